@@ -1,0 +1,70 @@
+# Small helpers so that each subsystem's CMakeLists stays a list of sources and dependencies.
+
+set(KV7_RESOURCE_DIR "${PROJECT_SOURCE_DIR}/resources")
+
+# kv7_add_library(NAME SOURCES a.cpp ... DEPS lib ...)
+function(kv7_add_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${A_DEPS})
+  target_compile_definitions(${name} PUBLIC KV7_SOURCE_RESOURCES="${KV7_RESOURCE_DIR}")
+endfunction()
+
+# kv7_add_test(NAME SOURCES ... DEPS ... [GUI] [GL] [TIMEOUT s])
+#   GUI: needs a QGuiApplication; runs on the offscreen platform.
+#   GL:  needs OpenGL; runs on the X display that xvfb-run provides.
+# Every test gets its own home and config folder inside the build tree, so
+# no test reads or writes the real user's settings.
+function(kv7_add_test name)
+  cmake_parse_arguments(A "GUI;GL" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest Qt6::Test)
+  if(A_GUI OR A_GL)
+    target_link_libraries(${name} PRIVATE kv7_test_main_gui)
+  else()
+    target_link_libraries(${name} PRIVATE kv7_test_main)
+  endif()
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
+  target_compile_definitions(${name} PRIVATE
+    KV7_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
+    KV7_TEST_OUTPUT="${PROJECT_BINARY_DIR}/test-output")
+  add_test(NAME ${name} COMMAND ${name})
+  set(home "${PROJECT_BINARY_DIR}/testhome/${name}")
+  set(env "HOME=${home}" "XDG_CONFIG_HOME=${home}/.config" "XDG_DATA_HOME=${home}/.local/share"
+          "XDG_RUNTIME_DIR=${home}/run" "LANG=C.UTF-8" "LC_ALL=C.UTF-8")
+  if(A_GL)
+    set(labels "gl;gui")
+  elseif(A_GUI)
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+    set(labels "gui")
+  else()
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+    set(labels "logic")
+  endif()
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS "${labels}" TIMEOUT ${A_TIMEOUT})
+  file(MAKE_DIRECTORY "${home}/.config" "${home}/run")
+endfunction()
+
+# kv7_add_bench(NAME SOURCES ... DEPS ...)
+function(kv7_add_bench name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/bench)
+endfunction()
+
+# kv7_subdirs(): add every child folder that has a CMakeLists.txt, so a
+# subsystem joins the build by adding its own folder.
+macro(kv7_subdirs)
+  file(GLOB _kv7_children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT _kv7_children)
+  foreach(_c ${_kv7_children})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${_c} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_c}/CMakeLists.txt)
+      add_subdirectory(${_c})
+    endif()
+  endforeach()
+endmacro()

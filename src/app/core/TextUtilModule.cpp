@@ -1,0 +1,115 @@
+#include "app/core/TextUtilModule.h"
+
+#include "platform/TextEncoding.h"
+
+namespace TextUtilModule {
+
+const QString gColorCmd = QStringLiteral(
+    "<--DIM--><--AS--><--CONST--><--BYTE--><--INTEGER--><--ON--><--AUTO--><--GOTO--><--GOSUB-->"
+    "<--RETURN--><--FILL--><--END--><--STOP--><--RUN--><--WAIT--><--DELAY--><--IN--><--OUT--><-"
+    "-BYTEIN--><--BYTEOUT--><--STATE--><--PULSE--><--TOGGLE--><--KEYIN--><--PEEK--><--POKE--><-"
+    "-ROMPEEK--><--ROMPOKE--><--LCDINIT--><--CLS--><--LOCATE--><--PRINT--><--FORMAT--><--CSON--"
+    "><--CSOFF--><--CONT--><--DEC--><--HEX--><--BIN--><--AND--><--OR--><--MOD--><--XOR--><--+--"
+    "><-----><--*--><--/--><--=--><--%--><--ZERO--><--MOTOR--><--MOTOROFF--><--MOVE--><--SPEED-"
+    "-><--DIR--><--PTP--><--SERVO--><--PWM--><--HIGHSPEED--><--MOVEPOS--><--POS--><--FPWM--><--"
+    "MOVE24--><--INIT--><--MOTORIN--><--AIMOTOR--><--AIMOTOROFF--><--AIMOTORIN--><--SETON--><--"
+    "SETOFF--><--ALLON--><--ALLOFF--><--GETMOTORSET--><--G6A--><--G6B--><--G6C--><--G6D--><--G6"
+    "E--><--G8A--><--G8B--><--G8C--><--G8D--><--G12--><--G16--><--G24--><--G32--><--AD--><--REM"
+    "OCON--><--SONAR--><--RCIN--><--GYRODIR--><--GYROSET--><--GYROSENSE--><--MUSIC--><--TEMPO--"
+    "><--ERX--><--ETX--><--RND-->");
+const QString gColorIFFOR = QStringLiteral(
+    "<--IF--><--THEN--><--ELSE--><--ELSEIF--><--ENDIF--><--FOR--><--TO--><--NEXT-->");
+const QString gColor2000 = QStringLiteral(
+    "<--BREAK--><--INKEY--><--ACCEL--><--FASTSERVO--><--BEEP--><--SOUND--><--PLAY--><--RX--><--"
+    "TX--><--MINIIN--><--MINIOUT-->");
+
+QStringList gFontList;
+QStringList gFontProp;
+
+QStringList WordsOf(const QString& list) {
+    QStringList words;
+    qsizetype pos = 0;
+    while (true) {
+        const qsizetype open = list.indexOf(QStringLiteral("<--"), pos);
+        if (open < 0) break;
+        // a word may itself be "-" (stored "<----->"), so look for the closing
+        // mark from the first character of the word on
+        const qsizetype close = list.indexOf(QStringLiteral("-->"), open + 4);
+        if (close < 0) break;
+        words << list.mid(open + 3, close - open - 3);
+        pos = close + 3;
+    }
+    return words;
+}
+
+void SetFontList(const QStringList& families, const std::function<double(const QString&, const QString&)>& widthOf) {
+    QStringList proportional{QStringLiteral("-")};
+    gFontProp.clear();
+    gFontList = QStringList{QStringLiteral("System"), QStringLiteral("-")};
+    for (const QString& name : families) {
+        if (widthOf(name, QStringLiteral("iiiiiiiiii")) == widthOf(name, QStringLiteral("MMMMMMMMMM"))) {
+            gFontList << name;
+            gFontProp << name;
+        } else {
+            proportional << name;
+        }
+    }
+    gFontList << proportional;
+}
+
+QString NormalizeLineEnds(const QString& text, const QString& eol) {
+    QString out;
+    out.reserve(text.size() + text.size() / 16);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r')) {
+            out += eol;
+            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ++i;
+        } else if (c == QLatin1Char('\n')) {
+            out += eol;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QByteArray NormalizeLineEnds(const QByteArray& text, const QByteArray& eol) {
+    QByteArray out;
+    out.reserve(text.size() + text.size() / 16);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text.at(i);
+        if (c == '\r') {
+            out += eol;
+            if (i + 1 < text.size() && text.at(i + 1) == '\n') ++i;
+        } else if (c == '\n') {
+            out += eol;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+FileText SJISFileToText(const QByteArray& bytes) {
+    // Shift-JIS trail bytes never take the values CR (0x0D) or LF (0x0A), so
+    // line ends can be replaced on the bytes before decoding.
+    const platform::DecodeResult d = platform::TextEncoding::fromShiftJis(NormalizeLineEnds(bytes, "\r"));
+    FileText r;
+    r.text = d.text;
+    r.ok = d.ok;
+    r.badOffset = d.badOffset;
+    return r;
+}
+
+FileBytes UTF8toSJISWinEOL(const QString& text) {
+    const platform::EncodeResult e = platform::TextEncoding::toShiftJis(NormalizeLineEnds(text, QStringLiteral("\r\n")));
+    FileBytes r;
+    r.ok = e.ok;
+    r.bytes = e.bytes;
+    r.badChars = e.badChars;
+    r.badIndex = e.badIndex;
+    return r;
+}
+
+}  // namespace TextUtilModule

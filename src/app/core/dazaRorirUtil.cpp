@@ -1,0 +1,181 @@
+#include "app/core/dazaRorirUtil.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "app/core/TextUtilModule.h"
+#include "platform/Clock.h"
+#include "platform/SpecialFolders.h"
+#include "platform/TextEncoding.h"
+#include "platform/UiSink.h"
+
+namespace dazaRorirUtil {
+
+QString gCmdAll;
+
+namespace {
+QByteArray littleEndian(int value, int count) {
+    const auto u = static_cast<quint32>(value);
+    QByteArray out(count, '\0');
+    for (int i = 0; i < count; ++i) out[i] = static_cast<char>((u >> (8 * i)) & 0xFF);
+    return out;
+}
+}  // namespace
+
+QByteArray IntTo2Chr(int value) { return littleEndian(value, 2); }
+QByteArray IntTo3Chr(int value) { return littleEndian(value, 3); }
+QByteArray IntTo4Chr(int value) { return littleEndian(value, 4); }
+
+QByteArray rbVChr(int value) {
+    if (value == 0) return QByteArray(1, '\x10');
+    if (value == 1) return QByteArray(1, '\x11');
+    if (value < 256) return QByteArray("\x12", 1) + QByteArray(1, static_cast<char>(value & 0xFF));
+    return QByteArray("\x13", 1) + IntTo2Chr(value);
+}
+
+QString BetweenChr(const QString& text, const QString& startMark, const QString& endMark) {
+    const QStringList pieces = text.split(startMark);
+    const QString second = pieces.size() > 1 ? pieces.at(1) : QString();
+    const QString first = endMark.isEmpty() ? second : second.split(endMark).first();
+    return first.trimmed();
+}
+
+bool CheckRoboFunc(const QString& text, const QString& word) {
+    return text.left(word.size()).compare(word, Qt::CaseInsensitive) == 0;
+}
+
+QByteArray ReplaceAtB(const QByteArray& data, int position, const QByteArray& bytes) {
+    const int pos = qMax(1, position);
+    QByteArray out = data.left(pos - 1);
+    out += bytes;
+    const qsizetype rest = pos - 1 + bytes.size();
+    if (rest < data.size()) out += data.mid(rest);
+    return out;
+}
+
+bool IsQuoted(const QString& text) {
+    return !text.isEmpty() && text.front() == QLatin1Char('"') && text.back() == QLatin1Char('"');
+}
+bool IsQuoted(const QByteArray& text) { return !text.isEmpty() && text.front() == '"' && text.back() == '"'; }
+
+QString FormatHex(int value) {
+    QString s = QString::number(static_cast<uint>(value), 16).toUpper();
+    return s.size() < 2 ? QStringLiteral("0") + s : s;
+}
+
+QString HexStr(const QByteArray& data) {
+    static const char digits[] = "0123456789ABCDEF";
+    QString out;
+    out.reserve(data.size() * 2);
+    for (char c : data) {
+        const auto u = static_cast<unsigned char>(c);
+        out += QLatin1Char(digits[u >> 4]);
+        out += QLatin1Char(digits[u & 0xF]);
+    }
+    return out;
+}
+
+QByteArray HexStrToAscStr(const QString& hexText) {
+    QString t = hexText;
+    t.remove(QLatin1Char(' '));
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+    t.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    t.remove(QLatin1Char('\r'));
+    QByteArray out;
+    for (qsizetype i = 0; i < t.size(); i += 2) {
+        bool ok = false;
+        const uint v = t.mid(i, 2).toUInt(&ok, 16);
+        out.append(static_cast<char>(ok ? v & 0xFF : 0));
+    }
+    return out;
+}
+
+QByteArray NewString(int count, const QByteArray& unit) {
+    const QByteArray u = unit.isEmpty() ? QByteArray(1, '\0') : unit;
+    return count <= 0 ? QByteArray() : u.repeated(count);
+}
+
+QByteArray ProgramInfoName(const QString& name) {
+    // Keep whole characters only: a multi-byte character that does not fit in
+    // the 8 bytes is left out instead of being stored half.
+    QByteArray bytes;
+    for (qsizetype i = 0; i < name.size();) {
+        const qsizetype len = name.at(i).isHighSurrogate() && i + 1 < name.size() ? 2 : 1;
+        const QByteArray ch = name.mid(i, len).toUtf8();
+        if (bytes.size() + ch.size() > 8) break;
+        bytes += ch;
+        i += len;
+    }
+    while (bytes.size() < 8) bytes.append('\x14');
+    return bytes;
+}
+
+QByteArray Header_PROGRAMINFO(const QByteArray& data, const QString& name) {
+    const qsizetype total = kProgramInfoSize + data.size();
+    if (total > kMaxTransmitBlock) return {};
+    QByteArray out = ProgramInfoName(name);
+    const QDateTime now = platform::Clock::now();
+    const QDate d = now.date();
+    const QTime t = now.time();
+    out.append(static_cast<char>((d.year() - 2000) & 0xFF));
+    out.append(static_cast<char>(d.month()));
+    out.append(static_cast<char>(d.day()));
+    out.append(static_cast<char>(t.hour()));
+    out.append(static_cast<char>(t.minute()));
+    out.append(static_cast<char>(t.second()));
+    out += IntTo2Chr(static_cast<int>(total));
+    return out;
+}
+
+QString MakeCmdAll(const QByteArray& resourceBytes) {
+    if (resourceBytes.isEmpty()) return {};
+    const QString text = TextUtilModule::SJIStoUTF8MacEOL(resourceBytes);
+    QString out;
+    for (const QString& line : text.split(gEOM)) {
+        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+        out += QStringLiteral("<--") + (tab < 0 ? line : line.left(tab)) + QStringLiteral("-->");
+    }
+    return out;
+}
+
+void SetCmdAll() {
+    QFile f(platform::SpecialFolders::resource(QStringLiteral("DazaRorirCmdList.txt")));
+    if (!f.open(QIODevice::ReadOnly)) {
+        gCmdAll.clear();
+        return;
+    }
+    gCmdAll = MakeCmdAll(f.readAll());
+}
+
+bool InWordList(const QString& list, const QString& word) {
+    return list.contains(QStringLiteral("<--") + word + QStringLiteral("-->"), Qt::CaseInsensitive);
+}
+
+QString GetTaviskPreferFolder() {
+    using platform::SpecialFolders;
+    QString base = SpecialFolders::path(SpecialFolders::Preferences);
+    if (base.isEmpty()) base = SpecialFolders::path(SpecialFolders::Documents);
+    if (base.isEmpty()) return {};
+    QDir dir(base);
+    if (!dir.exists() && !QDir().mkpath(base)) return {};
+    dir.mkpath(QStringLiteral("Tavisk Utilities"));
+    return dir.filePath(QStringLiteral("Tavisk Utilities"));
+}
+
+int MsgDlg(int icon, const QString& actionCaption, const QString& cancelCaption, const QString& alternateCaption,
+           const QString& message, const QString& explanation, const QString& title) {
+    platform::MessageRequest r;
+    r.icon = icon;
+    r.actionCaption = actionCaption;
+    r.cancelCaption = cancelCaption;
+    r.alternateCaption = alternateCaption;
+    r.message = message;
+    r.explanation = explanation;
+    r.title = title;
+    const int answer = platform::UiSink::current().message(r);
+    return answer == 1 || answer == 2 ? answer : 0;
+}
+
+QString ToUTF8(const QByteArray& text) { return platform::TextEncoding::decodeGuessing(text); }
+
+}  // namespace dazaRorirUtil

@@ -1,0 +1,19 @@
+#pragma once
+// The user's special folders and the program's resources folder. Tests point
+// them at temporary folders with setOverride.
+#include <QString>
+
+namespace platform {
+
+class SpecialFolders {
+public:
+    enum Kind { Preferences, Documents, Pictures, Temporary, Resources };
+    // Absolute path of the folder; empty when the platform has none.
+    static QString path(Kind kind);
+    // Path of a file or folder inside the resources folder.
+    static QString resource(const QString& name);
+    static void setOverride(Kind kind, const QString& path);  // empty path clears it
+    static void clearOverrides();
+};
+
+}  // namespace platform
