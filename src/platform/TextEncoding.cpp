@@ -4,7 +4,7 @@
 
 #include <cerrno>
 #include <QSet>
-#include <QStringDecoder>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -60,9 +60,28 @@ DecodeResult decodeWith(const char* encoding, const QByteArray& bytes) {
 }
 
 bool isValidUtf8(const QByteArray& bytes) {
-    QStringDecoder dec(QStringDecoder::Utf8);
-    (void)dec.decode(bytes);
-    return !dec.hasError();
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char c = p[i];
+        int extra;
+        uint min;
+        if (c < 0x80) { ++i; continue; }
+        if ((c & 0xE0) == 0xC0) { extra = 1; min = 0x80; }
+        else if ((c & 0xF0) == 0xE0) { extra = 2; min = 0x800; }
+        else if ((c & 0xF8) == 0xF0) { extra = 3; min = 0x10000; }
+        else return false;
+        if (i + extra >= n) return false;  // sequence cut off by the end
+        uint cp = c & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k) {
+            const unsigned char t = p[i + k];
+            if ((t & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (t & 0x3F);
+        }
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += extra + 1;
+    }
+    return true;
 }
 }  // namespace
 
