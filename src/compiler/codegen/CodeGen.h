@@ -1,0 +1,103 @@
+#pragma once
+// The code generator's entry points on the compile document: the statement
+// dispatcher, operand and expression operands, function encoders, parameter
+// checks, label and address lookup, and the servo limit check.
+//
+// They are free functions over rbDataClass so that the document stays the one
+// compile context (no global "current document"). From inside an rbDataClass
+// member, call them qualified (::MakeOutputCommand(*this, line)) because the
+// pass methods of the same name hide them.
+//
+// Every error or caution is filed under doc.mTargetLine, which the dispatcher
+// sets to the line's source number before it encodes the line.
+#include <QByteArray>
+#include <QString>
+
+#include "compiler/codegen/InstructionSet.h"
+#include "compiler/codegen/MRC3024_OBJECT_CODE.h"
+#include "compiler/codegen/MotorLimit.h"
+
+class rbDataClass;
+class rbSrcLineClass;
+
+// ---- statement dispatcher -----------------------------------------------
+// Encodes one line's statement into line.mObj and returns it. Control lines
+// (IF, ELSEIF, FOR, NEXT) and assignments only get their tokens here (the
+// control pass encodes them); ELSE IF / END IF become ELSEIF / ENDIF; MOVE24
+// becomes MOVE G24. A first word that is no keyword, and an operator line that
+// is no assignment, are reported as unknown keywords.
+QByteArray MakeOutputCommand(rbDataClass& doc, rbSrcLineClass& line);
+// The whole pass: every line from 1, then SetObjAddress. Returns doc.mErrBoo.
+bool MakeOutputCommandPass(rbDataClass& doc);
+// True for the statements the jump-linking pass encodes again once every
+// line has its address (END, GOTO, GOSUB, MOVEPOS, ON, ERX).
+bool HasLabelOperand(const rbSrcLineClass& line);
+// Encodes such a statement again from its mParam (index: its place in mLine);
+// the length never changes between the two encodings.
+QByteArray EncodeLabelStatement(rbDataClass& doc, rbSrcLineClass& line, int index);
+
+// ---- controller addresses and labels ------------------------------------
+// Every line's mAddress: 16 plus the length of the code before it.
+void SetObjAddress(rbDataClass& doc);
+// Address of the first line carrying the label (case ignored), or 0 after
+// recording kラベルが見つかりません.
+int FindJumpAddress(rbDataClass& doc, const QString& label);
+// The same as 2 bytes, low byte first.
+QByteArray JumpImdAddress(rbDataClass& doc, const QString& label);
+
+// ---- operands ------------------------------------------------------------
+enum class OperandKind { Number, Variable, Character, Function, Error };
+struct OperandReport {
+    OperandKind kind = OperandKind::Error;
+    QString shown;   // number re-formatted, otherwise the text as written
+    int value = 0;   // Number: its value; Character: its code
+};
+// Operand bytes of a number, quoted character, variable, bit (V.n) or function
+// call; empty after recording an error.
+QByteArray ElemObjValue(rbDataClass& doc, const QString& text);
+// What kind of operand a text is, without encoding it (unknown names are
+// still recorded as not defined).
+OperandReport ElemObjKind(rbDataClass& doc, const QString& text);
+// The kind report as text: kind word, ":", shown text ("数値:7").
+QString ElemObjValue(rbDataClass& doc, const QString& text, bool kindMode);
+QByteArray ElemImdValue(rbDataClass& doc, const QString& text);
+
+// Comma-separated fields of a parameter text; commas inside double quotes do
+// not split. Fields are not trimmed.
+QStringList SplitParams(const QString& text);
+// Field n (1-based) trimmed; empty beyond the last.
+QString ParamField(const QString& text, int n);
+
+// ---- parameter and value checks -------------------------------------------
+void CheckParameter(rbDataClass& doc, const QString& params, int index, const QString& kindWord,
+                    int min, int max, int cautionMin, int cautionMax, const QString& commandText);
+void CheckParameter(rbDataClass& doc, const QString& params, int index, const QString& kindWord,
+                    int min, int max, const QString& commandText);
+// The rules of a statement or function table row, in order.
+void CheckParameters(rbDataClass& doc, const QString& params, std::span<const mrc3024::ParamRule> rules,
+                     std::string_view commandText);
+QString CheckCmdValue(rbDataClass& doc, int value, int min, int max, const QString& message);
+QString CheckCmdValue(rbDataClass& doc, const QString& value, int min, int max, const QString& message);
+QString CheckCmdValue(rbDataClass& doc, const QString& value, int min, int max, int cautionMin,
+                      int cautionMax, const QString& commandText);
+
+// ---- functions and statements with operands --------------------------------
+// A function call operand ("AD(3)"); empty when it cannot be encoded.
+QByteArray EncodeFunction(rbDataClass& doc, const mrc3024::FunctionInfo& f, const QString& call);
+// PRINT FORMAT(value, HEX|DEC|BIN, digits) given the whole line text.
+QByteArray INPUT_FORMAT(rbDataClass& doc, const QString& text);
+// The port-rate code of ETX / ERX; an unknown rate is reported and gets the
+// code of the next higher table rate.
+int ETXERXSpeed(rbDataClass& doc, const QString& text);
+QByteArray OUTPUT_END(rbDataClass& doc, int lineIndex);
+
+// ---- servo limits ------------------------------------------------------------
+// Checks a MOVE/POS parameter text against doc.mMotorLimit (created with the
+// defaults when missing). A configured limit gives a caution; an angle outside
+// 10..190 is an error, so such code never reaches a robot.
+void CheckMotorData(rbDataClass& doc, const QString& text, int line);
+// Applies a '$LIMIT directive to doc.mMotorLimit (created when missing).
+void SetLimitData(rbDataClass& doc, const QString& text);
+
+// Files module issues under doc.mTargetLine.
+void ReportIssues(rbDataClass& doc, const MRC3024_OBJECT_CODE::Issues& issues);
