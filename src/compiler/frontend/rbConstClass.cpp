@@ -1,0 +1,46 @@
+#include "compiler/frontend/rbConstClass.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+bool rbNameHasBadChar(const QString& name);  // rbDimClass.cpp
+
+rbConstClass::rbConstClass(const QString& definition, int lineNum) {
+    mLineNum = lineNum;
+    const qsizetype eq = definition.indexOf(QLatin1Char('='));
+    if (eq < 0) {
+        mName = definition.trimmed();
+    } else {
+        mName = definition.left(eq).trimmed();
+        const qsizetype next = definition.indexOf(QLatin1Char('='), eq + 1);
+        mRawData = definition.mid(eq + 1, next < 0 ? -1 : next - eq - 1).trimmed();
+    }
+    double v = 0;
+    if (mName.isEmpty() || mRawData.isEmpty() || !NumericValue(&v) || rbNameHasBadChar(mName)) {
+        mError = true;
+        mParam = definition;
+    }
+}
+
+bool rbConstClass::NumericValue(double* out) const {
+    // A decimal number; the line text sets a sign apart by a blank ("- 5").
+    static const QRegularExpression number(
+        QStringLiteral("^([+-]?)\\s*((\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?)$"));
+    const QRegularExpressionMatch m = number.match(mRawData);
+    if (!m.hasMatch()) return false;
+    bool ok = false;
+    double v = m.captured(2).toDouble(&ok);
+    if (!ok || !std::isfinite(v)) return false;
+    if (m.captured(1) == QLatin1String("-")) v = -v;
+    if (out) *out = v;
+    return true;
+}
+
+int rbConstClass::Value() const {
+    double v = 0;
+    if (!NumericValue(&v)) return 0;
+    v = std::trunc(v);
+    if (v > 2147483647.0) return 2147483647;
+    if (v < -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(v);
+}

@@ -1,0 +1,117 @@
+#include "compiler/frontend/rbDataClass.h"
+
+#include "compiler/frontend/rbPassState.h"
+
+#include "app/core/TextUtilModule.h"
+#include "app/core/dazaRorirUtil.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+rbDataClass::rbDataClass() : mPass(std::make_unique<PassState>()) {
+    mDIM.emplace_back();
+    mCONST.emplace_back();
+    mLine.emplace_back();
+    mErrStr << QString();
+    mErrLine << 0;
+}
+
+rbDataClass::~rbDataClass() = default;
+
+// ---- error list -------------------------------------------------------------
+
+bool rbDataClass::SrcError(const QString& message, int line) {
+    mErrStr << message;
+    mErrLine << line;
+    mErrBoo = true;
+    return mErrBoo;
+}
+
+QString rbDataClass::SrcError(int code, int line) {
+    SrcError(QStringLiteral("#") + QString::number(code) + kコードのエラー(), line);
+    return {};
+}
+
+void rbDataClass::SrcCaution(const QString& message, int line) {
+    const QString caution = kCmpCaution();
+    mErrStr << (message.endsWith(caution) ? message : message + caution);
+    mErrLine << line;
+    mErrCaution = true;
+}
+
+void rbDataClass::ClearErrors() {
+    mErrStr = QStringList{QString()};
+    mErrLine = QList<int>{0};
+}
+
+// ---- lookups ----------------------------------------------------------------
+
+const rbDimClass* rbDataClass::FindDim(const QString& name) const {
+    if (!mDimIndexValid) {
+        mDimIndex.clear();
+        for (int k = 1; k <= DimCount(); ++k) {
+            const QString key = mDIM[static_cast<size_t>(k)].GetName().toUpper();
+            if (!mDimIndex.contains(key)) mDimIndex.insert(key, k);
+        }
+        mDimIndexValid = true;
+    }
+    const auto it = mDimIndex.constFind(name.trimmed().toUpper());
+    return it == mDimIndex.constEnd() ? nullptr : &mDIM[static_cast<size_t>(it.value())];
+}
+
+int rbDataClass::FindLabelLine(const QString& label) const {
+    return mLabelIndex.value(label.trimmed().toUpper(), 0);
+}
+
+// ---- loading ----------------------------------------------------------------
+
+QString rbDataClass::LoadBytes(const QByteArray& bytes) {
+    QString text = TextUtilModule::SJISFileToText(bytes).text;
+    const QString blankEnd = QStringLiteral(" \r");
+    const QString tabEnd = QStringLiteral("\t\r");
+    const QString cr = dazaRorirUtil::gEOM;
+    while (text.contains(blankEnd)) text.replace(blankEnd, cr);
+    while (text.contains(tabEnd)) text.replace(tabEnd, cr);
+    return text;
+}
+
+QString rbDataClass::LoadData(const QString& file, bool* ok) {
+    if (ok) *ok = true;
+    if (file.isEmpty()) return {};
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (ok) *ok = false;
+        return {};
+    }
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        if (ok) *ok = false;
+        return {};
+    }
+    return LoadBytes(bytes);
+}
+
+bool rbDataClass::OpenDazaRorir() {
+    mLoadError.clear();
+    if (mFile.isEmpty()) return true;
+    bool ok = true;
+    mData = LoadData(mFile, &ok);
+    if (!ok) {
+        // Keeping the file would let a later save replace it with an empty text.
+        mLoadError = kCannotReadSource() + QStringLiteral(" (") + QFileInfo(mFile).fileName() +
+                     QStringLiteral(")");
+        mFile.clear();
+        mData.clear();
+        return false;
+    }
+    return true;
+}
+
+QString rbDataClass::ObjectFileName(const QString& sourceFile) {
+    const QFileInfo info(sourceFile);
+    QString name = info.fileName();
+    const QString bas = QStringLiteral(".bas");
+    if (name.endsWith(bas, Qt::CaseInsensitive)) name.chop(bas.size());
+    name += QStringLiteral(".obj");
+    return info.dir().filePath(name);
+}

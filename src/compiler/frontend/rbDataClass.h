@@ -1,0 +1,191 @@
+#pragma once
+// The compile document: one per code window. It holds the source and its
+// file, the line, variable and constant tables the passes build, the error
+// list, the transmit block and the object-file image, and runs the build.
+//
+// The document is the whole compile context: every pass and every encoder
+// gets it passed in, so two windows can build at the same time.
+//
+// Tables keep a placeholder at index 0; entries are numbered from 1.
+#include "compiler/frontend/BuildProgress.h"
+#include "compiler/frontend/rbConstClass.h"
+#include "compiler/frontend/rbDimClass.h"
+#include "compiler/frontend/rbIFClass.h"
+#include "compiler/frontend/rbSrcLineClass.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class rbMotorLimitClass;  // servo limits, owned by the code generator
+class rbBuild;
+
+class rbDataClass {
+public:
+    rbDataClass();
+    ~rbDataClass();
+    rbDataClass(const rbDataClass&) = delete;
+    rbDataClass& operator=(const rbDataClass&) = delete;
+
+    // ---- fields -----------------------------------------------------------
+    QString mFile;                         // source file path; empty: none
+    QString mData;                         // source text, CR line ends
+    QByteArray mObj;                       // joined code during a build, object-file image after
+    std::vector<rbDimClass> mDIM;          // [0] placeholder
+    std::vector<rbConstClass> mCONST;      // [0] placeholder
+    std::vector<rbSrcLineClass> mLine;     // [0] placeholder
+    bool mErrBoo = false;
+    QStringList mErrStr;                   // [0] ""
+    bool mErrChk = false;                  // check only: write no file
+    QList<int> mErrLine;                   // [0] 0; -1 = no line
+    QByteArray mTrs;                       // transmit block
+    std::shared_ptr<BuildProgress> mObjPrg;
+    bool mTempFile = false;                // mFile is a default file the build chose
+    std::shared_ptr<rbMotorLimitClass> mMotorLimit;
+    int mTargetLine = 0;                   // source line being encoded
+    bool mConditionalCompHit = false;
+    int mConditionalCompilation = 0;       // 0 outside, 1 skipped branch, 2 chosen branch
+    bool mErrCaution = false;
+
+    // Index in mLine of the record being encoded (set with mTargetLine).
+    int mTargetIndex = 0;
+    // Makes the progress of each build; default: a RecordingProgress.
+    BuildProgressFactory mProgressFactory;
+    // Set by OpenDazaRorir when the file could not be read (then mFile is cleared).
+    QString mLoadError;
+
+    // ---- error list -------------------------------------------------------
+    bool SrcError(const QString& message, int line);
+    QString SrcError(int code, int line);      // "#" + code + kコードのエラー
+    // A caution: message gets kCmpCaution appended unless it already ends so;
+    // sets mErrCaution, never mErrBoo.
+    void SrcCaution(const QString& message, int line);
+    int ErrorCount() const { return static_cast<int>(mErrStr.size()) - 1; }
+    void ClearErrors();
+
+    // ---- table access (1-based) -------------------------------------------
+    int LineCount() const { return static_cast<int>(mLine.size()) - 1; }
+    rbSrcLineClass& Line(int i) { return mLine[static_cast<size_t>(i)]; }
+    int DimCount() const { return static_cast<int>(mDIM.size()) - 1; }
+    int ConstCount() const { return static_cast<int>(mCONST.size()) - 1; }
+    // The first variable of that name (case ignored), or nullptr. Hashed.
+    const rbDimClass* FindDim(const QString& name) const;
+    // Index in mLine of the first line carrying the label (case ignored), or 0.
+    // Hashed; built by MakeLineData.
+    int FindLabelLine(const QString& label) const;
+
+    // ---- loading ------------------------------------------------------------
+    // Reads mFile into mData. False (mLoadError set, mFile cleared) when the
+    // file cannot be read.
+    bool OpenDazaRorir();
+    // The cleaned source text of a file; empty for no file or an unreadable one.
+    static QString LoadData(const QString& file, bool* ok = nullptr);
+    // The cleaning rules alone, on file bytes.
+    static QString LoadBytes(const QByteArray& bytes);
+
+    // ---- passes -----------------------------------------------------------
+    QString RemoveComment(const QString& line);
+    bool MakeLineData();
+    void CheckConditionalCompilation(const QString& line);
+    int GetConditionalConstValue(const QString& name) const;
+    bool SetDimAddress();
+    bool SetConstValue();
+    bool MakeOutputCommand();     // runs the code generator over every line
+    bool SetFlowAddress2();
+    bool MakeControlCommand();
+    bool SetCmdAddress();
+
+    // ---- build --------------------------------------------------------------
+    // Compiles source to its end (tests, kv7c). The code window runs the same
+    // build as event-loop work through rbBuild.
+    void MakeObject(const QString& source);
+    QByteArray MakeDimObject(const QByteArray& transmitBlock);
+    bool SaveObjectData();        // false when the object file could not be written
+    QByteArray TransmitObject() const { return mTrs; }
+    // "dir/WALK.bas" -> "dir/WALK.obj"; only a final ".bas" is replaced,
+    // other names get ".obj" appended.
+    static QString ObjectFileName(const QString& sourceFile);
+
+    // ---- messages (localized as "rbDataClass.<name>") ------------------------
+    static QString kオブジェクトコードの作成に成功しました();
+    static QString K保存しました();
+    static QString k変数アドレスを設定();
+    static QString kジャンプ先アドレスを設定();
+    static QString k定数を置換え();
+    static QString kFORNEXT文に問題があります();
+    static QString kNEXT文に問題があります();
+    static QString kIf文For文計算式などのコードを解析();
+    static QString k変数定義に不具合があります();
+    static QString k定数定義に不具合があります();
+    static QString k同一の変数名が存在します();
+    static QString k同一の定数名が存在します();
+    static QString k変数名と定数名に同一のものが存在します();
+    static QString k変数S();
+    static QString kは予約語ですS();
+    static QString k定数S();
+    static QString kデータ整理();
+    static QString kIF文の使用が不適切です();
+    static QString kFORNEXT文の使用が不適切です();
+    static QString kIF文の使用に問題があります();
+    static QString kIf文For文のジャンプ先きアドレスを設定();
+    static QString kコードのエラー();
+    static QString kソースコードがありません();
+    static QString kValueOutOfRange();
+    static QString kラベルが見つかりません();
+    static QString kポート速度が正しくない();
+    static QString kIs_not_defined();
+    static QString kCannotBeUseParam();
+    static QString kCmpCaution();
+    static QString kIs_not_support();
+    static QString kIs_unknown_keyword();
+    static QString kParm数値();
+    static QString kParm変数();
+    static QString kParm文字();
+    static QString kParm関数();
+    static QString kParmエラー();
+    // Messages of checks this compiler adds.
+    static QString kOneStatementPerLine();
+    static QString kConditionalNotClosed();
+    static QString kConditionalNested();
+    static QString kVariableAreaFull();
+    static QString kBitOutOfRange();
+    static QString kSameLabel();
+    static QString kTHENMissing();
+    static QString kFORVariable();
+    static QString kProgramTooLarge();
+    static QString kObjectFileNotWritten();
+    static QString kCannotReadSource();
+
+private:
+    friend class rbBuild;
+    // The passes in slices: the build runs Begin, then Line for 1..Count
+    // (a false result ends the pass early), then End, which returns mErrBoo.
+    enum Pass { kLineData, kDimAddress, kConstValue, kOutput, kFlow, kControl, kLink, kPassCount };
+    void PassBegin(Pass pass);
+    int PassCount(Pass pass) const;
+    bool PassLine(Pass pass, int i);
+    bool PassEnd(Pass pass);
+    bool RunPass(Pass pass);
+    void Step(const QString& text);    // one progress step
+    void LineDataBegin();
+    bool LineDataLine(int i);
+    bool LineDataEnd();
+    void AppendLine(rbSrcLineClass&& record);
+    void ConstValueBegin();
+    bool ConstValueLine(int i);
+    void FlowBegin();
+    bool FlowLine(int i);
+    bool FlowEnd();
+    bool ControlLine(int i);
+    bool LinkLine(int i);
+    struct PassState;
+    std::unique_ptr<PassState> mPass;  // working state of the resumable passes
+    QHash<QString, int> mLabelIndex;   // upper-cased label -> first line index
+    mutable QHash<QString, int> mDimIndex;  // upper-cased name -> first DIM index
+    mutable bool mDimIndexValid = false;
+    int mReadingLine = 0;              // source line the first pass is reading
+};

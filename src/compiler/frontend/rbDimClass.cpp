@@ -1,0 +1,85 @@
+#include "compiler/frontend/rbDimClass.h"
+
+#include "app/core/dazaRorirUtil.h"
+
+namespace {
+constexpr auto CI = Qt::CaseInsensitive;
+const QString kAS = QStringLiteral(" AS ");
+
+// Characters that cannot stand in a DIM or CONST name.
+bool hasBadNameChar(const QString& name) {
+    for (const QChar c : name) {
+        switch (c.unicode()) {
+        case ' ': case '+': case '-': case '*': case '/': case '<': case '>': case '=':
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+}  // namespace
+
+bool rbNameHasBadChar(const QString& name) { return hasBadNameChar(name); }
+
+rbDimClass::rbDimClass(const QString& declaration, int lineNum) {
+    mLineNum = lineNum;
+    const qsizetype as = declaration.indexOf(kAS, 0, CI);
+    const QString name = (as < 0 ? declaration : declaration.left(as)).trimmed();
+    SetName(name);
+    const QString stored = QString::fromUtf8(mName);
+    const bool faulty = stored.isEmpty() || stored.at(0).isDigit() || hasBadNameChar(stored);
+    if (faulty) {
+        mError = true;
+        mParam = declaration;
+        return;
+    }
+    QString typeText;
+    if (as >= 0) {
+        const qsizetype from = as + kAS.size();
+        const qsizetype next = declaration.indexOf(kAS, from, CI);
+        typeText = declaration.mid(from, next < 0 ? -1 : next - from);
+    }
+    mType = typeText.compare(QStringLiteral("BYTE"), CI) == 0 ? kTypeByte : kTypeInteger;
+}
+
+void rbDimClass::SetName(const QString& name) { mName = name.toUtf8().left(kNameBytes); }
+
+QString rbDimClass::GetName() const {
+    const qsizetype space = mName.indexOf(' ');
+    return QString::fromUtf8(space < 0 ? mName : mName.left(space));
+}
+
+int rbDimClass::SetAddress(int address) {
+    mAddress = address;
+    return address + GetTypeOfByte();
+}
+
+QByteArray rbDimClass::GetObjectData() const {
+    QByteArray out = mName;
+    out.append(QByteArray(kNameBytes - out.size(), ' '));
+    out += dazaRorirUtil::IntTo2Chr(mAddress);
+    out.append(static_cast<char>(mType));
+    return out;
+}
+
+QString rbDimClass::SourceCode() const {
+    return QStringLiteral("DIM ") + GetName() + kAS +
+           (mType == kTypeByte ? QStringLiteral("BYTE") : QStringLiteral("INTEGER"));
+}
+
+QByteArray rbDimClass::ObjctValue() const {
+    QByteArray out;
+    out.append(static_cast<char>(mType == kTypeByte ? 0x15 : 0x16));
+    out.append(static_cast<char>(mAddress & 0xFF));
+    return out;
+}
+
+QByteArray rbDimClass::ObjctValue(int bit) const {
+    if (!BitInRange(bit)) return {};
+    QByteArray out;
+    out.append(static_cast<char>(0x1B));
+    out.append(static_cast<char>((mAddress + bit / 8) & 0xFF));
+    out.append(static_cast<char>(1 << (bit % 8)));
+    return out;
+}

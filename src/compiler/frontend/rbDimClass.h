@@ -1,0 +1,44 @@
+#pragma once
+// A DIM variable: its name (at most 32 bytes), type and controller RAM
+// address, its operand bytes and its entry in the object file's variable table.
+#include <QByteArray>
+#include <QString>
+
+class rbDimClass {
+public:
+    static constexpr int kTypeByte = 2;
+    static constexpr int kTypeInteger = 3;
+    static constexpr int kNameBytes = 32;
+    static constexpr int kFirstAddress = 0x40;
+    static constexpr int kLastAddress = 0xFF;  // the operand holds the address in one byte
+
+    rbDimClass() = default;
+    // declaration: "NAME AS TYPE" (type optional); lineNum: source line.
+    rbDimClass(const QString& declaration, int lineNum);
+
+    void SetName(const QString& name);
+    QString GetName() const;
+    int SetAddress(int address);        // returns the next free address
+    int GetAddress() const { return mAddress; }
+    QByteArray GetObjectData() const;   // 35-byte variable-table entry
+    int GetTypeOfByte() const { return mType == kTypeByte ? 1 : 2; }
+    QString SourceCode() const;
+    // 0x15/0x16 + address byte.
+    QByteArray ObjctValue() const;
+    // 0x1B + byte address + mask. Empty when the variable has no such bit
+    // (BYTE: 0..7, INTEGER: 0..15); see BitInRange. Callers report that.
+    QByteArray ObjctValue(int bit) const;
+    bool BitInRange(int bit) const { return bit >= 0 && bit < 8 * GetTypeOfByte(); }
+    // Whether every byte of the variable lies inside the variable area.
+    bool FitsInRam() const { return mAddress + GetTypeOfByte() - 1 <= kLastAddress; }
+
+    int mType = 0;        // 2 BYTE, 3 INTEGER, 0 while faulty
+    QString mComment;
+    bool mError = false;
+    QString mParam;       // declaration text, kept when faulty
+    int mLineNum = 0;
+
+private:
+    QByteArray mName;     // the name's first 32 bytes (UTF-8)
+    int mAddress = 0;
+};

@@ -1,0 +1,248 @@
+// The first pass: source lines to line records, DIM and CONST tables, comment
+// removal with the directive comments, and the name checks.
+#include "compiler/frontend/rbDataClass.h"
+#include "compiler/frontend/rbPassState.h"
+
+#include "app/core/TextUtilModule.h"
+#include "app/core/dazaRorirUtil.h"
+#include "compiler/codegen/CodeGen.h"
+
+namespace {
+constexpr auto CI = Qt::CaseInsensitive;
+
+bool startsWithDirective(const QString& text) {
+    return text.startsWith(QStringLiteral("'#IF "), CI) || text.startsWith(QStringLiteral("'#ELSEIF "), CI) ||
+           text.startsWith(QStringLiteral("'#ELSE"), CI) || text.startsWith(QStringLiteral("'#ENDIF"), CI);
+}
+
+// Names that agree without regard to letter case share one key.
+QString nameKey(const QString& name) { return name.toUpper(); }
+}  // namespace
+
+QString rbDataClass::RemoveComment(const QString& source) {
+    QString line = source;
+    const QChar apostrophe = QLatin1Char('\'');
+    if (mConditionalCompilation > 0 && !line.contains(QStringLiteral("'#"))) {
+        if (mConditionalCompilation == 1) {
+            line.prepend(apostrophe);
+        } else {
+            // Only a line written as a comment comes alive; a trailing comment
+            // of an ordinary line stays a comment.
+            qsizetype first = 0;
+            while (first < line.size() && (line.at(first) == QLatin1Char(' ') || line.at(first) == QLatin1Char('\t')))
+                ++first;
+            if (first < line.size() && line.at(first) == apostrophe) line.remove(first, 1);
+        }
+    }
+    const QString limit = QStringLiteral("'$LIMIT ");
+    const QString remark = QStringLiteral("REMARK ");
+    if (!line.contains(QLatin1Char('"'))) {
+        const qsizetype at = line.indexOf(limit, 0, CI);
+        if (at >= 0) {
+            const qsizetype from = at + limit.size();
+            const qsizetype next = line.indexOf(limit, from, CI);
+            const QString text = line.mid(from, next < 0 ? -1 : next - from);
+            if (!text.isEmpty()) SetLimitData(*this, text);
+        } else if (line.contains(QStringLiteral("'#")) && startsWithDirective(line)) {
+            CheckConditionalCompilation(line);
+            return {};
+        }
+        qsizetype cut = line.indexOf(apostrophe);
+        if (cut >= 0) line.truncate(cut);
+        cut = line.indexOf(remark, 0, CI);
+        if (cut >= 0) line.truncate(cut);
+        return line;
+    }
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (c == QLatin1Char('"')) {
+            quoted = !quoted;
+            continue;
+        }
+        if (quoted) continue;
+        if (c == apostrophe) {
+            const QString rest = line.mid(i);
+            if (rest.startsWith(limit, CI)) {
+                SetLimitData(*this, rest.mid(limit.size()));
+            } else if (i == 0 && startsWithDirective(rest)) {
+                // A directive counts only from the first column, as on a line
+                // without quotes; behind code it is an ordinary comment.
+                CheckConditionalCompilation(line);
+                return {};
+            }
+            return line.left(i);
+        }
+        if (line.mid(i, remark.size()).compare(remark, CI) == 0) return line.left(i);
+    }
+    return line;
+}
+
+void rbDataClass::CheckConditionalCompilation(const QString& line) {
+    const qsizetype blank = line.indexOf(QLatin1Char(' '));
+    const QString word = blank < 0 ? line : line.left(blank);
+    QString name;
+    if (blank >= 0) {
+        const qsizetype next = line.indexOf(QLatin1Char(' '), blank + 1);
+        name = line.mid(blank + 1, next < 0 ? -1 : next - blank - 1);
+    }
+    const bool isIf = word.compare(QStringLiteral("'#IF"), CI) == 0;
+    if (isIf || word.compare(QStringLiteral("'#ELSEIF"), CI) == 0) {
+        if (isIf) {
+            if (mConditionalCompilation > 0) {
+                SrcError(kConditionalNested(), mReadingLine);
+            } else {
+                mPass->conditionalOpenLine = mReadingLine;
+            }
+        }
+        if (mConditionalCompHit) {
+            mConditionalCompilation = 1;
+        } else if (GetConditionalConstValue(name) != 0) {
+            mConditionalCompilation = 2;
+            mConditionalCompHit = true;
+        } else {
+            mConditionalCompilation = 1;
+        }
+    } else if (word.compare(QStringLiteral("'#ELSE"), CI) == 0) {
+        mConditionalCompilation = mConditionalCompHit ? 1 : 2;
+    } else if (word.compare(QStringLiteral("'#ENDIF"), CI) == 0) {
+        mConditionalCompilation = 0;
+        mConditionalCompHit = false;
+        mPass->conditionalOpenLine = 0;
+    }
+}
+
+int rbDataClass::GetConditionalConstValue(const QString& name) const {
+    for (int k = 1; k <= ConstCount(); ++k) {
+        const rbConstClass& c = mCONST[static_cast<size_t>(k)];
+        if (c.mName.compare(name, CI) == 0) return c.Value();
+    }
+    return 0;
+}
+
+// ---- first pass in slices ---------------------------------------------------
+
+void rbDataClass::LineDataBegin() {
+    if (!mMotorLimit) mMotorLimit = std::make_shared<rbMotorLimitClass>();
+    // Every build starts outside a conditional block, whatever the last one left.
+    mConditionalCompilation = 0;
+    mConditionalCompHit = false;
+    mPass->conditionalOpenLine = 0;
+    mLabelIndex.clear();
+    mDimIndexValid = false;
+    mPass->sourceLines = TextUtilModule::NormalizeLineEnds(mData, dazaRorirUtil::gEOM).split(dazaRorirUtil::gEOM);
+}
+
+void rbDataClass::AppendLine(rbSrcLineClass&& record) {
+    if (!record.mExtraText.isEmpty()) SrcError(kOneStatementPerLine(), record.mNum);
+    if (record.mHasMarker) {
+        const int index = LineCount() + 1;
+        const QString key = record.mMarker;
+        if (mLabelIndex.contains(key)) {
+            SrcError(kSameLabel(), record.mNum);
+        } else {
+            mLabelIndex.insert(key, index);
+        }
+    }
+    mLine.push_back(std::move(record));
+}
+
+bool rbDataClass::LineDataLine(int i) {
+    mReadingLine = i;
+    QString t = RemoveComment(mPass->sourceLines.at(i - 1));
+    if (t.isEmpty()) return true;
+    t = t.trimmed();
+    if (t.isEmpty()) return true;
+    rbSrcLineClass record(i, t);
+    const QString& cmd = record.mCmd;
+    if (cmd.compare(QStringLiteral("DIM"), CI) == 0) {
+        if (!record.mExtraText.isEmpty()) SrcError(kOneStatementPerLine(), i);
+        const QString as = QStringLiteral(" As ");
+        const QString& param = record.mParam;
+        QString typeText;
+        const qsizetype at = param.indexOf(as, 0, CI);
+        if (at >= 0) {
+            const qsizetype from = at + as.size();
+            const qsizetype next = param.indexOf(as, from, CI);
+            typeText = param.mid(from, next < 0 ? -1 : next - from);
+        }
+        const QStringList fields = param.split(QLatin1Char(','));
+        for (qsizetype j = 0; j < fields.size(); ++j) {
+            const QString declaration = j + 1 < fields.size() ? fields.at(j) + as + typeText : fields.at(j);
+            rbDimClass dim(declaration, i);
+            if (dim.mError) SrcError(k変数定義に不具合があります(), i);
+            mDIM.push_back(std::move(dim));
+        }
+        mDimIndexValid = false;
+        return true;
+    }
+    if (cmd.compare(QStringLiteral("CONST"), CI) == 0) {
+        if (!record.mExtraText.isEmpty()) SrcError(kOneStatementPerLine(), i);
+        rbConstClass c(record.mParam, i);
+        if (c.mError) {
+            SrcError(k定数定義に不具合があります(), i);
+        } else {
+            double v = 0;
+            c.NumericValue(&v);
+            // Constants end up in 16-bit operands; a larger one would wrap.
+            if (v > 65535.0 || v < -65535.0) SrcError(kValueOutOfRange(), i);
+        }
+        mCONST.push_back(std::move(c));
+        return true;
+    }
+    if (cmd.compare(QStringLiteral("IF"), CI) == 0) {
+        std::unique_ptr<rbSrcLineClass> statement = record.CheckIFTHEN();
+        AppendLine(std::move(record));
+        if (statement) {
+            AppendLine(std::move(*statement));
+            AppendLine(rbSrcLineClass(i, QStringLiteral("ENDIF")));
+        }
+        return true;
+    }
+    AppendLine(std::move(record));
+    return true;
+}
+
+bool rbDataClass::LineDataEnd() {
+    mReadingLine = 0;
+    // Equal variable names: one report per pair, at the later one's line.
+    QHash<QString, QList<int>> dims;
+    for (int k = 1; k <= DimCount(); ++k) dims[nameKey(mDIM[static_cast<size_t>(k)].GetName())] << k;
+    for (int j = 1; j <= DimCount(); ++j) {
+        const QList<int>& same = dims[nameKey(mDIM[static_cast<size_t>(j)].GetName())];
+        for (qsizetype p = same.indexOf(j) + 1; p < same.size(); ++p)
+            SrcError(k同一の変数名が存在します(), mDIM[static_cast<size_t>(same.at(p))].mLineNum);
+    }
+    QHash<QString, QList<int>> consts;
+    for (int k = 1; k <= ConstCount(); ++k) consts[nameKey(mCONST[static_cast<size_t>(k)].mName)] << k;
+    for (int j = 1; j <= ConstCount(); ++j) {
+        const QList<int>& same = consts[nameKey(mCONST[static_cast<size_t>(j)].mName)];
+        for (qsizetype p = same.indexOf(j) + 1; p < same.size(); ++p)
+            SrcError(k同一の定数名が存在します(), mCONST[static_cast<size_t>(same.at(p))].mLineNum);
+    }
+    for (int k = 1; k <= DimCount(); ++k) {
+        const rbDimClass& d = mDIM[static_cast<size_t>(k)];
+        const auto it = consts.constFind(nameKey(d.GetName()));
+        if (it == consts.constEnd()) continue;
+        for (qsizetype n = 0; n < it->size(); ++n) SrcError(k変数名と定数名に同一のものが存在します(), d.mLineNum);
+    }
+    const auto enclosed = [](const QString& name) { return QStringLiteral("<--") + name + QStringLiteral("-->"); };
+    for (int k = 1; k <= DimCount(); ++k) {
+        const rbDimClass& d = mDIM[static_cast<size_t>(k)];
+        if (dazaRorirUtil::InWordList(dazaRorirUtil::gCmdAll, d.GetName()))
+            SrcError(k変数S() + enclosed(d.GetName()) + kは予約語ですS(), d.mLineNum);
+    }
+    for (int k = 1; k <= ConstCount(); ++k) {
+        const rbConstClass& c = mCONST[static_cast<size_t>(k)];
+        if (dazaRorirUtil::InWordList(dazaRorirUtil::gCmdAll, c.mName))
+            SrcError(k定数S() + enclosed(c.mName) + kは予約語ですS(), c.mLineNum);
+    }
+    if (mConditionalCompilation != 0) {
+        SrcError(kConditionalNotClosed(), mPass->conditionalOpenLine > 0 ? mPass->conditionalOpenLine : -1);
+        mConditionalCompilation = 0;
+        mConditionalCompHit = false;
+    }
+    mPass->sourceLines.clear();
+    Step(kデータ整理());
+    return mErrBoo;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Working state of the passes between slices of one build.
+#include "compiler/frontend/rbDataClass.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+struct rbDataClass::PassState {
+    // first pass
+    QStringList sourceLines;
+    bool conditionalOpenReported = false;
+    int conditionalOpenLine = 0;     // line of the open '#IF, 0 when none
+    // constant substitution: (search, replacement, at end of text only)
+    struct ConstPair {
+        QString search;
+        QString replacement;
+        bool atEnd;
+    };
+    std::vector<ConstPair> constPairs;
+    // block pairing
+    QList<rbIFClass> ifStack;
+    QList<int> ifForDepth;           // FOR depth when each IF block opened
+    QList<bool> ifHasElse;           // the block has had its ELSE
+    int branchLine = 0;
+    QList<int> forStack;
+    QList<QString> nextText;
+    QList<int> forIfDepth;           // IF depth when each FOR opened
+    bool stopped = false;            // a pass ended early
+    int lineCount = 0;               // lines fixed at the start of a pass
+};

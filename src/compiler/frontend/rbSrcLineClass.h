@@ -1,0 +1,46 @@
+#pragma once
+// One statement of a dazaRORIR source while it is compiled: its normalised
+// text, its label, command word and parameter text, its tokens, and what the
+// later passes hang on it (object bytes, controller address, jump partners).
+//
+// Letter case is ignored by every search and comparison here; only the label
+// is stored upper-cased.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class rbSrcLineClass {
+public:
+    rbSrcLineClass() = default;
+    // num: 1-based source line number; text: the statement with its comment
+    // removed and trimmed.
+    rbSrcLineClass(int num, const QString& text);
+
+    QString mData;          // normalised statement text, without its label
+    QString mCmd;           // first blank-separated word of mData, as written
+    QString mParam;         // the rest of mData, trimmed
+    QByteArray mObj;        // the line's MR-C3024 bytes
+    int mAddress = 0;       // controller address of the first byte of mObj
+    int mNum = 0;           // 1-based source line number
+    bool mHasMarker = false;
+    QString mMarker;        // label, trimmed and upper-cased
+    QStringList mElement;   // tokens from index 1; index 0 holds ""
+    bool mHasElement = false;
+    int mJump = 0;          // index in rbDataClass::mLine of the line this one jumps to
+    int mForLength = 0;     // FOR: bytes before the TO part
+    int mElseJump = 0;      // ELSEIF/ELSE: index of the block's ENDIF line
+    int mHasElse = 0;       // 0, or 3 when an ELSEIF/ELSE follows this branch
+
+    // Text behind a second statement separator (":" outside quotes) that the
+    // line cannot hold; the first pass reports it. Empty when none.
+    QString mExtraText;
+
+    int GetObjectSize() const { return static_cast<int>(mObj.size()); }
+    void SetElement();
+    static QString DataLineAdjust(const QString& text);
+    // Splits a one-line IF ("IF c THEN stmt"): this record keeps "IF c THEN",
+    // the returned record holds stmt. nullptr when there is nothing behind THEN.
+    std::unique_ptr<rbSrcLineClass> CheckIFTHEN();
+    void SetCmdParam();
+};
