@@ -1,0 +1,44 @@
+#pragma once
+// The program's document types and how a file is recognised as a document:
+// by the type the platform names for it, else by the last four characters of
+// its name. Linux keeps no type codes, so the extension names the type.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace dazaRorirUtil {
+
+struct FileType {
+    QString name;        // compared without regard to case
+    QString extensions;  // ".xl;.xls"; empty: none
+    QString macType;     // kept for the record; Linux has no type codes
+    QString macCreator;
+    QString mimeType;    // the MIME type the desktop file and MIME XML declare
+};
+
+// The eleven types, in declaration order.
+const QList<FileType>& FileTypes();
+// The type whose extension the file name ends with (letter case ignored),
+// first in declaration order; empty when none (the type "any" has no extension).
+QString TypeNameOfFile(const QString& path);
+// Name filters for an open or save dialog that names "a;b;…" types, e.g.
+// "dazaRORIR source (*.bas *.BAS)"; "any" gives "All files (*)".
+QStringList DialogFilters(const QString& typeNames);
+
+enum class DocumentKind { None, DazaRorir, RoboScript, RoboObject, Vorplex };
+// The kind of a file: the platform's type name when it names one of the four
+// kinds, else the last four characters of the file name (".bas", ".rsf",
+// ".obj", ".srm", letter case ignored).
+DocumentKind KindOf(const QString& path, const QString& typeName);
+inline DocumentKind KindOf(const QString& path) { return KindOf(path, TypeNameOfFile(path)); }
+
+// The source file named like an object file: its first ".obj" (letter case
+// ignored) replaced by ".bas", in the same folder.
+QString SourceNameOfObject(const QString& objectPath);
+
+// The robot type a source file asks for: the lowest n of 0..3 whose marker
+// "<--ROBOT TYPE n-->" (byte for byte, case significant) occurs anywhere in
+// the file; -1 when none does or the file cannot be read.
+int RoboTypeMarkerOf(const QByteArray& fileBytes);
+
+}  // namespace dazaRorirUtil

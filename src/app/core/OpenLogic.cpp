@@ -1,0 +1,177 @@
+#include "app/core/OpenLogic.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "app/core/Model3DPrefsHook.h"
+#include "app/core/RecentFiles.h"
+#include "app/core/TextUtilModule.h"
+#include "app/core/dazaRorirUtil.h"
+#include "platform/Localization.h"
+#include "platform/Log.h"
+#include "platform/UiSink.h"
+
+namespace dazaRorirUtil {
+
+QString kObjを開く() { return KV7_TEXT("App.kObjを開く", "Open \".obj\""); }
+QString kBasを開く() { return KV7_TEXT("App.kBasを開く", "Open \".bas\""); }
+QString kキャンセル() { return KV7_TEXT("App.kキャンセル", "Cancel"); }
+QString kオブジェクトファイルが選択されました() {
+    return KV7_TEXT("App.kオブジェクトファイルが選択されました", "The objectfile was selected...");
+}
+QString k同一名のソースファイルが存在しますがそちらを開きますか() {
+    return KV7_TEXT("App.k同一名のソースファイルが存在しますがそちらを開きますか",
+                    "Does the source file of the same name exist, and is that opened?");
+}
+QString k開く() { return KV7_TEXT("App.k開く", "Open"); }
+QString kInportVorplexFile() { return KV7_TEXT("App.kInportVorplexFile", "Inport(Convert) VorPLEX file..."); }
+
+namespace {
+const QString kApp = QStringLiteral("App");
+// Source files are small; a file this large is not one and is not scanned.
+constexpr qint64 kMaxScannedSize = 64 * 1024 * 1024;
+}  // namespace
+
+int DocumentOpener::defaultType() const { return qBound(0, model3DPrefs().defaultRoboType(), 3); }
+
+void DocumentOpener::Event_OpenDocument(const QString& path) {
+    if (mInitOK) SelectRoboFile(path);
+    else mOpenFileStock.append(path);
+}
+
+void DocumentOpener::SetInitOK() {
+    mInitOK = true;
+    OpenFileStock();
+}
+
+void DocumentOpener::OpenFileStock() {
+    try {
+        while (!mOpenFileStock.isEmpty()) {
+            const QString path = mOpenFileStock.last();
+            if (QFileInfo::exists(path)) SelectRoboFile(path);
+            mOpenFileStock.removeLast();
+        }
+    } catch (...) {
+        platform::Log::error(QStringLiteral("OpenFileStock"), kApp);
+    }
+}
+
+bool DocumentOpener::FileNew() {
+    try {
+        mRoboType = defaultType();
+        mHost.OpenRoboDoc(QString(), mRoboType);
+        return true;
+    } catch (...) {
+        platform::Log::error(QStringLiteral("File New"), kApp);
+        return false;
+    }
+}
+
+bool DocumentOpener::FileOpen() {
+    SelectRoboFile(QString());
+    return true;
+}
+
+void DocumentOpener::SelectRoboFile(const QString& given) {
+    try {
+        QString path = given;
+        if (path.isEmpty()) {
+            path = mHost.askOpenFile(DialogFilters(QStringLiteral("dazarorir;roboscript;roboobject;vorplex")));
+            if (path.isEmpty()) return;
+        }
+        switch (KindOf(path)) {
+        case DocumentKind::DazaRorir: OpenDazaRorir(path); break;
+        case DocumentKind::RoboScript: OpenRoboScript(path); break;
+        case DocumentKind::Vorplex: OpenVorplex(path); break;
+        case DocumentKind::None: break;
+        case DocumentKind::RoboObject: {
+            const QString source = SourceNameOfObject(path);
+            if (source.isEmpty() || !QFileInfo(source).isFile()) {
+                OpenRoboObject(path);
+                break;
+            }
+            platform::Beep();
+            // Cancel is the cancel button: closing the question opens nothing.
+            const int answer = MsgDlg(0, kObjを開く(), kキャンセル(), kBasを開く(),
+                                      kオブジェクトファイルが選択されました(),
+                                      k同一名のソースファイルが存在しますがそちらを開きますか(), k開く());
+            if (answer == 1) OpenRoboObject(path);
+            else if (answer == 2) OpenDazaRorir(source);
+            break;
+        }
+        }
+    } catch (...) {
+        platform::Log::error(QStringLiteral("SelectRoboFile"), kApp);
+    }
+}
+
+void DocumentOpener::OpenDazaRorir(const QString& path) {
+    if (path.isEmpty()) return;
+    try {
+        if (QObject* open = CheckAlreadyOpened(path)) {
+            mHost.bringToFront(open);
+            return;
+        }
+        const int t = CheckRoboType(path);
+        mRoboType = t < 0 ? defaultType() : t;
+        mHost.OpenRoboDoc(path, mRoboType);
+    } catch (...) {
+        platform::Log::error(QStringLiteral("OpenDazaRorir"), kApp);
+    }
+}
+
+void DocumentOpener::OpenRoboObject(const QString& path) {
+    if (path.isEmpty()) return;
+    try {
+        mRoboType = defaultType();
+        mHost.OpenRoboObject(path, mRoboType);
+    } catch (...) {
+        platform::Log::error(QStringLiteral("OpenRoboObject"), kApp);
+    }
+}
+
+void DocumentOpener::OpenVorplex(const QString& path) {
+    if (path.isEmpty()) return;
+    try {
+        platform::Beep();
+        MsgDlg(0, QString(), QString(), QString(), kInportVorplexFile(), QString(), QString());
+        const QString text = mImporter ? mImporter->GetDazaRorirMotionData(path) : QString();
+        if (text.isEmpty()) return;
+        QString title = QFileInfo(path).fileName();
+        const qsizetype at = title.indexOf(QLatin1String(".srm"), 0, Qt::CaseInsensitive);
+        if (at >= 0) title.remove(at, 4);
+        title += QStringLiteral(".bas");
+        mRoboType = defaultType();
+        mHost.NewImported(title, TextUtilModule::NormalizeLineEnds(text, gEOM), mRoboType);
+    } catch (...) {
+        platform::Log::error(QStringLiteral("OpenVorplex"), kApp);
+    }
+}
+
+QObject* DocumentOpener::CheckAlreadyOpened(const QString& path) {
+    try {
+        const QString wanted = FileIdentity(path);
+        for (const auto& [window, file] : mHost.openDocuments()) {
+            if (!window || file.isEmpty() || !QFileInfo::exists(file)) continue;
+            if (FileIdentity(file) == wanted) return window;
+        }
+    } catch (...) {
+        platform::Log::error(QStringLiteral("CheckAlreadyOpened"), kApp);
+    }
+    return nullptr;
+}
+
+int DocumentOpener::CheckRoboType(const QString& path) {
+    try {
+        QFile file(path);
+        if (file.size() > kMaxScannedSize || !file.open(QIODevice::ReadOnly)) return -1;
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError) throw std::runtime_error("read failed");
+        return RoboTypeMarkerOf(bytes);
+    } catch (...) {
+        platform::Log::error(QStringLiteral("CheckRoboType"), kApp);
+        return -1;
+    }
+}
+
+}  // namespace dazaRorirUtil

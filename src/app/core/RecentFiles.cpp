@@ -1,0 +1,58 @@
+#include "app/core/RecentFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "app/core/PreferClass.h"
+#include "platform/Log.h"
+
+namespace dazaRorirUtil {
+
+RecentFileList gRecent;
+
+QString FileIdentity(const QString& path) {
+    if (path.isEmpty()) return {};
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+bool RecentFileList::contains(const QString& path) const { return mEntries.contains(FileIdentity(path)); }
+
+bool RecentFileList::push(const QString& path) {
+    const QString id = FileIdentity(path);
+    if (id.isEmpty() || mEntries.contains(id)) return false;
+    mEntries.prepend(id);
+    emit added(id);
+    return true;
+}
+
+void RecentFileList::clear() { mEntries.clear(); }
+
+QString RecentEntryText(const QString& path) {
+    if (path.size() <= kRecentTextLimit) return path;
+    qsizetype from = path.size() - kRecentTextLimit;
+    // Never start inside a surrogate pair: take one character less instead.
+    if (path.at(from).isLowSurrogate()) ++from;
+    return QStringLiteral("...") + path.mid(from);
+}
+
+QStringList RecentFileLines(const QStringList& newestFirst) {
+    QStringList lines;
+    const qsizetype m = qMin<qsizetype>(kRecentFileLimit, newestFirst.size());
+    for (qsizetype i = m - 1; i >= 0; --i) {
+        if (QFileInfo::exists(newestFirst.at(i))) lines << newestFirst.at(i);
+    }
+    return lines;
+}
+
+void PushOpenRecent(const QString& path) {
+    try {
+        if (!gRecent.push(path)) return;
+        Pref().WriteOpenRecent();
+    } catch (...) {
+        platform::Log::error(QStringLiteral("PushOpenRecent"), QStringLiteral("App"));
+    }
+}
+
+}  // namespace dazaRorirUtil

@@ -1,0 +1,48 @@
+#pragma once
+// The documents opened or saved in this run, newest first, and their file
+// "OpenRecent.prf" beside the settings file (one absolute path per line,
+// oldest first, at most the newest 30 existing files). Paths are compared
+// exactly after resolving links: on Linux two names differing only in letter
+// case are two files.
+#include <QObject>
+#include <QStringList>
+
+namespace dazaRorirUtil {
+
+constexpr int kRecentFileLimit = 30;
+constexpr int kRecentTextLimit = 128;
+
+class RecentFileList : public QObject {
+    Q_OBJECT
+public:
+    // Newest first; never holds a path twice; no limit during a run.
+    const QStringList& entries() const { return mEntries; }
+    bool contains(const QString& path) const;
+    // Puts the file on top unless it is listed already; true when added.
+    bool push(const QString& path);
+    void clear();
+
+signals:
+    void added(const QString& path);
+
+private:
+    QStringList mEntries;
+};
+
+extern RecentFileList gRecent;
+
+// The identity of a file: its canonical path when it exists, else its clean
+// absolute path.
+QString FileIdentity(const QString& path);
+// The menu text: the path when it has at most 128 characters, else "..." and
+// its last 128 characters.
+QString RecentEntryText(const QString& path);
+// The lines of "OpenRecent.prf" for the list: the newest 30 entries, oldest
+// first, leaving out files that no longer exist.
+QStringList RecentFileLines(const QStringList& newestFirst);
+
+// Adds a file to the list and rewrites "OpenRecent.prf" when it was not
+// listed yet; a failure is logged as "Error...PushOpenRecent in App".
+void PushOpenRecent(const QString& path);
+
+}  // namespace dazaRorirUtil
