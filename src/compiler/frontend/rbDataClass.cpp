@@ -5,6 +5,7 @@
 #include "app/core/TextUtilModule.h"
 #include "app/core/dazaRorirUtil.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 

@@ -1,0 +1,138 @@
+#include "compiler/frontend/rbBuild.h"
+
+#include "compiler/frontend/ObjectFormat.h"
+#include "compiler/frontend/rbDataClass.h"
+#include "compiler/frontend/rbPassState.h"
+
+#include "compiler/codegen/CodeGen.h"
+#include "platform/Log.h"
+#include "platform/SpecialFolders.h"
+#include "platform/UiSink.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+rbBuild::rbBuild(rbDataClass& doc, const QString& source) : mDoc(doc), mSource(source) {}
+
+void rbBuild::runToEnd() {
+    while (!step()) {
+    }
+}
+
+bool rbBuild::step() {
+    switch (mStage) {
+    case kStart:
+        start();
+        return mStage == kDone;
+    case kPasses: {
+        const auto pass = static_cast<rbDataClass::Pass>(mPass);
+        if (mCursor < 0) {
+            mDoc.PassBegin(pass);
+            mCursor = 0;
+        }
+        const int count = mDoc.PassCount(pass);
+        const int last = std::min(count, mCursor + kSliceLines);
+        bool going = true;
+        while (going && mCursor < last) going = mDoc.PassLine(pass, ++mCursor);
+        if (going && mCursor < count) return false;  // more lines next turn
+        if (mDoc.PassEnd(pass)) platform::Beep();
+        if (++mPass < rbDataClass::kPassCount) {
+            mCursor = -1;
+        } else {
+            mStage = mDoc.mErrBoo ? kDone : kAssemble;
+            if (mStage == kDone) finish();
+        }
+        return mStage == kDone;
+    }
+    case kAssemble:
+        assemble();
+        finish();
+        return true;
+    case kDone:
+        return true;
+    }
+    return true;
+}
+
+void rbBuild::start() {
+    rbDataClass& d = mDoc;
+    d.mErrBoo = false;
+    d.mErrCaution = false;
+    d.mObjPrg = d.mProgressFactory ? d.mProgressFactory() : std::make_shared<RecordingProgress>();
+    d.mObjPrg->setMaximum(12);
+    d.mData = mSource;
+    if (mSource.isEmpty()) {
+        d.ClearErrors();
+        d.mErrBoo = d.SrcError(rbDataClass::kソースコードがありません(), -1);
+        mStage = kDone;
+        finish();
+        return;
+    }
+    d.Step(QStringLiteral("Source code checking..."));
+    if (!chooseDefaultFile()) platform::Log::error(QStringLiteral("MakeObject"), QStringLiteral("rbDataClass"));
+    d.Step(QStringLiteral("File checking..."));
+    d.ClearErrors();
+    d.mLine.resize(1);
+    d.mLine[0] = rbSrcLineClass();
+    d.mDIM.resize(1);
+    d.mCONST.resize(1);
+    d.mObj.clear();
+    d.mTrs.clear();
+    d.Step(QStringLiteral("Initialization..."));
+    mStage = kPasses;
+    mPass = 0;
+    mCursor = -1;
+}
+
+bool rbBuild::chooseDefaultFile() {
+    rbDataClass& d = mDoc;
+    if (!d.mFile.isEmpty()) {
+        const QFileInfo info(d.mFile);
+        const bool writable = info.exists() ? info.isWritable() : QFileInfo(info.absolutePath()).isWritable();
+        if (writable) return true;
+    }
+    const QString documents = platform::SpecialFolders::path(platform::SpecialFolders::Documents);
+    if (documents.isEmpty()) return false;
+    const QString folder = QDir(documents).filePath(QStringLiteral("Robocode"));
+    if (!QDir().mkpath(folder)) return false;
+    for (int n = 1;; ++n) {
+        const QString candidate =
+            QDir(folder).filePath(QStringLiteral("Untitled%1.bas").arg(n, 2, 10, QLatin1Char('0')));
+        if (!QFileInfo::exists(candidate)) {
+            d.mFile = candidate;
+            d.mTempFile = true;
+            return true;
+        }
+    }
+}
+
+void rbBuild::assemble() {
+    rbDataClass& d = mDoc;
+    QByteArray code;
+    for (int i = 1; i <= d.LineCount(); ++i) code += d.Line(i).mObj;
+    code += MRC3024_OBJECT_CODE::Flow_ENDOFOBJ(MRC3024_OBJECT_CODE::kCodeStart + static_cast<int>(code.size()));
+    d.mObj = code;
+    d.mTrs = MRC3024_OBJECT_CODE::Header_OBJINFO(code, QFileInfo(d.mFile).fileName());
+    if (d.mTrs.isEmpty()) {
+        // Its length and every jump target would wrap in their 16-bit fields.
+        d.SrcError(rbDataClass::kProgramTooLarge(), -1);
+        platform::Beep();
+        return;
+    }
+    d.mObj = MRC3024_OBJECT_CODE::Header_HEADER() + d.MakeDimObject(d.mTrs);
+    d.Step(rbDataClass::kオブジェクトコードの作成に成功しました());
+    if (d.mErrChk) return;
+    if (d.SaveObjectData()) {
+        d.Step(rbDataClass::K保存しました());
+    } else {
+        d.SrcError(rbDataClass::kObjectFileNotWritten() + QStringLiteral(" (") +
+                       QDir::toNativeSeparators(rbDataClass::ObjectFileName(d.mFile)) + QStringLiteral(")"),
+                   -1);
+        platform::Beep();
+    }
+}
+
+void rbBuild::finish() {
+    if (mDoc.mObjPrg) mDoc.mObjPrg->close();
+    mStage = kDone;
+}

@@ -1,0 +1,96 @@
+// Block statements, loops and assignments: their bytes with two-byte jump
+// placeholders that the linking pass fills.
+#include "compiler/frontend/rbDataClass.h"
+#include "compiler/frontend/rbPassState.h"
+
+#include "app/core/dazaRorirUtil.h"
+#include "compiler/codegen/CodeGen.h"
+
+namespace {
+constexpr auto CI = Qt::CaseInsensitive;
+bool is(const QString& text, const char* word) { return text.compare(QLatin1String(word), CI) == 0; }
+
+constexpr char kIF = char(0xC0);
+constexpr char kFOR = char(0xC1);
+constexpr char kNEXT = char(0xC2);
+constexpr char kTO = char(0xC3);
+constexpr char kGOTO = char(0xC4);
+constexpr char kLET = char(0xD0);
+}  // namespace
+
+// Tokens from `from` on, in source order, without precedence: the controller
+// evaluates them as they stand.
+static QByteArray encodeExpression(rbDataClass& doc, const QStringList& tokens, int from) {
+    QByteArray out;
+    for (qsizetype k = from; k < tokens.size(); ++k) {
+        const QString& t = tokens.at(k);
+        if (t == QLatin1String("THEN")) {
+            out += dazaRorirUtil::gZero;
+            continue;
+        }
+        const QByteArray op = MRC3024_OBJECT_CODE::Operator_Arithmetic(t);
+        out += op.isEmpty() ? ElemObjValue(doc, t) : op;
+    }
+    return out;
+}
+
+bool rbDataClass::ControlLine(int i) {
+    rbSrcLineClass& line = Line(i);
+    mTargetLine = line.mNum;
+    mTargetIndex = i;
+    if (line.mHasElement && line.mElement.size() > 1) {
+        const QStringList& e = line.mElement;
+        const int count = static_cast<int>(e.size()) - 1;
+        const QString& first = e.at(1);
+        if (is(first, "IF") || is(first, "ELSEIF")) {
+            // Without THEN the condition has no end mark and the controller
+            // would read the next instruction as part of it.
+            if (e.last() != QLatin1String("THEN")) SrcError(kTHENMissing(), line.mNum);
+            QByteArray bytes(1, kIF);
+            bytes += dazaRorirUtil::gZero2;
+            bytes += encodeExpression(*this, e, 2);
+            line.mObj = bytes;
+        } else if (is(first, "FOR")) {
+            if (count < 6) {
+                SrcError(kFORNEXT文に問題があります(), line.mNum);
+                mPass->stopped = true;
+                return false;
+            }
+            // Only a DIM variable can count; anything else would be written over.
+            if (!FindDim(e.at(2))) SrcError(kFORVariable(), line.mNum);
+            QByteArray bytes(1, kFOR);
+            bytes += ElemObjValue(*this, e.at(2));
+            bytes += ElemImdValue(*this, e.at(4));
+            if (!is(e.at(5), "TO")) SrcError(kFORNEXT文に問題があります(), line.mNum);
+            line.mForLength = static_cast<int>(bytes.size());
+            bytes += kTO;
+            bytes += ElemObjValue(*this, e.at(2));
+            bytes += ElemImdValue(*this, e.at(6));
+            bytes += dazaRorirUtil::gZero2;
+            line.mObj = bytes;
+        } else if (is(first, "NEXT")) {
+            if (count < 2) {
+                SrcError(kNEXT文に問題があります(), line.mNum);
+                mPass->stopped = true;
+                return false;
+            }
+            QByteArray bytes(1, kNEXT);
+            bytes += ElemObjValue(*this, e.at(2));
+            bytes += dazaRorirUtil::gZero2;
+            line.mObj = bytes;
+        } else if (first == QLatin1String("=")) {
+            QByteArray bytes(1, kLET);
+            bytes += encodeExpression(*this, e, 2);
+            bytes += dazaRorirUtil::gZero;
+            line.mObj = bytes;
+        }
+    }
+    if (is(line.mCmd, "ELSEIF") || is(line.mCmd, "ELSE")) {
+        QByteArray jump(1, kGOTO);
+        jump += dazaRorirUtil::gZero2;
+        line.mObj.prepend(jump);
+    }
+    return true;
+}
+
+bool rbDataClass::MakeControlCommand() { return RunPass(kControl); }

@@ -1,0 +1,64 @@
+// The code-generation pass over every line, and the jump linking pass that
+// gives every line its final address and writes the jump targets.
+#include "compiler/frontend/rbDataClass.h"
+#include "compiler/frontend/rbPassState.h"
+
+#include "app/core/dazaRorirUtil.h"
+#include "compiler/codegen/CodeGen.h"
+
+namespace {
+constexpr auto CI = Qt::CaseInsensitive;
+bool is(const QString& text, const char* word) { return text.compare(QLatin1String(word), CI) == 0; }
+
+// Writes a 16-bit address over the two bytes at 1-based position p; a code
+// too short to hold them is left alone rather than extended.
+void writeAddress(QByteArray& code, int p, int address) {
+    if (p < 1 || p + 1 > code.size()) return;
+    code = dazaRorirUtil::ReplaceAtB(code, p, dazaRorirUtil::IntTo2Chr(address));
+}
+}  // namespace
+
+bool rbDataClass::MakeOutputCommand() { return RunPass(kOutput); }
+bool rbDataClass::SetCmdAddress() { return RunPass(kLink); }
+
+bool rbDataClass::LinkLine(int i) {
+    rbSrcLineClass& line = Line(i);
+    const int n = mPass->lineCount;
+    // A jump to the line after the last one goes to the end instruction,
+    // which lies right behind the last line's code.
+    const auto target = [&](int index, int& address) {
+        if (index >= 1 && index <= n) {
+            address = Line(index).mAddress;
+            return true;
+        }
+        if (index == n + 1 && n >= 1) {
+            address = Line(n).mAddress + Line(n).GetObjectSize();
+            return true;
+        }
+        return false;
+    };
+    const QString& cmd = line.mCmd;
+    int address = 0;
+    if (HasLabelOperand(line)) {
+        mTargetLine = line.mNum;
+        mTargetIndex = i;
+        line.mObj = EncodeLabelStatement(*this, line, i);
+    } else if (is(cmd, "IF")) {
+        if (target(line.mJump, address)) writeAddress(line.mObj, 2, address + line.mHasElse);
+    } else if (is(cmd, "ELSEIF")) {
+        if (target(line.mJump, address)) writeAddress(line.mObj, 5, address + line.mHasElse);
+        if (target(line.mElseJump, address)) writeAddress(line.mObj, 2, address);
+    } else if (is(cmd, "ELSE")) {
+        if (target(line.mElseJump, address)) writeAddress(line.mObj, 2, address);
+    } else if (is(cmd, "FOR")) {
+        if (target(line.mJump, address)) writeAddress(line.mObj, static_cast<int>(line.mObj.size()) - 1, address);
+    } else if (is(cmd, "NEXT")) {
+        if (line.mJump >= 1 && line.mJump <= n) {
+            const rbSrcLineClass& loop = Line(line.mJump);
+            writeAddress(line.mObj, static_cast<int>(line.mObj.size()) - 1, loop.mAddress + loop.mForLength);
+        }
+    } else if (is(cmd, "MUSIC")) {
+        writeAddress(line.mObj, 2, line.mAddress + line.GetObjectSize());
+    }
+    return true;
+}

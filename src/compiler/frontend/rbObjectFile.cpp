@@ -1,0 +1,57 @@
+// The object file: header, variable table and transmit block, written beside
+// the source.
+#include "compiler/frontend/ObjectFormat.h"
+#include "compiler/frontend/rbDataClass.h"
+
+#include "app/core/dazaRorirUtil.h"
+#include "platform/UiSink.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace MRC3024_OBJECT_CODE {
+
+QByteArray Header_HEADER() { return QByteArray(25, '\0') + QByteArray(100, ' '); }
+
+QByteArray Header_OBJINFO(const QByteArray& code, const QString& name) {
+    const QByteArray info = dazaRorirUtil::Header_PROGRAMINFO(code, name);
+    if (info.isEmpty()) return {};
+    return info + code;
+}
+
+}  // namespace MRC3024_OBJECT_CODE
+
+QByteArray rbDataClass::MakeDimObject(const QByteArray& transmitBlock) {
+    const int n = DimCount();
+    QByteArray out = dazaRorirUtil::IntTo2Chr(n) + dazaRorirUtil::IntTo2Chr(static_cast<int>(transmitBlock.size()));
+    if (n > 0) {
+        mErrBoo = SetDimAddress();
+        for (int k = 1; k <= n; ++k) out += mDIM[static_cast<size_t>(k)].GetObjectData();
+    }
+    return out + transmitBlock;
+}
+
+bool rbDataClass::SaveObjectData() {
+    if (mFile.isEmpty()) {
+        platform::Beep();
+        return false;
+    }
+    const QFileInfo source(mFile);
+    if (!source.exists()) {
+        // Marks the default name as taken; the code window writes the source itself.
+        QFile marker(mFile);
+        if (!marker.open(QIODevice::WriteOnly)) return false;
+        const QByteArray text("KV7Basic file...");
+        if (marker.write(text) != text.size()) return false;
+        marker.close();
+    }
+    QSaveFile out(ObjectFileName(mFile));
+    if (!out.open(QIODevice::WriteOnly)) return false;
+    if (out.write(mObj) != mObj.size()) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
+}

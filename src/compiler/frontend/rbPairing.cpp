@@ -1,0 +1,110 @@
+// IF and FOR block pairing: every block line learns the line its jump goes to.
+#include "compiler/frontend/rbDataClass.h"
+#include "compiler/frontend/rbPassState.h"
+
+namespace {
+constexpr auto CI = Qt::CaseInsensitive;
+bool is(const QString& cmd, const char* word) { return cmd.compare(QLatin1String(word), CI) == 0; }
+}  // namespace
+
+void rbDataClass::FlowBegin() {
+    PassState& s = *mPass;
+    s.ifStack = {rbIFClass{}};
+    s.ifForDepth = {0};
+    s.ifHasElse = {false};
+    s.branchLine = 0;
+    s.forStack = {0};
+    s.nextText = {QString()};
+    s.forIfDepth = {0};
+    s.stopped = false;
+}
+
+bool rbDataClass::FlowLine(int i) {
+    PassState& s = *mPass;
+    rbSrcLineClass& line = Line(i);
+    const QString& cmd = line.mCmd;
+    const bool blockWord = is(cmd, "ELSEIF") || is(cmd, "ELSE") || is(cmd, "ENDIF");
+    if (is(cmd, "IF")) {
+        const QString then = QStringLiteral(" THEN ");
+        const qsizetype at = line.mData.indexOf(then, 0, CI);
+        QString behind;
+        if (at >= 0) {
+            const qsizetype from = at + then.size();
+            const qsizetype next = line.mData.indexOf(then, from, CI);
+            behind = line.mData.mid(from, next < 0 ? -1 : next - from).trimmed();
+        }
+        if (!behind.isEmpty()) {
+            line.mJump = i + 1;
+        } else {
+            rbIFClass block;
+            block.mIfLine = i;
+            s.ifStack << block;
+            s.ifForDepth << static_cast<int>(s.forStack.size());
+            s.ifHasElse << false;
+            s.branchLine = i;
+        }
+    } else if (blockWord && s.branchLine == 0) {
+        SrcError(kIF文の使用が不適切です(), line.mNum);
+    } else if (blockWord) {
+        // A FOR opened inside this branch must be closed before the branch ends.
+        if (s.forStack.size() != s.ifForDepth.last()) SrcError(kIF文の使用が不適切です(), line.mNum);
+        if (is(cmd, "ENDIF")) {
+            Line(s.branchLine).mJump = i;
+            const rbIFClass& top = s.ifStack.last();
+            for (qsizetype e = 1; e < top.mElseLine.size(); ++e) Line(top.mElseLine.at(e)).mElseJump = i;
+            s.ifStack.removeLast();
+            s.ifForDepth.removeLast();
+            s.ifHasElse.removeLast();
+            const rbIFClass& outer = s.ifStack.last();
+            s.branchLine = outer.mElseLine.size() > 1 ? outer.mElseLine.last() : outer.mIfLine;
+        } else {
+            // Nothing can follow the ELSE branch of a block.
+            if (s.ifHasElse.last()) SrcError(kIF文の使用が不適切です(), line.mNum);
+            if (is(cmd, "ELSE")) s.ifHasElse.last() = true;
+            s.ifStack.last().mElseLine << i;
+            rbSrcLineClass& branch = Line(s.branchLine);
+            branch.mJump = i;
+            branch.mHasElse = 3;
+            s.branchLine = i;
+        }
+    }
+    if (is(cmd, "FOR")) {
+        s.forStack << i;
+        s.nextText << QStringLiteral("NEXT ") + (line.mElement.size() > 2 ? line.mElement.at(2) : QString());
+        s.forIfDepth << static_cast<int>(s.ifStack.size());
+    } else if (is(cmd, "NEXT")) {
+        const QString t = s.nextText.last();
+        const int f = s.forStack.last();
+        if (line.mData.trimmed().compare(t, CI) != 0 ||
+            (QStringLiteral("NEXT ") + line.mParam.trimmed()).compare(t, CI) != 0) {
+            SrcError(kFORNEXT文に問題があります() + QStringLiteral("...(") + line.mData.trimmed() +
+                         QStringLiteral(")"),
+                     line.mNum);
+        }
+        line.mJump = f;
+        if (f < 1) {
+            SrcError(kFORNEXT文の使用が不適切です(), line.mNum);
+            s.stopped = true;
+            return false;
+        }
+        // An IF block opened inside the loop must be closed before its NEXT.
+        if (s.ifStack.size() != s.forIfDepth.last()) SrcError(kFORNEXT文の使用が不適切です(), line.mNum);
+        Line(f).mJump = i + 1;
+        s.forStack.removeLast();
+        s.nextText.removeLast();
+        s.forIfDepth.removeLast();
+    }
+    return true;
+}
+
+bool rbDataClass::FlowEnd() {
+    PassState& s = *mPass;
+    if (!s.stopped) {
+        if (s.branchLine != 0) SrcError(kIF文の使用に問題があります(), Line(s.branchLine).mNum);
+        if (s.forStack.size() > 1) SrcError(kFORNEXT文に問題があります(), -1);
+        Step(kIf文For文のジャンプ先きアドレスを設定());
+    }
+    return mErrBoo;
+}
+
+bool rbDataClass::SetFlowAddress2() { return RunPass(kFlow); }
