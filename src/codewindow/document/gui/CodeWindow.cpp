@@ -1,0 +1,355 @@
+// Lifecycle of the code window: opening documents, the unsaved state, the
+// close question, saving and activation.
+#include "codewindow/document/gui/CodeWindow.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTimer>
+
+#include "app/core/TextUtilModule.h"
+#include "app/core/dazaRorirUtil.h"
+#include "codewindow/document/CodeWindowTexts.h"
+#include "codewindow/document/DocumentNaming.h"
+#include "codewindow/document/ObjectHexListing.h"
+#include "codewindow/document/gui/CodeWindowRegistry.h"
+#include "codewindow/document/gui/CodeWindowServices.h"
+#include "compiler/frontend/rbDataClass.h"
+#include "platform/Localization.h"
+#include "platform/Log.h"
+#include "platform/UiSink.h"
+
+CodeWindowServices& CodeWindowServices::instance() {
+    static CodeWindowServices s;
+    return s;
+}
+
+namespace {
+QString fromEditor(const QString& text) {
+    QString t = text;
+    t.replace(QChar::ParagraphSeparator, QLatin1Char('\r'));
+    t.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    return t;
+}
+
+void logError(const char* method) { platform::Log::error(QLatin1String(method), QStringLiteral("CodeWindow")); }
+}  // namespace
+
+CodeWindow::CodeWindow(QWidget* parent) : QMainWindow(parent), mData(std::make_unique<rbDataClass>()) {
+    try {
+        buildForm();
+        auto& svc = CodeWindowServices::instance();
+        const int type = svc.defaultRoboType ? svc.defaultRoboType() : 0;
+        mRoboType = type < 0 || type > 3 ? 0 : type;
+        placeClearOfPalette();
+
+        connect(DataEF, &QPlainTextEdit::textChanged, this, [this] {
+            // The comparison with the saved text is made when someone asks
+            // (IsDirty) and at the latest on the next turn of the event loop,
+            // so a fast close can never miss an edit.
+            mDirtyPending = true;
+            QTimer::singleShot(0, this, [this] {
+                if (mDirtyPending) CheckDirty();
+            });
+        });
+        connect(DataEF, &QPlainTextEdit::cursorPositionChanged, this,
+                [this] { emit caretLineChanged(DataEF->textCursor().blockNumber()); });
+        connect(DataEF, &QPlainTextEdit::copyAvailable, this, [this](bool yes) {
+            CutCnv->setEnabled(yes);
+            CopyCnv->setEnabled(yes);
+        });
+        connect(ObjEF, &QPlainTextEdit::copyAvailable, this, [this](bool yes) {
+            CutCnv->setEnabled(false);
+            CopyCnv->setEnabled(yes);
+        });
+        connect(SaveCnv, &QAbstractButton::clicked, this, [this] { SaveSourceCode(false); });
+        connect(CheckCodeBB, &QAbstractButton::clicked, this, [this] { DoCheck(); });
+        connect(CompileBB, &QAbstractButton::clicked, this, [this] { DoCheckAndBuild(); });
+        connect(CompileTransferBB, &QAbstractButton::clicked, this, [this] { DoCheckAndBuildAndSend(); });
+        connect(CutCnv, &QAbstractButton::clicked, this, [this] { DataEF->cut(); });
+        connect(CopyCnv, &QAbstractButton::clicked, this, [this] {
+            if (ObjEF->isVisible()) ObjEF->copy();
+            else DataEF->copy();
+        });
+        connect(PasteCnv, &QAbstractButton::clicked, this, [this] { DataEF->paste(); });
+        connect(CodeType, &QComboBox::currentIndexChanged, this, [this] { CodeType_Change(); });
+        connect(InfoLB, &QListWidget::itemDoubleClicked, this, [this] { InfoLB_DoubleClick(); });
+    } catch (...) {
+        logError("Open");
+    }
+}
+
+CodeWindow::~CodeWindow() { DetachOnClose(); }
+
+void CodeWindow::placeClearOfPalette() {
+    // Keep clear of the controller palette (the program's main window) and
+    // fit the screen.
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top == this || !top->isVisible() || top->objectName() != QLatin1String("TransmitWindow")) continue;
+        const QRect p = top->frameGeometry();
+        if (y() < p.bottom() && p.left() < x() && x() < p.right()) move(x(), p.bottom() + 30);
+    }
+    if (const QScreen* s = QGuiApplication::primaryScreen()) {
+        const int screenH = s->availableGeometry().height();
+        if (screenH < y() + height()) resize(width(), qMax(minimumHeight(), screenH - y() - 8));
+    }
+}
+
+void CodeWindow::SetTitle(const QString& title) {
+    mTitle = title;
+    setWindowTitle(title + QStringLiteral("[*]"));
+    emit titleChanged(this);
+    if (auto& f = CodeWindowServices::instance().windowListChanged) f(this);
+}
+
+QString CodeWindow::EditorText() const { return fromEditor(DataEF->toPlainText()); }
+
+void CodeWindow::SetEditorText(const QString& text) {
+    QString t = text;
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    DataEF->setPlainText(t);
+}
+
+bool CodeWindow::OpenRoboDoc(const QString& file) {
+    try {
+        auto& reg = CodeWindowRegistry::instance();
+        auto& svc = CodeWindowServices::instance();
+        const int type = svc.defaultRoboType ? svc.defaultRoboType() : 0;
+        mRoboType = type < 0 || type > 3 ? 0 : type;
+        mData = std::make_unique<rbDataClass>();
+        if (!file.isEmpty()) {
+            mData->mFile = file;
+            if (!mData->OpenDazaRorir()) {
+                // Nothing is bound to a file that could not be read, so a
+                // later save can never overwrite it with an empty text.
+                dazaRorirUtil::MsgDlg(2, QString(), QString(), QString(), mData->mLoadError, QString(),
+                                      QFileInfo(file).fileName());
+                mData = std::make_unique<rbDataClass>();
+                return false;
+            }
+            ++reg.mCodeWinCnt;
+            reg.add(this);
+            SetTitle(QFileInfo(file).fileName());
+            SetEditorText(mData->mData);
+            if (svc.pushOpenRecent) svc.pushOpenRecent(QFileInfo(file).absoluteFilePath());
+        } else {
+            ++reg.mCodeWinCnt;
+            const QString name = DocumentNaming::MakeUntitledName(reg.mCodeWinCnt, reg.openTitles());
+            reg.add(this);
+            SetTitle(name);
+            SetEditorText(QString());
+        }
+        mSvdSrc = EditorText();
+        mDirty = false;
+        mDirtyPending = false;
+        setWindowModified(false);
+        SaveCnv->setEnabled(false);
+        CutCnv->setEnabled(false);
+        CopyCnv->setEnabled(false);
+        show();
+        return true;
+    } catch (...) {
+        logError("OpenRoboDoc");
+        return false;
+    }
+}
+
+void CodeWindow::OpenObjectCode(const QByteArray& code, const QString& file) {
+    try {
+        mObjectCodeBase = true;
+        mData->mTrs = code;
+        QString base;
+        if (!file.isEmpty()) {
+            base = QFileInfo(file).fileName();
+        } else if (auto& f = CodeWindowServices::instance().programNameOf) {
+            base = f(code);
+        } else {
+            base = QString::fromLatin1(dazaRorirUtil::ProgramInfoName(QString()));
+        }
+        base = DocumentNaming::ObjectBaseName(base);
+        mWinTitle = base;
+        SetTitle(base + QStringLiteral(".obj"));
+        ObjEF->setPlainText(MakeObjectHexString(code).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+        SetCodeType(1);
+    } catch (...) {
+        logError("OpenObjectCode");
+    }
+}
+
+bool CodeWindow::OpenRoboObject(const QString& file) {
+    try {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly)) {
+            dazaRorirUtil::MsgDlg(2, QString(), QString(), QString(), f.errorString(), QString(),
+                                  QFileInfo(file).fileName());
+            return false;
+        }
+        const QByteArray bytes = f.readAll();
+        if (!OpenRoboDoc()) return false;
+        OpenObjectCode(bytes, file);
+        if (auto& push = CodeWindowServices::instance().pushOpenRecent) push(QFileInfo(file).absoluteFilePath());
+        return true;
+    } catch (...) {
+        logError("OpenRoboObject");
+        return false;
+    }
+}
+
+void CodeWindow::DoOpenObjectFileOfSource() {
+    DoCheckAndBuild();
+    if (mData->mErrBoo) {
+        dazaRorirUtil::MsgDlg(0, QString(), QString(), QString(), CodeWindowText::kCompileError(), QString(), QString());
+        return;
+    }
+    if (!mData->mFile.isEmpty() && QFile::exists(mData->mFile)) {
+        const QString obj = rbDataClass::ObjectFileName(mData->mFile);
+        if (QFile::exists(obj)) {
+            if (auto& open = CodeWindowServices::instance().openObjectFile) open(obj);
+            return;
+        }
+    }
+    platform::Beep();
+}
+
+void CodeWindow::CheckDirty() {
+    mDirtyPending = false;
+    // Exact comparison: a change of letter case is a change.
+    mDirty = EditorText() != mSvdSrc;
+    SaveCnv->setEnabled(mDirty);
+    setWindowModified(mDirty);
+}
+
+bool CodeWindow::IsDirty() {
+    if (mDirtyPending) CheckDirty();
+    return mDirty;
+}
+
+bool CodeWindow::SaveSourceCode(bool saveAs) {
+    try {
+        auto& svc = CodeWindowServices::instance();
+        const bool needDialog = saveAs || mData->mFile.isEmpty() || mData->mTempFile;
+        QString target = mData->mFile;
+        if (needDialog) {
+            QString proposed = mTitle;
+            bool roboscript = true;
+            if (saveAs) {
+                const auto p = DocumentNaming::SaveAsDefaultName(mTitle);
+                if (!p) return false;
+                proposed = p->name;
+                roboscript = p->roboscript;
+            }
+            if (!svc.saveDialog) return false;
+            target = svc.saveDialog(this, proposed, roboscript);
+            if (target.isEmpty()) return false;
+        }
+        const QString text = EditorText();
+        const TextUtilModule::FileBytes bytes = TextUtilModule::UTF8toSJISWinEOL(text);
+        if (!bytes.ok) {
+            dazaRorirUtil::MsgDlg(2, QString(), QString(), QString(),
+                                  KV7_TEXT("CodeWindow.kCannotEncode", "The text holds characters that a Shift-JIS file cannot hold:") +
+                                      QStringLiteral(" ") + bytes.badChars,
+                                  KV7_TEXT("CodeWindow.kNotSaved", "The file was not saved. Replace these characters and save again."),
+                                  CodeWindowText::k保存());
+            return false;
+        }
+        QSaveFile out(target);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes.bytes) != bytes.bytes.size() || !out.commit()) {
+            dazaRorirUtil::MsgDlg(2, QString(), QString(), QString(),
+                                  KV7_TEXT("CodeWindow.kSaveFailed", "The file could not be saved.") + QStringLiteral(" ") +
+                                      out.errorString(),
+                                  target, CodeWindowText::k保存());
+            return false;
+        }
+        mData->mFile = target;
+        mData->mTempFile = false;
+        mSvdSrc = text;
+        SetTitle(QFileInfo(target).fileName());
+        mDirty = false;
+        mDirtyPending = false;
+        setWindowModified(false);
+        SaveCnv->setEnabled(false);
+        if (svc.pushOpenRecent) svc.pushOpenRecent(QFileInfo(target).absoluteFilePath());
+        return true;
+    } catch (...) {
+        logError("SaveSourceCode");
+        return false;
+    }
+}
+
+bool CodeWindow::CancelClose() {
+    try {
+        if (mCancelClose || !IsDirty()) return false;
+        platform::Beep();
+        using namespace CodeWindowText;
+        const int answer = dazaRorirUtil::MsgDlg(
+            1, k保存(), kキャンセル(), k保存しない(),
+            QStringLiteral(" \"") + mTitle + QStringLiteral("\"") + kを閉じる前にこの書類の変更内容を保存しますか(),
+            QStringLiteral("The content of the change is lost if it doesn't preserve it."), k保存());
+        if (answer == 0) {
+            mCancelClose = false;
+            return true;
+        }
+        if (answer == 1) {
+            // The window closes only when the text really was written.
+            if (!SaveSourceCode(false)) return true;
+            mCancelClose = true;
+            return false;
+        }
+        mCancelClose = true;
+        return false;
+    } catch (...) {
+        logError("CancelClose");
+        return false;
+    }
+}
+
+void CodeWindow::closeEvent(QCloseEvent* event) {
+    if (CancelClose()) {
+        event->ignore();
+        return;
+    }
+    DetachOnClose();
+    event->accept();
+}
+
+void CodeWindow::DetachOnClose() {
+    if (mClosed) return;
+    mClosed = true;
+    try {
+        CodeWindowRegistry::instance().remove(this);
+        emit closed(this);
+        if (auto& f = CodeWindowServices::instance().windowListChanged) f(this);
+    } catch (...) {
+        logError("Close");
+    }
+}
+
+void CodeWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow() || mClosed) return;
+    try {
+        const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+        PasteCnv->setEnabled(mime && mime->hasText() && DataEF->isVisible());
+        CodeWindowRegistry::instance().activate(this);
+    } catch (...) {
+        logError("Activate");
+    }
+}
+
+void CodeWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    layoutStrips();
+}

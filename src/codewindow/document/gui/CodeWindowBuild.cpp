@@ -1,0 +1,263 @@
+// Check, build and send; the result list; the object-code view; printing.
+#include <QAbstractButton>
+#include <QAbstractTextDocumentLayout>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include "app/core/PreferClass.h"
+#include "app/core/dazaRorirUtil.h"
+#include "codewindow/document/CodeWindowTexts.h"
+#include "codewindow/document/DocumentNaming.h"
+#include "codewindow/document/ObjectHexListing.h"
+#include "codewindow/document/gui/CodeWindow.h"
+#include "codewindow/document/gui/CodeWindowServices.h"
+#include "codewindow/document/gui/PageSetting.h"
+#include "compiler/codegen/MotorLimit.h"
+#include "compiler/frontend/rbDataClass.h"
+#include "platform/Log.h"
+#include "platform/UiSink.h"
+
+void CodeWindow::MakeObjectData(bool checkOnly, const QString& source) {
+    try {
+        InfoLBClear();
+        mData->mErrChk = checkOnly;
+        const QString text = source.isEmpty() ? EditorText() : source;
+        mResultMessage = 2;
+        if (!mData->mMotorLimit) mData->mMotorLimit = std::make_shared<rbMotorLimitClass>();
+        int mins[24], maxs[24];
+        for (int i = 0; i < 24; ++i) {
+            mins[i] = 10;
+            maxs[i] = 190;
+        }
+        if (auto& limits = CodeWindowServices::instance().servoLimits) limits(mRoboType, mins, maxs);
+        mData->mMotorLimit->SetLimit(mins, maxs);
+        mData->MakeObject(text);
+        InfoLBClear();
+        BuildResultRows rows;
+        if (mData->mErrBoo || mData->mErrCaution) {
+            // The compiler's lists keep a placeholder at index 0.
+            rows = MakeResultRows(mData->mErrStr.mid(1), mData->mErrLine.mid(1), rbDataClass::kCmpCaution());
+        }
+        ShowResultRows(rows);
+        InfoLBBuildResult(rows.errors, rows.cautions);
+        ObjSizeST->setText(DocumentNaming::ObjectSizeText(mData->mTrs.size()));
+        ObjSizeST->show();
+    } catch (...) {
+        platform::Log::error(QStringLiteral("MakeObjectData"), QStringLiteral("CodeWindow"));
+    }
+}
+
+void CodeWindow::DoCheckAndBuildAndSend() {
+    MakeObjectData(false);
+    // A failed build never sends: neither its bytes nor an older block.
+    if (mData->mErrBoo) return;
+    mTransData = mData->mTrs;
+    if (mTransData.isEmpty()) return;
+    platform::Beep();
+    using namespace CodeWindowText;
+    const int answer = dazaRorirUtil::MsgDlg(0, k転送(), kキャンセル(), QString(),
+                                             DocumentNaming::SendConfirmMessage(mTitle, mTransData.size()),
+                                             kコントローラーにこのプログラムを転送しますか(), k転送());
+    if (answer != 1) return;
+    if (auto& send = CodeWindowServices::instance().sendProgram) send(mTransData);
+}
+
+void CodeWindow::ShowResultRows(const BuildResultRows& rows) {
+    const QPixmap stop = StopCV->pixmap();
+    const QPixmap caution = CautionCV->pixmap();
+    for (const ResultRow& r : rows.rows) {
+        auto* item = new QListWidgetItem(r.text, InfoLB);
+        item->setIcon(QIcon(r.caution ? caution : stop));
+        item->setData(Qt::UserRole, QString::number(r.tag));
+    }
+}
+
+void CodeWindow::InfoLBClear() {
+    InfoLB->clear();
+    for (QWidget* w : std::initializer_list<QWidget*>{FindResNumST, StopCV, StopNumST, CautionCV, CautionNumST}) w->hide();
+}
+
+void CodeWindow::InfoLBBuildResult(int errors, int cautions) {
+    StopNumST->setText(QStringLiteral(":") + QString::number(errors));
+    CautionNumST->setText(QStringLiteral(":") + QString::number(cautions));
+    for (QWidget* w : std::initializer_list<QWidget*>{StopCV, CautionCV, StopNumST, CautionNumST}) w->show();
+    if (errors > 0) platform::Beep();
+    InfoLB->update();
+}
+
+void CodeWindow::InfoLBFindResult(int hits) {
+    FindResNumST->setText(QString::number(hits) + QStringLiteral(" hits"));
+    FindResNumST->show();
+}
+
+void CodeWindow::InfoLB_DoubleClick() {
+    QListWidgetItem* item = InfoLB->currentItem();
+    if (!item) return;
+    DataEF->setFocus();
+    const int fromLine = DataEF->textCursor().blockNumber();
+    const QString tag = item->data(Qt::UserRole).toString();
+    int target = -1;
+    QTextCursor c(DataEF->document());
+    if (mResultMessage == 1) {
+        const QStringList f = tag.split(QLatin1Char('/'));
+        if (f.size() < 2) return;
+        const int p = f[0].toInt();
+        const int l = f[1].toInt();
+        c.setPosition(qBound(0, p - 1, DataEF->document()->characterCount() - 1));
+        c.setPosition(qBound(0, p - 1 + l, DataEF->document()->characterCount() - 1), QTextCursor::KeepAnchor);
+        target = c.block().blockNumber();
+    } else if (mResultMessage == 2) {
+        // Build messages without a line (tag -1) lead nowhere.
+        target = tag.toInt() - 1;
+        const QTextBlock b = DataEF->document()->findBlockByNumber(target);
+        if (target < 0 || !b.isValid()) return;
+        c.setPosition(b.position());
+        const QTextBlock next = b.next();
+        c.setPosition(next.isValid() ? next.position() : b.position() + b.length() - 1, QTextCursor::KeepAnchor);
+    } else {
+        return;
+    }
+    DataEF->setTextCursor(c);
+    DataEF->verticalScrollBar()->setValue(qMax(0, target - 5));
+    recordJump(target, fromLine + 1);
+}
+
+void CodeWindow::recordJump(int targetLine, int fromLine) {
+    // The jump history belongs to the editor; it records through this signal.
+    Q_UNUSED(targetLine);
+    Q_UNUSED(fromLine);
+}
+
+int CodeWindow::CodeTypeIndex() const { return CodeType->currentIndex(); }
+
+void CodeWindow::SetCodeType(int index) {
+    if (CodeType->currentIndex() == index) CodeType_Change();
+    else CodeType->setCurrentIndex(index);
+}
+
+void CodeWindow::CodeType_Change() {
+    try {
+        if (CodeType->currentIndex() == 1 && !mObjectCodeBase) {
+            DoCheckAndBuild();
+            if (mData->mErrBoo) {
+                const QSignalBlocker block(CodeType);
+                CodeType->setCurrentIndex(0);
+                return;
+            }
+        }
+        const bool source = CodeType->currentIndex() == 0;
+        WindowSplitter2->setVisible(source);
+        ObjEF->setVisible(!source);
+        if (!source) {
+            if (!mObjectCodeBase)
+                ObjEF->setPlainText(MakeObjectHexString(mData->mTrs).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+            UndoCnv->setEnabled(false);
+            CutCnv->setEnabled(false);
+            CopyCnv->setEnabled(false);
+            PasteCnv->setEnabled(false);
+        } else if (mObjectCodeBase) {
+            auto& decompile = CodeWindowServices::instance().decompile;
+            if (!decompile) {
+                // Without a decompiler the window stays with its hex view.
+                const QSignalBlocker block(CodeType);
+                CodeType->setCurrentIndex(1);
+                WindowSplitter2->hide();
+                ObjEF->show();
+                platform::Beep();
+                return;
+            }
+            platform::Beep();
+            using namespace CodeWindowText;
+            dazaRorirUtil::MsgDlg(0, QStringLiteral("OK"), QString(), QString(), kオブジェクトコードからソースコードを作成します(),
+                                  kデコンパイルされたソースコードに誤りが無いかよく確認して下さい(), kデコンパイル());
+            SetEditorText(decompile(mData->mTrs));
+            QString t = mTitle;
+            const qsizetype at = t.indexOf(QLatin1String(".obj"), 0, Qt::CaseInsensitive);
+            if (at >= 0) t.replace(at, 4, QStringLiteral(".bas"));
+            SetTitle(t);
+            mData->mFile.clear();
+            mObjectCodeBase = false;
+        }
+        MarkerLB->setEnabled(source);
+        FindCnv->setEnabled(source);
+        SearchBox->setEnabled(source);
+        CommentST->setVisible(source && CommentST->isVisible());
+        SaveCnv->setEnabled(source && IsDirty());
+    } catch (...) {
+        platform::Log::error(QStringLiteral("Change of CodeType"), QStringLiteral("CodeWindow"));
+    }
+}
+
+void CodeWindow::SetHexTextSize(int points) {
+    if (!ObjEF->isVisible() || points <= 0) return;
+    QFont f = ObjEF->font();
+    f.setPointSize(points);
+    ObjEF->setFont(f);
+}
+
+bool CodeWindow::PrintSource(QPrinter* printer, double blockWidth, double blockHeight) {
+    // The source is printed at half the editor's size, in blocks placed 36
+    // pixels from the page's top left corner.
+    QTextDocument doc;
+    QFont f = DataEF->font();
+    f.setPointSizeF(qMax(1.0, f.pointSizeF() / 2.0));
+    doc.setDefaultFont(f);
+    doc.setPlainText(DataEF->toPlainText());
+    doc.setDocumentMargin(0);
+    QPainter painter;
+    if (!painter.begin(printer)) return false;
+    const double scale = printer->resolution() / 72.0;
+    doc.setTextWidth(blockWidth * scale / scale);
+    doc.setPageSize(QSizeF(blockWidth, blockHeight));
+    painter.scale(scale, scale);
+    const int pages = qMax(1, doc.pageCount());
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0) printer->newPage();
+        painter.save();
+        painter.translate(36, 36);
+        painter.setClipRect(QRectF(0, 0, blockWidth, blockHeight));
+        painter.translate(0, -page * blockHeight);
+        QAbstractTextDocumentLayout::PaintContext ctx;
+        ctx.clip = QRectF(0, page * blockHeight, blockWidth, blockHeight);
+        doc.documentLayout()->draw(&painter, ctx);
+        painter.restore();
+    }
+    painter.end();
+    return true;
+}
+
+void CodeWindow::FilePrint() {
+    QPrinter printer(QPrinter::HighResolution);
+    double w = 540, h = 648;
+    auto& pref = dazaRorirUtil::Pref();
+    if (!pref.mPageSetting.isEmpty()) {
+        const QRectF area = printer.pageLayout().paintRect(QPageLayout::Point);
+        w = area.width() - 36;
+        h = area.height() - 36;
+        PageSetting::Apply(pref.mPageSetting, printer);
+    }
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    PrintSource(&printer, w - 48, h - 48);
+}
+
+void CodeWindow::FilePageSetting() {
+    QPrinter printer;
+    auto& pref = dazaRorirUtil::Pref();
+    if (!pref.mPageSetting.isEmpty()) PageSetting::Apply(pref.mPageSetting, printer);
+    QPageSetupDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    pref.mPageSetting = PageSetting::From(printer.pageLayout());
+    pref.WriteData();
+}

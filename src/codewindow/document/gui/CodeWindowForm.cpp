@@ -1,0 +1,219 @@
+// The form of the code window: toolbar strip, navigation row, the three
+// splitters with their panes, the status row and the hidden hex view.
+#include <QComboBox>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QToolButton>
+
+#include "codewindow/document/CodeWindowTexts.h"
+#include "codewindow/document/gui/CodeWindow.h"
+#include "platform/Localization.h"
+#include "platform/SpecialFolders.h"
+
+namespace {
+constexpr int kFormWidth = 780;
+constexpr int kFormHeight = 640;
+constexpr int kPanesTop = 80;
+constexpr int kStatusHeight = 20;
+
+// A toolbar button with its picture from the resources folder; the picture
+// file holds the image in its left half (the right half is its mask).
+QToolButton* pictureButton(QWidget* parent, const QString& picture, const QString& tip, int x, int y, int size) {
+    auto* b = new QToolButton(parent);
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setGeometry(x, y, size, size);
+    b->setToolTip(tip);
+    const QString path = platform::SpecialFolders::resource(QStringLiteral("buttons/") + picture);
+    QPixmap pm(QFile::exists(path) ? path : platform::SpecialFolders::resource(picture));
+    if (!pm.isNull()) {
+        if (pm.width() >= 2 * pm.height()) pm = pm.copy(0, 0, pm.width() / 2, pm.height());
+        b->setIcon(QIcon(pm));
+        b->setIconSize(QSize(size - 2, size - 2));
+    } else {
+        b->setText(tip.left(1));
+    }
+    return b;
+}
+
+QLabel* boldLabel(QWidget* parent, const QString& text, int points, Qt::Alignment align = Qt::AlignLeft) {
+    auto* l = new QLabel(text, parent);
+    QFont f = l->font();
+    f.setBold(true);
+    f.setPointSize(points);
+    l->setFont(f);
+    l->setAlignment(align | Qt::AlignVCenter);
+    return l;
+}
+}  // namespace
+
+void CodeWindow::buildForm() {
+    using namespace CodeWindowText;
+    setWindowTitle(QStringLiteral("Untitled[*]"));
+    resize(kFormWidth, kFormHeight);
+    setMinimumSize(500, 400);
+    setMaximumSize(32000, 32000);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto* central = new QWidget(this);
+    central->setAutoFillBackground(true);
+    QPalette pal = central->palette();
+    pal.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+    central->setPalette(pal);
+    setCentralWidget(central);
+
+    // Toolbar strip and navigation row: fixed places, a few follow the right edge.
+    mToolStrip = new QWidget(central);
+    auto menuText = [](const char* name, const char* def) {
+        return platform::Localization::text(QStringLiteral("MenuLocalizeModule.") + QLatin1String(name), QString::fromUtf8(def));
+    };
+    SaveCnv = pictureButton(mToolStrip, "SaveFilebtn.bmp", menuText("kMenu_FileSave", "Save"), 9, 7, 32);
+    UndoCnv = pictureButton(mToolStrip, "UndoGreenBtn.bmp", menuText("kMenu_EditUndo", "Undo"), 67, 7, 32);
+    UndoCnv->setEnabled(false);
+    CutCnv = pictureButton(mToolStrip, "CutBtn.bmp", menuText("kMenu_EditCut", "Cut"), 105, 7, 32);
+    CopyCnv = pictureButton(mToolStrip, "CopyBtn.bmp", menuText("kMenu_EditCopy", "Copy"), 140, 7, 32);
+    PasteCnv = pictureButton(mToolStrip, "PasteBtn.bmp", menuText("kMenu_EditPaste", "Paste"), 175, 7, 32);
+    CheckCodeBB = pictureButton(mToolStrip, "prefs-DebuggerBtn.bmp", kソースコードのチェックを行います(), 286, 7, 32);
+    CompileBB = pictureButton(mToolStrip, "BuildAppBtn.bmp", kオブジェクトコードファイルを作成します(), 326, 7, 32);
+    CompileTransferBB = pictureButton(mToolStrip, "TransObjBtn.bmp", kオブジェクトの作成と転送(), 366, 7, 32);
+    SrcPlayCV = pictureButton(mToolStrip, "RunAppSimBtn.bmp", kPlayerStartSource(), 450, 7, 32);
+    SrcStopCV = pictureButton(mToolStrip, "Kill-small.bmp", kPlayerStopSource(), 494, 16, 16);
+    PlaySetCV = pictureButton(mToolStrip, "BuildSettings-small.bmp", QStringLiteral("IN, AD value setting..."), 520, 16, 16);
+    ZeroBtn = pictureButton(mToolStrip, "zeroBtn2.bmp", QStringLiteral("Set Zero Point..."), 648, 7, 32);
+    MusicEditorBB = pictureButton(mToolStrip, "NotePlayerBtn.bmp", kミュージックデータ編集(), 699, 7, 32);
+    ReferencesBB = pictureButton(mToolStrip, "LanguageReferenceBtn.bmp", kコマンドリストを表示(), 739, 7, 32);
+
+    CodeType = new QComboBox(mToolStrip);
+    CodeType->addItems({kソースコード(), kオブジェクトコード()});
+    CodeType->setGeometry(2, 52, 135, 20);
+    GoBackCnv = pictureButton(mToolStrip, "GoBack-smallb.bmp", kGoBack(), 175, 54, 16);
+    GoForwardCnv = pictureButton(mToolStrip, "GoForward-smalls.bmp", kGoForward(), 200, 54, 16);
+    GoBackCnv->setEnabled(false);
+    GoForwardCnv->setEnabled(false);
+    FindCnv = pictureButton(mToolStrip, "Search-small.bmp", k検索置換を行います(), 235, 54, 16);
+    SearchBox = new QComboBox(mToolStrip);
+    SearchBox->setEditable(true);
+    SearchBox->setCompleter(nullptr);
+    SearchBox->addItems({QStringLiteral("MOVE"), QStringLiteral("SPEED"), QStringLiteral("WAIT"), QStringLiteral("GOTO")});
+    SearchBox->setCurrentIndex(-1);
+    SearchBox->setGeometry(257, 51, 140, 20);
+    SearchBox->setToolTip(kこのソースコード内のワードについて検索を行います());
+    FindClearCnv = pictureButton(mToolStrip, "Delete-small.bmp", QStringLiteral("Clear"), 402, 54, 16);
+    CommentCnv = pictureButton(mToolStrip, "Comment-small.bmp", QStringLiteral("非実行文に置換する"), 440, 54, 16);
+    UncommentCnv = pictureButton(mToolStrip, "Uncomment-small.bmp", QStringLiteral("実行文に戻す"), 440, 54, 16);
+    CommentCnv->hide();
+    UncommentCnv->hide();
+    CommentST = new QLabel(kCap_Comment(), mToolStrip);
+    CommentST->setGeometry(461, 55, 77, 16);
+    CommentST->hide();
+
+    // Panes: label list and robot frame on the left, editor and result list on the right.
+    mPanes = new QWidget(central);
+    WindowSplitter2 = new QSplitter(Qt::Horizontal, mPanes);
+    WindowSplitter3 = new QSplitter(Qt::Vertical);
+    WindowSplitter1 = new QSplitter(Qt::Vertical);
+    for (QSplitter* s : {WindowSplitter1, WindowSplitter2, WindowSplitter3}) {
+        s->setChildrenCollapsible(false);
+        s->setHandleWidth(s == WindowSplitter2 ? 6 : 5);
+        s->setOpaqueResize(true);  // live resizing while dragging
+    }
+    MarkerLB = new QListWidget;
+    MarkerLB->setMinimumHeight(kSplitterMinimum);
+    MarkerLB->setMinimumWidth(kSplitterMinimum);
+    MarkerLB->addItem(kラベル());
+    SpaceFrame = new QFrame;
+    SpaceFrame->setFrameShape(QFrame::Box);
+    SpaceFrame->setAutoFillBackground(true);
+    QPalette fp = SpaceFrame->palette();
+    fp.setColor(QPalette::Window, QColor(0xE6, 0xE6, 0xE6));
+    fp.setColor(QPalette::WindowText, QColor(0x4C, 0x4C, 0x4C));
+    SpaceFrame->setPalette(fp);
+    SpaceFrame->setMinimumHeight(kSplitterMinimum);
+    WindowSplitter3->addWidget(MarkerLB);
+    WindowSplitter3->addWidget(SpaceFrame);
+    WindowSplitter3->setSizes({350, 180});
+    WindowSplitter3->setStretchFactor(0, 1);
+    WindowSplitter3->setStretchFactor(1, 0);
+
+    DataEF = new QPlainTextEdit;
+    DataEF->setLineWrapMode(QPlainTextEdit::NoWrap);
+    DataEF->setTabChangesFocus(false);
+    DataEF->setMinimumHeight(kSplitterMinimum);
+    DataEF->setMinimumWidth(kSplitterMinimum);
+    InfoLB = new QListWidget;
+    InfoLB->setMinimumHeight(kSplitterMinimum);
+    InfoLB->setToolTip(QStringLiteral("Double-Click, in order to show the line..."));
+    InfoLB->setIconSize(QSize(16, 16));
+    QFont small = InfoLB->font();
+    small.setPointSize(11);
+    InfoLB->setFont(small);
+    WindowSplitter1->addWidget(DataEF);
+    WindowSplitter1->addWidget(InfoLB);
+    WindowSplitter1->setSizes({450, 79});
+    WindowSplitter1->setStretchFactor(0, 1);
+    WindowSplitter1->setStretchFactor(1, 0);
+
+    WindowSplitter2->addWidget(WindowSplitter3);
+    WindowSplitter2->addWidget(WindowSplitter1);
+    WindowSplitter2->setSizes({160, 610});
+    WindowSplitter2->setStretchFactor(0, 0);
+    WindowSplitter2->setStretchFactor(1, 1);
+    WindowSplitter3->setMinimumWidth(kSplitterMinimum);
+    WindowSplitter1->setMinimumWidth(kSplitterMinimum);
+
+    // The hex view lies over the panes and is shown in their place.
+    ObjEF = new QPlainTextEdit(mPanes);
+    ObjEF->setReadOnly(true);
+    ObjEF->setLineWrapMode(QPlainTextEdit::NoWrap);
+    ObjEF->hide();
+
+    // Status row.
+    mStatusStrip = new QWidget(central);
+    ObjSizeST = boldLabel(mStatusStrip, QStringLiteral("[合計: 0バイト]"), 11);
+    ObjSizeST->hide();
+    MsgST = boldLabel(mStatusStrip, QString(), 11);
+    StopCV = new QLabel(mStatusStrip);
+    StopNumST = boldLabel(mStatusStrip, QString(), 11);
+    CautionCV = new QLabel(mStatusStrip);
+    CautionNumST = boldLabel(mStatusStrip, QString(), 11);
+    FindResNumST = boldLabel(mStatusStrip, QString(), 11, Qt::AlignRight);
+    const QPixmap stop(platform::SpecialFolders::resource(QStringLiteral("ScopePrivate.png")));
+    const QPixmap caution(platform::SpecialFolders::resource(QStringLiteral("ScopeProtected.png")));
+    StopCV->setPixmap(stop);
+    CautionCV->setPixmap(caution);
+    for (QWidget* w : std::initializer_list<QWidget*>{StopCV, StopNumST, CautionCV, CautionNumST, FindResNumST}) w->hide();
+    layoutStrips();
+}
+
+void CodeWindow::layoutStrips() {
+    QWidget* c = centralWidget();
+    if (!c || !mToolStrip) return;
+    const int w = c->width();
+    const int h = c->height();
+    mToolStrip->setGeometry(0, 0, w, kPanesTop);
+    // Buttons held to the right edge keep their distance to it.
+    const int dx = w - kFormWidth;
+    ZeroBtn->move(648 + dx, 7);
+    MusicEditorBB->move(699 + dx, 7);
+    ReferencesBB->move(739 + dx, 7);
+    mPanes->setGeometry(0, kPanesTop, w, qMax(0, h - kPanesTop - kStatusHeight));
+    WindowSplitter2->setGeometry(0, 0, mPanes->width(), mPanes->height());
+    ObjEF->setGeometry(0, 0, mPanes->width(), mPanes->height());
+    mStatusStrip->setGeometry(0, h - kStatusHeight, w, kStatusHeight);
+    ObjSizeST->setGeometry(3, 1, 160, 18);
+    const int msgLeft = 175;
+    const int msgWidth = qMax(0, w - msgLeft - 20);
+    MsgST->setGeometry(msgLeft, 1, msgWidth, 18);
+    // The counters sit at the right end of the message line: stop icon, error
+    // count, caution icon, caution count; the hit count takes the same place.
+    const int right = msgLeft + msgWidth;
+    StopNumST->setGeometry(right - 88, 1, 88, 18);
+    StopCV->setGeometry(StopNumST->x() - 20, 2, 16, 16);
+    CautionNumST->setGeometry(right - 36, 1, 36, 18);
+    CautionCV->setGeometry(CautionNumST->x() - 20, 2, 16, 16);
+    FindResNumST->setGeometry(right - 109, 1, 109, 18);
+}

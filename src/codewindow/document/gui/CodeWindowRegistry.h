@@ -1,0 +1,29 @@
+#pragma once
+// The open code windows: element 0 is the window activated last, the others
+// are the open windows in the order they got their documents. A closed
+// window leaves every list at once, element 0 included, so no tool acts on
+// a window that is gone.
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+
+class CodeWindow;
+
+class CodeWindowRegistry {
+public:
+    static CodeWindowRegistry& instance();
+
+    void add(CodeWindow* w);        // appended and made element 0
+    void activate(CodeWindow* w);   // element 0
+    void remove(CodeWindow* w);
+    CodeWindow* front() const;      // element 0, or nullptr
+    QList<CodeWindow*> open() const;  // elements 1..n
+    QStringList openTitles() const;
+    bool anyDirty() const;
+
+    int mCodeWinCnt = 0;  // numbers untitled documents
+
+private:
+    QPointer<CodeWindow> mFront;
+    QList<QPointer<CodeWindow>> mOpen;
+};

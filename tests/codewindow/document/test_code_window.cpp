@@ -1,0 +1,203 @@
+// The code window as a user meets it: naming, opening, the unsaved state,
+// the close question, saving and the form.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QFileInfo>
+#include <QPointer>
+
+#include "codewindow/document/gui/CodeWindow.h"
+#include "codewindow/document/gui/CodeWindowRegistry.h"
+#include "codewindow/document/gui/CodeWindowServices.h"
+#include "compiler/frontend/rbDataClass.h"
+#include "platform/UiSink.h"
+
+namespace {
+class CodeWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        sink().reset();
+        auto& svc = CodeWindowServices::instance();
+        svc = CodeWindowServices{};
+        svc.saveDialog = [this](CodeWindow*, const QString& proposed, bool roboscript) {
+            proposals << proposed;
+            roboscriptDialogs << roboscript;
+            if (dialogAnswers.isEmpty()) return QString();
+            return dialogAnswers.takeFirst();
+        };
+        svc.pushOpenRecent = [this](const QString& p) { recent.prepend(p); };
+        CodeWindowRegistry::instance().mCodeWinCnt = 0;
+    }
+    void TearDown() override {
+        for (CodeWindow* w : CodeWindowRegistry::instance().open()) {
+            sink().answers = {2};  // Don't Save
+            w->close();
+        }
+        QApplication::processEvents();
+    }
+    static platform::RecordingUiSink& sink() { return platform::recordingUiSink(); }
+    CodeWindow* newWindow(const QString& file = QString()) {
+        auto* w = new CodeWindow;
+        return w->OpenRoboDoc(file) ? w : nullptr;
+    }
+    QTemporaryDir dir;
+    QStringList proposals, dialogAnswers, recent;
+    QList<bool> roboscriptDialogs;
+};
+}  // namespace
+
+TEST_F(CodeWindowTest, UntitledNamesCountEveryOpenedDocument) {
+    EXPECT_EQ(newWindow()->Title(), "Untitled01.bas");
+    const QString src = QString(KV7_TEST_DATA) + "/codewindow/walk.bas";
+    ASSERT_NE(newWindow(src), nullptr);
+    EXPECT_EQ(newWindow()->Title(), "Untitled03.bas");
+    CodeWindowRegistry::instance().mCodeWinCnt = 4;
+    CodeWindow* w5 = newWindow();
+    EXPECT_EQ(w5->Title(), "Untitled05.bas");
+    CodeWindowRegistry::instance().mCodeWinCnt = 4;
+    EXPECT_EQ(newWindow()->Title(), "Untitled06.bas") << "a taken name moves on to the next number";
+}
+
+TEST_F(CodeWindowTest, OpeningAShiftJisFileShowsCleanTextUnmodified) {
+    const QString src = QString(KV7_TEST_DATA) + "/codewindow/walk.bas";
+    CodeWindow* w = newWindow(src);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Title(), "walk.bas");
+    EXPECT_EQ(w->EditorText(), QStringLiteral("' 歩行プログラム\rDIM A AS BYTE\rMOVE G6A, 100, 76, 145, 93, 100, 100\rEND"));
+    EXPECT_FALSE(w->IsDirty());
+    EXPECT_FALSE(w->isWindowModified());
+    ASSERT_FALSE(recent.isEmpty());
+    EXPECT_EQ(recent.first(), QFileInfo(src).absoluteFilePath());
+    EXPECT_EQ(CodeWindowRegistry::instance().front(), w);
+}
+
+TEST_F(CodeWindowTest, UnreadableFileOpensNothingAndSaysSo) {
+    auto* w = new CodeWindow;
+    EXPECT_FALSE(w->OpenRoboDoc(dir.filePath("missing.bas")));
+    EXPECT_EQ(sink().messages.size(), 1);
+    EXPECT_FALSE(CodeWindowRegistry::instance().open().contains(w));
+    delete w;
+}
+
+TEST_F(CodeWindowTest, UnsavedStateIsExactAtEveryMoment) {
+    CodeWindow* w = newWindow();
+    w->DataEF->insertPlainText("MOVE");
+    EXPECT_TRUE(w->IsDirty()) << "right after typing, without waiting for any timer";
+    EXPECT_TRUE(w->isWindowModified());
+    w->SetEditorText(QString());
+    EXPECT_FALSE(w->IsDirty());
+    const QString src = QString(KV7_TEST_DATA) + "/codewindow/walk.bas";
+    CodeWindow* f = newWindow(src);
+    QString t = f->EditorText();
+    f->SetEditorText(t.replace("DIM A AS BYTE", "dim a as byte"));
+    EXPECT_TRUE(f->IsDirty()) << "a change of letter case is a change";
+}
+
+TEST_F(CodeWindowTest, CloseQuestionAnswers) {
+    struct Row {
+        const char* what;
+        QList<int> answers;
+        QStringList dialog;
+        bool staysOpen;
+    } rows[] = {
+        {"Cancel keeps the window", {0}, {}, true},
+        {"Don't Save closes", {2}, {}, false},
+        {"Save with a cancelled dialog keeps it", {1}, {""}, true},
+        {"Save that succeeds closes", {1}, {"saved.bas"}, false},
+    };
+    for (const Row& r : rows) {
+        CodeWindow* w = newWindow();
+        const QString title = w->Title();
+        w->DataEF->insertPlainText("END");
+        sink().reset();
+        sink().answers = r.answers;
+        dialogAnswers.clear();
+        for (const QString& d : r.dialog) dialogAnswers << (d.isEmpty() ? QString() : dir.filePath(d));
+        QPointer<CodeWindow> alive(w);
+        w->close();
+        QApplication::processEvents();
+        EXPECT_EQ(CodeWindowRegistry::instance().open().contains(alive.data()) && alive, r.staysOpen) << r.what;
+        ASSERT_FALSE(sink().messages.isEmpty()) << r.what;
+        EXPECT_EQ(sink().messages.first().message,
+                  " \"" + title + "\"Is the content of the change of this document preserved before it shuts?");
+        EXPECT_EQ(sink().beeps, 1) << r.what;
+    }
+}
+
+TEST_F(CodeWindowTest, SaveWritesShiftJisWithCrLfAndNothingAdded) {
+    CodeWindow* w = newWindow();
+    w->SetEditorText(QStringLiteral("' テスト\rMOVE G6A, 100\rEND"));
+    dialogAnswers << dir.filePath("walk.bas");
+    ASSERT_TRUE(w->SaveSourceCode(false));
+    EXPECT_EQ(proposals, QStringList{"Untitled01.bas"});
+    QFile f(dir.filePath("walk.bas"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("' \x83\x65\x83\x58\x83\x67\r\nMOVE G6A, 100\r\nEND"));
+    EXPECT_EQ(w->Title(), "walk.bas");
+    EXPECT_FALSE(w->IsDirty());
+    EXPECT_FALSE(w->SaveCnv->isEnabled());
+
+    dialogAnswers << dir.filePath("walk Copy.bas");
+    ASSERT_TRUE(w->SaveSourceCode(true));
+    EXPECT_EQ(proposals.last(), "walk Copy.bas");
+}
+
+TEST_F(CodeWindowTest, SaveRefusesTextShiftJisCannotHold) {
+    CodeWindow* w = newWindow();
+    w->SetEditorText(QStringLiteral("PRINT \"😀\""));
+    dialogAnswers << dir.filePath("emoji.bas");
+    EXPECT_FALSE(w->SaveSourceCode(false));
+    EXPECT_FALSE(QFile::exists(dir.filePath("emoji.bas")));
+    EXPECT_TRUE(w->IsDirty());
+    ASSERT_EQ(sink().messages.size(), 1);
+    EXPECT_TRUE(sink().messages[0].message.contains(QStringLiteral("😀")));
+}
+
+TEST_F(CodeWindowTest, FailedSaveKeepsTheDocumentUnsaved) {
+    CodeWindow* w = newWindow();
+    w->SetEditorText("END");
+    dialogAnswers << "/proc/kv7-cannot-write-here/x.bas";
+    EXPECT_FALSE(w->SaveSourceCode(false));
+    EXPECT_TRUE(w->IsDirty());
+    EXPECT_EQ(sink().messages.size(), 1);
+}
+
+TEST_F(CodeWindowTest, ClosedWindowLeavesEveryList) {
+    CodeWindow* a = newWindow();
+    CodeWindow* b = newWindow();
+    CodeWindowRegistry::instance().activate(b);
+    b->close();
+    QApplication::processEvents();
+    EXPECT_EQ(CodeWindowRegistry::instance().open(), QList<CodeWindow*>{a});
+    EXPECT_EQ(CodeWindowRegistry::instance().front(), nullptr);
+}
+
+TEST_F(CodeWindowTest, FormSizesAndSplitterMinimum) {
+    CodeWindow* w = newWindow();
+    EXPECT_EQ(w->minimumSize(), QSize(500, 400));
+    EXPECT_EQ(w->size(), QSize(780, 640));
+    EXPECT_EQ(w->MsgST->text(), "");
+    EXPECT_FALSE(w->ObjSizeST->isVisible());
+    EXPECT_EQ(w->CodeType->count(), 2);
+    w->WindowSplitter1->setSizes({10000, 0});
+    EXPECT_GE(w->InfoLB->height(), CodeWindow::kSplitterMinimum);
+    w->WindowSplitter1->setSizes({0, 10000});
+    EXPECT_GE(w->DataEF->height(), CodeWindow::kSplitterMinimum);
+    w->WindowSplitter2->setSizes({0, 10000});
+    EXPECT_GE(w->MarkerLB->width(), CodeWindow::kSplitterMinimum);
+
+    QDir().mkpath(KV7_TEST_OUTPUT);
+    w->grab().save(QString(KV7_TEST_OUTPUT) + "/codewindow-780x640.png");
+    w->resize(500, 400);
+    QApplication::processEvents();
+    w->grab().save(QString(KV7_TEST_OUTPUT) + "/codewindow-500x400.png");
+}
