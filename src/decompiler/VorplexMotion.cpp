@@ -1,0 +1,522 @@
+#include "decompiler/VorplexMotion.h"
+
+#include "app/core/TextUtilModule.h"
+#include "app/core/dazaRorirUtil.h"
+#include "platform/Localization.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace motion {
+
+namespace {
+
+const QString kCRLF = QStringLiteral("\r\n");
+
+// The servo values of the standard pose, which a new frame takes.
+constexpr std::array<int, 24> kStandardPose = {100, 76, 145, 93, 100, 100, 100, 30, 80, 100, 100, 100,
+                                               100, 30, 80,  100, 100, 100, 100, 76, 145, 93, 100, 100};
+
+int WholePart(double value) {
+    // Frame values come from outside files: keep the conversion defined for
+    // any number the text can hold.
+    if (std::isnan(value)) return 0;
+    const double t = std::trunc(value);
+    if (t >= double(INT_MAX)) return INT_MAX;
+    if (t <= double(INT_MIN)) return INT_MIN;
+    return int(t);
+}
+
+// Length of the number at the start of text (after leading blanks), or 0.
+qsizetype NumberLength(const QString& text, qsizetype start) {
+    qsizetype i = start;
+    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) ++i;
+    qsizetype digits = 0;
+    while (i < text.size() && text[i].isDigit() && text[i].unicode() < 128) {
+        ++i;
+        ++digits;
+    }
+    if (i < text.size() && text[i] == QLatin1Char('.')) {
+        ++i;
+        while (i < text.size() && text[i].isDigit() && text[i].unicode() < 128) {
+            ++i;
+            ++digits;
+        }
+    }
+    return digits ? i - start : 0;
+}
+
+qsizetype SkipBlanks(const QString& text) {
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t'))) ++i;
+    return i;
+}
+
+// The whole text (blanks aside) is one number.
+bool IsNumberText(const QString& text) {
+    const QString t = text.trimmed();
+    return !t.isEmpty() && NumberLength(t, 0) == t.size();
+}
+
+QString RemoveFirst(const QString& text, const QString& mark) {
+    const qsizetype at = text.indexOf(mark, 0, Qt::CaseInsensitive);
+    if (at < 0) return text;
+    return text.left(at) + text.mid(at + mark.size());
+}
+
+bool StartsWith(const QString& text, const QString& word) { return text.startsWith(word, Qt::CaseInsensitive); }
+
+// Plain decimal form of a time stamp: whole numbers without a point, and
+// otherwise the fewest decimals that read back as the same value.
+QString FormatPlain(double value) {
+    if (value == std::trunc(value) && std::fabs(value) < 1e15) return QString::number(qint64(value));
+    for (int decimals = 1; decimals <= 15; ++decimals) {
+        QString s = QString::number(value, 'f', decimals);
+        if (LeadingNumber(s) == value) return s;
+    }
+    return QString::number(value, 'f', 15);
+}
+
+}  // namespace
+
+const std::array<JointMap, 16> kJointTable = {{
+    {"RThigh", 22, 100, "RThigh=", ","},       {"RKnee", 21, 55, ",RKnee=", ","},
+    {"RShin", 20, 145, ",RShin=", ","},        {"RAnkle1", 19, 55, ",RAnkle1=", ","},
+    {"RAnkle2", 18, 100, ",RAnkle2=", ","},    {"LThigh", 4, 100, "LThigh=", ","},
+    {"LKnee", 3, 55, ",LKnee=", ","},          {"LShin", 2, 145, ",LShin=", ","},
+    {"LAnkle1", 1, 55, ",LAnkle1=", ","},      {"LAnkle2", 0, 100, ",LAnkle2=", ","},
+    {"LShoulder", 6, 100, ",LShoulder=", ","}, {"LUpperArm", 7, 100, ",LUpperArm=", ","},
+    {"LArm", 8, 100, ",LArm=", ","},           {"RShoulder", 12, 100, ",RShoulder=", ","},
+    {"RUpperArm", 13, 100, ",RUpperArm=", ","}, {"RArm", 14, 100, ",RArm=", ";"},
+}};
+
+QString FormatFixed3(double value) {
+    QString s = QString::number(value, 'f', 3);
+    bool negative = s.startsWith(QLatin1Char('-'));
+    if (negative) s.remove(0, 1);
+    if (s.startsWith(QLatin1String("0."))) s.remove(0, 1);
+    if (s == QLatin1String(".000")) negative = false;  // a value that rounds to zero has no sign
+    return negative ? QLatin1Char('-') + s : s;
+}
+
+QString FormatWhole(double value) { return QString::number(std::llround(value)); }
+
+double LeadingNumber(const QString& text, bool* ok) {
+    const qsizetype start = SkipBlanks(text);
+    const qsizetype n = NumberLength(text, start);
+    if (ok) *ok = n > 0;
+    if (n == 0) return 0;
+    QString s = text.mid(start, n);
+    if (s.endsWith(QLatin1Char('.'))) s.chop(1);
+    if (s.startsWith(QLatin1Char('.')) || s.startsWith(QLatin1String("-.")) || s.startsWith(QLatin1String("+.")))
+        s.insert(s.indexOf(QLatin1Char('.')), QLatin1Char('0'));
+    return s.toDouble();
+}
+
+QString Field(const QString& text, int n, const QString& separator) {
+    if (n < 1) return QString();
+    if (separator.isEmpty()) return n == 1 ? text : QString();
+    qsizetype start = 0;
+    for (int field = 1;; ++field) {
+        const qsizetype at = text.indexOf(separator, start, Qt::CaseInsensitive);
+        if (field == n) return at < 0 ? text.mid(start) : text.mid(start, at - start);
+        if (at < 0) return QString();
+        start = at + separator.size();
+    }
+}
+
+// --- frame ---
+
+VorplexFrameClass::VorplexFrameClass()
+    : mPosition{0, 7.657, 0.057}, mRotation{-90, -0.055, 90}, mMotor(kStandardPose), mBase(QStringLiteral("Body")) {}
+
+QStringList VorplexFrameClass::SetVorplexMotionData(const QString& line) {
+    QStringList problems;
+    const QString noValue = KV7_TEXT("VorplexFrameClass.kNoValue", "no value for %1");
+
+    const QString time = RemoveFirst(Field(line, 1, QStringLiteral(" ")), QStringLiteral("F"));
+    mFrame = LeadingNumber(time);
+    if (!IsNumberText(time)) problems << KV7_TEXT("VorplexFrameClass.kNoTime", "no time stamp");
+
+    const bool hasBody = line.contains(QLatin1Char('['));
+    const QString body = Field(Field(line, 2, QStringLiteral("[")), 1, QStringLiteral("]"));
+    if (!hasBody) problems << KV7_TEXT("VorplexFrameClass.kNoBody", "no body block");
+    mBase = Field(body, 2, QStringLiteral(" "));
+
+    static const char* const keys[6] = {"px=", "py=", "pz=", "rx=", "ry=", "rz="};
+    double* const targets[6] = {&mPosition.x, &mPosition.y, &mPosition.z,
+                                &mRotation.x, &mRotation.y, &mRotation.z};
+    for (int i = 0; i < 6; ++i) {
+        const QString key = QLatin1String(keys[i]);
+        const QString value = Field(Field(body, 2, key), 1, QStringLiteral(","));
+        *targets[i] = LeadingNumber(value);
+        if (hasBody && (!body.contains(key, Qt::CaseInsensitive) || !IsNumberText(value)))
+            problems << noValue.arg(key.left(2));
+    }
+
+    for (const JointMap& joint : kJointTable) {
+        const QString sought = QLatin1String(joint.sought);
+        const QString value = Field(Field(line, 2, sought), 1, QLatin1String(joint.endMark));
+        mMotor[joint.channel] = WholePart(LeadingNumber(value) + joint.offset);
+        if (!line.contains(sought, Qt::CaseInsensitive) || !IsNumberText(value))
+            problems << noValue.arg(QLatin1String(joint.name));
+    }
+    return problems;
+}
+
+QString VorplexFrameClass::GetVorplexMotionData() const {
+    QString s = QLatin1Char('F') + FormatPlain(mFrame) + QLatin1Char(' ');
+    s += QStringLiteral("[ ") + mBase;
+    s += QStringLiteral(" px=") + FormatFixed3(mPosition.x) + QLatin1Char(',');
+    s += QStringLiteral(" py=") + FormatFixed3(mPosition.y) + QLatin1Char(',');
+    s += QStringLiteral(" pz=") + FormatFixed3(mPosition.z) + QLatin1Char(',');
+    s += QStringLiteral(" rx=") + FormatFixed3(mRotation.x) + QLatin1Char(',');
+    s += QStringLiteral(" ry=") + FormatFixed3(mRotation.y) + QLatin1Char(',');
+    s += QStringLiteral(" rz=") + FormatFixed3(mRotation.z) + QStringLiteral(" ] ");
+    for (size_t i = 0; i < kJointTable.size(); ++i) {
+        const JointMap& joint = kJointTable[i];
+        if (i) s += QLatin1Char(',');
+        s += QLatin1String(joint.name) + QLatin1Char('=') + FormatFixed3(double(mMotor[joint.channel]) - joint.offset);
+    }
+    return s + QLatin1Char(';') + kCRLF;
+}
+
+QString VorplexFrameClass::GetDazaRorirMotionData(const VorplexFrameClass& previous) {
+    QString move = QStringLiteral("MOVE G24");
+    int largest = 0;
+    for (int ch = 0; ch < 24; ++ch) {
+        move += QLatin1Char(',') + QString::number(mMotor[ch]);
+        largest = std::max(largest, int(std::min<qint64>(INT_MAX, std::llabs(qint64(mMotor[ch]) - previous.mMotor[ch]))));
+    }
+    mMaxAngle = largest;
+    const double step = mFrame - previous.mFrame;
+    if (largest == 0) {
+        // A time that goes backwards cannot be waited for: no delay at all.
+        return QStringLiteral("DELAY ") + FormatWhole(std::max(0.0, step * 30)) + kCRLF;
+    }
+    int speed = 15;  // a move in no time (or backwards in time) takes the fastest speed
+    if (step > 0) {
+        const double x = step / largest * 30;
+        const double s = std::trunc(41.683 * std::pow(x, -0.9415));
+        speed = int(std::clamp(s, 1.0, 15.0));
+    }
+    return QStringLiteral("SPEED ") + QString::number(speed) + kCRLF + move + kCRLF + QStringLiteral("WAIT") + kCRLF;
+}
+
+void VorplexFrameClass::SetDazaRorirMotionData(const VorplexFrameClass& previous, const QString& line, int speed) {
+    if (line.contains(QLatin1String("MOVE G24"), Qt::CaseInsensitive)) {
+        qint64 largest = 0;
+        for (int ch = 0; ch < 24; ++ch) {
+            mMotor[ch] = WholePart(LeadingNumber(Field(line, ch + 2, QStringLiteral(","))));
+            largest = std::max(largest, std::llabs(qint64(mMotor[ch]) - previous.mMotor[ch]));
+        }
+        // A speed below 1 has no defined step; the slowest speed gives the longest one.
+        const double power = std::pow(double(std::max(speed, 1)), -1.057);
+        const double step = std::max(1.0, std::trunc(double(largest) * 52.053 * power / 30));
+        mFrame = previous.mFrame + step;
+    } else if (line.contains(QLatin1String("DELAY "), Qt::CaseInsensitive)) {
+        mMotor = previous.mMotor;
+        const double wait = LeadingNumber(RemoveFirst(line, QStringLiteral("DELAY ")));
+        mFrame = previous.mFrame + std::floor(wait / 30);
+    }
+}
+
+// --- motion: import ---
+
+void VorplexMotionClass::OpenFile(const QString& path) {
+    if (path.isEmpty() || !QFileInfo(path).fileName().contains(QLatin1String(".srm"), Qt::CaseInsensitive)) return;
+    QByteArray bytes;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+    // The simulator writes plain ASCII; reading byte for byte keeps any
+    // other byte visible instead of failing the whole file.
+    SetVorplexMotionData(TextUtilModule::NormalizeLineEnds(QString::fromLatin1(bytes), kCRLF));
+}
+
+void VorplexMotionClass::SetVorplexMotionData(const QString& text) {
+    const QStringList pieces = text.split(kCRLF);
+    int lineNumber = 0;
+    for (const QString& piece : pieces) {
+        ++lineNumber;
+        if (piece.isEmpty()) continue;
+        VorplexFrameClass frame;
+        const QStringList problems = frame.SetVorplexMotionData(piece);
+        if (problems.isEmpty()) {
+            mMotion.push_back(frame);
+        } else {
+            // A line that is no frame would become a pose of default values
+            // and throw the robot about: leave it out and say so.
+            mProblems << KV7_TEXT("VorplexMotionClass.kSkippedLine", "Line %1 is no frame and was skipped: %2")
+                             .arg(lineNumber)
+                             .arg(problems.join(QStringLiteral(", ")));
+        }
+    }
+}
+
+QString VorplexMotionClass::GetDazaRorirMotionData() {
+    if (mMotion.size() < 2) return QString();
+    QString text;
+    for (const QString& problem : mProblems) text += QLatin1Char('\'') + problem + kCRLF;
+    for (size_t i = 1; i < mMotion.size(); ++i) text += mMotion[i].GetDazaRorirMotionData(mMotion[i - 1]);
+    return text;
+}
+
+// --- motion: export ---
+
+QString VorplexMotionClass::ToUTF8(const QByteArray& text) { return dazaRorirUtil::ToUTF8(text); }
+
+void VorplexMotionClass::SetDazaRorirText(const QString& text) { SetDazaRorirMotionData(ArrangeDazaRorirData(text)); }
+
+QString VorplexMotionClass::ArrangeMoveData(const QString& values) {
+    int v[7] = {0, 0, 0, 0, 0, 0, 0};
+    const int n = std::min<int>(6, values.count(QLatin1Char(',')) + 1);
+    for (int i = 1; i <= n; ++i) v[i] = WholePart(LeadingNumber(Field(values, i, QStringLiteral(","))));
+    QString out;
+    for (int i = 1; i <= 6; ++i) out += QLatin1Char(',') + QString::number(v[i]);
+    return out;
+}
+
+QString VorplexMotionClass::ArrangeDazaRorirData(const QString& input) {
+    QString text = input;
+    text.replace(QLatin1String("MOVE24 "), QLatin1String("MOVE G24,"), Qt::CaseInsensitive);
+    text = TextUtilModule::NormalizeLineEnds(text, kCRLF);
+    text.replace(QLatin1String(", "), QLatin1String(","));
+    text.replace(QLatin1String(" ,"), QLatin1String(","));
+    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    while (text.contains(QLatin1String("  "))) text.replace(QLatin1String("  "), QLatin1String(" "));
+    const QStringList lines = text.split(kCRLF);
+
+    // First pass: group lines of one pose become one MOVE G24 line.
+    QString group[4] = {QStringLiteral(",100,76,145,93,100,0"), QStringLiteral(",100,30,80,0,0,0"),
+                        QStringLiteral(",100,30,80,0,0,0"), QStringLiteral(",100,76,145,93,100,0")};
+    bool seen[4] = {false, false, false, false};
+    QString pending;
+    QString output;
+    auto flush = [&] {
+        if (!pending.isEmpty()) output += pending + kCRLF;
+        pending.clear();
+    };
+    for (const QString& raw : lines) {
+        const qsizetype quote = raw.indexOf(QLatin1Char('\''));
+        QString line = (quote < 0 ? raw : raw.left(quote)).trimmed();
+        if (line.isEmpty()) continue;
+        if (!StartsWith(line, QStringLiteral("MOVE G6"))) {
+            flush();
+            if (StartsWith(line, QStringLiteral("MOVE G24")) || StartsWith(line, QStringLiteral("DELAY ")) ||
+                StartsWith(line, QStringLiteral("SPEED ")))
+                output += line + kCRLF;
+            std::fill(std::begin(seen), std::end(seen), false);
+            continue;
+        }
+        line.replace(QLatin1String(",,"), QLatin1String(",0,"));
+        const QChar letter = line.size() > 7 ? line[7].toUpper() : QChar();
+        const int k = letter == QLatin1Char('A')   ? 0
+                      : letter == QLatin1Char('B') ? 1
+                      : letter == QLatin1Char('C') ? 2
+                      : letter == QLatin1Char('D') ? 3
+                                                   : -1;
+        bool seenBefore = false;
+        if (k >= 0) {
+            seenBefore = seen[k];
+            group[k] = ArrangeMoveData(Field(line, 2, QStringLiteral("MOVE G6") + letter + QLatin1Char(',')));
+            seen[k] = true;
+        }
+        if (seenBefore) {
+            flush();
+            std::fill(std::begin(seen), std::end(seen), false);
+            seen[k] = true;
+        }
+        pending = QStringLiteral("MOVE G24") + group[0] + group[1] + group[2] + group[3];
+        pending.replace(QLatin1String(",,"), QLatin1String(","));
+    }
+    // A pose given last, with nothing after it, is still a pose.
+    flush();
+
+    // Second pass: a 0 or missing value keeps the channel's last value.
+    QString last[24] = {QStringLiteral("100"), QStringLiteral("76"), QStringLiteral("145"), QStringLiteral("93"),
+                        QStringLiteral("100"), QString(),           QStringLiteral("100"), QStringLiteral("30"),
+                        QStringLiteral("80"),  QString(),           QString(),             QString(),
+                        QStringLiteral("100"), QStringLiteral("30"), QStringLiteral("80"), QString(),
+                        QString(),             QString(),           QStringLiteral("100"), QStringLiteral("76"),
+                        QStringLiteral("145"), QStringLiteral("93"), QStringLiteral("100"), QString()};
+    QString result;
+    for (QString piece : output.split(kCRLF)) {
+        if (piece.contains(QLatin1String("MOVE G24,"), Qt::CaseInsensitive)) {
+            for (int ch = 0; ch < 24; ++ch) {
+                const int v = WholePart(LeadingNumber(Field(piece, ch + 2, QStringLiteral(","))));
+                if (v != 0) last[ch] = QString::number(v);
+            }
+            piece = QStringLiteral("MOVE G24");
+            for (int ch = 0; ch < 24; ++ch) piece += QLatin1Char(',') + last[ch];
+        }
+        result += piece + kCRLF;
+    }
+    return result;
+}
+
+void VorplexMotionClass::SetDazaRorirMotionData(const QString& normalisedText) {
+    mMotion.emplace_back();
+    for (const QString& line : normalisedText.split(kCRLF)) {
+        if (line.contains(QLatin1String("SPEED "), Qt::CaseInsensitive)) {
+            mSpeed = WholePart(LeadingNumber(RemoveFirst(line, QStringLiteral("SPEED "))));
+        } else if (line.contains(QLatin1String("MOVE G24"), Qt::CaseInsensitive) ||
+                   line.contains(QLatin1String("DELAY "), Qt::CaseInsensitive)) {
+            VorplexFrameClass frame;
+            frame.SetDazaRorirMotionData(mMotion.back(), line, mSpeed);
+            mMotion.push_back(frame);
+        }
+    }
+}
+
+QString VorplexMotionClass::GetVorplexMotionData() const {
+    QString text;
+    for (const VorplexFrameClass& frame : mMotion) text += frame.GetVorplexMotionData();
+    return text;
+}
+
+WriteHost DefaultWriteHost() {
+    WriteHost host;
+    host.chooseSaveFile = [](const QString&) { return QString(); };
+    host.confirmReplace = [](const QString& path) {
+        const QString name = QFileInfo(path).fileName();
+        const int answer = dazaRorirUtil::MsgDlg(
+            3, KV7_TEXT("VorplexMotionClass.kReplace", "Replace"), KV7_TEXT("VorplexMotionClass.kCancel", "Cancel"),
+            QString(), KV7_TEXT("VorplexMotionClass.kFileExists", "\"%1\" already exists. Replace it?").arg(name),
+            KV7_TEXT("VorplexMotionClass.kFileExistsExplain", "Its present content will be lost."), QString());
+        return answer == 1;
+    };
+    return host;
+}
+
+bool VorplexMotionClass::DoWriteData(const QString& path, const QString& text, bool toShiftJIS,
+                                     const WriteHost& host) {
+    mLastError.clear();
+    if (QFileInfo::exists(path) && !(host.confirmReplace && host.confirmReplace(path))) {
+        mLastError = KV7_TEXT("VorplexMotionClass.kNotReplaced", "The existing file was kept.");
+        return false;
+    }
+    QByteArray bytes;
+    if (toShiftJIS) {
+        const TextUtilModule::FileBytes sjis = TextUtilModule::UTF8toSJISWinEOL(text);
+        if (!sjis.ok) {
+            mLastError = KV7_TEXT("VorplexMotionClass.kNotShiftJIS", "These characters cannot be written in Shift-JIS: %1")
+                             .arg(sjis.badChars);
+            return false;
+        }
+        bytes = sjis.bytes;
+    } else {
+        bytes = text.toUtf8();
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        mLastError = KV7_TEXT("VorplexMotionClass.kCannotWrite", "The file cannot be written: %1").arg(path);
+        return false;
+    }
+    return true;
+}
+
+QString VorplexMotionClass::WriteAsVorplex(const QString& text, const WriteHost& host) {
+    const QString path = host.chooseSaveFile ? host.chooseSaveFile(QStringLiteral("Untitled.srm")) : QString();
+    if (path.isEmpty()) return QString();
+    return DoWriteData(path, text, true, host) ? QFileInfo(path).fileName() : QString();
+}
+
+QString VorplexMotionClass::LabelFromName(const QString& base) {
+    QString label;
+    for (const QChar c : base) {
+        const bool plain = c.unicode() < 128 && (c.isLetterOrNumber() || c == QLatin1Char('_'));
+        label += plain ? c : QLatin1Char('_');
+    }
+    if (label.isEmpty() || !label[0].isLetter()) label.prepend(QStringLiteral("MOTION_"));
+    using TextUtilModule::gColor2000;
+    using TextUtilModule::gColorCmd;
+    using TextUtilModule::gColorIFFOR;
+    const bool reserved = dazaRorirUtil::InWordList(gColorCmd, label) || dazaRorirUtil::InWordList(gColorIFFOR, label) ||
+                          dazaRorirUtil::InWordList(gColor2000, label) ||
+                          dazaRorirUtil::InWordList(dazaRorirUtil::gCmdAll, label) ||
+                          label.compare(QLatin1String("standard_pose"), Qt::CaseInsensitive) == 0;
+    if (reserved) label += QStringLiteral("_MOTION");
+    return label;
+}
+
+QString VorplexMotionClass::ProgramText(const QString& srmPath, const QString& text) {
+    const QString base = RemoveFirst(QFileInfo(srmPath).fileName(), QStringLiteral(".srm"));
+    const QString label = LabelFromName(base);
+    const QString rule = QStringLiteral("'") + QString(48, QLatin1Char('='));
+    const QStringList lines = {
+        QStringLiteral("'Convert \"") + QFileInfo(srmPath).absoluteFilePath() + QStringLiteral("\" with KV7Disguise"),
+        QString(),
+        QStringLiteral("PTP SETON"),
+        QStringLiteral("PTP ALLON"),
+        QString(),
+        QStringLiteral("'== Motor diretion setting ======================"),
+        QStringLiteral("DIR G6A,1,0,0,1,0,0"),
+        QStringLiteral("DIR G6B,1,1,1,1,1,1"),
+        QStringLiteral("DIR G6C,0,0,0,0,0,0"),
+        QStringLiteral("DIR G6D,0,1,1,0,1,0"),
+        QString(),
+        QStringLiteral("'== Motor start position read ==================="),
+        QStringLiteral("GETMOTORSET G6A,1,1,1,1,1,0"),
+        QStringLiteral("GETMOTORSET G6B,1,1,1,0,0,0"),
+        QStringLiteral("GETMOTORSET G6C,1,1,1,0,0,0"),
+        QStringLiteral("GETMOTORSET G6D,1,1,1,1,1,0"),
+        QString(),
+        QStringLiteral("SPEED 5"),
+        QString(),
+        QStringLiteral("'== Motor power on  ============================="),
+        QStringLiteral("MOTOR G24"),
+        QString(),
+        QString(),
+        QStringLiteral("GOSUB standard_pose"),
+        QStringLiteral("DELAY 1000"),
+        QString(),
+        QStringLiteral("'==MAIN=========================================="),
+        QStringLiteral("GOSUB ") + label,
+        QStringLiteral("SPEED 10"),
+        QStringLiteral("GOSUB standard_pose"),
+        QStringLiteral("END"),
+        QString(),
+        rule,
+        QStringLiteral("standard_pose:"),
+        QStringLiteral("MOVE G6A,100, 76,145, 93,100,100"),
+        QStringLiteral("MOVE G6D,100, 76,145, 93,100,100"),
+        QStringLiteral("MOVE G6B,100, 30, 80,100,100,100"),
+        QStringLiteral("MOVE G6C,100, 30, 80,100,100,100"),
+        QStringLiteral("WAIT"),
+        QStringLiteral("RETURN"),
+        QString(),
+        rule,
+        label + QLatin1Char(':'),
+        text,
+        QStringLiteral("RETURN"),
+        QString(),
+        rule,
+    };
+    QString program;
+    for (const QString& line : lines) program += line + kCRLF;
+    return TextUtilModule::NormalizeLineEnds(program, kCRLF);
+}
+
+QString VorplexMotionClass::WriteAsDazaRorir(const QString& srmPath, const QString& text, const WriteHost& host) {
+    const QFileInfo info(srmPath);
+    const QString name = RemoveFirst(info.fileName(), QStringLiteral(".srm")) + QStringLiteral(".bas");
+    const QString target = info.dir().filePath(name);
+    return DoWriteData(target, ProgramText(srmPath, text), true, host) ? name : QString();
+}
+
+VorplexImport ImportVorplexFile(const QString& path) {
+    VorplexMotionClass motion;
+    motion.OpenFile(path);
+    VorplexImport result;
+    result.text = TextUtilModule::NormalizeLineEnds(motion.GetDazaRorirMotionData(), dazaRorirUtil::gEOM);
+    result.title = RemoveFirst(QFileInfo(path).fileName(), QStringLiteral(".srm")) + QStringLiteral(".bas");
+    result.problems = motion.Problems();
+    return result;
+}
+
+}  // namespace motion
