@@ -82,7 +82,6 @@ QString kIs_not_parameter();   // " is not parameter..."
 QString kIs_wrong_range();     // " is wrong range..."
 QString kTooManyParams();      // "There are too many parameters..."
 QString kFillCountMissing();   // "The number of bytes is missing..."
-QString kLcdCannotShow();      // "cannot be shown on the LCD..."
-QString kMusicOutOfByte();     // "MUSIC...A note does not fit in one byte..."
+QString kLcdCannotShow();      // " cannot be shown on the LCD..."
 
 }  // namespace MRC3024_OBJECT_CODE

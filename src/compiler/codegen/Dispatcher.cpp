@@ -1,0 +1,209 @@
+// The statement dispatcher: routes every line to the encoder of its keyword.
+#include "app/core/dazaRorirUtil.h"
+#include "compiler/codegen/CodeGen.h"
+#include "compiler/codegen/Statements.h"
+#include "compiler/frontend/rbDataClass.h"
+
+using namespace mrc3024;
+using namespace codegen;
+namespace M = MRC3024_OBJECT_CODE;
+
+namespace {
+
+QString sv(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+
+const StatementInfo* findStatement(const QString& word) {
+    for (const StatementInfo& s : kStatements)
+        if (word.compare(sv(s.keyword), Qt::CaseInsensitive) == 0) return &s;
+    return nullptr;
+}
+
+bool is(const StatementInfo& s, const char* keyword) { return s.keyword == keyword; }
+
+QString firstWord(const QString& text) { return text.trimmed().section(QLatin1Char(' '), 0, 0); }
+
+// "ELSE IF" -> "ELSEIF", "END IF" -> "ENDIF": the line is then that statement.
+void joinTwoWordForm(rbSrcLineClass& line, const char* first, const char* joined) {
+    if (line.mCmd.compare(QLatin1String(first), Qt::CaseInsensitive) != 0) return;
+    if (firstWord(line.mParam).compare(QStringLiteral("IF"), Qt::CaseInsensitive) != 0) return;
+    const QString twoWords = QLatin1String(first) + QStringLiteral(" IF");
+    const qsizetype at = line.mData.indexOf(twoWords, 0, Qt::CaseInsensitive);
+    if (at < 0) return;
+    line.mData.replace(at, twoWords.size(), QLatin1String(joined));
+    line.SetCmdParam();
+}
+
+// Runs a module encoder and files what it found under the current line.
+template <typename F>
+QByteArray module(rbDataClass& doc, F&& encode) {
+    M::Issues issues;
+    QByteArray out = encode(&issues);
+    ReportIssues(doc, issues);
+    return out;
+}
+
+int indexOf(rbDataClass& doc, const rbSrcLineClass& line) {
+    if (!doc.mLine.empty() && &line >= &doc.mLine.front() && &line <= &doc.mLine.back())
+        return static_cast<int>(&line - &doc.mLine.front());
+    return doc.mTargetIndex;
+}
+
+// Statements with a label operand or own address, from their mParam.
+QByteArray encodeJump(rbDataClass& doc, const StatementInfo& s, rbSrcLineClass& line) {
+    if (is(s, "END")) return OUTPUT_END(doc, indexOf(doc, line));
+    if (is(s, "GOSUB")) return OUTPUT_GOSUB(doc, line.mParam);
+    if (is(s, "GOTO")) {
+        if (line.mParam == QStringLiteral("AUTO")) return M::Flow_GOTO_AUTO();
+        return OUTPUT_GOTO(doc, line.mParam);
+    }
+    if (is(s, "MOVEPOS")) return OUTPUT_MOVEPOS(doc, line.mParam);
+    if (is(s, "ON")) return OUTPUT_ONGOTO(doc, line.mParam);
+    return OUTPUT_ERX(doc, s, line.mParam);
+}
+
+bool jumpStatement(const StatementInfo& s) {
+    return is(s, "END") || is(s, "GOSUB") || is(s, "GOTO") || is(s, "MOVEPOS") || is(s, "ON") || is(s, "ERX");
+}
+
+QByteArray fixed(const StatementInfo& s) {
+    switch (s.opcode) {
+    case op::BREAK: return M::Flow_BREAK();
+    case op::LET: return M::Flow_GOTO_AUTO();
+    case op::RETURN: return M::Flow_RETURN();
+    case op::STOP: return M::Flow_STOP();
+    case op::RUN: return M::Flow_RUN();
+    case op::WAIT: return M::Flow_WAIT();
+    case op::CLS: return M::Lcd_CLS();
+    case op::CSOFF: return M::Lcd_CSOFF();
+    case op::CSON: return M::Lcd_CSON();
+    case op::LCDINIT: return M::Lcd_LCDINIT();
+    case op::BEEP: return M::Snd_BEEP_2000();
+    default: return {};
+    }
+}
+
+QByteArray special(rbDataClass& doc, const StatementInfo& s, rbSrcLineClass& line) {
+    const QString& p = line.mParam;
+    if (jumpStatement(s)) return encodeJump(doc, s, line);
+    if (is(s, "DELAY")) return OUTPUT_DELAY(doc, s, p);
+    if (is(s, "ACTION")) return OUTPUT_ACTION(doc, s, p);
+    if (is(s, "ACCEL")) return OUTPUT_ACCEL_2000(doc, s, p);
+    if (is(s, "FPWM")) return OUTPUT_FPWM(doc, s, p);
+    if (is(s, "AIMOTOROFF")) return OUTPUT_AIMOTEROFF(doc, p);
+    if (is(s, "ETX")) return OUTPUT_ETX(doc, s, p);
+    if (is(s, "PRINT")) {
+        if (dazaRorirUtil::CheckRoboFunc(p, QStringLiteral("FORMAT("))) return INPUT_FORMAT(doc, line.mData);
+        return module(doc, [&](M::Issues* i) { return M::Lcd_PRINT(p, i); });
+    }
+    if (is(s, "MOVE") || is(s, "POS")) {
+        const QByteArray out = module(doc, [&](M::Issues* i) {
+            return s.opcode == op::MOVE ? M::Motor_MOVE(p, i) : M::Motor_POS(p, i);
+        });
+        CheckMotorData(doc, p, line.mNum);
+        return out;
+    }
+    return module(doc, [&](M::Issues* i) -> QByteArray {
+        switch (s.opcode) {
+        case op::AIMOTOR: return M::Motor_AIMOTOR(p, i);
+        case op::DIR: return M::Motor_DIR(p, i);
+        case op::GETMOTORSET: return M::Motor_GETMOTORSET(p, i);
+        case op::MODE: return M::Motor_HIGHSPEED(p, i);
+        case op::INIT: return M::Motor_INIT(p, i);
+        case op::MOTOR: return M::Motor_MOTOR(p, true, i);
+        case op::MOTOROFF: return M::Motor_MOTOR(p, false, i);
+        case op::PTP: return M::Motor_PTP(p, i);
+        case op::ZERO: return M::Motor_ZERO(p, i);
+        case op::GYROSET: return M::Ana_GYROSET(p, i);
+        case op::GYRODIR: return M::Ana_GYRODIR(p, i);
+        case op::GYROSENSE: return M::Ana_GYROSENSE(p, i);
+        case op::MUSIC: return M::Snd_MUSIC(p, i);
+        case 0: return M::Mem_FILL(p, i);  // FILL writes data, no opcode
+        default: return {};
+        }
+    });
+}
+
+// Any of these in a line that is no statement makes it an expression line.
+bool holdsOperator(const QString& data) {
+    static const char* const kMarks[] = {"+", "-", "*", "/", "%", " MOD ", " AND ", " OR ", " XOR ", "<", ">", "="};
+    for (const char* m : kMarks)
+        if (data.contains(QLatin1String(m), Qt::CaseInsensitive)) return true;
+    return false;
+}
+
+void unknownKeyword(rbDataClass& doc, const QString& word) {
+    doc.SrcError(word + rbDataClass::kIs_unknown_keyword(), doc.mTargetLine);
+}
+
+}  // namespace
+
+QByteArray MakeOutputCommand(rbDataClass& doc, rbSrcLineClass& line) {
+    doc.mTargetLine = line.mNum;
+    line.SetCmdParam();
+    joinTwoWordForm(line, "ELSE", "ELSEIF");
+    joinTwoWordForm(line, "END", "ENDIF");
+
+    const StatementInfo* s = findStatement(line.mCmd);
+    if (!s) {
+        const QString word = line.mCmd;
+        line.mCmd.clear();
+        line.mParam.clear();
+        if (line.mData.trimmed().isEmpty()) return line.mObj;  // empty or label-only line
+        if (holdsOperator(line.mData)) {
+            line.SetElement();
+            // Only an assignment may stand without a keyword.
+            if (line.mElement.value(1) != QStringLiteral("=")) unknownKeyword(doc, firstWord(line.mData));
+        } else {
+            unknownKeyword(doc, word);
+            line.mData.clear();
+        }
+        return line.mObj;
+    }
+
+    if (is(*s, "GOSUB") || is(*s, "GOTO")) line.mParam = line.mParam.trimmed().toUpper();
+    if (is(*s, "MOVE24")) {
+        line.mCmd = QStringLiteral("MOVE");
+        line.mParam = QStringLiteral("G24, ") + line.mParam;
+        s = findStatement(line.mCmd);
+    }
+
+    switch (s->action) {
+    case StatementAction::Control:
+        if (!is(*s, "ELSE") && !is(*s, "ENDIF")) line.SetElement();
+        return line.mObj;
+    case StatementAction::Fixed: line.mObj = fixed(*s); break;
+    case StatementAction::OneOperand:
+        CheckParameters(doc, line.mParam, s->rules, s->commandText);
+        line.mObj = OUTPUT_ONE_PARAM(doc, s->opcode, line.mParam);
+        break;
+    case StatementAction::TwoOperands:
+        CheckParameters(doc, line.mParam, s->rules, s->commandText);
+        line.mObj = OUTPUT_TWO_PARAM(doc, s->opcode, line.mParam);
+        break;
+    case StatementAction::Special: line.mObj = special(doc, *s, line); break;
+    }
+    return line.mObj;
+}
+
+bool MakeOutputCommandPass(rbDataClass& doc) {
+    for (int i = 1; i <= doc.LineCount(); ++i) {
+        doc.mTargetIndex = i;
+        MakeOutputCommand(doc, doc.Line(i));
+    }
+    SetObjAddress(doc);
+    if (doc.mObjPrg) doc.mObjPrg->CountUp(QStringLiteral("コマンドを解析..."));
+    return doc.mErrBoo;
+}
+
+bool HasLabelOperand(const rbSrcLineClass& line) {
+    const StatementInfo* s = findStatement(line.mCmd);
+    return s && jumpStatement(*s);
+}
+
+QByteArray EncodeLabelStatement(rbDataClass& doc, rbSrcLineClass& line, int index) {
+    const StatementInfo* s = findStatement(line.mCmd);
+    if (!s || !jumpStatement(*s)) return line.mObj;
+    doc.mTargetLine = line.mNum;
+    doc.mTargetIndex = index;
+    return encodeJump(doc, *s, line);
+}

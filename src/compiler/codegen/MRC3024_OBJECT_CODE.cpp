@@ -1,0 +1,155 @@
+#include "compiler/codegen/MRC3024_OBJECT_CODE.h"
+
+#include "app/core/dazaRorirUtil.h"
+#include "compiler/codegen/CodeGen.h"
+#include "compiler/codegen/NumberText.h"
+#include "compiler/frontend/rbDataClass.h"
+#include "music/syntax/MusicSyntax.h"
+#include "platform/Localization.h"
+#include "platform/TextEncoding.h"
+
+using namespace mrc3024;
+
+namespace MRC3024_OBJECT_CODE {
+
+namespace {
+QByteArray bytes(std::initializer_list<int> list) {
+    QByteArray out;
+    for (int b : list) out.append(static_cast<char>(b));
+    return out;
+}
+void add(Issues* issues, const QString& message) {
+    if (issues) issues->append({message, false});
+}
+}  // namespace
+
+QString kIs_not_parameter() { return KV7_TEXT("MRC3024_OBJECT_CODE.kIs_not_parameter", " is not parameter..."); }
+QString kIs_wrong_range() { return KV7_TEXT("MRC3024_OBJECT_CODE.kIs_wrong_range", " is wrong range..."); }
+QString kTooManyParams() { return KV7_TEXT("MRC3024_OBJECT_CODE.kTooManyParams", "There are too many parameters..."); }
+QString kFillCountMissing() {
+    return KV7_TEXT("MRC3024_OBJECT_CODE.kFillCountMissing", "The number of bytes is missing...");
+}
+QString kLcdCannotShow() { return KV7_TEXT("MRC3024_OBJECT_CODE.kLcdCannotShow", " cannot be shown on the LCD..."); }
+
+QByteArray Operator_Arithmetic(const QString& text) {
+    for (const auto& o : kOperators)
+        if (text == QLatin1String(o.text.data(), static_cast<qsizetype>(o.text.size())))
+            return QByteArray(1, static_cast<char>(o.code));
+    return {};
+}
+
+QByteArray Flow_RETURN() { return bytes({op::RETURN}); }
+QByteArray Flow_BREAK() { return bytes({op::BREAK}); }
+QByteArray Flow_WAIT() { return bytes({op::WAIT}); }
+QByteArray Flow_STOP() { return bytes({op::STOP}); }
+QByteArray Flow_RUN() { return bytes({op::RUN}); }
+QByteArray Lcd_LCDINIT() { return bytes({op::LCDINIT}); }
+QByteArray Lcd_CLS() { return bytes({op::CLS}); }
+QByteArray Lcd_CSON() { return bytes({op::CSON}); }
+QByteArray Lcd_CSOFF() { return bytes({op::CSOFF}); }
+QByteArray Snd_BEEP_2000() { return bytes({op::BEEP, kBeepTail[0], kBeepTail[1], kBeepTail[2]}); }
+
+QByteArray Flow_ENDOFOBJ(int ownAddress) { return bytes({op::GOTO}) + dazaRorirUtil::IntTo2Chr(ownAddress); }
+
+// Both sequences store a constant in the BYTE at RAM 0x40, then enter the
+// controller's built-in motion program.
+QByteArray Flow_GOTO_AUTO() {
+    return bytes({op::LET, operand::kByteVar, kRamVariableStart, operand::kZero, kExpressionEnd, op::GOTO}) +
+           dazaRorirUtil::IntTo2Chr(kAutoProgramAddress);
+}
+
+QByteArray Other_ACTION(const QString& text) {
+    const int n = codegen::LeadingInt(text);
+    return bytes({op::LET, operand::kByteVar, kRamVariableStart, operand::kByte, (n + kActionBase) & 0xFF,
+                  kExpressionEnd, op::GOSUB}) +
+           dazaRorirUtil::IntTo2Chr(kAutoProgramAddress);
+}
+
+int LcdCharCode(QChar c) {
+    if (c.unicode() < 0x80) return c.unicode();
+    if (c.isSurrogate()) return -1;
+    const platform::EncodeResult r = platform::TextEncoding::toShiftJis(QString(c));
+    if (!r.ok || r.bytes.size() != 1) return -1;
+    return static_cast<unsigned char>(r.bytes.at(0));
+}
+
+QByteArray Lcd_PRINT(const QString& text, Issues* issues) {
+    QString t = text.trimmed();
+    if (t.startsWith(QLatin1Char('"'))) t.remove(0, 1);
+    if (t.endsWith(QLatin1Char('"'))) t.chop(1);
+    QByteArray out = bytes({op::PRINT, operand::kPrintText});
+    QString bad;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        const int code = LcdCharCode(c);
+        if (code >= 0) {
+            out.append(static_cast<char>(code));
+            continue;
+        }
+        // Report whole characters (a surrogate pair is one), each once.
+        QString ch(c);
+        if (c.isHighSurrogate() && i + 1 < t.size()) ch += t.at(++i);
+        if (!bad.contains(ch)) bad += ch;
+    }
+    if (!bad.isEmpty()) add(issues, QStringLiteral("PRINT...\"") + bad + QLatin1Char('"') + kLcdCannotShow());
+    out.append(static_cast<char>(kExpressionEnd));
+    return out;
+}
+
+QByteArray Mem_FILL(const QByteArray& unit, int count) { return count <= 0 ? QByteArray() : unit.repeated(count); }
+
+QByteArray Mem_FILL(const QString& text, Issues* issues) {
+    const QStringList f = text.split(QLatin1Char(','));
+    const QString cmd = QStringLiteral("FILL...");
+    bool failed = false;
+    auto number = [&](int index, int max, int& value) {
+        const QString field = f.value(index - 1).trimmed();
+        double v = 0;
+        if (!codegen::IsNumber(field, &v)) {
+            add(issues, cmd + rbDataClass::kCannotBeUseParam()
+                                  .replace(QStringLiteral("<--A-->"), field)
+                                  .replace(QStringLiteral("<--B-->"), QString::number(index)));
+            failed = true;
+            return;
+        }
+        value = codegen::ToInt(v);
+        if (value < 0 || value > max) {
+            add(issues, QString::number(value) + kIs_wrong_range());
+            failed = true;
+        }
+    };
+    int value = 0;
+    int count = 0;
+    number(1, 255, value);
+    if (f.size() < 2 || f.at(1).trimmed().isEmpty()) {
+        // Without a count the data would silently shift every later address.
+        add(issues, cmd + kFillCountMissing());
+        return {};
+    }
+    number(2, 65535, count);
+    if (f.size() > 2) {
+        add(issues, cmd + kTooManyParams());
+        failed = true;
+    }
+    if (failed) return {};
+    return Mem_FILL(QByteArray(1, static_cast<char>(value)), count);
+}
+
+QByteArray Snd_MUSIC(const QString& text, Issues* issues) {
+    QByteArray out = bytes({op::MUSIC, 0, 0});
+    bool outside = false;
+    auto byteOf = [&outside](int v) {
+        if (v < 0 || v > 255) outside = true;
+        return static_cast<char>(qBound(0, v, 255));
+    };
+    for (const music::MusicEvent& e : music::ReadMusic(text)) {
+        out.append(byteOf(e.length));
+        out.append(byteOf(e.pitch));
+    }
+    if (outside)
+        add(issues, QStringLiteral("MUSIC...") + rbDataClass::kValueOutOfRange() + QStringLiteral(" (0 - 255)"));
+    out.append(static_cast<char>(kExpressionEnd));
+    return out;
+}
+
+}  // namespace MRC3024_OBJECT_CODE

@@ -1,0 +1,228 @@
+// The motor family of MR-C3024 instructions. Values are numbers written in
+// the line; a value that is no number, does not fit its byte, or has no motor
+// to go to is an error, so a typing slip never reaches a servo as a wrong angle.
+#include "app/core/dazaRorirUtil.h"
+#include "compiler/codegen/CodeGen.h"
+#include "compiler/codegen/MRC3024_OBJECT_CODE.h"
+#include "compiler/codegen/NumberText.h"
+#include "compiler/frontend/rbDataClass.h"
+
+using namespace mrc3024;
+
+namespace MRC3024_OBJECT_CODE {
+
+namespace {
+
+QString sv(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+
+void add(Issues* issues, const QString& message) {
+    if (issues) issues->append({message, false});
+}
+
+QString cannotUse(const QString& cmd, const QString& shown, int index) {
+    return cmd + rbDataClass::kCannotBeUseParam()
+                     .replace(QStringLiteral("<--A-->"), shown)
+                     .replace(QStringLiteral("<--B-->"), QString::number(index));
+}
+
+QString outOfRange(const QString& cmd, int min, int max) {
+    return cmd + rbDataClass::kValueOutOfRange() + QStringLiteral(" (%1 - %2)").arg(min).arg(max);
+}
+
+// A number field (1-based index in fields). Empty reads as 0 when allowed.
+bool numberField(const QStringList& fields, int index, const QString& cmd, bool allowEmpty, double& value,
+                 Issues* issues) {
+    const QString f = fields.value(index - 1).trimmed();
+    value = 0;
+    if (f.isEmpty() && allowEmpty) return true;
+    if (!codegen::IsNumber(f, &value)) {
+        add(issues, cannotUse(cmd, f, index));
+        return false;
+    }
+    return true;
+}
+
+// Fields after `used` that hold anything are surplus (a trailing comma is not).
+void checkSurplus(const QStringList& fields, int used, const QString& cmd, Issues* issues) {
+    for (qsizetype i = used; i < fields.size(); ++i) {
+        if (!fields.at(i).trimmed().isEmpty()) {
+            add(issues, cmd + kTooManyParams());
+            return;
+        }
+    }
+}
+
+struct GroupedValues {
+    int first = 0;
+    int count = 0;
+    QList<double> values;  // one per motor, 0 for an empty or missing field
+};
+
+// Reads "[group,] v1, v2, ..." into the header and the values, reporting
+// unknown groups, non-numeric values and surplus fields.
+GroupedValues readGroup(const QString& text, const QString& cmd, Issues* issues) {
+    GroupedValues g;
+    const QStringList fields = text.split(QLatin1Char(','));
+    QString token = fields.value(0);
+    token.remove(QLatin1Char(' '));
+    int skip = 0;
+    if (!token.startsWith(QLatin1Char('G'), Qt::CaseInsensitive)) {
+        g.count = static_cast<int>(fields.size());
+        if (g.count > kMotorChannels) {
+            add(issues, cmd + kTooManyParams());
+            g.count = kMotorChannels;
+        }
+    } else if (Motor_GROUPTYPE(token, g.first, g.count)) {
+        skip = 1;
+    } else {
+        add(issues, token + rbDataClass::kIs_unknown_keyword());
+        return g;
+    }
+    for (int k = 0; k < g.count; ++k) {
+        double v = 0;
+        numberField(fields, skip + k + 1, cmd, true, v, issues);
+        g.values.append(v);
+    }
+    checkSurplus(fields, skip + g.count, cmd, issues);
+    return g;
+}
+
+QByteArray header(const GroupedValues& g) {
+    QByteArray out;
+    out.append(static_cast<char>(g.first));
+    out.append(static_cast<char>(g.count));
+    return out;
+}
+
+// opcode, header, one byte per motor (0..255).
+QByteArray valueList(uint8_t opcode, const QString& text, const QString& cmd, Issues* issues) {
+    const GroupedValues g = readGroup(text, cmd, issues);
+    QByteArray out(1, static_cast<char>(opcode));
+    out += header(g);
+    bool outside = false;
+    for (double v : g.values) {
+        const int b = codegen::ToInt(v);
+        if (b < 0 || b > 255) outside = true;
+        out.append(static_cast<char>(qBound(0, b, 255)));
+    }
+    if (outside) add(issues, outOfRange(cmd, 0, 255));
+    return out;
+}
+
+QString cmdText(uint8_t opcode) {
+    for (const auto& s : kStatements)
+        if (s.opcode == opcode && !s.commandText.empty()) return sv(s.commandText);
+    return {};
+}
+
+// Motor numbers as compact constants, one instruction each.
+QByteArray perMotor(uint8_t opcode, int first, int count) {
+    QByteArray out;
+    for (int m = first; m < first + count; ++m) {
+        out.append(static_cast<char>(opcode));
+        out += dazaRorirUtil::rbVChr(m);
+    }
+    return out;
+}
+
+// A group name (field 1) or one motor number; the rest must be empty.
+QByteArray groupOrMotor(uint8_t opcode, const QString& text, const QString& cmd, Issues* issues) {
+    const QStringList fields = text.split(QLatin1Char(','));
+    QString token = fields.value(0);
+    token.remove(QLatin1Char(' '));
+    int first = 0;
+    int count = 0;
+    if (Motor_GROUPTYPE(token, first, count)) {
+        checkSurplus(fields, 1, cmd, issues);
+        return perMotor(opcode, first, count);
+    }
+    double v = 0;
+    if (!numberField(fields, 1, cmd, false, v, issues)) return {};
+    checkSurplus(fields, 1, cmd, issues);
+    const int m = codegen::ToInt(v);
+    if (m < 0 || m >= kMotorChannels) add(issues, outOfRange(cmd, 0, kMotorChannels - 1));
+    return perMotor(opcode, qBound(0, m, kMotorChannels - 1), 1);
+}
+
+QByteArray mode(std::string_view statement, const QString& text, Issues* issues) {
+    for (const auto& m : kModeInstructions) {
+        if (m.statement == statement && text.compare(sv(m.word), Qt::CaseInsensitive) == 0) {
+            QByteArray out;
+            out.append(static_cast<char>(m.opcode));
+            out.append(static_cast<char>(m.sub));
+            return out;
+        }
+    }
+    add(issues, text + kIs_not_parameter());
+    return {};
+}
+
+}  // namespace
+
+bool Motor_GROUPTYPE(const QString& name, int& first, int& count) {
+    for (const auto& g : kMotorGroups) {
+        if (name.compare(sv(g.name), Qt::CaseInsensitive) == 0) {
+            first = g.first;
+            count = g.count;
+            return true;
+        }
+    }
+    return false;
+}
+
+QByteArray Motor_MOVE(const QString& text, Issues* issues) { return valueList(op::MOVE, text, cmdText(op::MOVE), issues); }
+QByteArray Motor_POS(const QString& text, Issues* issues) { return valueList(op::POS, text, cmdText(op::POS), issues); }
+QByteArray Motor_GETMOTORSET(const QString& text, Issues* issues) {
+    return valueList(op::GETMOTORSET, text, cmdText(op::GETMOTORSET), issues);
+}
+QByteArray Motor_INIT(const QString& text, Issues* issues) { return valueList(op::INIT, text, cmdText(op::INIT), issues); }
+QByteArray Motor_ZERO(const QString& text, Issues* issues) { return valueList(op::ZERO, text, cmdText(op::ZERO), issues); }
+QByteArray Ana_GYROSET(const QString& text, Issues* issues) {
+    return valueList(op::GYROSET, text, cmdText(op::GYROSET), issues);
+}
+QByteArray Ana_GYROSENSE(const QString& text, Issues* issues) {
+    return valueList(op::GYROSENSE, text, cmdText(op::GYROSENSE), issues);
+}
+
+QByteArray Ana_GYRODIR(const QString& text, Issues* issues) {
+    const GroupedValues g = readGroup(text, cmdText(op::GYRODIR), issues);
+    QByteArray out(1, static_cast<char>(op::GYRODIR));
+    out += header(g);
+    for (double v : g.values) out.append(static_cast<char>(v != 0 ? 1 : 0));
+    return out;
+}
+
+QByteArray Motor_DIR(const QString& text, Issues* issues) {
+    const GroupedValues g = readGroup(text, cmdText(op::DIR), issues);
+    QByteArray out(1, static_cast<char>(op::DIR));
+    out += header(g);
+    quint32 bits = 0;
+    for (int k = 0; k < g.values.size(); ++k)
+        if (g.values.at(k) != 0) bits |= quint32(1) << k;
+    const int n = DirBitBytes(g.count);
+    for (int i = 0; i < n; ++i) out.append(static_cast<char>((bits >> (8 * i)) & 0xFF));
+    return out;
+}
+
+QByteArray Motor_MOTOR(const QString& text, bool on, Issues* issues) {
+    const uint8_t opcode = on ? op::MOTOR : op::MOTOROFF;
+    if (text.trimmed().compare(QStringLiteral("ALLON"), Qt::CaseInsensitive) == 0)
+        return perMotor(opcode, 0, kMotorChannels);
+    return groupOrMotor(opcode, text, cmdText(opcode), issues);
+}
+
+QByteArray Motor_AIMOTOR(const QString& text, Issues* issues) {
+    for (const char* word : {"INIT", "SETON", "SETOFF"})
+        if (text.trimmed().compare(QLatin1String(word), Qt::CaseInsensitive) == 0)
+            return mode("AIMOTOR", text.trimmed(), issues);
+    return groupOrMotor(op::AIMOTOR, text, cmdText(op::AIMOTOR), issues);
+}
+
+QByteArray Motor_AIMOTOROFF(const QString& text, Issues* issues) {
+    return groupOrMotor(op::AIMOTOROFF, text, cmdText(op::AIMOTOROFF), issues);
+}
+
+QByteArray Motor_PTP(const QString& text, Issues* issues) { return mode("PTP", text.trimmed(), issues); }
+QByteArray Motor_HIGHSPEED(const QString& text, Issues* issues) { return mode("HIGHSPEED", text.trimmed(), issues); }
+
+}  // namespace MRC3024_OBJECT_CODE

@@ -1,0 +1,92 @@
+#include "compiler/codegen/MotorLimit.h"
+
+#include "compiler/codegen/CodeGen.h"
+#include "compiler/codegen/NumberText.h"
+#include "compiler/frontend/rbDataClass.h"
+#include "platform/Localization.h"
+
+using namespace mrc3024;
+
+rbMotorLimitClass::rbMotorLimitClass() {
+    mMin.fill(kServoHardMin);
+    mMax.fill(kServoHardMax);
+}
+
+QString rbMotorLimitClass::kLimitAngleError() {
+    return KV7_TEXT("rbMotorLimitClass.kLimitAngleError", "\" limit angle error...\"");
+}
+
+void rbMotorLimitClass::SetLimit(std::span<const int> min, std::span<const int> max) {
+    for (size_t m = 0; m < static_cast<size_t>(kMotors); ++m) {
+        if (m < min.size()) mMin[m] = min[m];
+        if (m < max.size()) mMax[m] = max[m];
+    }
+}
+
+void rbMotorLimitClass::SetLimitData(const QString& text) {
+    const QStringList f = text.trimmed().split(QLatin1Char(','));
+    if (f.size() != 3) return;
+    const int motor = codegen::LeadingInt(f.at(0));
+    if (motor < 0 || motor >= kMotors) return;
+    const int lo = qMax(codegen::LeadingInt(f.at(1)), kServoHardMin);
+    const int hi = qMin(codegen::LeadingInt(f.at(2)), kServoHardMax);
+    if (lo >= hi) return;
+    mMin[static_cast<size_t>(motor)] = lo;
+    mMax[static_cast<size_t>(motor)] = hi;
+}
+
+rbMotorLimitClass::Verdict rbMotorLimitClass::Check(const QString& text, QString& message) const {
+    const QStringList fields = text.split(QLatin1Char(','));
+    const QString head = fields.value(0).trimmed();
+    int first = 0;
+    int count = 0;
+    int valueField = 1;  // 0-based index of the first angle field
+    if (MRC3024_OBJECT_CODE::Motor_GROUPTYPE(head, first, count)) {
+        valueField = 1;
+    } else if (head.startsWith(QLatin1Char('G'), Qt::CaseInsensitive)) {
+        return Verdict::Ok;  // no such group: the encoder reports it
+    } else {
+        valueField = 0;  // no group name: the angles of motors 0, 1, ...
+        count = qMin(static_cast<int>(fields.size()), kMotorChannels);
+    }
+    for (int k = 0; k < count; ++k) {
+        const int m = first + k;
+        const int angle = codegen::LeadingInt(fields.value(valueField + k));
+        if (angle == 0) continue;
+        const QString prefix = QStringLiteral("Motor#") + QString::number(m) + kLimitAngleError();
+        if (angle < kServoHardMin || angle > kServoHardMax) {
+            message = prefix;
+            return Verdict::HardRange;
+        }
+        if (m < kMotors && (angle < mMin[static_cast<size_t>(m)] || angle > mMax[static_cast<size_t>(m)])) {
+            message = prefix + rbDataClass::kCmpCaution();
+            return Verdict::Caution;
+        }
+    }
+    return Verdict::Ok;
+}
+
+namespace {
+rbMotorLimitClass& limitsOf(rbDataClass& doc) {
+    if (!doc.mMotorLimit) doc.mMotorLimit = std::make_shared<rbMotorLimitClass>();
+    return *doc.mMotorLimit;
+}
+}  // namespace
+
+void CheckMotorData(rbDataClass& doc, const QString& text, int line) {
+    QString message;
+    switch (limitsOf(doc).Check(text, message)) {
+    case rbMotorLimitClass::Verdict::Ok: return;
+    case rbMotorLimitClass::Verdict::Caution:
+        doc.mErrCaution = true;
+        doc.mErrLine.append(line);
+        doc.mErrStr.append(message);
+        return;
+    case rbMotorLimitClass::Verdict::HardRange:
+        // Outside what any servo can do: block the build so it is never sent.
+        doc.SrcError(message, line);
+        return;
+    }
+}
+
+void SetLimitData(rbDataClass& doc, const QString& text) { limitsOf(doc).SetLimitData(text); }

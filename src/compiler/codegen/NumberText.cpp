@@ -1,0 +1,63 @@
+#include "compiler/codegen/NumberText.h"
+
+#include <cmath>
+#include <limits>
+
+namespace codegen {
+
+namespace {
+// Length of the number at the start of t (0 when none) and its value.
+qsizetype scanNumber(const QString& t, double* value) {
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    auto digit = [&](qsizetype k) { return k < n && t.at(k) >= QLatin1Char('0') && t.at(k) <= QLatin1Char('9'); };
+    if (i < n && (t.at(i) == QLatin1Char('+') || t.at(i) == QLatin1Char('-'))) ++i;
+    qsizetype digits = 0;
+    while (digit(i)) { ++i; ++digits; }
+    if (i < n && t.at(i) == QLatin1Char('.')) {
+        qsizetype j = i + 1;
+        qsizetype frac = 0;
+        while (digit(j)) { ++j; ++frac; }
+        if (digits + frac > 0) { i = j; digits += frac; }
+    }
+    if (digits == 0) return 0;
+    if (i < n && (t.at(i) == QLatin1Char('e') || t.at(i) == QLatin1Char('E'))) {
+        qsizetype j = i + 1;
+        if (j < n && (t.at(j) == QLatin1Char('+') || t.at(j) == QLatin1Char('-'))) ++j;
+        if (digit(j)) {
+            while (digit(j)) ++j;
+            i = j;
+        }
+    }
+    bool ok = false;
+    const double v = t.left(i).toDouble(&ok);
+    if (value) *value = ok ? v : 0.0;
+    return i;
+}
+}  // namespace
+
+double LeadingNumber(const QString& text) {
+    double v = 0.0;
+    return scanNumber(text.trimmed(), &v) > 0 ? v : 0.0;
+}
+
+int ToInt(double value) {
+    if (std::isnan(value)) return 0;
+    const double t = std::trunc(value);
+    if (t >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (t <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return static_cast<int>(t);
+}
+
+int LeadingInt(const QString& text) { return ToInt(LeadingNumber(text)); }
+
+bool IsNumber(const QString& text, double* value) {
+    const QString t = text.trimmed();
+    double v = 0.0;
+    const qsizetype len = scanNumber(t, &v);
+    if (len == 0 || len != t.size()) return false;
+    if (value) *value = v;
+    return true;
+}
+
+}  // namespace codegen

@@ -1,0 +1,265 @@
+// Operands, function calls and the parameter checks: the one place where a
+// name in the source is given its meaning as an MR-C3024 operand.
+#include "app/core/dazaRorirUtil.h"
+#include "compiler/codegen/CodeGen.h"
+#include "compiler/codegen/NumberText.h"
+#include "compiler/frontend/rbDataClass.h"
+#include "platform/Localization.h"
+
+using namespace mrc3024;
+
+namespace {
+
+QString sv(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+
+QString kNoSingleByteCode() {
+    return KV7_TEXT("rbDataClass.kNoSingleByteCode", " has no code in the controller's character set...");
+}
+
+QString kindWord(OperandKind k) {
+    switch (k) {
+    case OperandKind::Number: return rbDataClass::kParm数値();
+    case OperandKind::Variable: return rbDataClass::kParm変数();
+    case OperandKind::Character: return rbDataClass::kParm文字();
+    case OperandKind::Function: return rbDataClass::kParm関数();
+    case OperandKind::Error: break;
+    }
+    return rbDataClass::kParmエラー();
+}
+
+// What a text means as an operand; emits its bytes into *out when out is set.
+// Errors are recorded in both modes.
+OperandReport classify(rbDataClass& doc, const QString& raw, QByteArray* out) {
+    const QString text = raw.trimmed();
+    OperandReport r;
+    r.shown = text;
+    double number = 0;
+    if (codegen::IsNumber(text, &number)) {
+        r.kind = OperandKind::Number;
+        r.value = codegen::ToInt(number);
+        r.shown = QString::number(number, 'g', 15);
+        if (out) *out = dazaRorirUtil::rbVChr(r.value);
+        return r;
+    }
+    if (dazaRorirUtil::IsQuoted(text)) {
+        r.kind = OperandKind::Character;
+        // The character after the opening quote; later characters are ignored.
+        r.value = text.size() > 1 ? MRC3024_OBJECT_CODE::LcdCharCode(text.at(1)) : 0;
+        if (r.value < 0) {
+            doc.SrcError(text + kNoSingleByteCode(), doc.mTargetLine);
+            r.value = 0;
+            return r;
+        }
+        if (out) *out = dazaRorirUtil::rbVChr(r.value);
+        return r;
+    }
+    for (size_t i = 1; i < doc.mDIM.size(); ++i) {
+        const rbDimClass& v = doc.mDIM[i];
+        const QString name = v.GetName();
+        if (name.isEmpty()) continue;
+        if (text.compare(name, Qt::CaseInsensitive) == 0) {
+            r.kind = OperandKind::Variable;
+            if (out) *out = v.ObjctValue();
+            return r;
+        }
+        if (text.startsWith(name + QLatin1Char('.'), Qt::CaseInsensitive)) {
+            const QString bitText = text.mid(name.size() + 1);
+            for (int bit = 0; bit <= 15; ++bit) {
+                if (bitText != QString::number(bit)) continue;
+                r.kind = OperandKind::Variable;
+                if (!v.BitInRange(bit)) {
+                    // Bits 8..15 of a BYTE variable would name the next variable's byte.
+                    doc.SrcError(QLatin1Char('"') + text + QStringLiteral("\" ") + rbDataClass::kBitOutOfRange(),
+                                 doc.mTargetLine);
+                    r.kind = OperandKind::Error;
+                    return r;
+                }
+                if (out) *out = v.ObjctValue(bit);
+                return r;
+            }
+        }
+    }
+    for (const FunctionInfo& f : kFunctions) {
+        if (dazaRorirUtil::CheckRoboFunc(text, sv(f.prefix))) {
+            r.kind = OperandKind::Function;
+            if (out) *out = EncodeFunction(doc, f, text);
+            return r;
+        }
+    }
+    doc.SrcError(QLatin1Char('"') + text + rbDataClass::kIs_not_defined(), doc.mTargetLine);
+    r.kind = OperandKind::Error;
+    return r;
+}
+
+bool accepts(const QString& allowed, OperandKind k) {
+    if (allowed == rbDataClass::kParm数値()) return k == OperandKind::Number || k == OperandKind::Character;
+    if (allowed == rbDataClass::kParm変数())
+        return k == OperandKind::Number || k == OperandKind::Variable || k == OperandKind::Character;
+    if (allowed == rbDataClass::kParm文字()) return k == OperandKind::Character;
+    if (allowed == rbDataClass::kParm関数()) return k == OperandKind::Function;
+    return false;
+}
+
+QString rangeText(int min, int max) { return QStringLiteral(" (%1 - %2)").arg(min).arg(max); }
+
+// The range check on a value; cautionMax 0 selects the plain form.
+void checkValue(rbDataClass& doc, int v, int min, int max, int cautionMin, int cautionMax, const QString& cmd) {
+    if (cautionMax != 0) {
+        CheckCmdValue(doc, QString::number(v), min, max, cautionMin, cautionMax, cmd);
+    } else {
+        CheckCmdValue(doc, v, min, max, cmd);
+    }
+}
+
+}  // namespace
+
+QStringList SplitParams(const QString& text) {
+    QStringList out;
+    QString cur;
+    bool quoted = false;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('"')) quoted = !quoted;
+        if (c == QLatin1Char(',') && !quoted) {
+            out << cur;
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    out << cur;
+    return out;
+}
+
+QString ParamField(const QString& text, int n) { return SplitParams(text).value(n - 1).trimmed(); }
+
+QByteArray ElemObjValue(rbDataClass& doc, const QString& text) {
+    QByteArray out;
+    classify(doc, text, &out);
+    return out;
+}
+
+OperandReport ElemObjKind(rbDataClass& doc, const QString& text) { return classify(doc, text, nullptr); }
+
+QString ElemObjValue(rbDataClass& doc, const QString& text, bool kindMode) {
+    if (!kindMode) return QString::fromLatin1(ElemObjValue(doc, text));
+    const OperandReport r = ElemObjKind(doc, text);
+    return kindWord(r.kind) + QLatin1Char(':') + r.shown;
+}
+
+QByteArray ElemImdValue(rbDataClass& doc, const QString& text) { return ElemObjValue(doc, text); }
+
+void CheckParameter(rbDataClass& doc, const QString& params, int index, const QString& allowed, int min, int max,
+                    int cautionMin, int cautionMax, const QString& commandText) {
+    const QString p = ParamField(params, index);
+    const OperandReport r = ElemObjKind(doc, p);
+    if (!accepts(allowed, r.kind)) {
+        doc.SrcError(commandText + rbDataClass::kCannotBeUseParam()
+                                       .replace(QStringLiteral("<--A-->"), r.shown)
+                                       .replace(QStringLiteral("<--B-->"), QString::number(index)),
+                     doc.mTargetLine);
+    }
+    // A quoted character is checked by its code, a number by its value.
+    if (r.kind == OperandKind::Number || r.kind == OperandKind::Character)
+        checkValue(doc, r.value, min, max, cautionMin, cautionMax, commandText);
+}
+
+void CheckParameter(rbDataClass& doc, const QString& params, int index, const QString& allowed, int min, int max,
+                    const QString& commandText) {
+    CheckParameter(doc, params, index, allowed, min, max, 0, 0, commandText);
+}
+
+void CheckParameters(rbDataClass& doc, const QString& params, std::span<const ParamRule> rules,
+                     std::string_view commandText) {
+    for (const ParamRule& rule : rules) {
+        const QString kind = rule.kind == ParamKind::Number ? rbDataClass::kParm数値() : rbDataClass::kParm変数();
+        CheckParameter(doc, params, rule.index, kind, rule.min, rule.max, rule.cautionMin, rule.cautionMax,
+                       sv(commandText));
+    }
+}
+
+QString CheckCmdValue(rbDataClass& doc, int value, int min, int max, const QString& message) {
+    if (value < min || value > max) {
+        doc.SrcError((message.isEmpty() ? rbDataClass::kValueOutOfRange() : message) + rangeText(min, max),
+                     doc.mTargetLine);
+        value = qMin(qMax(value, min), max);
+    }
+    return QString::number(value);
+}
+
+QString CheckCmdValue(rbDataClass& doc, const QString& value, int min, int max, const QString& message) {
+    return CheckCmdValue(doc, codegen::LeadingInt(value), min, max, message);
+}
+
+QString CheckCmdValue(rbDataClass& doc, const QString& value, int min, int max, int cautionMin, int cautionMax,
+                      const QString& commandText) {
+    int v = codegen::LeadingInt(value);
+    if (v < cautionMin || v > cautionMax) {
+        const QString message = commandText + rbDataClass::kValueOutOfRange() + rangeText(min, max);
+        if (v < min || v > max) {
+            doc.SrcError(message, doc.mTargetLine);
+        } else {
+            doc.SrcCaution(message, doc.mTargetLine);
+        }
+        v = qMin(qMax(v, min), max);
+    }
+    return QString::number(v);
+}
+
+QByteArray EncodeFunction(rbDataClass& doc, const FunctionInfo& f, const QString& call) {
+    const QString args = dazaRorirUtil::BetweenChr(call, QStringLiteral("("), QStringLiteral(")"));
+    const QByteArray opcode(1, static_cast<char>(f.opcode));
+    switch (f.form) {
+    case FunctionForm::OneOperand: {
+        CheckParameters(doc, args, f.rules, f.commandText);
+        const QByteArray operandBytes = ElemObjValue(doc, args);
+        return operandBytes.isEmpty() ? QByteArray() : opcode + operandBytes;
+    }
+    case FunctionForm::Rcin:
+        CheckParameters(doc, args, f.rules, f.commandText);
+        return opcode + dazaRorirUtil::rbVChr(codegen::LeadingInt(args) + kRcinOffset);
+    case FunctionForm::TwoOperands:
+        CheckParameters(doc, args, f.rules, f.commandText);
+        return opcode + ElemObjValue(doc, ParamField(args, 1)) + ElemObjValue(doc, ParamField(args, 2));
+    case FunctionForm::NoArgument: return opcode;
+    case FunctionForm::Format: return INPUT_FORMAT(doc, call);
+    case FunctionForm::Unsupported:
+        doc.SrcError(sv(f.commandText) + rbDataClass::kIs_not_support(), doc.mTargetLine);
+        return {};
+    }
+    return {};
+}
+
+QByteArray INPUT_FORMAT(rbDataClass& doc, const QString& text) {
+    const QString args = dazaRorirUtil::BetweenChr(text, QStringLiteral("("), QStringLiteral(")"));
+    const QString cmd = QStringLiteral("FORMAT...");
+    const QString value = ParamField(args, 1);
+    const QString format = ParamField(args, 2);
+    QByteArray out(1, static_cast<char>(op::PRINT));
+    if (format.compare(QStringLiteral("HEX"), Qt::CaseInsensitive) == 0) {
+        out.append(static_cast<char>(operand::kFormatHex));
+    } else if (format.compare(QStringLiteral("DEC"), Qt::CaseInsensitive) == 0) {
+        out.append(static_cast<char>(operand::kFormatDec));
+    } else if (format.compare(QStringLiteral("BIN"), Qt::CaseInsensitive) == 0) {
+        out.append(static_cast<char>(operand::kFormatBin));
+    } else {
+        out.append(static_cast<char>(operand::kFormatHex));
+        doc.SrcError(format + rbDataClass::kIs_unknown_keyword(), doc.mTargetLine);
+    }
+    CheckParameter(doc, args, 1, rbDataClass::kParm変数(), 0, 65535, cmd);
+    const QByteArray valueBytes = ElemObjValue(doc, value);
+    CheckParameter(doc, args, 3, rbDataClass::kParm数値(), 0, 255, cmd);
+    out += valueBytes;
+    // A digit count above 255 has been reported; the byte keeps the largest count.
+    out.append(static_cast<char>(qBound(0, codegen::LeadingInt(ParamField(args, 3)), 255)));
+    return out;
+}
+
+void ReportIssues(rbDataClass& doc, const MRC3024_OBJECT_CODE::Issues& issues) {
+    for (const auto& i : issues) {
+        if (i.caution) {
+            doc.SrcCaution(i.message, doc.mTargetLine);
+        } else {
+            doc.SrcError(i.message, doc.mTargetLine);
+        }
+    }
+}

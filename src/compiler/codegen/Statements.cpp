@@ -1,0 +1,161 @@
+// Statement encoders with operands: ports, timing, memory, serial line and
+// jumps. Each checks its parameters first; a failed check only records an
+// entry and the bytes are still built from the text as written.
+#include "app/core/dazaRorirUtil.h"
+#include "compiler/codegen/CodeGen.h"
+#include "compiler/codegen/NumberText.h"
+#include "compiler/codegen/Statements.h"
+#include "compiler/frontend/rbDataClass.h"
+
+using namespace mrc3024;
+
+namespace codegen {
+
+namespace {
+QByteArray opcodeByte(uint8_t opcode) { return QByteArray(1, static_cast<char>(opcode)); }
+}  // namespace
+
+QByteArray OUTPUT_ONE_PARAM(rbDataClass& doc, uint8_t opcode, const QString& text) {
+    const QByteArray operandBytes = ElemImdValue(doc, text.trimmed());
+    if (operandBytes.isEmpty()) return doc.SrcError(opcode, doc.mTargetLine).toLatin1();
+    return opcodeByte(opcode) + operandBytes;
+}
+
+QByteArray OUTPUT_TWO_PARAM(rbDataClass& doc, uint8_t opcode, const QString& text) {
+    const QByteArray first = ElemImdValue(doc, ParamField(text, 1));
+    const QByteArray second = ElemImdValue(doc, ParamField(text, 2));
+    if (first.isEmpty() || second.isEmpty()) return doc.SrcError(opcode, doc.mTargetLine).toLatin1();
+    return opcodeByte(opcode) + first + second;
+}
+
+QByteArray OUTPUT_DELAY(rbDataClass& doc, const StatementInfo& s, const QString& text) {
+    CheckParameters(doc, text, s.rules, s.commandText);
+    QByteArray out = OUTPUT_ONE_PARAM(doc, op::DELAY, text);
+    if (!out.isEmpty()) out += MRC3024_OBJECT_CODE::Flow_WAIT();
+    return out;
+}
+
+QByteArray OUTPUT_FPWM(rbDataClass& doc, const StatementInfo& s, const QString& text) {
+    CheckParameters(doc, text, s.rules, s.commandText);
+    return opcodeByte(op::FPWM) + ElemImdValue(doc, ParamField(text, 1)) + ElemImdValue(doc, ParamField(text, 2)) +
+           ElemImdValue(doc, ParamField(text, 3));
+}
+
+QByteArray OUTPUT_ACCEL_2000(rbDataClass& doc, const StatementInfo& s, const QString& text) {
+    const QString t = text.trimmed();
+    CheckParameters(doc, t, s.rules, s.commandText);
+    double v = 0;
+    const int value = IsNumber(t, &v) ? ToInt(v) * 17 : 0;
+    return opcodeByte(op::ACCEL) + QByteArray(1, static_cast<char>(value & 0xFF));
+}
+
+QByteArray OUTPUT_AIMOTEROFF(rbDataClass& doc, const QString& text) {
+    int first = 0;
+    int count = 0;
+    if (MRC3024_OBJECT_CODE::Motor_GROUPTYPE(ParamField(text, 1), first, count)) {
+        MRC3024_OBJECT_CODE::Issues issues;
+        const QByteArray out = MRC3024_OBJECT_CODE::Motor_AIMOTOROFF(text, &issues);
+        ReportIssues(doc, issues);
+        return out;
+    }
+    return OUTPUT_ONE_PARAM(doc, op::AIMOTOROFF, text);
+}
+
+QByteArray OUTPUT_ACTION(rbDataClass& doc, const StatementInfo& s, const QString& text) {
+    CheckParameters(doc, text, s.rules, s.commandText);
+    return MRC3024_OBJECT_CODE::Other_ACTION(text.trimmed());
+}
+
+QByteArray OUTPUT_GOTO(rbDataClass& doc, const QString& text) { return opcodeByte(op::GOTO) + JumpImdAddress(doc, text); }
+QByteArray OUTPUT_GOSUB(rbDataClass& doc, const QString& text) {
+    return opcodeByte(op::GOSUB) + JumpImdAddress(doc, text);
+}
+
+QByteArray OUTPUT_MOVEPOS(rbDataClass& doc, const QString& text) {
+    const QStringList fields = SplitParams(text);
+    const QString label = fields.size() > 1 ? fields.at(1).trimmed() : text.trimmed();
+    return opcodeByte(op::MOVEPOS) + JumpImdAddress(doc, label);
+}
+
+QByteArray OUTPUT_ONGOTO(rbDataClass& doc, const QString& text) {
+    const QString t = text.trimmed();
+    const QString name = t.section(QLatin1Char(' '), 0, 0).trimmed().toUpper();
+    const QByteArray operandBytes = ElemObjValue(doc, name);
+    if (operandBytes.isEmpty()) return {};
+    const qsizetype at = t.indexOf(QStringLiteral(" GOTO "), 0, Qt::CaseInsensitive);
+    const QString labels = at < 0 ? QString() : t.mid(at + 6).trimmed();
+    QStringList fields = SplitParams(labels);
+    if (labels.endsWith(QLatin1Char(','))) fields.removeLast();
+    if (labels.isEmpty()) {
+        // ON without GOTO and labels cannot jump anywhere.
+        doc.SrcError(rbDataClass::kラベルが見つかりません(), doc.mTargetLine);
+        fields.clear();
+    }
+    if (fields.size() > 255) {
+        doc.SrcError(QStringLiteral("ON...") + rbDataClass::kValueOutOfRange() + QStringLiteral(" (0 - 255)"),
+                     doc.mTargetLine);
+        fields = fields.mid(0, 255);
+    }
+    QByteArray out = opcodeByte(op::ONGOTO) + operandBytes;
+    out.append(static_cast<char>(fields.size()));
+    for (const QString& label : fields) out += JumpImdAddress(doc, label.trimmed());
+    return out;
+}
+
+QByteArray OUTPUT_ERX(rbDataClass& doc, const StatementInfo& s, const QString& text) {
+    CheckParameters(doc, text, s.rules, s.commandText);
+    const int code = ::ETXERXSpeed(doc, ParamField(text, 1));
+    return opcodeByte(op::ERX) + QByteArray(1, static_cast<char>(code)) + ElemImdValue(doc, ParamField(text, 2)) +
+           JumpImdAddress(doc, ParamField(text, 3));
+}
+
+QByteArray OUTPUT_ETX(rbDataClass& doc, const StatementInfo& s, const QString& text) {
+    // The rate is checked against the rate table alone: 76800 and above are legal.
+    CheckParameters(doc, text, s.rules, s.commandText);
+    const int code = ::ETXERXSpeed(doc, ParamField(text, 1));
+    return opcodeByte(op::ETX) + QByteArray(1, static_cast<char>(code)) + ElemImdValue(doc, ParamField(text, 2));
+}
+
+}  // namespace codegen
+
+QByteArray OUTPUT_END(rbDataClass& doc, int lineIndex) {
+    int address = kCodeStart;
+    const int last = qMin(lineIndex - 1, doc.LineCount());
+    for (int i = 1; i <= last; ++i) address += doc.Line(i).GetObjectSize();
+    return QByteArray(1, static_cast<char>(op::GOTO)) + dazaRorirUtil::IntTo2Chr(address);
+}
+
+int ETXERXSpeed(rbDataClass& doc, const QString& text) {
+    double v = 0;
+    const int rate = codegen::IsNumber(text.trimmed(), &v) ? codegen::ToInt(v) : 9599;
+    for (const PortRate& r : kPortRates)
+        if (r.rate == rate) return r.code;
+    doc.SrcError(rbDataClass::kポート速度が正しくない(), doc.mTargetLine);
+    for (const PortRate& r : kPortRates)
+        if (r.rate > rate) return r.code;
+    return std::end(kPortRates)[-1].code;
+}
+
+
+void SetObjAddress(rbDataClass& doc) {
+    int address = kCodeStart;
+    for (int i = 1; i <= doc.LineCount(); ++i) {
+        rbSrcLineClass& line = doc.Line(i);
+        line.mAddress = address;
+        address += line.GetObjectSize();
+    }
+}
+
+int FindJumpAddress(rbDataClass& doc, const QString& label) {
+    const QString l = label.trimmed();
+    for (int i = 1; i <= doc.LineCount(); ++i) {
+        const rbSrcLineClass& line = doc.Line(i);
+        if (line.mHasMarker && line.mMarker.compare(l, Qt::CaseInsensitive) == 0) return line.mAddress;
+    }
+    doc.SrcError(rbDataClass::kラベルが見つかりません(), doc.mTargetLine);
+    return 0;
+}
+
+QByteArray JumpImdAddress(rbDataClass& doc, const QString& label) {
+    return dazaRorirUtil::IntTo2Chr(FindJumpAddress(doc, label));
+}
