@@ -1,0 +1,39 @@
+#pragma once
+// One running program per user: a later launch hands its files to the
+// running one over a local socket in the user's runtime folder (only the
+// user can connect) and ends. The running program opens them through the
+// same road as the files of its own command line, also before its start-up
+// has finished.
+#include <QLocalServer>
+#include <QObject>
+#include <QStringList>
+
+namespace dazaRorirUtil {
+
+class InstanceChannel : public QObject {
+    Q_OBJECT
+public:
+    explicit InstanceChannel(QObject* parent = nullptr);
+    // The socket path: "<XDG_RUNTIME_DIR or temp>/kv7basic-<user id>.socket".
+    static QString serverName();
+    // Hands the absolute paths to a running program; true when it took them.
+    static bool forwardToRunning(const QStringList& absolutePaths, int timeoutMs = 2000);
+    // Listens for later launches; false when the socket cannot be made.
+    bool listen();
+
+    // Limits of one message; a peer that sends more is cut off.
+    static constexpr int kMaxMessageBytes = 256 * 1024;
+    static constexpr int kMaxPaths = 1000;
+
+signals:
+    void filesReceived(const QStringList& absolutePaths);
+
+private:
+    void onConnection();
+    QLocalServer mServer;
+};
+
+// The command-line arguments as absolute paths (relative to `workingDir`).
+QStringList AbsolutePaths(const QStringList& args, const QString& workingDir);
+
+}  // namespace dazaRorirUtil
