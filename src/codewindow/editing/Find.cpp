@@ -1,0 +1,142 @@
+#include "codewindow/editing/Find.h"
+
+#include "codewindow/editing/Labels.h"
+#include "platform/Localization.h"
+#include "platform/UiSink.h"
+
+#include <algorithm>
+
+namespace editing {
+
+FindState& gFind() {
+    static FindState state;
+    return state;
+}
+
+FindTarget*& gActiveFindTarget() {
+    static FindTarget* target = nullptr;
+    return target;
+}
+
+void ForgetFindTarget(FindTarget* target) {
+    if (gFind().gFindWindow == target) gFind().gFindWindow = nullptr;
+    if (gActiveFindTarget() == target) gActiveFindTarget() = nullptr;
+}
+
+QString kLineNumS() { return KV7_TEXT("CodeWindow.kLineNumS", "Line: "); }
+
+void DoFindFind(FindTarget& target) {
+    FindState& f = gFind();
+    f.gFindNotFound = true;
+    f.gFindPos += int(f.gFindWord.size());
+    const QString text = target.text();
+    const int from = std::max(1, f.gFindPos);
+    const int hit = f.gFindWord.isEmpty() ? -1 : int(text.indexOf(f.gFindWord, from - 1, Qt::CaseInsensitive));
+    if (hit < 0) {
+        platform::Beep();
+        f.gFindWindow = nullptr;
+        return;
+    }
+    target.bringToFront();
+    f.gFindNotFound = false;
+    target.focusEditor();
+    target.setSelection(hit, int(f.gFindWord.size()));
+    target.setFirstVisibleLine(FirstVisibleFor(target.lineAt(hit)));
+    f.gFindPos = hit + 1;
+}
+
+void DoFindReplaceFindNext(FindTarget& target) {
+    FindState& f = gFind();
+    if (f.gFindWord.isEmpty()) return;
+    const int wl = int(f.gFindWord.size());
+    if (f.gFindPos >= 1 &&
+        QStringView(target.text()).mid(f.gFindPos - 1, wl).compare(f.gFindWord, Qt::CaseInsensitive) == 0) {
+        target.setSelection(f.gFindPos - 1, wl);
+        target.replaceSelection(f.gFindRepWord);
+        f.gFindPos += int(f.gFindRepWord.size()) - wl;
+    }
+    DoFindFind(target);
+}
+
+void DoFindStart(FindTarget& target) {
+    FindState& f = gFind();
+    f.gFindPos = 1 - int(f.gFindWord.size());
+    f.gFindWindow = &target;
+    DoFindFind(target);
+}
+
+void ReplaceAllRun::start(FindTarget& target) {
+    mReplacements = 0;
+    FindState& f = gFind();
+    f.gFindPos = 1 - int(f.gFindWord.size());
+    f.gFindWindow = &target;
+    if (f.gFindWord.isEmpty()) {
+        f.gFindNotFound = true;
+        return;
+    }
+    DoFindFind(target);
+}
+
+bool ReplaceAllRun::step(FindTarget& target, int count) {
+    FindState& f = gFind();
+    for (int i = 0; i < count && !f.gFindNotFound; ++i) {
+        DoFindReplaceFindNext(target);
+        ++mReplacements;
+    }
+    return f.gFindNotFound;
+}
+
+int DoFindReplaceAll(FindTarget& target) {
+    ReplaceAllRun run;
+    run.start(target);
+    while (!run.step(target, 1 << 20)) {
+    }
+    return run.replacements();
+}
+
+QList<SearchHit> SearchHits(const QString& text, const QString& word) {
+    QList<SearchHit> hits;
+    const int n = int(word.size());
+    if (n < 2) return hits;
+    int line = 0, lineStart = 0, scanned = 0;
+    for (int p = int(text.indexOf(word, 0, Qt::CaseInsensitive)); p >= 0;
+         p = int(text.indexOf(word, p + n, Qt::CaseInsensitive))) {
+        for (; scanned < p; ++scanned)
+            if (text[scanned] == u'\r') {
+                ++line;
+                lineStart = scanned + 1;
+            }
+        hits.append({p + 1, line, lineStart + 1});
+    }
+    return hits;
+}
+
+QString SearchRowText(const QString& text, const SearchHit& hit) {
+    const int s = hit.lineStart - 1;
+    const int e = int(text.indexOf(u'\r', s));
+    const QString line = text.mid(s, e < 0 ? -1 : e - s);
+    return QString::number(hit.line + 1) + kLineNumS() + line.trimmed();
+}
+
+QString SearchRowTag(const SearchHit& hit, int wordLength) {
+    return QString::number(hit.pos) + u'/' + QString::number(wordLength);
+}
+
+bool ParseSearchRowTag(const QString& tag, int* pos, int* length) {
+    const QStringList parts = tag.split(u'/');
+    if (parts.size() != 2) return false;
+    bool ok1 = false, ok2 = false;
+    *pos = parts[0].toInt(&ok1);
+    *length = parts[1].toInt(&ok2);
+    return ok1 && ok2 && *pos >= 1 && *length >= 0;
+}
+
+bool SearchWordMemory::remember(const QString& word) {
+    if (word.isEmpty()) return false;
+    for (const QString& w : mWords)
+        if (w.compare(word, Qt::CaseInsensitive) == 0) return false;
+    mWords.append(word);
+    return true;
+}
+
+}  // namespace editing

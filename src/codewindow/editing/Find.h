@@ -1,0 +1,84 @@
+#pragma once
+// Find and replace over the program-wide find state, and the incremental
+// search of the search box. Positions are 1-based; letter case is ignored.
+#include "codewindow/editing/EditBuffer.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace editing {
+
+// An editor that can be searched: it can also come to the front.
+class FindTarget : public EditBuffer {
+public:
+    virtual void bringToFront() {}
+};
+
+// The one find state of the program.
+struct FindState {
+    QString gFindWord;
+    QString gFindRepWord;
+    int gFindPos = 0;               // 1-based position of the current hit; 0 none
+    FindTarget* gFindWindow = nullptr;  // the editor being searched
+    bool gFindNotFound = false;
+};
+FindState& gFind();
+
+// The editor activated last (the code window sets it; editors set it when
+// they get the focus and clear it when they go).
+FindTarget*& gActiveFindTarget();
+// An editor that goes away calls this so no state points at it.
+void ForgetFindTarget(FindTarget* target);
+
+// Find next hit of gFindWord in the target (gFindWindow): selects it, scrolls
+// it to the sixth visible line; no hit beeps and clears gFindWindow.
+void DoFindFind(FindTarget& target);
+// Replaces the current hit (when it is still there) and finds the next.
+void DoFindReplaceFindNext(FindTarget& target);
+// The find window's start: from character 1 of the target.
+void DoFindStart(FindTarget& target);
+// Replace All in steps, so a long run can be cancelled between steps.
+class ReplaceAllRun {
+public:
+    // Sets the search to the top of the target and finds the first hit.
+    void start(FindTarget& target);
+    // Up to `count` replacements; true when the run has ended.
+    bool step(FindTarget& target, int count = 1);
+    void cancel() { gFind().gFindNotFound = true; }
+    int replacements() const { return mReplacements; }
+
+private:
+    int mReplacements = 0;
+};
+// The whole Replace All at once.
+int DoFindReplaceAll(FindTarget& target);
+
+// --- incremental search ---
+struct SearchHit {
+    int pos = 0;        // 1-based character position
+    int line = 0;       // 0-based line
+    int lineStart = 0;  // 1-based position of the line's first character
+    friend bool operator==(const SearchHit&, const SearchHit&) = default;
+};
+// Every non-overlapping hit; a word of fewer than 2 characters lists nothing.
+QList<SearchHit> SearchHits(const QString& text, const QString& word);
+// Result row: line number, the localized suffix, the trimmed line.
+QString SearchRowText(const QString& text, const SearchHit& hit);
+// Row tag: "pos/length".
+QString SearchRowTag(const SearchHit& hit, int wordLength);
+// "153/4" back into position and length; false when malformed.
+bool ParseSearchRowTag(const QString& tag, int* pos, int* length);
+// The remembered search words: a word is added once, letter case ignored.
+class SearchWordMemory {
+public:
+    // True when the word was new and is now remembered.
+    bool remember(const QString& word);
+    const QStringList& words() const { return mWords; }
+
+private:
+    QStringList mWords;
+};
+QString kLineNumS();
+
+}  // namespace editing

@@ -1,0 +1,91 @@
+#pragma once
+// The label list of a source and the back/forward history of jumps.
+#include "codewindow/editing/EditBuffer.h"
+
+#include <QList>
+#include <QString>
+
+namespace editing {
+
+// The label a line declares: the text before the first ":" of the line with
+// its TABs removed, trimmed, cut before any "'". Empty when there is none.
+QString LabelOfLine(QStringView line);
+
+struct LabelRow {
+    QString name;
+    int line = 0;  // 1-based
+    friend bool operator==(const LabelRow&, const LabelRow&) = default;
+};
+
+// Where the scan writes its rows; the widget's list model implements it so
+// rows are rewritten in place and the list never empties during a rescan.
+class LabelSink {
+public:
+    virtual ~LabelSink() = default;
+    virtual int rowCount() const = 0;
+    virtual void setRow(int row, const LabelRow& value) = 0;  // row < rowCount
+    virtual void appendRow(const LabelRow& value) = 0;
+    virtual void removeLastRow() = 0;
+};
+
+class VectorLabelSink : public LabelSink {
+public:
+    int rowCount() const override { return int(rows.size()); }
+    void setRow(int row, const LabelRow& v) override { rows[row] = v; }
+    void appendRow(const LabelRow& v) override { rows.append(v); }
+    void removeLastRow() override { rows.removeLast(); }
+    QList<LabelRow> rows;
+};
+
+// The scan in batches: start() then step() until it returns true.
+class LabelScan {
+public:
+    static constexpr int kBatchLines = 10;
+    void start() { mNextLine = 1; mWritten = 0; mRunning = true; }
+    bool running() const { return mRunning; }
+    // Reads up to `batch` lines from the buffer into the sink; true when the
+    // end of the text was reached and surplus rows were removed.
+    bool step(const EditBuffer& buffer, LabelSink& sink, int batch = kBatchLines);
+    int nextLine() const { return mNextLine; }
+
+private:
+    int mNextLine = 1;  // 1-based
+    int mWritten = 0;
+    bool mRunning = false;
+};
+
+// The jump history: 1-based line numbers and a pointer to the current entry.
+class JumpHistory {
+public:
+    // A jump to 0-based `target` from the 1-based line `from`.
+    void record(int target, int from);
+    // 0 back, 1 forward: the 1-based line of the entry then current.
+    int go(int direction);
+    bool canGoBack() const { return mPointer > 0; }
+    bool canGoForward() const { return mPointer < int(mEntries.size()) - 1; }
+    const QList<int>& entries() const { return mEntries; }
+    int pointer() const { return mPointer; }
+
+private:
+    QList<int> mEntries{0};
+    int mPointer = 0;
+};
+
+// Scroll target of a jump: five lines above the target line, not above the top.
+inline int FirstVisibleFor(int line0) { return line0 - 5 < 0 ? 0 : line0 - 5; }
+
+// Back/forward on the buffer: scrolls and selects the entry's line (up to
+// its CR, at most 300 characters).
+void GoBackForward(EditBuffer& buffer, JumpHistory& history, int direction);
+
+// The go-to-line field: accepted when it is a number greater than 0.
+bool GoToLineAccepts(const QString& field);
+int GoToLineNumber(const QString& field);  // whole part; 0 when not accepted
+// Caret to the start of 1-based line n, first visible line n - 5, jump recorded.
+void DataJump(EditBuffer& buffer, JumpHistory& history, int n);
+
+// The framework's numeric test: optional sign, digits with at most one
+// point, optional exponent; surrounding blanks allowed.
+bool IsNumericText(const QString& text);
+
+}  // namespace editing

@@ -1,0 +1,75 @@
+#include "codewindow/editing/LineEdits.h"
+
+#include <algorithm>
+
+namespace editing {
+
+QString LeadingTabs(QStringView line) {
+    int n = 0;
+    while (n < line.size() && line[n] == u'\t') ++n;
+    return QString(n, u'\t');
+}
+
+bool IsCommentLine(QStringView line) { return !line.isEmpty() && line.front() == u'\''; }
+
+int CommentUncomment(EditBuffer& b) {
+    const int s = b.selStart();
+    const int P = b.selLength();
+    const int first = b.lineAt(s);
+    int last = b.lineAt(s + P);
+    if (P > 0 && last > first && b.lineStart(last) == s + P) --last;
+    const bool uncomment = IsCommentLine(b.lineText(first));
+    int n = 0;
+    for (int line = first; line <= last; ++line) {
+        const int at = b.lineStart(line);
+        const bool isComment = IsCommentLine(b.lineText(line));
+        if (uncomment && isComment) {
+            b.setSelection(at, 1);
+            b.replaceSelection(QString());
+        } else if (!uncomment && !isComment) {
+            b.setSelection(at, 0);
+            b.replaceSelection(QStringLiteral("'"));
+        } else {
+            continue;
+        }
+        b.queueRecolour(line);
+        ++n;
+    }
+    const int len = b.textLength();
+    if (uncomment) {
+        const int start = std::clamp(s + 1 - n, 0, len);
+        b.setSelection(start, P == 0 ? 0 : std::max(0, P - n + 1));
+    } else {
+        const int start = std::clamp(s + 1, 0, len);
+        b.setSelection(start, P == 0 ? 0 : std::max(0, P + n - 1));
+    }
+    return n;
+}
+
+void ShiftLines(EditBuffer& b, bool indent) {
+    int g = b.selStart();
+    int n = b.selLength();
+    const int first = b.lineAt(g);
+    const int last = b.lineAt(g + n);
+    b.setSelection(g, 0);
+    for (int line = first; line <= last; ++line) {
+        const int at = b.lineStart(line);
+        if (indent) {
+            b.setSelection(at, 0);
+            b.replaceSelection(QStringLiteral("\t"));
+            const int p = b.selStart();
+            if (p < g) ++g; else ++n;
+        } else {
+            const QString t = b.lineText(line);
+            if (!t.startsWith(u'\t')) continue;
+            b.setSelection(at, 1);
+            b.replaceSelection(QString());
+            const int p = b.selStart();
+            if (p < g) --g; else --n;
+        }
+        b.queueRecolour(line);
+    }
+    b.setSelection(std::max(0, g), std::max(0, n));
+}
+
+}  // namespace editing

@@ -1,0 +1,23 @@
+#pragma once
+// Edits that work on whole lines of the selection: comment toggling and the
+// "[" / "]" block shift, plus the tab run that auto-indent carries over.
+#include "codewindow/editing/EditBuffer.h"
+
+namespace editing {
+
+// The leading TABs of a line (spaces do not count).
+QString LeadingTabs(QStringView line);
+
+// Comments the lines of the selection (a "'" in front of each line that has
+// none) or, when the first line starts with "'", uncomments them. Returns the
+// number of lines changed. A selection that ends right at a line start does
+// not take in that line.
+int CommentUncomment(EditBuffer& buffer);
+// True when the line's very first character is "'".
+bool IsCommentLine(QStringView line);
+
+// One TAB more ("]", indent true) or less ("[") on every line that the
+// selection touches; the shifted block stays selected with its tabs.
+void ShiftLines(EditBuffer& buffer, bool indent);
+
+}  // namespace editing

@@ -1,0 +1,89 @@
+#include "codewindow/editing/LineEdits.h"
+
+#include <QList>
+
+#include <gtest/gtest.h>
+
+using namespace editing;
+
+namespace {
+
+QString crs(const char* s) { return QString::fromUtf8(s).replace(u'\n', u'\r'); }
+
+struct CommentCase {
+    const char* name;
+    const char* before;
+    int selStart, selLength;
+    const char* after;
+    int changed;
+    int newStart, newLength;
+};
+
+const CommentCase kComment[] = {
+    {"caret_in_statement", "A=1\nB=2", 1, 0, "'A=1\nB=2", 1, 2, 0},
+    {"caret_in_comment_keeps_offset", "'A=1\nB=2", 0, 0, "A=1\nB=2", 1, 0, 0},
+    {"mixed_three_lines_first_statement", "A\n'B\nC", 0, 6, "'A\n'B\n'C", 2, 1, 7},
+    {"mixed_three_lines_first_comment", "'A\nB\nC", 0, 6, "A\nB\nC", 1, 0, 5},  // clamped to the text
+    {"tab_then_mark_counts_as_statement", "\t'A", 0, 0, "'\t'A", 1, 1, 0},
+    {"empty_lines_are_commented", "A\n\nB", 0, 4, "'A\n'\n'B", 3, 1, 6},
+    {"selection_ending_at_line_start_leaves_that_line", "A\nB\nC", 0, 2, "'A\nB\nC", 1, 1, 2},
+};
+
+class CommentTable : public ::testing::TestWithParam<CommentCase> {};
+
+TEST_P(CommentTable, Toggle) {
+    const CommentCase& c = GetParam();
+    StringBuffer b(crs(c.before));
+    QList<int> queued;
+    b.onRecolour = [&](int l) { queued << l; };
+    b.setSelection(c.selStart, c.selLength);
+    EXPECT_EQ(CommentUncomment(b), c.changed);
+    EXPECT_EQ(b.text(), crs(c.after));
+    EXPECT_EQ(b.selStart(), c.newStart);
+    EXPECT_EQ(b.selLength(), c.newLength);
+    EXPECT_EQ(queued.size(), c.changed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, CommentTable, ::testing::ValuesIn(kComment),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ShiftCase {
+    const char* name;
+    bool indent;
+    const char* before;
+    int selStart, selLength;
+    const char* after;
+    int newStart, newLength;
+};
+
+const ShiftCase kShift[] = {
+    {"indent_caret_three_in", true, "ABCD", 3, 0, "\tABCD", 4, 0},
+    {"indent_caret_one_in_selects_first_char", true, "ABCD", 1, 0, "\tABCD", 1, 1},
+    {"indent_selection_from_line_start_takes_tab", true, "AB\nCD", 0, 4, "\tAB\n\tCD", 0, 6},
+    {"outdent_only_middle_has_tab", false, "A\n\tB\nC", 0, 5, "A\nB\nC", 0, 4},
+    {"selection_ending_with_line_end_takes_next", true, "A\nB\nC", 0, 2, "\tA\n\tB\nC", 0, 4},
+    {"outdent_line_without_tab_unchanged", false, "AB", 1, 0, "AB", 1, 0},
+};
+
+class ShiftTable : public ::testing::TestWithParam<ShiftCase> {};
+
+TEST_P(ShiftTable, Shift) {
+    const ShiftCase& c = GetParam();
+    StringBuffer b(crs(c.before));
+    b.setSelection(c.selStart, c.selLength);
+    ShiftLines(b, c.indent);
+    EXPECT_EQ(b.text(), crs(c.after));
+    EXPECT_EQ(b.selStart(), c.newStart);
+    EXPECT_EQ(b.selLength(), c.newLength);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ShiftTable, ::testing::ValuesIn(kShift),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AutoIndent, LeadingTabsOnly) {
+    EXPECT_EQ(LeadingTabs(u"\t\tMOVE"), QStringLiteral("\t\t"));
+    EXPECT_EQ(LeadingTabs(u"  MOVE"), QString());
+    EXPECT_EQ(LeadingTabs(u"\t \tX"), QStringLiteral("\t"));
+}
+
+}  // namespace
