@@ -79,6 +79,13 @@ QString ResourceText(const QString& fileName) {
     return QString::fromUtf8(file.readAll());
 }
 
+int JointReverse(int type, int servo) {
+    if (!ValidRoboType(type) || !ValidServo(servo)) return 0;
+    const int sign = gDefaultReverse[type][servo];
+    const bool reversedHead = gHeadMotorUse[type] && gHeadMotorReverse[type] && servo == gHeadMotorNum[type];
+    return reversedHead ? -sign : sign;
+}
+
 void InitDir(int type) {
     if (!ValidRoboType(type)) return;
     for (int s = 0; s < kServoCount; ++s) {
