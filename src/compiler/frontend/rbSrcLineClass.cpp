@@ -77,19 +77,27 @@ QString rbSrcLineClass::DataLineAdjust(const QString& text) {
 rbSrcLineClass::rbSrcLineClass(int num, const QString& text) {
     mNum = num;
     mData = DataLineAdjust(text);
-    // A label is the text before the first colon outside quotes; a colon in a
-    // quoted text is part of that text.
+    // A label is the one word before the first colon outside quotes; a colon
+    // in a quoted text is part of that text.
     const qsizetype first = colonOutsideQuotes(mData, 0);
     if (first >= 0) {
-        mMarker = mData.left(first).trimmed().toUpper();
-        const qsizetype second = colonOutsideQuotes(mData, first + 1);
-        if (second >= 0) {
-            mExtraText = mData.mid(second + 1).trimmed();
-            mData = mData.mid(first + 1, second - first - 1).trimmed();
+        const QString before = mData.left(first).trimmed();
+        if (before.contains(QLatin1Char(' '))) {
+            // Not a label but a statement with a second one behind it, which
+            // the line cannot hold: keep the first for the report.
+            mExtraText = mData.mid(first + 1).trimmed();
+            mData = before;
         } else {
-            mData = mData.mid(first + 1).trimmed();
+            mMarker = before.toUpper();
+            const qsizetype second = colonOutsideQuotes(mData, first + 1);
+            if (second >= 0) {
+                mExtraText = mData.mid(second + 1).trimmed();
+                mData = mData.mid(first + 1, second - first - 1).trimmed();
+            } else {
+                mData = mData.mid(first + 1).trimmed();
+            }
+            mHasMarker = true;
         }
-        mHasMarker = true;
     }
     if (!mData.isEmpty()) {
         SetCmdParam();

@@ -32,8 +32,9 @@ public:
     int mElseJump = 0;      // ELSEIF/ELSE: index of the block's ENDIF line
     int mHasElse = 0;       // 0, or 3 when an ELSEIF/ELSE follows this branch
 
-    // Text behind a second statement separator (":" outside quotes) that the
-    // line cannot hold; the first pass reports it. Empty when none.
+    // A second statement on the line (behind a ":" outside quotes that follows
+    // a label, or that follows a statement), which the line cannot hold; the
+    // first pass reports it. Empty when none.
     QString mExtraText;
 
     int GetObjectSize() const { return static_cast<int>(mObj.size()); }

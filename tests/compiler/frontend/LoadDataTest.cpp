@@ -1,0 +1,65 @@
+#include "FrontendFixture.h"
+
+#include <QFile>
+
+namespace {
+struct LoadCase {
+    const char* name;
+    QByteArray bytes;
+    QString text;
+};
+
+class LoadDataTable : public ::testing::TestWithParam<LoadCase> {};
+
+TEST_P(LoadDataTable, CleansLineEndsAndTrailingBlanks) {
+    EXPECT_EQ(rbDataClass::LoadBytes(GetParam().bytes), GetParam().text) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, LoadDataTable,
+    ::testing::Values(
+        LoadCase{"crlf", QByteArray("A\r\nB\r\n"), QStringLiteral("A\rB\r")},
+        LoadCase{"lf", QByteArray("A\nB\n"), QStringLiteral("A\rB\r")},
+        LoadCase{"cr", QByteArray("A\rB\r"), QStringLiteral("A\rB\r")},
+        LoadCase{"twoBlanks", QByteArray("A  \r\n"), QStringLiteral("A\r")},
+        LoadCase{"tabThenBlank", QByteArray("B\t \r\n"), QStringLiteral("B\r")},
+        LoadCase{"blankThenTabKeepsBlank", QByteArray("C \t\n"), QStringLiteral("C \r")},
+        LoadCase{"fixture", QByteArray("A  \r\nB\t \r\nC \t\n"), QStringLiteral("A\rB\rC \r")},
+        LoadCase{"onlyTabsThenBlanks", QByteArray("\t\t  \r\nX"), QStringLiteral("\rX")},
+        LoadCase{"onlyBlanksThenTabs", QByteArray("  \t\r\nX"), QStringLiteral("  \rX")},
+        LoadCase{"lastLineKeepsTrailing", QByteArray("A\r\nB \t "), QStringLiteral("A\rB \t ")},
+        LoadCase{"leadingAndInnerKept", QByteArray("  A \t B\r\n"), QStringLiteral("  A \t B\r")},
+        LoadCase{"shiftJis", QByteArray("PRINT \"\x83\x65\"\r\n"), QStringLiteral("PRINT \"テ\"\r")},
+        LoadCase{"empty", QByteArray(), QString()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FrontendTest, LoadDataOfMissingFileIsEmpty) {
+    bool ok = true;
+    EXPECT_TRUE(rbDataClass::LoadData(path(QStringLiteral("missing.bas")), &ok).isEmpty());
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(rbDataClass::LoadData(QString()).isEmpty());
+}
+
+TEST_F(FrontendTest, OpenDazaRorirReadsTheFile) {
+    QFile f(path(QStringLiteral("WALK.bas")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("OUT 1, 1 \r\nEND\r\n");
+    f.close();
+    rbDataClass doc;
+    doc.mFile = f.fileName();
+    EXPECT_TRUE(doc.OpenDazaRorir());
+    EXPECT_EQ(doc.mData, QStringLiteral("OUT 1, 1\rEND\r"));
+    EXPECT_EQ(doc.mFile, f.fileName());
+}
+
+// A window bound to a file it could not read would later save an empty text over it.
+TEST_F(FrontendTest, UnreadableSourceIsReportedAndNotBound) {
+    rbDataClass doc;
+    doc.mFile = path(QStringLiteral("missing.bas"));
+    EXPECT_FALSE(doc.OpenDazaRorir());
+    EXPECT_TRUE(doc.mFile.isEmpty());
+    EXPECT_TRUE(doc.mData.isEmpty());
+    EXPECT_TRUE(doc.mLoadError.startsWith(rbDataClass::kCannotReadSource()));
+    EXPECT_TRUE(doc.mLoadError.contains(QStringLiteral("missing.bas")));
+}
+}  // namespace
