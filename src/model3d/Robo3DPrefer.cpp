@@ -66,24 +66,9 @@ public:
         v = mLines.at(mPos++);
         return true;
     }
-    bool real(double& v) {
-        QString l;
-        if (!line(l)) return false;
-        v = LeadingNumber(l);
-        return true;
-    }
-    bool integer(int& v) {
-        QString l;
-        if (!line(l)) return false;
-        v = LeadingInt(l);
-        return true;
-    }
-    bool flag(bool& v) {
-        QString l;
-        if (!line(l)) return false;
-        v = StrToBool(l);
-        return true;
-    }
+    bool real(double& v) { return take(v, LeadingNumber); }
+    bool integer(int& v) { return take(v, LeadingInt); }
+    bool flag(bool& v) { return take(v, StrToBool); }
     // An index read from the file replaces the old one only when it is in range.
     bool index(int& v, int count, const QString& what) {
         QString l;
@@ -96,6 +81,13 @@ public:
     bool cutShort() const { return mShort; }
 
 private:
+    template <class T, class Convert>
+    bool take(T& v, Convert convert) {
+        QString l;
+        if (!line(l)) return false;
+        v = convert(l);
+        return true;
+    }
     const QStringList& mLines;
     qsizetype mPos;
     qsizetype mEnd;
