@@ -1,0 +1,90 @@
+#include "FrontendFixture.h"
+#include "Kv7cOptions.h"
+
+#include <QFile>
+#include <QProcess>
+
+namespace {
+struct ToolRun {
+    int code = -1;
+    QString out, err;
+};
+
+class Kv7cTest : public FrontendTest {
+protected:
+    ToolRun kv7c(const QStringList& args) {
+        QProcess p;
+        p.start(QStringLiteral(KV7C_PATH), args);
+        EXPECT_TRUE(p.waitForFinished(30000));
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    }
+    QString source(const QString& name, const QByteArray& text) {
+        QFile f(path(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        return f.fileName();
+    }
+    static QByteArray read(const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+TEST_F(Kv7cTest, BuildsTheWalkExampleByteForByte) {
+    const QString file = path(QStringLiteral("WALK.bas"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KV7_TEST_DATA "/compiler/WALK.bas"), file));
+    const QString block = path(QStringLiteral("walk.bin"));
+    const ToolRun r = kv7c({"--date", "2009-03-14 15:09:26", "--block", block, file});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_EQ(read(block), read(QStringLiteral(KV7_TEST_DATA "/compiler/WALK.trs")));
+    EXPECT_EQ(read(path(QStringLiteral("WALK.obj"))), read(QStringLiteral(KV7_TEST_DATA "/compiler/WALK.obj")));
+}
+
+TEST_F(Kv7cTest, CheckWritesNoObjectFile) {
+    const QString file = source(QStringLiteral("C.bas"), "OUT 1, 1\r\n");
+    const ToolRun r = kv7c({"--check", "--block", path(QStringLiteral("c.bin")), file});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("C.obj"))));
+    EXPECT_EQ(read(path(QStringLiteral("c.bin"))).size(), 16 + 6);
+}
+
+TEST_F(Kv7cTest, ErrorsComeFirstThenCautionsAndExitOne) {
+    const QString file = source(QStringLiteral("E.bas"), "SPEED 70\r\nGOTO NOWHERE\r\n");
+    const ToolRun r = kv7c({"--check", file});
+    EXPECT_EQ(r.code, 1);
+    const QStringList out = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(out.size(), 3);
+    EXPECT_EQ(out.at(0), QStringLiteral("2\tNot found the jump label ...."));
+    EXPECT_EQ(out.at(1), QStringLiteral("2\tNot found the jump label ...."));
+    EXPECT_TRUE(out.at(2).startsWith(QStringLiteral("1\t")));
+    EXPECT_TRUE(out.at(2).endsWith(QStringLiteral("(Caution)")));
+}
+
+TEST_F(Kv7cTest, CautionsAloneExitZeroAndNoLineIsZero) {
+    EXPECT_EQ(kv7c({"--check", source(QStringLiteral("S.bas"), "SPEED 70\r\n")}).code, 0);
+    const ToolRun empty = kv7c({"--check", source(QStringLiteral("N.bas"), "")});
+    EXPECT_EQ(empty.code, 1);
+    EXPECT_EQ(empty.out, QStringLiteral("0\tThere is no source code...\n"));
+}
+
+TEST_F(Kv7cTest, UsageAndFileErrorsExitTwo) {
+    for (const QStringList& args :
+         {QStringList{}, QStringList{"--bogus", "x.bas"}, QStringList{"--date", "yesterday", "x.bas"},
+          QStringList{"--block"}, QStringList{"a.bas", "b.bas"}, QStringList{path(QStringLiteral("missing.bas"))}}) {
+        const ToolRun r = kv7c(args);
+        EXPECT_EQ(r.code, 2) << args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(r.err.isEmpty());
+    }
+}
+
+TEST(Kv7cOptionsTest, ParsesEveryOption) {
+    Kv7cOptions o;
+    QString error;
+    ASSERT_TRUE(ParseKv7cOptions({"--check", "--date", "2009-03-14 15:09:26", "--block", "o.bin", "F.bas"}, o, error));
+    EXPECT_TRUE(o.check);
+    EXPECT_EQ(o.date, QDateTime(QDate(2009, 3, 14), QTime(15, 9, 26)));
+    EXPECT_EQ(o.blockFile, QStringLiteral("o.bin"));
+    EXPECT_EQ(o.sourceFile, QStringLiteral("F.bas"));
+}
+}  // namespace

@@ -1,0 +1,48 @@
+#include "Kv7cCompile.h"
+
+#include "app/core/dazaRorirUtil.h"
+#include "compiler/codegen/MotorLimit.h"
+#include "compiler/frontend/rbDataClass.h"
+#include "platform/Clock.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+int RunKv7cCompile(const Kv7cOptions& options, QTextStream& out, QTextStream& err) {
+    const QFileInfo source(options.sourceFile);
+    if (!source.isFile()) {
+        err << "kv7c: cannot read " << options.sourceFile << "\n";
+        return kKv7cUsage;
+    }
+    if (dazaRorirUtil::gCmdAll.isEmpty()) dazaRorirUtil::SetCmdAll();
+    if (options.date) platform::Clock::setFixed(options.date);
+
+    rbDataClass doc;
+    doc.mFile = source.absoluteFilePath();
+    if (!doc.OpenDazaRorir()) {
+        err << "kv7c: " << doc.mLoadError << "\n";
+        return kKv7cUsage;
+    }
+    doc.mErrChk = options.check;
+    doc.mMotorLimit = std::make_shared<rbMotorLimitClass>();
+    doc.MakeObject(doc.mData);
+
+    const QString caution = rbDataClass::kCmpCaution();
+    for (const bool cautions : {false, true}) {
+        for (int i = 1; i <= doc.ErrorCount(); ++i) {
+            const QString& message = doc.mErrStr.at(i);
+            if (message.contains(caution) != cautions) continue;
+            out << qMax(0, doc.mErrLine.at(i)) << '\t' << message << '\n';
+        }
+    }
+    out.flush();
+
+    if (!options.blockFile.isEmpty() && !doc.mErrBoo) {
+        QSaveFile block(options.blockFile);
+        if (!block.open(QIODevice::WriteOnly) || block.write(doc.mTrs) != doc.mTrs.size() || !block.commit()) {
+            err << "kv7c: cannot write " << options.blockFile << "\n";
+            return kKv7cUsage;
+        }
+    }
+    return doc.mErrBoo ? kKv7cErrors : kKv7cOk;
+}

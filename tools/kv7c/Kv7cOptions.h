@@ -1,0 +1,19 @@
+#pragma once
+// Command line of kv7c. Options are kept in one table so that a new one is a
+// new row and a new field.
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+struct Kv7cOptions {
+    std::optional<QDateTime> date;  // --date "YYYY-MM-DD HH:MM:SS"; default: now
+    bool check = false;             // --check: write no object file
+    QString blockFile;              // --block OUT.bin: also write the bare transmit block
+    QString sourceFile;             // FILE.bas
+};
+
+// Fills options from the arguments (without the program name). On a usage
+// error returns false with a message in `error`.
+bool ParseKv7cOptions(const QStringList& args, Kv7cOptions& options, QString& error);
+QString Kv7cUsage();
