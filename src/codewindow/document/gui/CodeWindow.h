@@ -155,4 +155,5 @@ private:
     QWidget* mToolStrip = nullptr;
     QWidget* mStatusStrip = nullptr;
     QWidget* mPanes = nullptr;
+    bool mPaneSizesSet = false;
 };

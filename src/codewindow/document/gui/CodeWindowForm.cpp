@@ -216,4 +216,13 @@ void CodeWindow::layoutStrips() {
     CautionNumST->setGeometry(right - 36, 1, 36, 18);
     CautionCV->setGeometry(CautionNumST->x() - 20, 2, 16, 16);
     FindResNumST->setGeometry(right - 109, 1, 109, 18);
+    if (!mPaneSizesSet && mPanes->height() > 0) {
+        // The form's pane sizes, applied once the panes have their real size:
+        // label list over a 180-pixel robot frame, editor over a 79-pixel list.
+        mPaneSizesSet = true;
+        const int ph = mPanes->height();
+        WindowSplitter2->setSizes({160, qMax(kSplitterMinimum, mPanes->width() - 166)});
+        WindowSplitter3->setSizes({qMax(kSplitterMinimum, ph - 185), 180});
+        WindowSplitter1->setSizes({qMax(kSplitterMinimum, ph - 84), 79});
+    }
 }
