@@ -206,3 +206,85 @@ TEST_F(CodeWindowTest, FormSizesAndSplitterMinimum) {
     EXPECT_GE(w->MarkerLB->width(), CodeWindow::kSplitterMinimum);
 
 }
+
+TEST_F(CodeWindowTest, BuildListsErrorsThenCautionsAndDoubleClickSelectsTheLine) {
+    CodeWindow* w = newWindow();
+    const QString source = "SPEED 70\rGOTO NOWHERE\rDELAY 100\rEND";
+    w->SetEditorText(source);
+    sink().reset();
+    w->DoCheck();
+    const int withList = sink().beeps;
+    ASSERT_GE(w->InfoLB->count(), 2);
+    bool seenCaution = false;
+    for (int i = 0; i < w->InfoLB->count(); ++i) {
+        const QString text = w->InfoLB->item(i)->text();
+        const bool caution = i == w->InfoLB->count() - 1;
+        if (caution) {
+            EXPECT_TRUE(text.startsWith("1Line: SPEED")) << text.toStdString();
+            EXPECT_FALSE(text.contains("(Caution)"));
+            seenCaution = true;
+        } else {
+            EXPECT_TRUE(text.startsWith("2Line: ")) << text.toStdString();
+        }
+    }
+    EXPECT_TRUE(seenCaution);
+    EXPECT_TRUE(w->StopNumST->isVisibleTo(w));
+    EXPECT_TRUE(w->StopNumST->text().startsWith(":"));
+    EXPECT_EQ(w->CautionNumST->text(), ":1");
+    EXPECT_TRUE(w->ObjSizeST->isVisibleTo(w));
+    EXPECT_TRUE(w->ObjSizeST->text().startsWith("[Total: "));
+
+    rbDataClass alone;
+    sink().reset();
+    alone.mErrChk = true;
+    alone.MakeObject(source);
+    EXPECT_EQ(withList, sink().beeps + 1) << "the result list adds exactly one beep";
+
+    w->InfoLB->setCurrentRow(w->InfoLB->count() - 1);
+    w->InfoLB_DoubleClick();
+    EXPECT_EQ(w->DataEF->textCursor().selectedText(), QStringLiteral("SPEED 70\u2029"));
+}
+
+TEST_F(CodeWindowTest, SendAsksFirstAndNeverSendsAfterErrors) {
+    QList<QByteArray> sent;
+    CodeWindowServices::instance().sendProgram = [&](const QByteArray& b) { sent << b; };
+    dialogAnswers << dir.filePath("go.bas");
+    CodeWindow* w = newWindow();
+    w->SetEditorText("DELAY 100\rEND");
+    ASSERT_TRUE(w->SaveSourceCode(false));
+    sink().reset();
+    sink().answers = {0};
+    w->DoCheckAndBuildAndSend();
+    EXPECT_TRUE(sent.isEmpty()) << "Cancel sends nothing";
+    ASSERT_EQ(sink().messages.size(), 1);
+    EXPECT_EQ(sink().messages[0].message,
+              QString("Program:go(Size:%1 Byte\uFF09").arg(w->Data().mTrs.size()));
+    sink().answers = {1};
+    w->DoCheckAndBuildAndSend();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0], w->Data().mTrs);
+    EXPECT_TRUE(QFile::exists(dir.filePath("go.obj")));
+
+    w->SetEditorText("GOTO NOWHERE\rEND");
+    sink().reset();
+    w->DoCheckAndBuildAndSend();
+    EXPECT_EQ(sent.size(), 1);
+    EXPECT_TRUE(sink().messages.isEmpty()) << "with errors there is no dialog";
+}
+
+TEST_F(CodeWindowTest, ObjectViewListsTheBuiltBlock) {
+    CodeWindow* w = newWindow();
+    w->SetEditorText("DELAY 100\rEND");
+    dialogAnswers << dir.filePath("hex.bas");
+    ASSERT_TRUE(w->SaveSourceCode(false));
+    w->SetCodeType(1);
+    EXPECT_TRUE(w->ObjEF->isVisibleTo(w));
+    EXPECT_FALSE(w->DataEF->isVisibleTo(w));
+    EXPECT_TRUE(w->ObjEF->toPlainText().startsWith("[00000000] "));
+    w->SetCodeType(0);
+    EXPECT_TRUE(w->DataEF->isVisibleTo(w));
+
+    w->SetEditorText("GOTO NOWHERE");
+    w->SetCodeType(1);
+    EXPECT_EQ(w->CodeTypeIndex(), 0) << "a build with errors keeps the source view";
+}
