@@ -1,15 +1,41 @@
 #include <QApplication>
-#include <QLabel>
+#include <QDir>
 
+#include "app/core/InstanceChannel.h"
+#include "app/gui/App.h"
+#include "app/gui/LogWindow.h"
 #include "app/gui/QtUiSink.h"
+#include "app/gui/ProgramParts.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KV7Basic"));
+    QApplication::setApplicationVersion(QStringLiteral(KV7_VERSION));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const QStringList files = dazaRorirUtil::AbsolutePaths(QApplication::arguments().mid(1), QDir::currentPath());
+    // A program already runs: it opens the files, and this launch ends.
+    if (dazaRorirUtil::InstanceChannel::forwardToRunning(files)) return 0;
+
     QtUiSink sink;
     platform::UiSink::install(&sink);
-    QLabel placeholder(QStringLiteral("KV7Basic"));
-    placeholder.resize(300, 100);
-    placeholder.show();
-    return app.exec();
+    LogWindow::install();
+
+    App kv7;
+    InstallProgramParts(kv7);
+    dazaRorirUtil::InstanceChannel channel;
+    QObject::connect(&channel, &dazaRorirUtil::InstanceChannel::filesReceived, &kv7, [&kv7](const QStringList& paths) {
+        for (const QString& p : paths) kv7.opener().Event_OpenDocument(p);
+    });
+    channel.listen();
+    for (const QString& f : files) kv7.opener().Event_OpenDocument(f);
+
+    int early = -1;
+    QMetaObject::invokeMethod(&kv7, [&] {
+        early = kv7.Event_Open();
+        if (early >= 0) QApplication::exit(early);
+    }, Qt::QueuedConnection);
+    const int code = QApplication::exec();
+    platform::UiSink::install(nullptr);
+    return early >= 0 ? early : code;
 }

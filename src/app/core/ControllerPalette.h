@@ -1,0 +1,41 @@
+#pragma once
+// What the rest of the program needs of the controller palette, the one
+// owner of the controller's serial port. The palette registers itself here
+// when it opens and clears the registration when it closes.
+#include <QByteArray>
+#include <QString>
+
+namespace dazaRorirUtil {
+
+class IControllerPalette {
+public:
+    virtual ~IControllerPalette() = default;
+    // Starts the named exchange ("RUN", "STOP", "RESET", "DELETE",
+    // "CONTROLER_INFORMATION", "TRANSMITION", ...) and returns at once.
+    virtual void RbCmdSend(const QString& command, const QByteArray& data) = 0;
+    // Asks, then reads the controller's program back into a new code window.
+    virtual void MyCmd_GET_PROGRAM_CODE() = 0;
+    // Sets the game-pad button's value and acts on it.
+    virtual void SetGamePadValueAndClick(bool value) = 0;
+    // Shows the palette and brings it to the front.
+    virtual void ShowPalette() = 0;
+};
+
+// The palette, or nullptr before it opened and after it closed.
+extern IControllerPalette* gTw;
+
+// The controller commands of the menu bar, by item name: "Controller
+// Information...", "Delete Program", "Run Program", "Stop Program" and
+// "Reset Program" hand their command name to the palette. Deleting asks
+// first, as it erases the controller's program. Returns false for any
+// other item; does nothing while there is no palette.
+bool RunControllerMenuCommand(const QString& item);
+// The palette command of a menu item, empty for other items.
+QString ControllerCommandOf(const QString& item);
+
+QString kDeleteProgramQuestion();
+QString kDeleteProgramExplanation();
+QString kDeleteButton();
+QString kCancelButton();
+
+}  // namespace dazaRorirUtil

@@ -1,0 +1,277 @@
+#include "app/gui/App.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QUrl>
+
+#include "app/core/ControllerPalette.h"
+#include "app/core/HelpLinks.h"
+#include "app/core/MenuTable.h"
+#include "app/core/MotorNames.h"
+#include "app/core/PreferClass.h"
+#include "app/core/RecentFiles.h"
+#include "app/core/TextUtilModule.h"
+#include "app/core/WindowRegistry.h"
+#include "app/core/dazaRorirUtil.h"
+#include "app/core/Model3DPrefsHook.h"
+#include "app/gui/DiplomaticWindow.h"
+#include "app/gui/MyPicBtnClass.h"
+#include "app/gui/StandIns.h"
+#include "app/gui/WelcomeWindow.h"
+#include "platform/Localization.h"
+#include "platform/Log.h"
+#include "platform/SpecialFolders.h"
+#include "platform/TextEncoding.h"
+#include "platform/UiSink.h"
+
+namespace dazaRorirUtil {
+
+QImage gScopeStop;
+QImage gScopeCaution;
+
+namespace {
+std::vector<std::function<void()>>& startupInits() {
+    static std::vector<std::function<void()>> v;
+    return v;
+}
+
+// 16 x 16: the image from columns 0..15 and its mask from 16..31, rows
+// 2..15; the last two rows stay black and transparent. A missing picture
+// gives an empty marker.
+QImage statusPicture(const QString& name) {
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QImage mask(16, 16, QImage::Format_RGB32);
+    mask.fill(Qt::white);
+    const QImage source(platform::SpecialFolders::resource(name));
+    if (!source.isNull()) {
+        QPainter(&image).drawImage(QPoint(0, 0), source, QRect(0, 2, 16, 14));
+        QPainter(&mask).drawImage(QPoint(0, 0), source, QRect(16, 2, 16, 14));
+    }
+    return ApplyMask(image, mask);
+}
+}  // namespace
+
+void InitPicture() {
+    gScopeStop = statusPicture(QStringLiteral("ScopePrivate.bmp"));
+    gScopeCaution = statusPicture(QStringLiteral("ScopeProtected.bmp"));
+}
+
+void Initialize() {
+    try {
+        for (int t = 0; t < kRoboTypeCount; ++t) InitMotorName(t);
+        InitPicture();
+        for (const auto& init : startupInits()) init();
+    } catch (...) {
+        // A failed step leaves the rest undone; start-up goes on.
+    }
+}
+
+void InitializeTextUtil() {
+    const QStringList families = QFontDatabase::families();
+    TextUtilModule::SetFontList(families, [](const QString& family, const QString& text) {
+        QFont f(family);
+        f.setPointSize(12);
+        return QFontMetricsF(f).horizontalAdvance(text);
+    });
+}
+
+void ReadPreference() {
+    try {
+        gPref = std::make_unique<PreferClass>();
+        gPref->ReadData();
+        gPref->ReadOpenRecent();
+    } catch (...) {
+        if (!gPref) gPref = std::make_unique<PreferClass>(PreferClass::DefaultsOnly{});
+    }
+}
+
+}  // namespace dazaRorirUtil
+
+using namespace dazaRorirUtil;
+
+namespace {
+App* gApp = nullptr;
+}
+
+void App::addStartupInit(std::function<void()> init) { startupInits().push_back(std::move(init)); }
+
+QString App::kコマンドリストを表示() { return KV7_TEXT("App.kコマンドリストを表示", "Show Command List"); }
+QString App::kコマンドリストを隠す() { return KV7_TEXT("App.kコマンドリストを隠す", "Hide Command List"); }
+
+App::App() {
+    gApp = this;
+    KV7MenuBar::setApplicationTarget(this);
+    KV7MenuBar::setRecentOpener([this](const QString& path) { mOpener.SelectRoboFile(path); });
+    // The settings exist with their defaults before anything can fail.
+    Pref();
+}
+
+App::~App() {
+    KV7MenuBar::setApplicationTarget(nullptr);
+    KV7MenuBar::setRecentOpener(nullptr);
+    if (gApp == this) gApp = nullptr;
+}
+
+App* App::instance() { return gApp; }
+
+int App::Event_Open() {
+    model3DPrefs().init();
+    {
+        WelcomeWindow splash;
+        if (mBeforeSplash) mBeforeSplash(splash);
+        splash.ShowAsWelcome({[] { Initialize(); }, [] { InitializeTextUtil(); }, [] { ReadPreference(); },
+                              [] { SetCmdAll(); }});
+    }
+    if (!Pref().mNotShowDiplomatic) {
+        DiplomaticWindow disclaimer;
+        if (mBeforeDisclaimer) mBeforeDisclaimer(disclaimer);
+        if (disclaimer.exec() != DiplomaticWindow::Agreed) return 0;
+    }
+    mPalette = mPaletteFactory ? mPaletteFactory() : new StandInPalette();
+    mPalette->setAttribute(Qt::WA_DeleteOnClose);
+    mPalette->show();
+    mInitOK = true;
+    mOpener.SetInitOK();
+    return -1;
+}
+
+bool App::showTool(const QString& item) {
+    const auto it = mTools.constFind(item);
+    if (it == mTools.constEnd()) {
+        platform::Beep();
+        return false;
+    }
+    it.value()();
+    return true;
+}
+
+void App::showAbout() {
+    try {
+        WelcomeWindow about;
+        about.exec();
+    } catch (...) {
+    }
+}
+
+bool App::menuAction(const QString& name, int) {
+    if (name == QLatin1String("FileNew")) return mOpener.FileNew();
+    if (name == QLatin1String("FileOpen")) return mOpener.FileOpen();
+    if (name == QLatin1String("AboutApplication")) {
+        showAbout();
+        return false;
+    }
+    if (name == QLatin1String("FileQuit")) {
+        QApplication::closeAllWindows();
+        QApplication::quit();
+        return true;
+    }
+    if (!ControllerCommandOf(name).isEmpty()) {
+        RunControllerMenuCommand(name);
+        return false;
+    }
+    if (name == QLatin1String("CompileGetProgram")) {
+        if (gTw) gTw->MyCmd_GET_PROGRAM_CODE();
+        return false;
+    }
+    if (name == QLatin1String("ControllerMenuGamePad")) {
+        if (gTw) gTw->SetGamePadValueAndClick(true);
+        return true;
+    }
+    if (name == QLatin1String("WindowShowControllerWindow")) {
+        if (gTw) gTw->ShowPalette();
+        return false;
+    }
+    if (name == QLatin1String("EditCompare")) return true;
+    if (name == QLatin1String("ControllerTerminal") || name == QLatin1String("WindowShowSnaplist")) {
+        try {
+            return showTool(name);
+        } catch (...) {
+            platform::Log::error(name, QStringLiteral("App"));
+            return false;
+        }
+    }
+    if (name == QLatin1String("FileShowSnapshotFolder") || name == QLatin1String("FilePreferences") ||
+        name == QLatin1String("ControllerMenuADIN") || name == QLatin1String("ControllerMenuIRRemocon")) {
+        showTool(name);
+        return true;
+    }
+    if (name == QLatin1String("EditMusic") || name == QLatin1String("ControllerTest") ||
+        name == QLatin1String("HelpShowCommandList")) {
+        showTool(name);
+        return false;
+    }
+    const QString address = HelpLinkAddress(name);
+    if (!address.isEmpty()) {
+        if (IsAcceptedHelpAddress(address)) QDesktopServices::openUrl(QUrl(address, QUrl::StrictMode));
+        return true;
+    }
+    return false;
+}
+
+void App::menuTexts(QHash<QString, QString>& texts) {
+    texts.insert(QStringLiteral("HelpShowCommandList"), mCommandWindow ? kコマンドリストを隠す() : kコマンドリストを表示());
+}
+
+QString App::askOpenFile(const QStringList& filters) {
+    if (mHost) return mHost->askOpenFile(filters);
+    return QFileDialog::getOpenFileName(nullptr, MenuLocalizeModule::Text(QStringLiteral("kMenu_FileOpen")), QString(),
+                                        filters.join(QStringLiteral(";;")));
+}
+
+QList<QPair<QObject*, QString>> App::openDocuments() {
+    if (mHost) return mHost->openDocuments();
+    QList<QPair<QObject*, QString>> docs;
+    QList<QObject*> windows = gCodeWinRef.open();
+    if (QObject* front = gCodeWinRef.front()) {
+        windows.removeAll(front);
+        windows.prepend(front);
+    }
+    for (QObject* w : windows) {
+        if (auto* cw = qobject_cast<StandInCodeWindow*>(w)) docs.append({cw, cw->file()});
+    }
+    return docs;
+}
+
+void App::bringToFront(QObject* window) {
+    if (mHost) return mHost->bringToFront(window);
+    if (auto* w = qobject_cast<QWidget*>(window)) {
+        w->show();
+        w->raise();
+        w->activateWindow();
+    }
+}
+
+void App::OpenRoboDoc(const QString& path, int roboType) {
+    if (mHost) return mHost->OpenRoboDoc(path, roboType);
+    QString text;
+    if (!path.isEmpty()) {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly)) text = TextUtilModule::SJISFileToText(f.readAll()).text;
+    }
+    auto* w = new StandInCodeWindow(path, path.isEmpty() ? StandInCodeWindow::untitledTitle() : QFileInfo(path).fileName(), text);
+    w->show();
+    if (!path.isEmpty()) PushOpenRecent(path);
+}
+
+void App::OpenRoboObject(const QString& path, int roboType) {
+    if (mHost) return mHost->OpenRoboObject(path, roboType);
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return;
+    auto* w = new StandInCodeWindow(QString(), StandInCodeWindow::untitledTitle(), HexStr(f.readAll()));
+    w->show();
+    PushOpenRecent(path);
+}
+
+void App::NewImported(const QString& title, const QString& text, int roboType) {
+    if (mHost) return mHost->NewImported(title, text, roboType);
+    auto* w = new StandInCodeWindow(QString(), StandInCodeWindow::untitledTitle(), text);
+    w->setWindowTitle(title);
+    w->show();
+}

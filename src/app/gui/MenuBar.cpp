@@ -1,0 +1,186 @@
+#include "app/gui/MenuBar.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QKeySequence>
+
+#include "app/core/MenuTable.h"
+#include "app/core/RecentFiles.h"
+#include "app/core/WindowRegistry.h"
+
+using dazaRorirUtil::MenuItemDef;
+
+namespace {
+MenuTarget*& appTarget() {
+    static MenuTarget* t = nullptr;
+    return t;
+}
+std::function<void(const QString&)>& recentOpener() {
+    static std::function<void(const QString&)> f;
+    return f;
+}
+const char* kIndexProperty = "kv7Index";
+const char* kEntryProperty = "kv7Entry";  // window and recent entries: always enabled
+}  // namespace
+
+void KV7MenuBar::setApplicationTarget(MenuTarget* app) { appTarget() = app; }
+void KV7MenuBar::setRecentOpener(std::function<void(const QString&)> open) { recentOpener() = std::move(open); }
+
+KV7MenuBar::KV7MenuBar(MenuTarget* owner, QWidget* parent) : QMenuBar(parent), mOwner(owner) {
+    setNativeMenuBar(false);
+    for (const MenuItemDef& m : dazaRorirUtil::MenuBar1()) {
+        QMenu* menu = build(m, this);
+        addMenu(menu);
+        connect(menu, &QMenu::aboutToShow, this, &KV7MenuBar::refresh);
+    }
+    connect(&dazaRorirUtil::gWindowMenu, &dazaRorirUtil::WindowMenuList::changed, this, &KV7MenuBar::rebuildWindowEntries);
+    connect(&dazaRorirUtil::gRecent, &dazaRorirUtil::RecentFileList::added, this, &KV7MenuBar::rebuildRecentEntries);
+    connect(qApp, &QApplication::focusChanged, this, [this] {
+        if (window() && window()->isActiveWindow()) refresh();
+    });
+    rebuildWindowEntries();
+    rebuildRecentEntries();
+    refresh();
+}
+
+QMenu* KV7MenuBar::build(const MenuItemDef& def, QWidget* parent) {
+    auto* menu = new QMenu(def.text, parent);
+    menu->setObjectName(def.name);
+    menu->menuAction()->setObjectName(def.name);
+    mMenus.insert(def.name, menu);
+    mItems.insert(def.name, menu->menuAction());
+    for (const MenuItemDef& c : def.children) {
+        if (c.role == MenuItemDef::Role::Submenu) {
+            QMenu* sub = build(c, menu);
+            menu->addMenu(sub);
+            continue;
+        }
+        QAction* a = c.role == MenuItemDef::Role::Separator ? menu->addSeparator() : menu->addAction(c.text);
+        a->setObjectName(c.name);
+        if (!c.shortcut.isEmpty()) {
+            a->setShortcut(QKeySequence(c.shortcut, QKeySequence::PortableText));
+            a->setShortcutContext(Qt::WindowShortcut);
+        }
+        if (c.role == MenuItemDef::Role::Quit) a->setMenuRole(QAction::QuitRole);
+        else if (c.role == MenuItemDef::Role::About) a->setMenuRole(QAction::AboutRole);
+        else if (c.role == MenuItemDef::Role::Preferences) a->setMenuRole(QAction::PreferencesRole);
+        else a->setMenuRole(QAction::NoRole);
+        if (c.index >= 0) {
+            a->setProperty(kIndexProperty, c.index);
+            mTextSize << a;
+        }
+        if (!mItems.contains(c.name)) mItems.insert(c.name, a);
+        if (c.role != MenuItemDef::Role::Separator) {
+            const QString name = c.name;
+            const int index = c.index;
+            connect(a, &QAction::triggered, this, [this, name, index] { dispatch(name, index); });
+        }
+    }
+    return menu;
+}
+
+QAction* KV7MenuBar::item(const QString& name) const { return mItems.value(name); }
+QMenu* KV7MenuBar::menuNamed(const QString& name) const { return mMenus.value(name); }
+
+bool KV7MenuBar::dispatch(const QString& name, int index) {
+    if (mOwner && mOwner->menuAction(name, index)) return true;
+    return appTarget() && appTarget()->menuAction(name, index);
+}
+
+bool KV7MenuBar::choose(const QString& name, int index) {
+    refresh();
+    if (QAction* a = item(name); a && !a->isEnabled()) return false;
+    return dispatch(name, index);
+}
+
+void KV7MenuBar::refresh() {
+    QSet<QString> enabled = dazaRorirUtil::AppEnabledItems();
+    QHash<QString, QString> texts;
+    if (appTarget()) appTarget()->menuTexts(texts);
+    if (mOwner) {
+        mOwner->enableMenuItems(enabled);
+        mOwner->menuTexts(texts);
+    }
+    for (QMenu* menu : mMenus) {
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator() || a->property(kEntryProperty).toBool()) continue;
+            const QString name = a->objectName();
+            a->setEnabled(enabled.contains(name));
+            if (texts.contains(name)) a->setText(texts.value(name));
+        }
+    }
+    for (const QString& hidden : dazaRorirUtil::HiddenItems()) {
+        if (QAction* a = item(hidden)) a->setVisible(false);
+    }
+}
+
+void KV7MenuBar::rebuildWindowEntries() {
+    QMenu* menu = menuNamed(QStringLiteral("WindowMenu"));
+    if (!menu) return;
+    const QList<QAction*> actions = menu->actions();
+    for (int i = dazaRorirUtil::kWindowMenuFixedItems; i < actions.size(); ++i) {
+        menu->removeAction(actions.at(i));
+        actions.at(i)->deleteLater();
+    }
+    for (const auto& entry : dazaRorirUtil::gWindowMenu.entries()) {
+        QAction* a = menu->addAction(entry.title);
+        a->setProperty(kEntryProperty, true);
+        QPointer<QObject> window = entry.window;
+        connect(a, &QAction::triggered, this, [window] {
+            if (auto* w = qobject_cast<QWidget*>(window.data())) {
+                w->show();
+                w->raise();
+                w->activateWindow();
+            }
+        });
+    }
+}
+
+void KV7MenuBar::rebuildRecentEntries() {
+    QMenu* menu = menuNamed(QStringLiteral("FileOpenRecent"));
+    if (!menu) return;
+    for (QAction* a : menu->actions()) {
+        menu->removeAction(a);
+        a->deleteLater();
+    }
+    for (const QString& path : dazaRorirUtil::gRecent.entries()) {
+        QAction* a = menu->addAction(dazaRorirUtil::RecentEntryText(path));
+        a->setProperty(kEntryProperty, true);
+        a->setData(path);
+        connect(a, &QAction::triggered, this, [this, path] {
+            // A file deleted meanwhile: nothing happens and the entry stays.
+            if (QFileInfo::exists(path) && recentOpener()) recentOpener()(path);
+        });
+    }
+}
+
+namespace {
+void dumpMenu(const QMenu* menu, int depth, QStringList& out) {
+    const QString indent(depth * 2, QLatin1Char(' '));
+    for (const QAction* a : menu->actions()) {
+        QString name = a->objectName();
+        if (a->property(kEntryProperty).toBool()) name = QStringLiteral("(entry)");
+        if (a->property(kIndexProperty).isValid()) name += QStringLiteral("[%1]").arg(a->property(kIndexProperty).toInt());
+        QString line = indent + name;
+        if (a->isSeparator()) line += QStringLiteral("|-");
+        else {
+            line += QLatin1Char('|') + a->text() + QLatin1Char('|') + a->shortcut().toString(QKeySequence::PortableText) +
+                    QLatin1Char('|') + (a->isEnabled() ? QStringLiteral("on") : QStringLiteral("off"));
+        }
+        if (!a->isVisible()) line += QStringLiteral("|hidden");
+        out << line;
+        if (a->menu()) dumpMenu(a->menu(), depth + 1, out);
+    }
+}
+}  // namespace
+
+QString KV7MenuBar::dump() {
+    refresh();
+    QStringList out;
+    for (const QAction* a : actions()) {
+        out << a->objectName() + QLatin1Char('|') + a->text() + QStringLiteral("||") +
+                   (a->isEnabled() ? QStringLiteral("on") : QStringLiteral("off"));
+        if (a->menu()) dumpMenu(a->menu(), 1, out);
+    }
+    return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
