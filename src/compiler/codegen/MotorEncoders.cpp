@@ -35,7 +35,7 @@ bool numberField(const QStringList& fields, int index, const QString& cmd, bool 
     const QString f = fields.value(index - 1).trimmed();
     value = 0;
     if (f.isEmpty() && allowEmpty) return true;
-    if (!codegen::IsNumber(f, &value)) {
+    if (!codegen::IsNumber(codegen::JoinSign(f), &value)) {
         add(issues, cannotUse(cmd, f, index));
         return false;
     }

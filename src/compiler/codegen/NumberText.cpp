@@ -49,6 +49,15 @@ int ToInt(double value) {
     return static_cast<int>(t);
 }
 
+QString JoinSign(const QString& text) {
+    QString t = text.trimmed();
+    if (t.size() < 2 || (t.at(0) != QLatin1Char('-') && t.at(0) != QLatin1Char('+'))) return t;
+    qsizetype i = 1;
+    while (i < t.size() && t.at(i) == QLatin1Char(' ')) ++i;
+    if (i < t.size() && (t.at(i).isDigit() || t.at(i) == QLatin1Char('.'))) t.remove(1, i - 1);
+    return t;
+}
+
 int LeadingInt(const QString& text) { return ToInt(LeadingNumber(text)); }
 
 bool IsNumber(const QString& text, double* value) {

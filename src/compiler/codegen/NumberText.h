@@ -12,6 +12,9 @@ double LeadingNumber(const QString& text);
 int LeadingInt(const QString& text);
 // True when the whole trimmed text reads as one number; *value gets it.
 bool IsNumber(const QString& text, double* value = nullptr);
+// The line normaliser sets every sign apart ("-5" becomes "- 5"); this joins a
+// leading sign to the digits again so that such a text reads as one number.
+QString JoinSign(const QString& text);
 // Integer part of a value, saturated to the int range.
 int ToInt(double value);
 

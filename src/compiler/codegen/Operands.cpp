@@ -34,7 +34,7 @@ OperandReport classify(rbDataClass& doc, const QString& raw, QByteArray* out) {
     OperandReport r;
     r.shown = text;
     double number = 0;
-    if (codegen::IsNumber(text, &number)) {
+    if (codegen::IsNumber(codegen::JoinSign(text), &number)) {
         r.kind = OperandKind::Number;
         r.value = codegen::ToInt(number);
         r.shown = QString::number(number, 'g', 15);
