@@ -1,0 +1,119 @@
+#pragma once
+// The decompiler: MR-C3024 object code (a transmit block, an object file or
+// a program read back from the controller) back to dazaRORIR source.
+//
+// One object decodes one program: the constructor with bytes decodes at once
+// (a label line and the statement lines of every instruction, then the
+// post-pass LabelArrenge), and SourceText() gives the finished text with CR
+// line ends. The bytes come from outside (disk, serial line): every read is
+// bounds-checked, and input that ends inside an instruction gives the source
+// decoded so far plus a comment line saying where it was cut.
+//
+// Typical callers:
+//   rbDecompile d(document.mTrs);   editor.setText(d.SourceText());
+//   rbDecompile d;  d.SetHeaderData(bytes);   title = d.mFileName + ".obj";
+#include <QByteArray>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <vector>
+
+class BuildProgress;
+
+struct rbDecompileDate {
+    // As stored; the controller may hold values that are no valid date.
+    int year = 2000, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+
+class rbDecompile {
+public:
+    rbDecompile() = default;  // decodes nothing (SetHeaderData, OpenObjectFile)
+    explicit rbDecompile(const QByteArray& bytes, BuildProgress* progress = nullptr);
+
+    // Reads and decodes an object file or transmit block from disk; false
+    // when the file cannot be read.
+    bool OpenObjectFile(const QString& path, BuildProgress* progress = nullptr);
+    void Object2Source(const QByteArray& bytes, BuildProgress* progress = nullptr);
+    // Program name and date only.
+    void SetHeaderData(const QByteArray& bytes);
+
+    // The transmit block inside an object file (the input itself otherwise).
+    static QByteArray TrimmingObject(const QByteArray& bytes);
+    static bool IsObjectFile(const QByteArray& bytes);
+    // Empty when bytes hold a whole program (object file or transmit block
+    // whose program-info length matches); otherwise why they do not.
+    static QString NotAProgramReason(const QByteArray& bytes);
+
+    // The finished source: DIM lines, separators and the decoded lines,
+    // each ending in CR.
+    QString SourceText() const;
+    QString Text() const { return SourceText(); }
+
+    // True when the input ended inside an instruction.
+    bool Truncated() const { return mTruncated; }
+
+    // --- results (lines and variable lists are 0-based) ---
+    QString mFileName;           // name bytes of the program-info block, padding dropped
+    rbDecompileDate mModDate;
+    QStringList mLine;           // decoded lines after the post-pass
+    QList<int> mVarByte;         // RAM address of A0, A1, ... in order of first use
+    QList<int> mVarInt;          // RAM address of B0, B1, ...
+    QByteArray mData;            // the transmit block; index = controller address
+
+    // --- decoding steps, public for the byte-table tests ---
+    // The text of one operand item after pos (pos ends on its last byte).
+    QString CheckImidiate(int& pos);
+    // Items up to (not including) the next 0x00.
+    QString CompareEqation(int& pos);
+    QString ObjectEqation(int& pos);
+    QString CheckOperator(int& pos);
+    QString CheckFunction(int& pos);
+    QString GetVariableName(int kind, int address);
+    QString JumpAddress(int& pos);
+    static QString LabelName(int address);
+    QString MotorSource(int& pos);
+    QString MoterSourceBIT(int& pos);
+    QString MakeMusicCode(int& pos);
+    QString NumberToPortSpeed(int& pos);
+    int NextByte(int& pos);
+    int NextINT(int& pos);
+    void LabelArrenge();
+
+private:
+    struct Stop {};  // thrown when decoding must end (cut input, unknown sub-code)
+    struct EndifAt {
+        int line;    // index in mLine of the "ENDIF" line
+        int ifAddress;
+        int position;
+    };
+    enum class EndKind { Endif, Else, ElseIf };
+    struct Decision {
+        EndKind kind = EndKind::Endif;
+        int elseEnd = 0;
+    };
+
+    void ReadHeader(const QByteArray& bytes);
+    bool DecodeInstruction(int& pos);  // false: stop decoding
+    void AddLine(const QString& line) { mLine << line; }
+    void AddComment(const QString& text) { mDeferred << QStringLiteral("'") + text; }
+    bool Peek(int pos, int value) const { return pos >= 0 && pos < mData.size() && quint8(mData[pos]) == value; }
+    QString MotorPrefix(int first, int count);
+    QString Comment2000(int opcode) const;
+    std::vector<Decision> DecideEndifs() const;
+    void Announce(const QString& text);
+
+    BuildProgress* mProgress = nullptr;
+    bool mTruncated = false;
+    QStringList mDeferred;               // comment lines that follow the current instruction
+    QString mPending;                    // FOR line waiting for its TO
+    std::vector<std::pair<int, int>> mOpenIfs;  // (IF address, target), innermost last
+    std::vector<EndifAt> mEndifs;
+    std::map<int, int> mIfTarget;        // IF address -> false-branch address
+    std::map<int, int> mIfEnd;           // IF address -> address after the IF instruction
+    std::map<int, int> mGotoTarget;      // plain GOTO address -> target
+    std::map<int, int> mForExit;         // TO address -> loop exit address
+    std::vector<char> mIsStart;          // instruction starts at this address
+    QSet<int> mReferenced;               // addresses that some jump names
+};
