@@ -147,11 +147,10 @@ void SetObjAddress(rbDataClass& doc) {
 }
 
 int FindJumpAddress(rbDataClass& doc, const QString& label) {
-    const QString l = label.trimmed();
-    for (int i = 1; i <= doc.LineCount(); ++i) {
-        const rbSrcLineClass& line = doc.Line(i);
-        if (line.mHasMarker && line.mMarker.compare(l, Qt::CaseInsensitive) == 0) return line.mAddress;
-    }
+    // The document keeps the labels hashed (first line wins, case ignored): a
+    // scan of every line per jump made large programs quadratic to build.
+    const int index = doc.FindLabelLine(label);
+    if (index > 0) return doc.Line(index).mAddress;
     doc.SrcError(rbDataClass::kラベルが見つかりません(), doc.mTargetLine);
     return 0;
 }

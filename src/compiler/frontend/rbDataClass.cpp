@@ -61,6 +61,14 @@ const rbDimClass* rbDataClass::FindDim(const QString& name) const {
 }
 
 int rbDataClass::FindLabelLine(const QString& label) const {
+    if (mLabelIndexSize != mLine.size()) {
+        mLabelIndex.clear();
+        for (int i = 1; i <= LineCount(); ++i) {
+            const rbSrcLineClass& line = mLine[static_cast<size_t>(i)];
+            if (line.mHasMarker && !mLabelIndex.contains(line.mMarker.toUpper())) mLabelIndex.insert(line.mMarker.toUpper(), i);
+        }
+        mLabelIndexSize = mLine.size();
+    }
     return mLabelIndex.value(label.trimmed().toUpper(), 0);
 }
 

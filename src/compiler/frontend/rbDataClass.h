@@ -75,7 +75,7 @@ public:
     // The first variable of that name (case ignored), or nullptr. Hashed.
     const rbDimClass* FindDim(const QString& name) const;
     // Index in mLine of the first line carrying the label (case ignored), or 0.
-    // Hashed; built by MakeLineData.
+    // Hashed; made by MakeLineData, and again from mLine when lines were added.
     int FindLabelLine(const QString& label) const;
 
     // ---- loading ------------------------------------------------------------
@@ -184,7 +184,8 @@ private:
     bool LinkLine(int i);
     struct PassState;
     std::unique_ptr<PassState> mPass;  // working state of the resumable passes
-    QHash<QString, int> mLabelIndex;   // upper-cased label -> first line index
+    mutable QHash<QString, int> mLabelIndex;  // upper-cased label -> first line index
+    mutable size_t mLabelIndexSize = 0;        // mLine.size() the index was made for
     mutable QHash<QString, int> mDimIndex;  // upper-cased name -> first DIM index
     mutable bool mDimIndexValid = false;
     int mReadingLine = 0;              // source line the first pass is reading

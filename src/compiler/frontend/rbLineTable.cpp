@@ -129,6 +129,7 @@ void rbDataClass::LineDataBegin() {
     mConditionalCompHit = false;
     mPass->conditionalOpenLine = 0;
     mLabelIndex.clear();
+    mLabelIndexSize = 0;
     mDimIndexValid = false;
     mPass->sourceLines = TextUtilModule::NormalizeLineEnds(mData, dazaRorirUtil::gEOM).split(dazaRorirUtil::gEOM);
 }
@@ -243,6 +244,7 @@ bool rbDataClass::LineDataEnd() {
         mConditionalCompHit = false;
     }
     mPass->sourceLines.clear();
+    mLabelIndexSize = mLine.size();
     Step(kデータ整理());
     return mErrBoo;
 }

@@ -55,7 +55,8 @@ QString rbSrcLineClass::DataLineAdjust(const QString& text) {
         {QStringLiteral(">"), QStringLiteral(" > ")}, {QStringLiteral("="), QStringLiteral(" = ")},
         {TextUtilModule::gTAB, QStringLiteral(" ")},
     };
-    for (const auto& [what, with] : spacing) s.replace(what, with, CI);
+    for (const auto& [what, with] : spacing)
+        if (s.contains(what, CI)) s.replace(what, with, CI);
     collapseBlanks(s);
     static const std::pair<QString, QString> joins[] = {
         {QStringLiteral(" < < "), QStringLiteral(" << ")}, {QStringLiteral(" > > "), QStringLiteral(" >> ")},
@@ -63,7 +64,8 @@ QString rbSrcLineClass::DataLineAdjust(const QString& text) {
         {QStringLiteral(" < = "), QStringLiteral(" <= ")}, {QStringLiteral(" = < "), QStringLiteral(" <= ")},
         {QStringLiteral(" = > "), QStringLiteral(" >= ")},
     };
-    for (const auto& [what, with] : joins) s.replace(what, with);
+    for (const auto& [what, with] : joins)
+        if (s.contains(what)) s.replace(what, with);
     if (protect) {
         for (qsizetype i = 2; i <= n; i += 2) {
             replaceFirst(s, kQuote + QStringLiteral("Quat%1").arg(i, 8, 10, QLatin1Char('0')) + kQuote,
@@ -135,11 +137,12 @@ std::unique_ptr<rbSrcLineClass> rbSrcLineClass::CheckIFTHEN() {
 void rbSrcLineClass::SetElement() {
     QString s = mData;
     const auto cut = [&s](const QString& what, const QString& token) {
-        s.replace(what, kCR + token + kCR, CI);
+        if (s.contains(what, CI)) s.replace(what, kCR + token + kCR, CI);
     };
     cut(QStringLiteral("IF "), QStringLiteral("IF"));
     cut(QStringLiteral(" THEN"), QStringLiteral("THEN"));
-    s.replace(QStringLiteral("ELSE\rIF\r"), QStringLiteral("\rELSEIF\r"), CI);
+    if (s.contains(QStringLiteral("ELSE\rIF\r"), CI))
+        s.replace(QStringLiteral("ELSE\rIF\r"), QStringLiteral("\rELSEIF\r"), CI);
     cut(QStringLiteral("FOR "), QStringLiteral("FOR"));
     cut(QStringLiteral(" TO "), QStringLiteral("TO"));
     cut(QStringLiteral("NEXT "), QStringLiteral("NEXT"));
@@ -149,16 +152,18 @@ void rbSrcLineClass::SetElement() {
     cut(QStringLiteral(" OR "), QStringLiteral("OR"));
     cut(QStringLiteral(" XOR "), QStringLiteral("XOR"));
     for (const char* op : {"<", ">", "="}) cut(QLatin1String(op), QLatin1String(op));
-    for (int k = 0; k < 2; ++k) s.replace(QStringLiteral("\r\r"), kCR);
+    for (int k = 0; k < 2; ++k)
+        if (s.contains(QStringLiteral("\r\r"))) s.replace(QStringLiteral("\r\r"), kCR);
     static const std::pair<QString, QString> joins[] = {
         {QStringLiteral("<\r<"), QStringLiteral("<<")}, {QStringLiteral(">\r>"), QStringLiteral(">>")},
         {QStringLiteral("<\r>"), QStringLiteral("<>")}, {QStringLiteral(">\r="), QStringLiteral(">=")},
         {QStringLiteral("<\r="), QStringLiteral("<=")}, {QStringLiteral("=\r<"), QStringLiteral("<=")},
         {QStringLiteral("=\r>"), QStringLiteral(">=")},
     };
-    for (const auto& [what, with] : joins) s.replace(what, with);
+    for (const auto& [what, with] : joins)
+        if (s.contains(what)) s.replace(what, with);
     collapseBlanks(s);
-    s.replace(QStringLiteral(" ("), QStringLiteral("("));
+    if (s.contains(QStringLiteral(" ("))) s.replace(QStringLiteral(" ("), QStringLiteral("("));
     mElement = QStringList{QString()};
     for (const QString& field : s.split(kCR)) {
         const QString t = field.trimmed();
