@@ -27,8 +27,6 @@ class rbSrcLineClass;
 // becomes MOVE G24. A first word that is no keyword, and an operator line that
 // is no assignment, are reported as unknown keywords.
 QByteArray MakeOutputCommand(rbDataClass& doc, rbSrcLineClass& line);
-// The whole pass: every line from 1, then SetObjAddress. Returns doc.mErrBoo.
-bool MakeOutputCommandPass(rbDataClass& doc);
 // True for the statements the jump-linking pass encodes again once every
 // line has its address (END, GOTO, GOSUB, MOVEPOS, ON, ERX).
 bool HasLabelOperand(const rbSrcLineClass& line);

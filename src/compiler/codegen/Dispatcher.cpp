@@ -185,16 +185,6 @@ QByteArray MakeOutputCommand(rbDataClass& doc, rbSrcLineClass& line) {
     return line.mObj;
 }
 
-bool MakeOutputCommandPass(rbDataClass& doc) {
-    for (int i = 1; i <= doc.LineCount(); ++i) {
-        doc.mTargetIndex = i;
-        MakeOutputCommand(doc, doc.Line(i));
-    }
-    SetObjAddress(doc);
-    if (doc.mObjPrg) doc.mObjPrg->CountUp(QStringLiteral("コマンドを解析..."));
-    return doc.mErrBoo;
-}
-
 bool HasLabelOperand(const rbSrcLineClass& line) {
     const StatementInfo* s = findStatement(line.mCmd);
     return s && jumpStatement(*s);

@@ -113,3 +113,26 @@ TEST(EncodingTable, RangeBoundsPassAndOneBeyondFails) {
     EXPECT_EQ(CheckCmdValue(doc, -1, 0, 255, QStringLiteral("P...")).toStdString(), "0");
     EXPECT_EQ(Entries(doc).toStdString(), "1:The value is out of range... (0 - 255) | 1:P... (0 - 255)");
 }
+
+// Source text is outside input: no parameter text may crash an encoder or
+// leave the error list's two columns out of step.
+TEST(EncodingTable, OddParameterTextsNeverBreakAnEncoder) {
+    const QStringList odd = {
+        QString(), QStringLiteral(","), QStringLiteral(",,,,"), QStringLiteral("\""), QStringLiteral("\"\""),
+        QStringLiteral("("), QStringLiteral(")"), QStringLiteral("G"), QStringLiteral("G6A") + QString(40, QLatin1Char(',')),
+        QString(1000, QLatin1Char(',')), QStringLiteral("99999999999999999999"), QStringLiteral("-"),
+        QStringLiteral("ア"), QStringLiteral("\"\U0001F600\""), QStringLiteral("A."), QStringLiteral("AD("),
+        QStringLiteral("PRINT FORMAT("), QStringLiteral("FORMAT(,,,"), QStringLiteral("A GOTO"),
+        QStringLiteral("1e999, -1e999"), QStringLiteral("G24, ") + QStringLiteral("300, ").repeated(40),
+        QStringLiteral("O9B#]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]C[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[C"),
+    };
+    for (const mrc3024::StatementInfo& s : mrc3024::kStatements) {
+        for (const QString& p : odd) {
+            const QString source = QString::fromLatin1(s.keyword.data(), qsizetype(s.keyword.size())) + QLatin1Char(' ') + p;
+            SCOPED_TRACE(source.left(80).toStdString());
+            rbDataClass doc;
+            EncodeStatement(doc, source);
+            EXPECT_EQ(doc.mErrStr.size(), doc.mErrLine.size());
+        }
+    }
+}
