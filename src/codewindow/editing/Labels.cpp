@@ -1,6 +1,7 @@
 #include "codewindow/editing/Labels.h"
 
 #include <QRegularExpression>
+#include <cstring>
 #include <algorithm>
 
 namespace editing {
@@ -62,6 +63,46 @@ void GoBackForward(EditBuffer& buffer, JumpHistory& history, int direction) {
     const int start = buffer.lineStart(o);
     const int length = std::min(300, int(buffer.lineText(o).size()));
     buffer.setSelection(start, length);
+}
+
+JumpName JumpLabelName(const QString& text, int caret) {
+    caret = std::clamp(caret, 0, int(text.size()));
+    const int ls = int(text.lastIndexOf(u'\r', caret - 1)) + 1;
+    QString line = text.mid(caret == 0 ? 0 : ls, 200);
+    for (const QChar stop : {QChar(u'\r'), QChar(u'\n'), QChar(u'\''), QChar(u'"')}) {
+        const int at = int(line.indexOf(stop));
+        if (at >= 0) line.truncate(at);
+    }
+    line.replace(u'\t', u' ');
+    line.replace(QLatin1String("  "), QLatin1String(" "));
+    auto has = [&](const char* w) { return line.contains(QLatin1String(w), Qt::CaseInsensitive); };
+    if (has("GOTO AUTO")) return {true, {}};
+    if (!has("GOTO ") && !has("GOSUB ")) return {};
+    line = line.trimmed();
+    auto after = [&](const char* w) {
+        const int at = int(line.indexOf(QLatin1String(w), 0, Qt::CaseInsensitive));
+        if (at < 0) return QString();
+        QString rest = line.mid(at + int(strlen(w)));
+        const int again = int(rest.indexOf(QLatin1String(w), 0, Qt::CaseInsensitive));
+        if (again >= 0) rest.truncate(again);
+        return rest;
+    };
+    QString name = after("GOTO ");
+    if (!name.isEmpty() && has("ON ")) {
+        // An ON ... GOTO list: the name around the caret between commas.
+        QString around;
+        for (int p = caret - 1; p >= 0; --p) {
+            if (text[p] == u',') break;
+            around.prepend(text[p]);
+        }
+        for (int p = caret; p < std::min(int(text.size()), caret + 299); ++p) {
+            if (text[p] == u',') break;
+            around.append(text[p]);
+        }
+        return {false, around.trimmed()};
+    }
+    if (name.isEmpty()) name = after("GOSUB ");
+    return {false, name.trimmed()};
 }
 
 bool IsNumericText(const QString& text) {

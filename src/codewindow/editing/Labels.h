@@ -84,6 +84,16 @@ int GoToLineNumber(const QString& field);  // whole part; 0 when not accepted
 // Caret to the start of 1-based line n, first visible line n - 5, jump recorded.
 void DataJump(EditBuffer& buffer, JumpHistory& history, int n);
 
+// The label an Option double click at `caret` (0-based) names: from a GOTO
+// or GOSUB in the caret's line (outside comments and strings), or, in an
+// ON ... GOTO list, the comma-separated name around the caret. `beep` for
+// GOTO AUTO. Empty name: no jump.
+struct JumpName {
+    bool beep = false;
+    QString name;
+};
+JumpName JumpLabelName(const QString& text, int caret);
+
 // The framework's numeric test: optional sign, digits with at most one
 // point, optional exponent; surrounding blanks allowed.
 bool IsNumericText(const QString& text);

@@ -1,0 +1,140 @@
+#include "codewindow/editing/gui/FindWindow.h"
+
+#include "platform/CooperativeTask.h"
+#include "platform/Localization.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+namespace editing {
+
+namespace {
+QPointer<FindWindow>& theWindow() {
+    static QPointer<FindWindow> w;
+    return w;
+}
+// Replacements per step of Replace All: each step is short, and Escape is
+// seen between steps.
+constexpr int kReplacementsPerStep = 64;
+}  // namespace
+
+FindWindow* FindWindow::instance() {
+    if (!theWindow()) theWindow() = new FindWindow();
+    return theWindow();
+}
+
+FindWindow::FindWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(KV7_TEXT("MyFindWindow.k検索置換", "Find / Replace"));
+    setFixedSize(435, 120);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+    auto* grid = new QGridLayout(this);
+    auto* l1 = new QLabel(KV7_TEXT("MyFindWindow.k検索S", "Find:"));
+    auto* l2 = new QLabel(KV7_TEXT("MyFindWindow.k置換S", "Replace:"));
+    for (QLabel* l : {l1, l2}) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    mFind = new QLineEdit;
+    mReplace = new QLineEdit;
+    mFind->setFixedWidth(200);
+    mReplace->setFixedWidth(200);
+    mFindPB = new QPushButton(KV7_TEXT("MyFindWindow.k検索", "Find"));
+    mReplaceNextPB = new QPushButton(KV7_TEXT("MyFindWindow.k置換後次を検索", "Replace / Next"));
+    mReplaceAllPB = new QPushButton(KV7_TEXT("MyFindWindow.kすべてを置換", "Replace All"));
+    for (QPushButton* b : {mFindPB, mReplaceNextPB, mReplaceAllPB}) {
+        b->setFixedWidth(130);
+        b->setEnabled(false);
+    }
+    mFindPB->setDefault(true);
+    grid->addWidget(l1, 0, 0);
+    grid->addWidget(mFind, 0, 1);
+    grid->addWidget(mFindPB, 0, 2);
+    grid->addWidget(l2, 1, 0);
+    grid->addWidget(mReplace, 1, 1);
+    grid->addWidget(mReplaceNextPB, 1, 2);
+    grid->addWidget(mReplaceAllPB, 2, 2);
+    setTabOrder(mFind, mReplace);
+    setTabOrder(mReplace, mFindPB);
+    setTabOrder(mFindPB, mReplaceNextPB);
+    setTabOrder(mReplaceNextPB, mReplaceAllPB);
+
+    connect(mFind, &QLineEdit::textChanged, this, &FindWindow::findTextChanged);
+    connect(mReplace, &QLineEdit::textChanged, this, [](const QString& t) { gFind().gFindRepWord = t; });
+    connect(mFind, &QLineEdit::returnPressed, this, [this] {
+        if (mFindPB->isEnabled()) DoFindStart();
+    });
+    connect(mFindPB, &QPushButton::clicked, this, &FindWindow::DoFindStart);
+    connect(mReplaceNextPB, &QPushButton::clicked, this, &FindWindow::replaceFindNext);
+    connect(mReplaceAllPB, &QPushButton::clicked, this, &FindWindow::replaceAll);
+    mTimer1.setInterval(300);
+    connect(&mTimer1, &QTimer::timeout, this, &FindWindow::refreshButtons);
+    mTimer1.start();
+}
+
+FindWindow::~FindWindow() = default;
+
+void FindWindow::findTextChanged(const QString& t) {
+    FindState& f = gFind();
+    f.gFindPos = 0;
+    mFindPB->setEnabled(!t.isEmpty());
+    mReplaceNextPB->setEnabled(false);
+    mReplaceAllPB->setEnabled(!t.isEmpty());
+    f.gFindWord = t;
+    f.gFindWindow = gActiveFindTarget();
+}
+
+void FindWindow::refreshButtons() {
+    mReplaceNextPB->setEnabled(gFind().gFindWindow != nullptr && gFind().gFindPos != 0);
+}
+
+void FindWindow::DoFindStart() {
+    if (FindTarget* t = gActiveFindTarget()) editing::DoFindStart(*t);
+}
+
+void FindWindow::findNext() {
+    if (FindTarget* t = gFind().gFindWindow)
+        DoFindFind(*t);
+    else
+        DoFindStart();
+}
+
+void FindWindow::replaceFindNext() {
+    if (FindTarget* t = gFind().gFindWindow) DoFindReplaceFindNext(*t);
+}
+
+bool FindWindow::replaceAllRunning() const { return mTask && mTask->isRunning(); }
+
+void FindWindow::replaceAll() {
+    FindTarget* t = gActiveFindTarget();
+    if (!t || replaceAllRunning()) return;
+    mRun.start(*t);
+    delete mTask;
+    mTask = new platform::CooperativeTask(
+        [this] {
+            FindTarget* target = gFind().gFindWindow;
+            if (!target) return true;
+            return mRun.step(*target, kReplacementsPerStep);
+        },
+        this);
+    connect(mTask, &platform::CooperativeTask::finished, this, [this] { emit replaceAllFinished(mRun.replacements()); });
+    mTask->start();
+}
+
+void FindWindow::cancelReplaceAll() {
+    if (!replaceAllRunning()) return;
+    mRun.cancel();  // the next step sees it and ends the run
+}
+
+void FindWindow::keyPressEvent(QKeyEvent* e) {
+    if (replaceAllRunning() && (e->key() == Qt::Key_Escape ||
+                                (e->key() == Qt::Key_Period && (e->modifiers() & Qt::ControlModifier)))) {
+        cancelReplaceAll();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+}  // namespace editing

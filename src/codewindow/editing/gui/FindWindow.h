@@ -1,0 +1,60 @@
+#pragma once
+// The one "Find / Replace" window of the program. It keeps no search state
+// of its own: the find state is program-wide, and the window always works on
+// the editor activated last. Escape cancels a running Replace All.
+#include "codewindow/editing/Find.h"
+
+#include <QTimer>
+#include <QWidget>
+
+class QLineEdit;
+class QPushButton;
+
+namespace platform {
+class CooperativeTask;
+}
+
+namespace editing {
+
+class FindWindow : public QWidget {
+    Q_OBJECT
+public:
+    // The open window, created when there is none.
+    static FindWindow* instance();
+    ~FindWindow() override;
+
+    void DoFindStart();
+    void findNext();          // Find Next while this window is in front
+    void replaceFindNext();
+    void replaceAll();
+    bool replaceAllRunning() const;
+    void cancelReplaceAll();
+
+    QLineEdit* findField() const { return mFind; }
+    QLineEdit* replaceField() const { return mReplace; }
+    QPushButton* findButton() const { return mFindPB; }
+    QPushButton* replaceNextButton() const { return mReplaceNextPB; }
+    QPushButton* replaceAllButton() const { return mReplaceAllPB; }
+    void refreshButtons();  // the 300 ms enabling tick
+
+signals:
+    void replaceAllFinished(int replacements);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    explicit FindWindow(QWidget* parent = nullptr);
+    void findTextChanged(const QString& text);
+
+    QLineEdit* mFind = nullptr;
+    QLineEdit* mReplace = nullptr;
+    QPushButton* mFindPB = nullptr;
+    QPushButton* mReplaceNextPB = nullptr;
+    QPushButton* mReplaceAllPB = nullptr;
+    QTimer mTimer1;
+    ReplaceAllRun mRun;
+    platform::CooperativeTask* mTask = nullptr;
+};
+
+}  // namespace editing

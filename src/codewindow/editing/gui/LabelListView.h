@@ -1,0 +1,50 @@
+#pragma once
+// The label list of a code window: a one-column list ("Label") of the labels
+// the editor's scan found, rows rewritten in place while a rescan runs.
+// Choosing a row jumps the editor there; header clicks sort only when the
+// user has allowed sorting with an Alt-click (kept in the settings by the window).
+#include "codewindow/editing/Labels.h"
+
+#include <QAbstractListModel>
+#include <QTreeView>
+
+namespace editing {
+
+class SourceEditor;
+
+class LabelListModel : public QAbstractListModel, public LabelSink {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+    const QList<LabelRow>& rows() const { return mRows; }
+    int rowCount() const override { return int(mRows.size()); }
+    int labelCount() const { return int(mRows.size()); }
+    void setRow(int row, const LabelRow& value) override;
+    void appendRow(const LabelRow& value) override;
+    void removeLastRow() override;
+    void sort(int column, Qt::SortOrder order) override;
+
+private:
+    QList<LabelRow> mRows;
+};
+
+class LabelListView : public QTreeView {
+    Q_OBJECT
+public:
+    explicit LabelListView(SourceEditor* editor, QWidget* parent = nullptr);
+    bool sortingAllowed() const { return mCanSort; }
+    void setSortingAllowed(bool allowed);
+
+signals:
+    void sortingAllowedChanged(bool allowed);  // the window writes the setting
+
+private:
+    void onHeaderPressed(int section);
+    SourceEditor* mEditor;
+    bool mCanSort = false;
+};
+
+}  // namespace editing

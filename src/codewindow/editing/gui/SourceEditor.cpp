@@ -1,0 +1,692 @@
+#include "codewindow/editing/gui/SourceEditor.h"
+
+#include "app/core/dazaRorirUtil.h"
+#include "codewindow/editing/LineEdits.h"
+#include "codewindow/editing/PictureText.h"
+#include "codewindow/editing/ServoLines.h"
+#include "codewindow/editing/gui/HelpTagWidget.h"
+#include "codewindow/editing/gui/LabelListView.h"
+#include "platform/Localization.h"
+#include "platform/Log.h"
+#include "platform/UiSink.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QWheelEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextLayout>
+#include <QUrl>
+#include <exception>
+
+namespace editing {
+
+namespace {
+constexpr int kUndoPauseMs = 1500;
+constexpr int kColourPauseMs = 1000;
+constexpr int kColourIdleMs = 500;
+constexpr int kPassTickMs = 500;
+constexpr int kMarkerTickMs = 2;
+constexpr int kTagHideMs = 3000;
+// A drain tick colours queued lines for at most this long, then lets typing,
+// timers and painting run before the next tick.
+constexpr qint64 kDrainBudgetNs = 4'000'000;
+
+QString toDocument(QString s) {
+    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    s.replace(u'\r', u'\n');
+    return s;
+}
+
+// Runs a handler and logs a failure the way every handler of the window does.
+template <class F>
+void guarded(const char* what, F&& f) {
+    try {
+        f();
+    } catch (const std::exception&) {
+        platform::Log::error(QString::fromLatin1(what), QStringLiteral("CodeWindow"));
+    }
+}
+}  // namespace
+
+SourceEditor::SourceEditor(QWidget* parent) : QPlainTextEdit(parent) {
+    setUndoRedoEnabled(false);  // the editor's own one-step undo replaces Qt's
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setTabChangesFocus(false);
+    setAcceptDrops(true);
+    viewport()->setMouseTracking(true);
+    setMouseTracking(true);
+    mLabels = new LabelListModel(this);
+    mTag = new HelpTagWidget(this);
+
+    mTextStyledTimer.setInterval(kColourPauseMs);
+    connect(&mTextStyledTimer, &QTimer::timeout, this, &SourceEditor::colourTick);
+    mTextStyledAll.setInterval(kPassTickMs);
+    connect(&mTextStyledAll, &QTimer::timeout, this, &SourceEditor::passTick);
+    mUndoTimer.setSingleShot(true);
+    mUndoTimer.setInterval(kUndoPauseMs);
+    connect(&mUndoTimer, &QTimer::timeout, this, &SourceEditor::undoTimerTick);
+    mMakeMarkerTimer.setSingleShot(true);
+    mMakeMarkerTimer.setInterval(kMarkerTickMs);
+    connect(&mMakeMarkerTimer, &QTimer::timeout, this, &SourceEditor::labelTick);
+    mHideTagTimer.setInterval(kTagHideMs);
+    connect(&mHideTagTimer, &QTimer::timeout, this, [this] {
+        mTag->hide();
+        mHideTagTimer.stop();
+    });
+
+    connect(document(), &QTextDocument::contentsChange, this, &SourceEditor::onContentsChange);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &SourceEditor::onCursorMoved);
+    setSyntaxPalette(mPalette);
+}
+
+SourceEditor::~SourceEditor() { ForgetFindTarget(this); }
+
+// --- look --------------------------------------------------------------------
+
+void SourceEditor::rebuildFormats() {
+    for (int k = 0; k < kColorKeyCount; ++k) {
+        QTextCharFormat f;
+        f.setForeground(QColor::fromRgb(QRgb(mPalette.color[size_t(k)] | 0xFF000000u)));
+        mFormats[size_t(k)] = f;
+    }
+}
+
+void SourceEditor::setSyntaxPalette(const SyntaxPalette& palette) {
+    mPalette = palette;
+    QFont f(palette.font);
+    f.setStyleHint(QFont::Monospace);
+    f.setPointSize(palette.size > 0 ? palette.size : 14);
+    setFont(f);
+    setTabStopDistance(QFontMetricsF(f).horizontalAdvance(u' ') * 4);
+    rebuildFormats();
+    colourAll();
+}
+
+// --- EditBuffer ----------------------------------------------------------------
+
+QString SourceEditor::text() const {
+    QString t = toPlainText();
+    t.replace(u'\n', u'\r');
+    return t;
+}
+
+int SourceEditor::selStart() const { return textCursor().selectionStart(); }
+int SourceEditor::selLength() const {
+    const QTextCursor c = textCursor();
+    return c.selectionEnd() - c.selectionStart();
+}
+
+void SourceEditor::setSelection(int start, int length) {
+    const int len = textLength();
+    start = std::clamp(start, 0, len);
+    length = std::clamp(length, 0, len - start);
+    QTextCursor c(document());
+    c.setPosition(start);
+    c.setPosition(start + length, QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
+void SourceEditor::replaceSelection(const QString& s) {
+    QTextCursor c = textCursor();
+    c.insertText(toDocument(s));
+    setTextCursor(c);
+}
+
+int SourceEditor::textLength() const { return std::max(0, document()->characterCount() - 1); }
+int SourceEditor::lineCount() const { return document()->blockCount(); }
+int SourceEditor::lineAt(int offset) const {
+    return document()->findBlock(std::clamp(offset, 0, textLength())).blockNumber();
+}
+int SourceEditor::lineStart(int line) const {
+    if (line <= 0) return 0;
+    const QTextBlock b = document()->findBlockByNumber(line);
+    return b.isValid() ? b.position() : textLength();
+}
+QString SourceEditor::lineText(int line) const {
+    const QTextBlock b = document()->findBlockByNumber(line);
+    return b.isValid() ? b.text() : QString();
+}
+
+void SourceEditor::setFirstVisibleLine(int line) {
+    verticalScrollBar()->setValue(std::max(0, line));  // one scroll step per block without wrapping
+}
+
+void SourceEditor::bringToFront() {
+    if (QWidget* w = window()) {
+        w->show();
+        w->raise();
+        w->activateWindow();
+    }
+}
+
+// --- text ----------------------------------------------------------------------
+
+void SourceEditor::setSourceText(const QString& t) {
+    mSettingText = true;
+    setPlainText(toDocument(t));
+    mSettingText = false;
+    mQueue.clear();
+    mUndo.clear();
+    colourAll();
+    makeMarkerList();
+    emit undoAvailableChanged(mUndoAvailable = false);
+}
+
+// --- colouring ---------------------------------------------------------------------
+
+void SourceEditor::applyColours(const QTextBlock& block) {
+    const QList<ColorRun> runs = ClassifyLine(block.text());
+    QList<QTextLayout::FormatRange> ranges;
+    ranges.reserve(runs.size());
+    for (const ColorRun& r : runs) ranges.append({r.start, r.length, mFormats[size_t(r.key)]});
+    block.layout()->setFormats(ranges);
+}
+
+void SourceEditor::colourLine(int line) {
+    const QTextBlock b = document()->findBlockByNumber(line);
+    if (!b.isValid()) return;  // a line past the end colours nothing
+    applyColours(b);
+    document()->markContentsDirty(b.position(), b.length());
+}
+
+void SourceEditor::colourAll() {
+    QTextDocument* doc = document();
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) applyColours(b);
+    doc->markContentsDirty(0, doc->characterCount());
+}
+
+quint32 SourceEditor::appliedColour(int offset) const {
+    const QTextBlock b = document()->findBlock(offset);
+    const int rel = offset - b.position();
+    for (const QTextLayout::FormatRange& r : b.layout()->formats())
+        if (rel >= r.start && rel < r.start + r.length) return r.format.foreground().color().rgb() & 0xFFFFFF;
+    return 0;
+}
+
+void SourceEditor::checkLineAdd(int line) {
+    guarded("CheckLineAdd", [&] {
+        mQueue.add(line);
+        mTextStyledTimer.stop();
+        mTextStyledTimer.start();
+    });
+}
+
+void SourceEditor::checkLineAfter(int firstLine) {
+    mQueue.startPass(firstLine, lineCount());
+    mTextStyledAll.start();
+}
+
+void SourceEditor::passTick() {
+    guarded("TextStyledAll", [&] {
+        if (!mQueue.passTick()) {
+            mTextStyledAll.stop();
+            mTextStyledTimer.setInterval(2);
+            mTextStyledTimer.start();
+        }
+    });
+}
+
+void SourceEditor::colourTick() {
+    guarded("TextStyledTimer", [&] {
+        if (mQueue.empty()) return;
+        QElapsedTimer clock;
+        clock.start();
+        do {
+            colourLine(mQueue.takeFront());
+        } while (!mQueue.empty() && clock.nsecsElapsed() < kDrainBudgetNs);
+        if (!mQueue.empty()) {
+            mTextStyledTimer.setInterval(0);
+        } else {
+            mTextStyledTimer.stop();
+            mTextStyledTimer.setInterval(kColourIdleMs);
+            emit checkDirty();
+        }
+    });
+}
+
+void SourceEditor::queueLines(int fromOffset, int toOffset) {
+    const int first = lineAt(fromOffset), last = lineAt(toOffset);
+    for (int l = first; l <= last; ++l) checkLineAdd(l);
+}
+
+void SourceEditor::onContentsChange(int position, int removed, int added) {
+    if (mSettingText) return;
+    guarded("TextChange of DataEF", [&] {
+        mUndo.onTextChanged();
+        const bool available = canUndo();
+        if (available != mUndoAvailable) emit undoAvailableChanged(mUndoAvailable = available);
+        const QTextBlock first = document()->findBlock(position);
+        const QTextBlock last = document()->findBlock(position + added);
+        if (first == last && removed < first.length()) {
+            // Typing within a line: Qt keeps the line's old colour ranges at
+            // shifted places, so the line is recoloured at once (a few
+            // microseconds); the queue still gets it like every change.
+            applyColours(first);
+        }
+        for (int l = first.blockNumber(); l <= last.blockNumber(); ++l) checkLineAdd(l);
+        mUndoTimer.stop();
+        mUndoTimer.start();
+        emit textChangedByUser();
+    });
+}
+
+void SourceEditor::onCursorMoved() {
+    guarded("SelChange of DataEF", [&] {
+        const int c = lineAt(selStart());
+        if (c == mLastSelLine) return;
+        mLastSelLine = c;
+        emit caretLineChanged(c, IsCommentLine(lineText(c)));
+        mQueue.pushFront(c);
+        if (!mTextStyledTimer.isActive()) mTextStyledTimer.start();
+    });
+}
+
+// --- undo --------------------------------------------------------------------------
+
+void SourceEditor::undoTimerTick() {
+    guarded("UndoTimer", [&] {
+        if (mUndo.snapshotDue(text())) {
+            mUndo.takeSnapshot(*this);
+            makeMarkerList();
+        }
+    });
+}
+
+void SourceEditor::doUndo() {
+    mUndo.undo(*this);
+    const bool available = canUndo();
+    if (available != mUndoAvailable) emit undoAvailableChanged(mUndoAvailable = available);
+}
+
+// --- labels and jumps ----------------------------------------------------------------
+
+void SourceEditor::makeMarkerList() {
+    mLabelScan.start();
+    mMakeMarkerTimer.stop();
+    mMakeMarkerTimer.start();
+}
+
+void SourceEditor::labelTick() {
+    guarded("MakeMarkerTimer", [&] {
+        if (!mLabelScan.step(*this, *mLabels)) mMakeMarkerTimer.start();
+    });
+}
+
+void SourceEditor::runLabelScanToEnd() {
+    mMakeMarkerTimer.stop();
+    while (!mLabelScan.step(*this, *mLabels)) {
+    }
+}
+
+void SourceEditor::jumpToLabel(int row) {
+    if (row < 0 || row >= mLabels->labelCount()) return;
+    const LabelRow r = mLabels->rows()[row];
+    emit labelChosen(r.name);
+    setFocus();
+    const int from = lineAt(selStart()) + 1;
+    setSelection(lineStart(r.line - 1), int(r.name.size()));
+    setFirstVisibleLine(r.line - 5 < 0 ? 0 : r.line - 5);
+    mHistory.record(r.line - 1, from);
+    emit historyChanged(mHistory.canGoBack(), mHistory.canGoForward());
+}
+
+void SourceEditor::goBackForward(int direction) {
+    GoBackForward(*this, mHistory, direction);
+    emit historyChanged(mHistory.canGoBack(), mHistory.canGoForward());
+}
+
+void SourceEditor::dataJump(int line1) {
+    DataJump(*this, mHistory, line1);
+    emit historyChanged(mHistory.canGoBack(), mHistory.canGoForward());
+}
+
+void SourceEditor::jumpLabelAtCaret() {
+    const JumpName j = JumpLabelName(text(), selStart());
+    if (j.beep) {
+        platform::Beep();
+        return;
+    }
+    if (j.name.isEmpty()) return;
+    for (int row = 0; row < mLabels->labelCount(); ++row)
+        if (mLabels->rows()[row].name.compare(j.name, Qt::CaseInsensitive) == 0) {
+            jumpToLabel(row);
+            return;
+        }
+}
+
+// --- keys and pointer ----------------------------------------------------------------------
+
+void SourceEditor::keyPressEvent(QKeyEvent* e) {
+    bool consumed = false;
+    guarded("KeyDown of DataEF", [&] {
+        const QString t = e->text();
+        const bool plain = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (e->matches(QKeySequence::Undo)) {
+            doUndo();  // the one-step undo; Qt's own stack is off
+            consumed = true;
+            return;
+        }
+        if (e->matches(QKeySequence::Paste)) {
+            doPaste();
+            consumed = true;
+            return;
+        }
+        if (plain && (t == u"[" || t == u"]")) {
+            // The shift replaces the key: the selected block is never typed over.
+            ShiftLines(*this, t == u"]");
+            consumed = true;
+        } else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            const int h = lineAt(selStart());
+            const QString tabs = LeadingTabs(lineText(h));
+            QPlainTextEdit::keyPressEvent(e);
+            consumed = true;
+            if (!tabs.isEmpty()) replaceSelection(tabs);
+            mQueue.pushFront(h);
+            mQueue.pushFront(h + 1);
+            mTextStyledTimer.stop();
+            mTextStyledTimer.start();
+        }
+    });
+    if (!consumed) QPlainTextEdit::keyPressEvent(e);
+}
+
+void SourceEditor::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (e->modifiers() & Qt::AltModifier) {
+        setTextCursor(cursorForPosition(e->position().toPoint()));
+        guarded("MouseDown of DataEF", [&] { jumpLabelAtCaret(); });
+        return;
+    }
+    QPlainTextEdit::mouseDoubleClickEvent(e);
+}
+
+void SourceEditor::mouseMoveEvent(QMouseEvent* e) {
+    QPlainTextEdit::mouseMoveEvent(e);
+    guarded("MouseMove of DataEF", [&] { pointerMovedTo(e->position().toPoint()); });
+}
+
+void SourceEditor::leaveEvent(QEvent* e) {
+    QPlainTextEdit::leaveEvent(e);
+    guarded("MouseExit of DataEF", [&] { pointerLeft(); });
+}
+
+void SourceEditor::pointerMovedTo(const QPoint& at) {
+    const QTextCursor c = cursorForPosition(at);
+    const QTextBlock b = c.block();
+    emit statusTextChanged(KV7_TEXT("CodeWindow.kLineS1", "Line: ") + QString::number(b.blockNumber() + 1) +
+                           KV7_TEXT("CodeWindow.kLineS2", ""));
+    const HelpTagTarget t = ResolveHelpTag(b.text() + u'\r', c.position() - b.position());
+    if (t.kind == HelpTagTarget::Hidden) {
+        hideHelpTag();
+        return;
+    }
+    showMotorHelpTag(HelpTagName(t, mRoboType), t.number, at, t.lineText);
+    mPrevMotorTag = t.number;
+}
+
+void SourceEditor::pointerLeft() {
+    emit statusTextChanged(QString());
+    mTag->hide();
+    mPrevMotorTag = -1;
+}
+
+void SourceEditor::hideHelpTag() {
+    mTag->clearPicture();
+    mTag->hide();
+    mPrevMotorTag = -1;
+}
+
+void SourceEditor::showMotorHelpTag(const QString& name, int number, const QPoint& at, const QString& lineText) {
+    guarded("ShowMotorHelptab", [&] {
+        if (!mTagSettings.enabled) return;
+        const QPoint inEditor = viewport()->mapTo(this, at);
+        mTag->move(inEditor.x() + mTagSettings.distanceX, inEditor.y() + mTagSettings.distanceY);
+        mTag->show();
+        mTag->raise();
+        if (number == mPrevMotorTag && mTag->hasPicture()) return;
+        mTag->setTagText(ComposeHelpTag(name, number, lineText, mTagSettings.options, mRoboType, mLimits).text());
+        if (width() < mTag->x() + mTag->width() + 24) mTag->move(width() - mTag->width() - 24, mTag->y());
+        mHideTagTimer.start();
+    });
+}
+
+void SourceEditor::wheelEvent(QWheelEvent* e) {
+    if (e->modifiers() & Qt::AltModifier) {
+        const QString sel = textCursor().selectedText();
+        if (!sel.isEmpty() && IsNumericText(sel)) {
+            const int step = e->angleDelta().y() != 0 ? e->angleDelta().y() / 120 : e->angleDelta().x() / 120;
+            const int v = std::max(0, int(sel.trimmed().toDouble()) + (step == 0 ? (e->angleDelta().y() > 0 ? 1 : -1) : step));
+            const int start = selStart();
+            const QString s = QString::number(v);
+            replaceSelection(s);
+            setSelection(start, int(s.size()));
+            e->accept();
+            return;
+        }
+    }
+    QPlainTextEdit::wheelEvent(e);
+}
+
+void SourceEditor::focusInEvent(QFocusEvent* e) {
+    QPlainTextEdit::focusInEvent(e);
+    gActiveFindTarget() = this;
+}
+
+// --- clipboard -----------------------------------------------------------------------------
+
+bool SourceEditor::pasteEnabled() const {
+    const QMimeData* m = QGuiApplication::clipboard()->mimeData();
+    return isVisible() && m && m->hasText();
+}
+
+bool SourceEditor::canInsertFromMimeData(const QMimeData* source) const { return source && source->hasText(); }
+
+void SourceEditor::insertFromMimeData(const QMimeData* source) {
+    // Pastes take only the text (line ends as CR); the pasted lines are
+    // queued by the text-change handling.
+    if (source && source->hasText()) replaceSelection(source->text());
+}
+
+void SourceEditor::doPaste() {
+    const QString t = QGuiApplication::clipboard()->text();
+    if (t.isEmpty()) {
+        checkLineAdd(0);
+        return;
+    }
+    const int a = selStart();
+    replaceSelection(t);
+    queueLines(a, a + int(t.size()));
+}
+
+void SourceEditor::doSetText(const QString& t) {
+    const int a = selStart();
+    replaceSelection(t);
+    if (t.isEmpty())
+        checkLineAdd(0);
+    else
+        queueLines(a, a + int(t.size()));
+}
+
+void SourceEditor::doCut() {
+    if (!textCursor().hasSelection()) return;
+    QGuiApplication::clipboard()->setText(textCursor().selection().toPlainText());
+    replaceSelection(QString());
+}
+
+void SourceEditor::doCopy(bool asHtml) {
+    if (!textCursor().hasSelection()) return;
+    QGuiApplication::clipboard()->setText(asHtml ? selectionHtml() : textCursor().selection().toPlainText());
+}
+
+QString SourceEditor::selectionHtml() const {
+    // Rebuilt from the colours the document shows, since a copy of the
+    // document fragment would not carry the layout colours.
+    const int start = selStart(), end = start + selLength();
+    QList<StyleRun> runs;
+    for (int p = start; p < end;) {
+        const QTextBlock b = document()->findBlock(p);
+        const int blockEnd = b.position() + b.length();  // includes the line end
+        std::vector<quint32> colour(size_t(b.length()), 0);
+        for (const QTextLayout::FormatRange& r : b.layout()->formats())
+            for (int i = std::max(0, r.start); i < std::min(b.length(), r.start + r.length); ++i)
+                colour[size_t(i)] = r.format.foreground().color().rgb() & 0xFFFFFF;
+        const QString bt = b.text() + u'\r';
+        for (; p < std::min(end, blockEnd); ++p) {
+            const int rel = p - b.position();
+            const quint32 c = colour[size_t(rel)];
+            if (!runs.isEmpty() && runs.back().color == c) {
+                runs.back().text += bt[rel];
+            } else {
+                StyleRun r;
+                r.text = bt[rel];
+                r.font = mPalette.font;
+                r.size = mPalette.size;
+                r.color = c;
+                runs.append(r);
+            }
+        }
+    }
+    return ToHTML(runs);
+}
+
+// --- drops ----------------------------------------------------------------------------------
+
+void SourceEditor::dragEnterEvent(QDragEnterEvent* e) {
+    if (e->mimeData()->hasText() || e->mimeData()->hasUrls()) e->acceptProposedAction();
+}
+
+void SourceEditor::dragMoveEvent(QDragMoveEvent* e) {
+    if (e->mimeData()->hasText() || e->mimeData()->hasUrls()) e->acceptProposedAction();
+}
+
+bool SourceEditor::dropText(const QString& t) {
+    if (!DropTextAccepted(t)) return false;
+    doSetText(t);
+    return true;
+}
+
+bool SourceEditor::dropFile(const QString& path) {
+    QString error;
+    const QString t = DroppedFileText(path, &error);
+    if (!error.isEmpty()) platform::Log::SetLog(QStringLiteral("Drop of ") + path + QStringLiteral(": ") + error);
+    return dropText(t);
+}
+
+void SourceEditor::dropEvent(QDropEvent* e) {
+    guarded("DropObject of DataEF", [&] {
+        const QMimeData* m = e->mimeData();
+        if (m->hasUrls() && !m->urls().isEmpty() && m->urls().front().isLocalFile())
+            dropFile(m->urls().front().toLocalFile());
+        else if (m->hasText())
+            dropText(m->text());
+        e->acceptProposedAction();
+    });
+}
+
+// --- comments and find ------------------------------------------------------------------------
+
+void SourceEditor::commentUncomment() {
+    guarded("CommentUncomment", [&] { CommentUncomment(*this); });
+}
+
+void SourceEditor::findStart() { DoFindStart(*this); }
+void SourceEditor::findNext() {
+    if (gFind().gFindWindow == this) DoFindFind(*this);
+}
+void SourceEditor::replaceFindNext() {
+    if (gFind().gFindWindow == this) DoFindReplaceFindNext(*this);
+}
+
+// --- context menu --------------------------------------------------------------------------------
+
+QList<MenuEntry> SourceEditor::contextMenuEntries() const {
+    return ContextMenuEntries(textCursor().hasSelection(), pasteEnabled());
+}
+
+void SourceEditor::contextMenuEvent(QContextMenuEvent* e) {
+    QMenu menu(this);
+    for (const MenuEntry& entry : contextMenuEntries()) {
+        if (entry.command == MenuCommand::Separator) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* a = menu.addAction(entry.text);
+        a->setEnabled(entry.enabled);
+        a->setData(int(entry.command));
+    }
+    if (QAction* chosen = menu.exec(e->globalPos())) runContextCommand(MenuCommand(chosen->data().toInt()));
+}
+
+void SourceEditor::runContextCommand(MenuCommand c) {
+    const bool hasSelection = textCursor().hasSelection();
+    switch (c) {
+    case MenuCommand::Cut: if (hasSelection) doCut(); break;
+    case MenuCommand::Copy: if (hasSelection) doCopy(false); break;
+    case MenuCommand::CopyAsHtml: if (hasSelection) doCopy(true); break;
+    case MenuCommand::Paste: if (pasteEnabled()) doPaste(); break;
+    case MenuCommand::SendMoveData: doMoveMotor(); break;
+    case MenuCommand::PasteG24:
+    case MenuCommand::PasteG6ABCD:
+    case MenuCommand::PasteG6A:
+    case MenuCommand::PasteG6B:
+    case MenuCommand::PasteG6C:
+    case MenuCommand::PasteG6D: doGetMotor(ReadGroupOf(c)); break;
+    case MenuCommand::ServoAllOff: servoPower(false); break;
+    case MenuCommand::ServoAllOn: servoPower(true); break;
+    case MenuCommand::Separator: break;
+    default: emit windowCommand(c); break;  // build, object file, speech belong to the window
+    }
+}
+
+// --- servos ---------------------------------------------------------------------------------------
+
+void SourceEditor::servoPower(bool on) {
+    if (!mServoLink) return;
+    mServoLink->execute(ServoPowerCommand(on), true, nullptr);
+}
+
+void SourceEditor::doGetMotor(const QString& group) {
+    if (!mServoLink || !IsServoReadGroup(group)) return;
+    mCmd = group;
+    QPointer<SourceEditor> self(this);
+    mServoLink->execute(ServoReadRequest(group), true, [self, group](bool ok, const QByteArray& reply, const QString& error) {
+        if (!self || group != self->mCmd) return;  // a later read replaced this one
+        guarded("CmdTimer", [&] {
+            if (!ok) {
+                emit self->servoMessage(error);
+                return;
+            }
+            const MoveText t = MoveTextFromReply(group, reply);
+            if (!t.ok) {
+                emit self->servoMessage(t.error);
+                return;
+            }
+            self->replaceSelection(t.text);
+        });
+    });
+}
+
+void SourceEditor::doMoveMotor() {
+    if (!mServoLink) return;
+    const MoveCommand m = MoveCommandFromLine(lineText(lineAt(selStart())), mRoboType, mLimits);
+    if (!m.send) {
+        if (!m.error.isEmpty()) {
+            platform::Beep();
+            emit servoMessage(m.error);
+        }
+        return;
+    }
+    mServoLink->execute(m.bytes, true, nullptr);
+}
+
+}  // namespace editing

@@ -1,0 +1,205 @@
+#pragma once
+// The source editor of a code window: a QPlainTextEdit with the syntax
+// colouring of the line classifier, the re-colouring queue, auto-indent and
+// block shift, the one-step toggling undo (Qt's own undo stack is off), the
+// label scan, the jump history, comment toggling, find targets, motor help
+// tags, cut/copy/copy as HTML, drops of pose text and pictures, the context
+// menu and the servo commands. The code window embeds it and listens to its
+// signals; it never reaches into the editor's internals.
+//
+// Colours are applied to the blocks' layouts (QTextLayout formats), so
+// colouring never touches the document's undo stack, its modified flag or
+// its change signals.
+#include "codewindow/editing/EditorMenu.h"
+#include "codewindow/editing/Find.h"
+#include "codewindow/editing/HelpTag.h"
+#include "codewindow/editing/Labels.h"
+#include "codewindow/editing/RecolorQueue.h"
+#include "codewindow/editing/ServoLink.h"
+#include "codewindow/editing/StyledHtml.h"
+#include "codewindow/editing/Undo.h"
+
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTimer>
+#include <array>
+#include <functional>
+
+namespace editing {
+
+class HelpTagWidget;
+class LabelListModel;
+
+// The help-tag settings (mMotorNum... of the settings).
+struct HelpTagSettings {
+    bool enabled = true;      // mMotorNumHelpTag
+    int distanceX = 0;        // mMotorNumDistanceX
+    int distanceY = 18;       // mMotorNumDistanceY
+    HelpTagOptions options;   // joint name, limits, other side
+};
+
+class SourceEditor : public QPlainTextEdit, public FindTarget {
+    Q_OBJECT
+public:
+    explicit SourceEditor(QWidget* parent = nullptr);
+    ~SourceEditor() override;
+
+    // --- text ---------------------------------------------------------------
+    // Opening a document: the whole text is replaced and every line coloured
+    // at once; nothing can be undone, the label scan starts.
+    void setSourceText(const QString& text);
+    QString sourceText() const { return text(); }
+
+    // --- look ---------------------------------------------------------------
+    void setSyntaxPalette(const SyntaxPalette& palette);  // recolours every line
+    const SyntaxPalette& syntaxPalette() const { return mPalette; }
+
+    // --- EditBuffer / FindTarget ---------------------------------------------
+    QString text() const override;
+    int selStart() const override;
+    int selLength() const override;
+    void setSelection(int start, int length) override;
+    void replaceSelection(const QString& s) override;
+    int textLength() const override;
+    int lineCount() const override;
+    int lineAt(int offset) const override;
+    int lineStart(int line) const override;
+    QString lineText(int line) const override;
+    void queueRecolour(int line) override { checkLineAdd(line); }
+    void setFirstVisibleLine(int line) override;
+    void focusEditor() override { setFocus(); }
+    void bringToFront() override;
+    int firstVisibleLine() const { return firstVisibleBlock().blockNumber(); }
+
+    // --- colouring -------------------------------------------------------------
+    void colourLine(int line);  // at once
+    void colourAll();           // at once
+    void checkLineAdd(int line);
+    void checkLineAll() { checkLineAfter(0); }
+    void checkLineAfter(int firstLine);
+    const RecolorQueue& recolorQueue() const { return mQueue; }
+    // The colour of a character as applied to the document (0xRRGGBB).
+    quint32 appliedColour(int offset) const;
+
+    // --- undo -----------------------------------------------------------------
+    OneStepUndo& undoState() { return mUndo; }
+    bool canUndo() const { return mUndo.canUndo(text()); }
+    // The undo timer's tick (1500 ms after the last change); tests call it directly.
+    void undoTimerTick();
+
+    // --- labels and jumps --------------------------------------------------------
+    LabelListModel* labelModel() const { return mLabels; }
+    void makeMarkerList();
+    bool labelScanRunning() const { return mLabelScan.running(); }
+    void runLabelScanToEnd();  // tests and batch tools
+    // The label row chosen in the list: select it, scroll, record the jump.
+    void jumpToLabel(int row);
+    JumpHistory& history() { return mHistory; }
+    void goBackForward(int direction);
+    void dataJump(int line1);  // go to line
+
+    // --- help tags --------------------------------------------------------------
+    void setHelpTagSettings(const HelpTagSettings& s) { mTagSettings = s; }
+    void setRoboType(int type) { mRoboType = type; }
+    int roboType() const { return mRoboType; }
+    void setServoLimits(const ServoLimits& limits) { mLimits = limits; }
+    // The pointer at (x, y) of the viewport: status line and help tag.
+    void pointerMovedTo(const QPoint& viewportPos);
+    void pointerLeft();
+    HelpTagWidget* helpTag() const { return mTag; }
+    int previousMotorTag() const { return mPrevMotorTag; }
+
+    // --- servos ---------------------------------------------------------------
+    void setServoLink(ServoLink* link) { mServoLink = link; }
+    void doGetMotor(const QString& group);  // read positions into MOVE lines at the caret
+    void doMoveMotor();                     // send the MOVE line of the caret
+    void servoPower(bool on);
+
+    // --- clipboard and menu ------------------------------------------------------
+    // Copy as HTML of the selection, built from the colours applied to it.
+    QString selectionHtml() const;
+    QList<MenuEntry> contextMenuEntries() const;
+    void runContextCommand(MenuCommand command);
+    bool pasteEnabled() const;
+    // A dropped item: its text, or the files it names.
+    bool dropText(const QString& text);
+    bool dropFile(const QString& path);
+
+public slots:
+    void doUndo();
+    void doPaste();
+    void doSetText(const QString& text);
+    void doCut();
+    void doCopy(bool asHtml = false);
+    void commentUncomment();
+    void findStart();         // the find window's Find on this editor
+    void findNext();
+    void replaceFindNext();
+
+signals:
+    // The re-colouring queue ran empty: the window works out its unsaved state.
+    void checkDirty();
+    void undoAvailableChanged(bool available);
+    // The caret moved to another line; comment: that line starts with "'".
+    void caretLineChanged(int line, bool comment);
+    void statusTextChanged(const QString& text);  // "Line: n" under the pointer
+    void labelChosen(const QString& label);       // the window may speak it
+    void historyChanged(bool canBack, bool canForward);
+    // Commands of the context menu that belong to the window.
+    void windowCommand(editing::MenuCommand command);
+    void servoMessage(const QString& message);
+    void textChangedByUser();  // every change (the search box and pose follower listen)
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    void onContentsChange(int position, int removed, int added);
+    void onCursorMoved();
+    void colourTick();
+    void passTick();
+    void labelTick();
+    void showMotorHelpTag(const QString& name, int number, const QPoint& at, const QString& lineText);
+    void hideHelpTag();
+    void rebuildFormats();
+    void applyColours(const QTextBlock& block);
+    void jumpLabelAtCaret();
+    void queueLines(int fromOffset, int toOffset);
+
+    SyntaxPalette mPalette;
+    std::array<QTextCharFormat, kColorKeyCount> mFormats;
+    RecolorQueue mQueue;
+    QTimer mTextStyledTimer;  // drains the queue
+    QTimer mTextStyledAll;    // the whole-text pass
+    QTimer mUndoTimer;
+    QTimer mMakeMarkerTimer;
+    QTimer mHideTagTimer;
+    OneStepUndo mUndo;
+    LabelScan mLabelScan;
+    LabelListModel* mLabels = nullptr;
+    JumpHistory mHistory;
+    HelpTagSettings mTagSettings;
+    HelpTagWidget* mTag = nullptr;
+    int mPrevMotorTag = -1;
+    int mRoboType = 0;
+    ServoLimits mLimits;
+    ServoLink* mServoLink = nullptr;
+    QString mCmd;  // the group of the last servo read
+    int mLastSelLine = -1;
+    bool mSettingText = false;
+    bool mUndoAvailable = false;
+};
+
+}  // namespace editing

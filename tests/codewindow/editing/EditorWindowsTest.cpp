@@ -1,0 +1,1 @@
+int kEditorWindowsPlaceholder = 0;

@@ -1,0 +1,242 @@
+#include "codewindow/editing/gui/HelpTagWidget.h"
+#include "codewindow/editing/gui/LabelListView.h"
+#include "codewindow/editing/gui/SourceEditor.h"
+
+#include "platform/UiSink.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QSignalSpy>
+#include <QTextBlock>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+using namespace editing;
+
+namespace {
+
+QString crs(const char* s) { return QString::fromUtf8(s).replace(u'\n', u'\r'); }
+
+const char* kSample =
+    "'Walk forward\n"
+    "DIM I AS BYTE\n"
+    "MAIN:\n"
+    "\tSPEED 5\n"
+    "\tMOVE G6A,100,76,145,93,100,100\n"
+    "\tMOVE G6D,100,76,145,93,100,100 'right leg\n"
+    "\tFOR I = 1 TO 3\n"
+    "\t\tPRINT \"it's step \", I\n"
+    "\t\tIF I > 2 THEN BEEP\n"
+    "\tNEXT I\n"
+    "\tWAIT\n"
+    "\tON I GOTO MAIN,LOOP1\n"
+    "LOOP1:\n"
+    "\tGOTO MAIN\n"
+    "\tREMARK end of sample\n";
+
+class EditorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::recordingUiSink().reset();
+        editor.resize(640, 420);
+        editor.setSourceText(crs(kSample));
+    }
+    int offsetOf(const char* s, int from = 0) const { return int(editor.text().indexOf(QString::fromUtf8(s), from)); }
+    SourceEditor editor;
+};
+
+TEST_F(EditorTest, ColouringLeavesDocumentUnmodifiedAndUndoFree) {
+    QSignalSpy changes(editor.document(), &QTextDocument::contentsChange);
+    QSignalSpy modified(editor.document(), &QTextDocument::modificationChanged);
+    editor.colourAll();
+    editor.colourLine(4);
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(modified.count(), 0);
+    EXPECT_FALSE(editor.document()->isModified());
+    EXPECT_FALSE(editor.document()->isUndoAvailable());
+    const SyntaxPalette& p = editor.syntaxPalette();
+    EXPECT_EQ(editor.appliedColour(offsetOf("MOVE")), p.of(ColorKey::Keyword));
+    EXPECT_EQ(editor.appliedColour(offsetOf("145")), p.of(ColorKey::Number));
+    EXPECT_EQ(editor.appliedColour(offsetOf("'right")), p.of(ColorKey::Comment));
+    EXPECT_EQ(editor.appliedColour(offsetOf("MAIN:")), p.of(ColorKey::Marker));
+    EXPECT_EQ(editor.appliedColour(offsetOf("\"it's")), p.of(ColorKey::String));
+    EXPECT_EQ(editor.appliedColour(offsetOf("THEN")), p.of(ColorKey::Conditional));
+    EXPECT_EQ(editor.appliedColour(offsetOf("BEEP")), p.of(ColorKey::Notice));
+}
+
+TEST_F(EditorTest, ScreenshotOfColouredSample) {
+    editor.show();
+    QTest::qWait(50);
+    QDir().mkpath(QStringLiteral(KV7_TEST_OUTPUT));
+    EXPECT_TRUE(editor.grab().save(QStringLiteral(KV7_TEST_OUTPUT "/editor_coloured_sample.png")));
+}
+
+TEST_F(EditorTest, TypingRecoloursTheLineAndQueuesIt) {
+    editor.setSelection(offsetOf("SPEED") + 5, 0);
+    QTest::keyClicks(&editor, QStringLiteral(" MOVE"));
+    EXPECT_EQ(editor.appliedColour(offsetOf("SPEED") + 7), editor.syntaxPalette().of(ColorKey::Keyword));
+    EXPECT_TRUE(editor.recolorQueue().lines().contains(3));
+    EXPECT_FALSE(editor.document()->isUndoAvailable());
+}
+
+TEST_F(EditorTest, QueueDrainsAndReportsCheckDirty) {
+    QSignalSpy dirty(&editor, &SourceEditor::checkDirty);
+    editor.setSelection(0, 0);
+    editor.doSetText(crs("MOVE\nWAIT\n"));
+    EXPECT_TRUE(dirty.wait(3000));
+    EXPECT_TRUE(editor.recolorQueue().empty());
+    EXPECT_EQ(dirty.count(), 1);
+}
+
+TEST_F(EditorTest, OneStepUndoTogglesThroughTheWidget) {
+    const QString before = editor.text();
+    editor.undoTimerTick();  // the pause after opening: snapshot
+    editor.setSelection(offsetOf("SPEED 5") + 6, 1);
+    QTest::keyClicks(&editor, QStringLiteral("9"));
+    const QString after = editor.text();
+    ASSERT_NE(after, before);
+    EXPECT_TRUE(editor.canUndo());
+    QTest::keySequence(&editor, QKeySequence::Undo);
+    EXPECT_EQ(editor.text(), before);
+    editor.doUndo();
+    EXPECT_EQ(editor.text(), after);
+}
+
+TEST_F(EditorTest, BracketShiftsWithoutTypingOverTheBlock) {
+    const int a = offsetOf("SPEED");
+    const int b = offsetOf("MOVE G6D");
+    editor.setSelection(a, b - a + 3);
+    QTest::keyClicks(&editor, QStringLiteral("]"));
+    EXPECT_TRUE(editor.text().contains(crs("\t\tSPEED 5\n\t\tMOVE G6A")));
+    EXPECT_TRUE(editor.text().contains(crs("\t\tMOVE G6D")));
+    EXPECT_FALSE(editor.text().contains(u']'));
+    QTest::keyClicks(&editor, QStringLiteral("["));
+    EXPECT_EQ(editor.text(), crs(kSample));
+}
+
+TEST_F(EditorTest, ReturnCarriesTheTabsOver) {
+    editor.setSelection(offsetOf("PRINT") + 5, 0);
+    QTest::keyClick(&editor, Qt::Key_Return);
+    EXPECT_TRUE(editor.text().contains(crs("\t\tPRINT\n\t\t \"it's")));
+    const QList<int> q = editor.recolorQueue().lines();
+    EXPECT_TRUE(q.contains(7) && q.contains(8));
+}
+
+TEST_F(EditorTest, CommentToggle) {
+    editor.setSelection(offsetOf("DIM"), 0);
+    editor.commentUncomment();
+    EXPECT_TRUE(editor.text().contains(crs("'DIM I AS BYTE")));
+    editor.commentUncomment();
+    EXPECT_EQ(editor.text(), crs(kSample));
+}
+
+TEST_F(EditorTest, LabelsListedAndJumpedTo) {
+    editor.runLabelScanToEnd();
+    LabelListModel* m = editor.labelModel();
+    ASSERT_EQ(m->labelCount(), 2);
+    EXPECT_EQ(m->rows()[0], (LabelRow{QStringLiteral("MAIN"), 3}));
+    EXPECT_EQ(m->rows()[1], (LabelRow{QStringLiteral("LOOP1"), 13}));
+    editor.setSelection(0, 0);
+    editor.jumpToLabel(1);
+    EXPECT_EQ(editor.selStart(), editor.lineStart(12));
+    EXPECT_EQ(editor.selLength(), 5);
+    EXPECT_EQ(editor.history().entries(), (QList<int>{1, 13}));
+    editor.goBackForward(0);
+    EXPECT_EQ(editor.selStart(), 0);
+}
+
+TEST_F(EditorTest, AltDoubleClickOnGotoJumpsToItsLabel) {
+    editor.runLabelScanToEnd();
+    editor.show();
+    QTest::qWait(20);
+    editor.setSelection(offsetOf("GOTO MAIN\r\tREMARK") + 6, 0);
+    const QPoint at = editor.cursorRect().center();
+    QTest::mouseDClick(editor.viewport(), Qt::LeftButton, Qt::AltModifier, at);
+    EXPECT_EQ(editor.selStart(), editor.lineStart(2));
+    EXPECT_EQ(editor.selLength(), 4);
+}
+
+TEST_F(EditorTest, CopyAsHtmlEqualsTheGuiFreeResult) {
+    const int a = offsetOf("MAIN:");
+    const int b = offsetOf("\tNEXT");
+    editor.setSelection(a, b - a);
+    const QString fromWidget = editor.selectionHtml();
+    const QString fromRuns = ToHTML(ColouredRuns(editor.text(), a, b - a, editor.syntaxPalette()));
+    EXPECT_EQ(fromWidget, fromRuns);
+    EXPECT_TRUE(fromWidget.contains(QStringLiteral("color='#0000FF'>MOVE")));
+    editor.doCopy(true);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), fromWidget);
+    EXPECT_EQ(editor.selStart(), a);  // the selection stays
+}
+
+TEST_F(EditorTest, HelpTagOverAValue) {
+    editor.show();
+    QTest::qWait(20);
+    editor.setHelpTagSettings({true, 0, 18, {true, true, true}});
+    editor.setServoLimits({[](int, int) { return 10; }, [](int, int) { return 190; }});
+    editor.setSelection(offsetOf("76"), 1);
+    const QPoint at = editor.cursorRect().center();
+    QSignalSpy status(&editor, &SourceEditor::statusTextChanged);
+    editor.pointerMovedTo(at);
+    ASSERT_GE(status.count(), 1);
+    EXPECT_EQ(status.last().at(0).toString(), QStringLiteral("Line: 5"));
+    ASSERT_TRUE(editor.helpTag()->isVisible());
+    EXPECT_TRUE(editor.helpTag()->tagText().startsWith(QStringLiteral("#1")));
+    EXPECT_TRUE(editor.helpTag()->tagText().contains(QStringLiteral("(10/190)")));
+    EXPECT_EQ(editor.previousMotorTag(), 1);
+    EXPECT_EQ(editor.helpTag()->y(), editor.viewport()->mapTo(&editor, at).y() + 18);
+    EXPECT_TRUE(editor.grab().save(QStringLiteral(KV7_TEST_OUTPUT "/editor_help_tag.png")));
+    editor.pointerMovedTo(editor.cursorRect(QTextCursor(editor.document()->findBlockByNumber(2))).center());
+    EXPECT_FALSE(editor.helpTag()->isVisible());
+    EXPECT_EQ(editor.previousMotorTag(), -1);
+}
+
+TEST_F(EditorTest, HelpTagsOffDrawNothing) {
+    editor.show();
+    editor.setHelpTagSettings({false, 0, 18, {}});
+    editor.setSelection(offsetOf("76"), 1);
+    editor.pointerMovedTo(editor.cursorRect().center());
+    EXPECT_FALSE(editor.helpTag()->isVisible());
+}
+
+TEST_F(EditorTest, DropsOfTextAndPictures) {
+    const QString data = QStringLiteral(KV7_TEST_DATA "/editing/");
+    editor.setSelection(0, 0);
+    EXPECT_FALSE(editor.dropText(QStringLiteral("PRINT A")));
+    EXPECT_FALSE(editor.dropFile(data + QStringLiteral("no_comment.jpg")));
+    EXPECT_FALSE(editor.dropFile(data + QStringLiteral("truncated.tif")));
+    EXPECT_FALSE(editor.dropFile(data + QStringLiteral("unknown.txt")));
+    EXPECT_EQ(editor.text(), crs(kSample));
+    EXPECT_TRUE(editor.dropFile(data + QStringLiteral("pose_with_comment.jpg")));
+    EXPECT_TRUE(editor.text().startsWith(QStringLiteral("MOVE G24,100,76,145")));
+}
+
+TEST_F(EditorTest, ContextMenuEntries) {
+    editor.setSelection(0, 0);
+    EXPECT_EQ(editor.contextMenuEntries().size(), 24);
+    editor.setSelection(0, 4);
+    EXPECT_EQ(editor.contextMenuEntries().size(), 26);
+    QSignalSpy window(&editor, &SourceEditor::windowCommand);
+    editor.runContextCommand(MenuCommand::CheckSource);
+    ASSERT_EQ(window.count(), 1);
+    editor.runContextCommand(MenuCommand::Cut);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("'Wal"));
+    EXPECT_FALSE(editor.text().startsWith(QStringLiteral("'Wal")));
+}
+
+TEST_F(EditorTest, GoToLineAndHistory) {
+    QStringList lines;
+    for (int i = 1; i <= 100; ++i) lines << QStringLiteral("line %1").arg(i);
+    editor.setSourceText(lines.join(u'\r'));
+    editor.show();
+    QTest::qWait(20);
+    editor.setSelection(editor.lineStart(6), 0);
+    editor.dataJump(40);
+    EXPECT_EQ(editor.selStart(), editor.lineStart(39));
+    EXPECT_EQ(editor.firstVisibleLine(), 35);
+    editor.goBackForward(0);
+    EXPECT_EQ(editor.textCursor().selectedText(), QStringLiteral("line 7"));
+}
+
+}  // namespace
