@@ -1,0 +1,229 @@
+#include "platform/scene/gl/SceneRenderer.h"
+
+#include <QMatrix4x4>
+
+namespace scene {
+namespace {
+
+const char* kVertex = R"(
+attribute highp vec3 aPos;
+attribute highp vec3 aNormal;
+uniform highp mat4 uModelView;
+uniform highp mat4 uProjection;
+uniform highp mat3 uNormalMatrix;
+varying highp vec3 vNormal;
+void main() {
+    vNormal = uNormalMatrix * aNormal;
+    gl_Position = uProjection * (uModelView * vec4(aPos, 1.0));
+}
+)";
+
+const char* kFragment = R"(
+varying highp vec3 vNormal;
+uniform highp vec3 uColor;
+uniform highp float uAmbient;
+void main() {
+    highp vec3 n = normalize(vNormal);
+    highp vec3 light = normalize(vec3(0.35, 0.55, 1.0));
+    highp float diffuse = abs(dot(n, light));
+    highp vec3 c = uColor * (uAmbient + (1.0 - 0.5 * uAmbient) * diffuse);
+    gl_FragColor = vec4(min(c, vec3(1.0)), 1.0);
+}
+)";
+
+const char* kBackgroundVertex = R"(
+attribute highp vec2 aPos;
+varying highp vec2 vUv;
+void main() {
+    vUv = vec2((aPos.x + 1.0) * 0.5, (1.0 - aPos.y) * 0.5);
+    gl_Position = vec4(aPos, 0.0, 1.0);
+}
+)";
+
+const char* kBackgroundFragment = R"(
+uniform sampler2D uPicture;
+varying highp vec2 vUv;
+void main() { gl_FragColor = texture2D(uPicture, vUv); }
+)";
+
+QMatrix4x4 ToQt(const Matrix4& m) {
+    QMatrix4x4 q;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) q(r, c) = float(m(r, c));
+    return q;
+}
+
+}  // namespace
+
+SceneRenderer::~SceneRenderer() {
+    // The owner releases with its context current; what is left here can
+    // only be freed without GL calls.
+    qDeleteAll(mBuffers);
+}
+
+bool SceneRenderer::initialize() {
+    if (mProgram) return true;
+    initializeOpenGLFunctions();
+    mProgram = new QOpenGLShaderProgram;
+    mProgram->addShaderFromSourceCode(QOpenGLShader::Vertex, kVertex);
+    mProgram->addShaderFromSourceCode(QOpenGLShader::Fragment, kFragment);
+    mProgram->bindAttributeLocation("aPos", 0);
+    mProgram->bindAttributeLocation("aNormal", 1);
+    if (!mProgram->link()) {
+        delete mProgram;
+        mProgram = nullptr;
+        return false;
+    }
+    mBackgroundProgram = new QOpenGLShaderProgram;
+    mBackgroundProgram->addShaderFromSourceCode(QOpenGLShader::Vertex, kBackgroundVertex);
+    mBackgroundProgram->addShaderFromSourceCode(QOpenGLShader::Fragment, kBackgroundFragment);
+    mBackgroundProgram->bindAttributeLocation("aPos", 0);
+    if (!mBackgroundProgram->link()) {
+        delete mBackgroundProgram;
+        mBackgroundProgram = nullptr;
+    }
+    return true;
+}
+
+void SceneRenderer::release() {
+    for (MeshBuffers* b : std::as_const(mBuffers)) {
+        b->vertices.destroy();
+        b->indices.destroy();
+        delete b;
+    }
+    mBuffers.clear();
+    delete mBackgroundTexture;
+    mBackgroundTexture = nullptr;
+    delete mProgram;
+    mProgram = nullptr;
+    delete mBackgroundProgram;
+    mBackgroundProgram = nullptr;
+}
+
+void SceneRenderer::setBackgroundPicture(const QImage& picture) {
+    mBackgroundPicture = picture;
+    mBackgroundDirty = true;
+}
+
+SceneRenderer::MeshBuffers* SceneRenderer::buffersFor(const std::shared_ptr<const MeshGeometry>& g) {
+    MeshBuffers* b = mBuffers.value(g.get());
+    if (b) {
+        b->used = true;
+        return b;
+    }
+    b = new MeshBuffers;
+    b->geometry = g;
+    b->used = true;
+    std::vector<float> interleaved;
+    interleaved.reserve(g->points.size() * 2);
+    for (size_t i = 0; i + 2 < g->points.size(); i += 3) {
+        interleaved.insert(interleaved.end(), {g->points[i], g->points[i + 1], g->points[i + 2]});
+        interleaved.insert(interleaved.end(), {g->normals[i], g->normals[i + 1], g->normals[i + 2]});
+    }
+    b->vertices.create();
+    b->vertices.bind();
+    b->vertices.allocate(interleaved.data(), int(interleaved.size() * sizeof(float)));
+    b->indices.create();
+    b->indices.bind();
+    b->indices.allocate(g->indices.data(), int(g->indices.size() * sizeof(uint32_t)));
+    b->indexCount = int(g->indices.size());
+    mBuffers.insert(g.get(), b);
+    return b;
+}
+
+void SceneRenderer::drawBackground() {
+    if (mBackgroundDirty) {
+        delete mBackgroundTexture;
+        mBackgroundTexture = nullptr;
+        if (!mBackgroundPicture.isNull()) {
+            mBackgroundTexture = new QOpenGLTexture(mBackgroundPicture.convertToFormat(QImage::Format_RGBA8888));
+            mBackgroundTexture->setMinMagFilters(QOpenGLTexture::Linear, QOpenGLTexture::Linear);
+            mBackgroundTexture->setWrapMode(QOpenGLTexture::ClampToEdge);
+        }
+        mBackgroundDirty = false;
+    }
+    if (!mBackgroundTexture || !mBackgroundProgram) return;
+    static const float quad[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    glDisable(GL_DEPTH_TEST);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    mBackgroundProgram->bind();
+    mBackgroundTexture->bind(0);
+    mBackgroundProgram->setUniformValue("uPicture", 0);
+    mBackgroundProgram->enableAttributeArray(0);
+    mBackgroundProgram->setAttributeArray(0, GL_FLOAT, quad, 2);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    mBackgroundProgram->disableAttributeArray(0);
+    mBackgroundTexture->release();
+    mBackgroundProgram->release();
+}
+
+void SceneRenderer::render(const Space3D& space, int width, int height) {
+    if (!mProgram && !initialize()) return;
+    glViewport(0, 0, width, height);
+    const Color bg = space.BackgroundColor;
+    glClearColor(bg.red / 255.0f, bg.green / 255.0f, bg.blue / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drawBackground();
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    mAmbient = float(std::clamp(space.AmbientLight, 0, 100)) / 100.0f;
+
+    const double aspect = height > 0 ? double(width) / height : 1.0;
+    const Matrix4 proj =
+        Matrix4::Perspective(space.FieldOfViewDegrees * M_PI / 180.0, aspect, space.NearPlane, space.FarPlane);
+    float projection[16];
+    for (int i = 0; i < 16; ++i) projection[i] = float(proj.m[size_t(i)]);
+
+    for (MeshBuffers* b : std::as_const(mBuffers)) b->used = false;
+    mProgram->bind();
+    mProgram->setUniformValue("uAmbient", mAmbient);
+    glUniformMatrix4fv(mProgram->uniformLocation("uProjection"), 1, GL_FALSE, projection);
+    drawElement(*space.Objects(), Matrix4::Identity(), space.ViewMatrix(), projection);
+    mProgram->release();
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+
+    // Drop the buffers of meshes that no element shows any more.
+    for (auto it = mBuffers.begin(); it != mBuffers.end();) {
+        if (!it.value()->used && it.value()->geometry.use_count() == 1) {
+            it.value()->vertices.destroy();
+            it.value()->indices.destroy();
+            delete it.value();
+            it = mBuffers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SceneRenderer::drawElement(const Element3D& e, const Matrix4& parentWorld, const Matrix4& view,
+                                const float* projection) {
+    if (!e.Visible) return;
+    const Matrix4 world = parentWorld * e.LocalMatrix();
+    if (e.IsGroup()) {
+        for (const auto& child : static_cast<const Group3D&>(e).Items())
+            if (child) drawElement(*child, world, view, projection);
+        return;
+    }
+    const auto& obj = static_cast<const Object3D&>(e);
+    if (obj.Meshes().empty()) return;
+    const QMatrix4x4 modelView = ToQt(view * world);
+    mProgram->setUniformValue("uModelView", modelView);
+    mProgram->setUniformValue("uNormalMatrix", modelView.normalMatrix());
+    for (const TriMesh& mesh : obj.Meshes()) {
+        if (!mesh.geometry || mesh.geometry->indices.empty()) continue;
+        MeshBuffers* b = buffersFor(mesh.geometry);
+        const Color c = mesh.material && mesh.material->HasDiffuseColor ? mesh.material->DiffuseColor
+                                                                         : Color{204, 204, 204};
+        mProgram->setUniformValue("uColor", QVector3D(c.red / 255.0f, c.green / 255.0f, c.blue / 255.0f));
+        b->vertices.bind();
+        b->indices.bind();
+        mProgram->enableAttributeArray(0);
+        mProgram->enableAttributeArray(1);
+        mProgram->setAttributeBuffer(0, GL_FLOAT, 0, 3, 6 * sizeof(float));
+        mProgram->setAttributeBuffer(1, GL_FLOAT, 3 * sizeof(float), 3, 6 * sizeof(float));
+        glDrawElements(GL_TRIANGLES, b->indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+}
+
+}  // namespace scene

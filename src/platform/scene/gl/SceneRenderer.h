@@ -1,0 +1,54 @@
+#pragma once
+// Draws a Space3D with the OpenGL context that is current: background colour
+// or picture, then every visible object's meshes in their diffuse colours,
+// lit by the space's ambient light and one light from the viewer.
+#include "platform/scene/Scene.h"
+
+#include <QHash>
+#include <QImage>
+#include <QOpenGLBuffer>
+#include <QOpenGLFunctions>
+#include <QOpenGLShaderProgram>
+#include <QOpenGLTexture>
+#include <memory>
+
+namespace scene {
+
+class SceneRenderer : protected QOpenGLFunctions {
+public:
+    SceneRenderer() = default;
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Both need the context current.
+    bool initialize();
+    void release();
+    // Renders into the bound framebuffer of the given size in pixels.
+    void render(const Space3D& space, int width, int height);
+    // An empty picture shows the background colour.
+    void setBackgroundPicture(const QImage& picture);
+    bool isInitialized() const { return mProgram != nullptr; }
+
+private:
+    struct MeshBuffers {
+        std::shared_ptr<const MeshGeometry> geometry;  // keeps the key alive
+        QOpenGLBuffer vertices{QOpenGLBuffer::VertexBuffer};
+        QOpenGLBuffer indices{QOpenGLBuffer::IndexBuffer};
+        int indexCount = 0;
+        bool used = false;
+    };
+    MeshBuffers* buffersFor(const std::shared_ptr<const MeshGeometry>& g);
+    void drawElement(const Element3D& e, const Matrix4& parentWorld, const Matrix4& view, const float* projection);
+    void drawBackground();
+
+    QOpenGLShaderProgram* mProgram = nullptr;
+    QOpenGLShaderProgram* mBackgroundProgram = nullptr;
+    QOpenGLTexture* mBackgroundTexture = nullptr;
+    QImage mBackgroundPicture;
+    bool mBackgroundDirty = false;
+    QHash<const MeshGeometry*, MeshBuffers*> mBuffers;
+    float mAmbient = 0.3f;
+};
+
+}  // namespace scene
