@@ -1,0 +1,20 @@
+#pragma once
+// The field texts of the controller information dialog, made from the bytes
+// that the information exchange read: six controller bytes, the two checksum
+// bytes and the stored program's 16-byte info block. Bytes are read by
+// position; a missing byte leaves its part of the text empty.
+#include <QByteArray>
+#include <QString>
+#include <array>
+
+struct ControllerInfoFields {
+    enum Field {
+        kControllerId, kFirmware, kMemorySize, kVariable, kStack, kChecksum,
+        kFile, kDate, kTime, kSize, kCount
+    };
+    std::array<QString, kCount> text;
+    const QString& operator[](int i) const { return text[static_cast<size_t>(i)]; }
+};
+
+ControllerInfoFields FormatControllerInformation(const QByteArray& ctrlrInfo, const QByteArray& checksum,
+                                                 const QByteArray& progInfo);

@@ -1,0 +1,111 @@
+#include "link/SerialLink.h"
+
+#include <QFileInfo>
+#include <QSerialPort>
+#include <QSerialPortInfo>
+
+#include <sys/stat.h>
+#include <termios.h>
+
+namespace {
+constexpr int kWriteWaitMs = 1000;
+}
+
+QSerialPortLink::QSerialPortLink(QObject* parent) : SerialLink(parent), mPort(new QSerialPort) {
+    connect(mPort.get(), &QSerialPort::readyRead, this, &SerialLink::readyRead);
+    connect(mPort.get(), &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
+        // Modem-line and flow-control requests that a device cannot honour
+        // (a pseudo-terminal has no DTR) are not a broken line.
+        if (e != QSerialPort::ResourceError && e != QSerialPort::WriteError && e != QSerialPort::ReadError)
+            return;
+        if (mBroken) return;
+        // The line is gone: refuse further use at once, report it from the
+        // event loop (not from inside the port's own notification) once.
+        mBroken = true;
+        const QString detail = mPort->errorString();
+        QMetaObject::invokeMethod(this, [this, detail] { emit failed(detail); }, Qt::QueuedConnection);
+    });
+}
+
+QSerialPortLink::~QSerialPortLink() { close(); }
+
+SerialOpenError QSerialPortLink::open(const QString& path, int baud, QString* detail) {
+    close();
+    struct stat st {};
+    const QByteArray native = QFile::encodeName(path);
+    if (::stat(native.constData(), &st) != 0) {
+        if (detail) *detail = QStringLiteral("%1 does not exist").arg(path);
+        return SerialOpenError::NotFound;
+    }
+    if (!S_ISCHR(st.st_mode)) {
+        if (detail) *detail = QStringLiteral("%1 is not a serial device").arg(path);
+        return SerialOpenError::NotATerminal;
+    }
+    mPort->setPortName(path);
+    mPort->setBaudRate(baud);
+    mPort->setDataBits(QSerialPort::Data8);
+    mPort->setParity(QSerialPort::NoParity);
+    mPort->setStopBits(QSerialPort::OneStop);
+    mPort->setFlowControl(QSerialPort::NoFlowControl);
+    if (!mPort->open(QIODevice::ReadWrite)) {
+        const auto e = mPort->error();
+        if (detail) *detail = mPort->errorString();
+        mPort->clearError();
+        if (e == QSerialPort::PermissionError) return SerialOpenError::Permission;
+        if (e == QSerialPort::DeviceNotFoundError) return SerialOpenError::NotFound;
+        return SerialOpenError::Other;
+    }
+    mPort->setDataTerminalReady(false);  // a pseudo-terminal refuses it; harmless
+    mPort->clearError();
+    mPort->clear();
+    return SerialOpenError::None;
+}
+
+void QSerialPortLink::close() {
+    if (mPort->isOpen()) mPort->close();
+    mPort->clearError();
+    mBroken = false;
+}
+
+bool QSerialPortLink::isOpen() const { return mPort->isOpen() && !mBroken; }
+
+bool QSerialPortLink::setBaudRate(int baud) {
+    if (mBroken) return false;
+    const bool ok = mPort->setBaudRate(baud);
+    if (mPort->isOpen()) mPort->clear();
+    return ok;
+}
+
+int QSerialPortLink::baudRate() const { return mPort->baudRate(); }
+
+bool QSerialPortLink::write(const QByteArray& bytes) {
+    if (!isOpen()) return false;
+    return mPort->write(bytes) == bytes.size();
+}
+
+bool QSerialPortLink::waitUntilSent(bool untilTransmitted) {
+    if (!isOpen()) return false;
+    while (mPort->bytesToWrite() > 0) {
+        if (!mPort->waitForBytesWritten(kWriteWaitMs)) return false;
+    }
+    if (untilTransmitted) ::tcdrain(static_cast<int>(mPort->handle()));
+    return true;
+}
+
+QByteArray QSerialPortLink::readAll() { return isOpen() ? mPort->readAll() : QByteArray(); }
+
+void QSerialPortLink::discardInput() {
+    if (!isOpen()) return;
+    mPort->readAll();
+    mPort->clear(QSerialPort::Input);
+}
+
+QList<SerialPortInfo> PortLister::ports() const {
+    QList<SerialPortInfo> out;
+    for (const QSerialPortInfo& p : QSerialPortInfo::availablePorts()) {
+        out.append({p.portName(), p.systemLocation(), p.systemLocation()});
+    }
+    return out;
+}
+
+bool IsTypedDevicePath(const QString& name) { return name.startsWith(QLatin1String("/dev/")); }

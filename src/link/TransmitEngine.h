@@ -1,0 +1,251 @@
+#pragma once
+// The command engine of the controller palette: the one owner of the serial
+// port to the MR-C3024. Every exchange is paced by the controller: one write,
+// then exactly one reply, then the next write. The engine is driven by the
+// event loop (readyRead, timers) and never blocks waiting for a reply.
+//
+// Callers start a command by name (RbCmdSend) or through a Cmd_ builder and
+// get back an exchange id. Every exchange ends in a terminal state that
+// State(id) reports: Finished, or Failed with a plain message (no reply in
+// time, refused block, lost line, port not opened, empty or refused request).
+// One command runs at a time: a new one while another runs is refused (the
+// exception is a command that has already reported its data and only stays
+// current because its caller keeps the port: the next command replaces it).
+//
+// Windows (palette, dialogs) connect to the signals; they hold no protocol
+// logic. Hooks (std::function members) stand in for windows the engine opens:
+// the port dialog, the controller information dialog, the read-back window.
+#include "link/LinkSettings.h"
+#include "link/SerialLink.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class TransmitEngine : public QObject {
+    Q_OBJECT
+public:
+    enum class ExchangeState { Unknown, Running, Finished, Failed };
+
+    // `settings` must outlive the engine; the engine forgets a port that is
+    // gone and fills in driver names (settingsChanged tells the owner).
+    // Without `link` the engine uses a QSerialPortLink; without `lister`, the
+    // system's port list.
+    explicit TransmitEngine(LinkSettings* settings, SerialLink* link = nullptr,
+                            std::unique_ptr<PortLister> lister = nullptr, QObject* parent = nullptr);
+    ~TransmitEngine() override;
+
+    // --- named commands ---------------------------------------------------
+    // Names: "CONTROLER_INFORMATION", "BREAK", "STOP", "RUN", "RESET",
+    // "TRANSMITION", "DELETE", "STATUS_COMMAND", "SEND_STRING_COMMAND", and the
+    // six one-byte memory codes below. Returns the id of the exchange.
+    quint64 RbCmdSend(const QByteArray& name, const QByteArray& data = QByteArray(), int address = 0);
+
+    bool RbPortOpen();
+    // Ends the running command; closes the port when forced or when the
+    // settings do not keep it connected.
+    void RbPortClose(bool force);
+    // One step of the BlueSMiRF rate switch around a wired upload; true when
+    // it wrote a modem command whose reply must come first.
+    bool Change_BARDRATE();
+    QString GetConnectTypeString() const;
+    QString PortInfoHelpTag() const;
+    bool IsBusy() const;
+
+    // --- memory, servo and status commands -----------------------------------
+    quint64 Cmd_SRAM_READ(int address, int count);
+    quint64 Cmd_INTROM_READ(int address, int count);
+    quint64 Cmd_EXTROM_READ(int address, int count);
+    quint64 Cmd_SRAM_WRITE(int address, const QByteArray& data);
+    quint64 Cmd_INTROM_WRITE(int address, const QByteArray& data);
+    quint64 Cmd_EXTROM_WRITE(int address, const QByteArray& data);
+    quint64 Cmd_IsMOVING();
+    quint64 Cmd_PTP_SET(bool on);
+    quint64 Cmd_SPEED(int speed);
+    quint64 Cmd_SERVO_POS_GET(int servo);
+    quint64 Cmd_SERVO_POS_GET_GROUP(int group);
+    quint64 Cmd_SERVO_POS_SET(int servo, int position);
+    // Switches on and moves `count` servos from `first`; positions is the
+    // comma-separated text of a MOVE line behind its group.
+    quint64 Cmd_SERVO_POS_SET(int first, int count, const QString& positions);
+    quint64 Cmd_SERVO_SET(int servo, bool on);
+    quint64 Cmd_SPEED_V(int speed);
+    quint64 Cmd_Excute(const QByteArray& bytes, bool closeAfter);
+    quint64 Cmd_DirectValue(int key, bool closeAfter);
+    // The stalled memory read is pushed on by sending its last byte again (a
+    // bounded number of times); no reply byte is ever made up. `dummy` is
+    // ignored: it is the stand-in reply older callers pass.
+    void Receive_RAM_READWRITE(const QByteArray& dummy = QByteArray());
+
+    // --- borrowed connection for a serial terminal --------------------------
+    using TerminalReceiver = std::function<void(const QByteArray&)>;
+    // While borrowed, every byte read goes to `receiver` and nothing else.
+    bool BorrowForTerminal(TerminalReceiver receiver);
+    bool TerminalWrite(const QByteArray& bytes);
+
+    // --- program read-back ------------------------------------------------
+    // Asks the user, then reads the stored length and the program; the bytes
+    // go to mOnProgramRead (and programRead) after they have been checked.
+    void MyCmd_GET_PROGRAM_CODE();
+    quint64 Get_PROGRAM_SIZE();
+    quint64 Get_PROGRAM_CODE(int size);
+
+    // --- results of exchanges ----------------------------------------------
+    ExchangeState State(quint64 id) const;
+    QString FailureMessage(quint64 id) const;
+    // The reply bytes of exchange `id` once it has finished; empties them.
+    bool TakeReadData(quint64 id, QByteArray* out);
+    quint64 CurrentExchange() const { return mZelId; }
+
+    // --- what the palette shows --------------------------------------------
+    QString StatusText() const { return mStatusText; }
+    int ProgressValue() const { return mPrgValue; }
+    int ProgressMaximum() const { return mPrgMax; }
+    QString ProgressLabel() const { return mPrgLabel; }
+    bool ProgressVisible() const { return mPrgVisible; }
+    int LineRate() const;
+
+    // --- timing (the program keeps the defaults; tests shorten them) ---------
+    void setReplyTimeout(int ms) { mReplyTimeoutMs = ms; }
+    void setModemReplyTimeout(int ms) { mModemReplyTimeoutMs = ms; }
+    void setRetryLimit(int n) { mRetryLimit = n; }
+    void setEndOfUploadDelay(int ms) { mCloseTransmitTimer.setInterval(ms); }
+    void setDirectCommandInterval(int ms) { mDirectCommandTimer.setInterval(ms); }
+    // The reply poll of status commands (the data monitor sets its own period).
+    void setPollInterval(int ms) { mSerialBackUpTimer.setInterval(ms); }
+
+    // --- hooks for windows that the palette layer fills ---------------------
+    std::function<void()> mShowPortSettings;  // modal port dialog; result in the settings
+    std::function<void(const QByteArray&, const QByteArray&, const QByteArray&)> mOnControllerInformation;
+    std::function<void(const QByteArray&)> mOnProgramRead;
+
+    // --- command state (names as the palette and its callers know them) -------
+    QByteArray mZelCmd;
+    QByteArray mZelEcho;
+    bool mZelOpen = false;
+    int mZelStep = 0;
+    QByteArray mInfoCtrlr, mInfoChecksum;
+    int mZelAddr = 0;
+    QByteArray mInfoProg;
+    QByteArray mWriteData;
+    int mDataSize = 0;
+    QByteArray mReadData;
+    bool mAllowClose = false;
+    bool mZelFinish = false;
+    QString mDirCmd;
+    int mDirStep = 0;
+    int mCntCmd = 0;
+    std::optional<SerialPortInfo> mSerialPort;
+    int mStackCheckType = 0;  // 1: memory reads may be re-sent when a reply is late
+    QString mBlueSMiRFBaudrate;
+    bool mForceNextWrite = false;
+
+    const QByteArray cSRAM_READ = QByteArray(1, char(0xF7));
+    const QByteArray cSRAM_WRITE = QByteArray(1, char(0xF8));
+    const QByteArray cINTROM_READ = QByteArray(1, char(0xB3));
+    const QByteArray cINTROM_WRITE = QByteArray(1, char(0xB4));
+    const QByteArray cEXTROM_READ = QByteArray(1, char(0xF2));
+    const QByteArray cEXTROM_WRITE = QByteArray(1, char(0xF4));
+
+    static constexpr int kLowRate = 9600;
+    static constexpr int kHighRate = 115200;
+
+signals:
+    void statusChanged(const QString& text);
+    void progressChanged(int value, int maximum, const QString& label);
+    void progressVisibleChanged(bool visible);
+    void controllerButtonsEnabled(bool enabled);
+    void forceCloseVisibleChanged(bool visible);
+    void exchangeEnded(quint64 id, bool ok, const QString& message);
+    void settingsChanged();
+    void controllerInformation(const QByteArray& ctrlr, const QByteArray& checksum, const QByteArray& prog);
+    void programRead(const QByteArray& code);
+    void readBackEnded(bool ok, const QString& message);
+
+private:
+    enum class Frame { None, OneByte, ModemLine };
+
+    quint64 begin(const QByteArray& name, const QByteArray& data, int address);
+    QString validate(const QByteArray& name, const QByteArray& data, int address) const;
+    quint64 refuse(const QString& message);
+    static QString busyMessage();
+    quint64 statusCommand(const QByteArray& bytes);
+    bool isMemoryCode(const QByteArray& name) const;
+    bool isMemoryRead(const QByteArray& name) const;
+    bool isOneByteCommand(const QByteArray& name) const;
+
+    void DoSerialRead();
+    void dispatch(const QByteArray& reply);
+    void writeOut(const QByteArray& bytes, Frame frame = Frame::OneByte);
+    void setRate(int baud);
+    void onReplyTimeout();
+    void onLineFailed(const QString& detail);
+    void CloseTransmitTimer_Action();
+    void DirectCommandTimer_Action();
+
+    void Receive_CONTROLER_INFORMATION(const QByteArray& reply);
+    void Receive_SRAM_CHECKSUM(const QByteArray& reply);
+    void Receive_PROGRAM_INFORMATION(const QByteArray& reply);
+    void Receive_TRANSMITION(const QByteArray& reply);
+    void Receive_Wireless_TRANSMITION(const QByteArray& reply);
+    void memoryReadWrite(const QByteArray& reply);
+    void Receive_ROM_WRITE(const QByteArray& reply);
+    void memoryEndTest(const QByteArray& reply);
+    void statusReply(const QByteArray& reply);
+    bool checkBlockReply(const QByteArray& reply);
+
+    void SetMsg(const QString& text);
+    void InitPrg(bool show);
+    void setProgress(int value, int maximum);
+    void progressStep();
+    void finishExchange(bool ok, const QString& message);
+    void markFinished();
+    void fail(const QString& message);
+    void failReadBack(const QString& message);
+
+    LinkSettings* mSettings;
+    std::unique_ptr<SerialLink> mOwnedLink;
+    SerialLink* mLink;
+    std::unique_ptr<PortLister> mLister;
+
+    QTimer mReplyTimer;          // no reply in time: retry or fail
+    QTimer mCloseTransmitTimer;  // end of an upload, after the last reply
+    QTimer mDirectCommandTimer;  // read-back sequencer
+    QTimer mSerialBackUpTimer;   // reply poll of status commands
+    int mReplyTimeoutMs = 300;
+    int mModemReplyTimeoutMs = 1500;
+    int mRetryLimit = 3;
+
+    Frame mFrame = Frame::None;
+    QByteArray mModemBuf;
+    QByteArray mLastWrite;
+    int mRetries = 0;
+    int mBlockNo = 0;
+    int mBlockCount = 0;
+    char mBlockSum = 0;
+    bool mBlockChecked = false;
+    int mWirelessChunk = 1;
+
+    quint64 mZelId = 0;
+    quint64 mNextId = 1;
+    struct Result {
+        ExchangeState state = ExchangeState::Unknown;
+        QString message;
+    };
+    QHash<quint64, Result> mResults;
+    quint64 mDirId = 0;
+    int mDirExpected = 0;
+
+    TerminalReceiver mTTW;
+
+    QString mStatusText;
+    int mPrgValue = 0;
+    int mPrgMax = 0;
+    QString mPrgLabel;
+    bool mPrgVisible = false;
+};

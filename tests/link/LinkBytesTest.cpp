@@ -1,0 +1,139 @@
+// Byte builders, the settings mapping and the information formatter.
+#include "link/ControllerInfoFormat.h"
+#include "link/LinkBytes.h"
+#include "link/LinkSettings.h"
+#include "platform/Clock.h"
+
+#include <gtest/gtest.h>
+
+using namespace dazaRorirUtil;
+
+namespace {
+
+QByteArray H(const char* hex) { return QByteArray::fromHex(hex); }
+
+TEST(LinkBytes, LowAndHighBytes) {
+    struct Row { int value; quint8 low, high; };
+    const Row rows[] = {{300, 0x2C, 0x01}, {65535, 0xFF, 0xFF}, {-1, 0xFF, 0xFF}, {0, 0, 0},
+                        {0x1234, 0x34, 0x12}, {65536, 0x00, 0x00}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.value);
+        EXPECT_EQ(IntToChrLow(r.value), QByteArray(1, char(r.low)));
+        EXPECT_EQ(IntToChrHigh(r.value), QByteArray(1, char(r.high)));
+    }
+}
+
+TEST(LinkBytes, SendData129) {
+    struct Row { int size; int expectedSize; };
+    for (const Row r : {Row{3, 129}, Row{128, 129}, Row{129, 130}, Row{200, 201}, Row{0, 129}}) {
+        SCOPED_TRACE(r.size);
+        QByteArray data;
+        for (int i = 0; i < r.size; ++i) data += char((i * 37 + 11) & 0xFF);
+        const QByteArray block = MakeSendData129(data);
+        ASSERT_EQ(block.size(), r.expectedSize);
+        unsigned sum = 0;
+        for (int i = 0; i < 128; ++i) sum += i < r.size ? quint8(data[i]) : 0;
+        EXPECT_EQ(quint8(block.back()), sum & 0xFF);
+        EXPECT_EQ(block.left(qMin(r.size, 128)), data.left(128));
+        if (r.size < 128) EXPECT_EQ(block.mid(r.size, 128 - r.size), QByteArray(128 - r.size, '\0'));
+        if (r.size > 128) EXPECT_EQ(block.chopped(1), data) << "longer data comes back whole";
+    }
+    EXPECT_EQ(MakeSendData129("abc"), QByteArray("abc") + QByteArray(125, '\0') + H("26"));
+}
+
+TEST(LinkBytes, DeleteBlockAtFixedClock) {
+    platform::Clock::setFixed(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
+    const QByteArray block = MakeDeleteData(QStringLiteral("NoData!!"));
+    platform::Clock::setFixed(std::nullopt);
+    const QByteArray head = QByteArray("NoData!!") + H("1a0304050607" "1600" "c41000c41300");
+    QByteArray expected = head + QByteArray(128 - head.size(), '\0');
+    unsigned sum = 0;
+    for (char c : expected) sum += quint8(c);
+    expected += char(sum & 0xFF);
+    EXPECT_EQ(block.size(), 129);
+    EXPECT_EQ(block.toHex(), expected.toHex());
+}
+
+TEST(LinkBytes, DeleteBlockPadsAndCutsTheName) {
+    EXPECT_EQ(MakeDeleteData(QStringLiteral("abc")).left(8), QByteArray("abc") + QByteArray(5, '\x14'));
+    EXPECT_EQ(MakeDeleteData(QStringLiteral("abcdefghij")).left(8), QByteArray("abcdefgh"));
+}
+
+TEST(LinkSettingsMapping, RoundTrip) {
+    LinkSettings s;
+    s.mPortInfo = SerialPortInfo{"ttyUSB0", "/dev/ttyUSB0", "/dev/ttyUSB0"};
+    s.mConnectType = LinkSettings::kBlueSMiRF;
+    s.mWirelessWriteSize = 16;
+    s.mNotAutoDisconnect = true;
+    const QStringList lines = s.toLines();
+    EXPECT_EQ(lines, (QStringList{"SerialPort", "ttyUSB0", "/dev/ttyUSB0", "/dev/ttyUSB0", "ConnectType", "2",
+                                  "WirelessWriteSize", "16", "NotAutoDisconnect", "TRUE"}));
+    EXPECT_EQ(LinkSettings::fromLines(lines), s);
+
+    LinkSettings none;
+    EXPECT_FALSE(none.toLines().contains("SerialPort")) << "no port remembered: no SerialPort entry";
+    EXPECT_EQ(LinkSettings::fromLines(none.toLines()), none);
+}
+
+TEST(LinkSettingsMapping, ReadingValues) {
+    struct Row { QStringList lines; int type; int size; bool keep; };
+    const Row rows[] = {
+        {{}, 0, 1, false},  // defaults when the file holds nothing
+        {{"NotAutoDisconnect", "YES"}, 0, 1, true},
+        {{"NotAutoDisconnect", "1"}, 0, 1, true},
+        {{"NotAutoDisconnect", "FALSE"}, 0, 1, false},
+        {{"BlueSMiRF", "TRUE"}, 2, 1, false},  // the older key
+        {{"BlueSMiRF", "FALSE", "ConnectType", "1"}, 1, 1, false},
+        {{"ConnectType", "7"}, 0, 1, false},  // out of range: direct
+        {{"WirelessWriteSize", "0"}, 0, 1, false},
+        {{"WirelessWriteSize", "17"}, 0, 1, false},
+        {{"WirelessWriteSize", "x"}, 0, 1, false},
+        {{"ConnectType"}, 0, 1, false},  // truncated file
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.lines.join('|').toStdString());
+        const LinkSettings s = LinkSettings::fromLines(r.lines);
+        EXPECT_EQ(s.mConnectType, r.type);
+        EXPECT_EQ(s.mWirelessWriteSize, r.size);
+        EXPECT_EQ(s.mNotAutoDisconnect, r.keep);
+    }
+    LinkSettings s;
+    EXPECT_EQ(s.readKey({"SerialPort", "a"}, 0), 2) << "a truncated port entry is skipped, not half read";
+    EXPECT_FALSE(s.mPortInfo);
+    EXPECT_EQ(s.readKey({"Other", "x"}, 0), 0);
+}
+
+TEST(ControllerInfoFormatting, FieldTexts) {
+    const QByteArray prog = QByteArray("Walk") + QByteArray(4, '\x14') + H("07061 70c3a22" "0001");
+    const auto f = FormatControllerInformation(H("01020540be05"), H("3fed"), prog);
+    const QStringList expected = {"1", "2.5", "64K Byte", "190 Byte", "5", "3FED",
+                                  QStringLiteral("Walk") + QString(4, QChar(0x14)), "2007/06/23", "12:58:34",
+                                  "256 Byte"};
+    for (int i = 0; i < ControllerInfoFields::kCount; ++i) EXPECT_EQ(f[i], expected[i]) << "field " << i;
+}
+
+TEST(ControllerInfoFormatting, EdgeBytes) {
+    const auto ff = FormatControllerInformation(H("ffffffffffff"), H("000a"), QByteArray(16, '\xff'));
+    EXPECT_EQ(ff[ControllerInfoFields::kChecksum], "000A");
+    EXPECT_EQ(ff[ControllerInfoFields::kDate], "20255/255/255");
+    EXPECT_EQ(ff[ControllerInfoFields::kTime], "255:255:255");
+    EXPECT_EQ(ff[ControllerInfoFields::kSize], "65535 Byte");
+    EXPECT_EQ(ff[ControllerInfoFields::kFile], QString(8, QChar(0xFF)));
+    const auto zero = FormatControllerInformation(QByteArray(6, '\0'), QByteArray(2, '\0'), QByteArray(16, '\0'));
+    EXPECT_EQ(zero[ControllerInfoFields::kDate], "2000/00/00");
+    EXPECT_EQ(zero[ControllerInfoFields::kTime], "00:00:00");
+    EXPECT_EQ(FormatControllerInformation({}, {}, H("00000000000000000000000000001000"))[ControllerInfoFields::kSize],
+              "16 Byte");
+}
+
+TEST(ControllerInfoFormatting, ShortInputsDoNotFail) {
+    const auto f = FormatControllerInformation(H("01"), QByteArray(), QByteArray("Ab"));
+    EXPECT_EQ(f[ControllerInfoFields::kControllerId], "1");
+    EXPECT_EQ(f[ControllerInfoFields::kFirmware], "");
+    EXPECT_EQ(f[ControllerInfoFields::kChecksum], "");
+    EXPECT_EQ(f[ControllerInfoFields::kFile], "Ab");
+    EXPECT_EQ(f[ControllerInfoFields::kDate], "");
+    EXPECT_EQ(f[ControllerInfoFields::kSize], "");
+}
+
+}  // namespace

@@ -1,0 +1,310 @@
+// The command engine against the emulated controller: one-byte commands,
+// status-command pacing, opening and closing the port, refusals and every
+// failure mode ending the command.
+#include "link/TransmitEngine.h"
+#include "link/emulator/LinkTestUtil.h"
+#include "platform/UiSink.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace kv7test;
+using State = TransmitEngine::ExchangeState;
+
+namespace {
+
+QByteArray H(const char* hex) { return QByteArray::fromHex(hex); }
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(emu.start()) << emu.error().toStdString();
+        settings = SettingsFor(emu);
+        engine = std::make_unique<TransmitEngine>(&settings);
+        engine->setReplyTimeout(150);
+        engine->setEndOfUploadDelay(20);
+        sink().reset();
+    }
+    static platform::RecordingUiSink& sink() { return platform::recordingUiSink(); }
+
+    ControllerEmulator emu;
+    LinkSettings settings;
+    std::unique_ptr<TransmitEngine> engine;
+};
+
+TEST_F(EngineTest, RunIsOneEchoedByteAt9600ThenIdleAndClosed) {
+    QStringList status;
+    QObject::connect(engine.get(), &TransmitEngine::statusChanged, [&](const QString& s) { status << s; });
+    const quint64 id = engine->RbCmdSend("RUN");
+    ASSERT_TRUE(WaitForEnd(*engine, id));
+    EXPECT_EQ(emu.transcriptText(), "> FB @9600\n< FB\n");
+    EXPECT_EQ(engine->State(id), State::Finished);
+    EXPECT_TRUE(engine->mZelFinish);
+    EXPECT_TRUE(engine->mZelCmd.isEmpty());
+    EXPECT_EQ(engine->mZelStep, -1);
+    EXPECT_FALSE(engine->mZelOpen);
+    EXPECT_EQ(sink().beeps, 0);
+    EXPECT_EQ(status, (QStringList{emu.path() + " Connect...", "Connect OK... 9600 baud", "Disconnected..."}));
+    EXPECT_TRUE(emu.violations().isEmpty()) << emu.violations().join('\n').toStdString();
+}
+
+TEST_F(EngineTest, OneByteCommands) {
+    struct Row { const char* name; quint8 code; };
+    for (const Row r : {Row{"BREAK", 0xF3}, Row{"STOP", 0xFA}, Row{"RUN", 0xFB}, Row{"RESET", 0xFC}}) {
+        SCOPED_TRACE(r.name);
+        const quint64 id = engine->RbCmdSend(r.name);
+        ASSERT_TRUE(WaitForEnd(*engine, id));
+        EXPECT_EQ(engine->State(id), State::Finished);
+        EXPECT_EQ(emu.commandCount(r.code), 1);
+    }
+    EXPECT_EQ(emu.hostBytes(), H("f3fafbfc"));
+}
+
+TEST_F(EngineTest, KeepConnectedLeavesThePortOpenAndSkipsTheSearch) {
+    settings.mNotAutoDisconnect = true;
+    const quint64 first = engine->RbCmdSend("RUN");
+    ASSERT_TRUE(WaitForEnd(*engine, first));
+    EXPECT_TRUE(engine->mZelOpen);
+    EXPECT_EQ(engine->StatusText(), "Connecting...");
+    QStringList status;
+    QObject::connect(engine.get(), &TransmitEngine::statusChanged, [&](const QString& s) { status << s; });
+    const quint64 second = engine->RbCmdSend("STOP");
+    ASSERT_TRUE(WaitForEnd(*engine, second));
+    EXPECT_EQ(status, QStringList{"Connecting..."}) << "the second command is sent without opening";
+    engine->RbPortClose(true);
+    EXPECT_FALSE(engine->mZelOpen);
+    EXPECT_EQ(engine->StatusText(), "Disconnected...");
+}
+
+TEST_F(EngineTest, WrongEchoBeepsAndIsReported) {
+    emu.setFailure(ControllerEmulator::Failure::WrongReply);
+    const quint64 id = engine->RbCmdSend("RUN");
+    ASSERT_TRUE(WaitForEnd(*engine, id));
+    EXPECT_EQ(sink().beeps, 1);
+    EXPECT_EQ(engine->State(id), State::Failed);
+    EXPECT_EQ(engine->FailureMessage(id), "The controller answered 04 instead of FB.");
+    EXPECT_TRUE(engine->mZelCmd.isEmpty());
+    EXPECT_FALSE(engine->mZelOpen);
+}
+
+TEST_F(EngineTest, StatusCommandPacingProgressAndReadData) {
+    QStringList labels;
+    QObject::connect(engine.get(), &TransmitEngine::progressChanged,
+                     [&](int, int, const QString& l) { if (!l.isEmpty()) labels << l; });
+    engine->mAllowClose = false;
+    const quint64 id = engine->RbCmdSend("STATUS_COMMAND", H("d20500"));
+    EXPECT_EQ(engine->ProgressMaximum(), 1);
+    ASSERT_TRUE(WaitForEnd(*engine, id));
+    EXPECT_EQ(labels, (QStringList{"1/1", "2/1"}));
+    EXPECT_EQ(emu.transcriptText(), "> D2 @9600\n< D2\n> 05 @9600\n< 05\n> 00 @9600\n< 69\n");
+    EXPECT_TRUE(engine->mZelFinish);
+    EXPECT_EQ(engine->mReadData, H("d20569"));
+    EXPECT_TRUE(engine->mZelOpen) << "without mAllowClose the caller keeps the port";
+    QByteArray data;
+    EXPECT_TRUE(engine->TakeReadData(id, &data));
+    EXPECT_EQ(data, H("d20569"));
+    EXPECT_FALSE(engine->mZelFinish);
+    EXPECT_FALSE(engine->TakeReadData(id + 100, &data)) << "another exchange's data is not handed out";
+    engine->RbPortClose(false);
+    EXPECT_FALSE(engine->mZelOpen);
+}
+
+TEST_F(EngineTest, StatusCommandWithCloseAfterReleasesThePort) {
+    const quint64 id = engine->Cmd_Excute(H("b000"), true);
+    EXPECT_EQ(engine->ProgressMaximum(), 0);
+    ASSERT_TRUE(WaitForEnd(*engine, id));
+    EXPECT_EQ(engine->mReadData, H("b000"));
+    EXPECT_FALSE(engine->mZelOpen);
+    EXPECT_FALSE(engine->mAllowClose) << "every close clears the flag";
+}
+
+TEST_F(EngineTest, MissingRememberedPortGivesTheCableMessageAndForgetsIt) {
+    settings.mPortInfo = SerialPortInfo{"/dev/pts/999999", "", ""};
+    QSignalSpy changed(engine.get(), &TransmitEngine::settingsChanged);
+    const quint64 id = engine->RbCmdSend("RUN");
+    EXPECT_EQ(engine->State(id), State::Failed);
+    EXPECT_EQ(sink().beeps, 1);
+    ASSERT_EQ(sink().messages.size(), 1);
+    EXPECT_EQ(sink().messages[0].message, "The controller was not able to connect it...");
+    EXPECT_EQ(sink().messages[0].explanation, "There is a possibility that the cable is not connected....");
+    EXPECT_FALSE(settings.mPortInfo);
+    EXPECT_EQ(changed.count(), 1);
+
+    // The next command offers the port dialog; cancelling it sends nothing.
+    int dialogs = 0;
+    engine->mShowPortSettings = [&] { ++dialogs; };
+    const quint64 next = engine->RbCmdSend("RUN");
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(engine->State(next), State::Failed);
+    EXPECT_EQ(engine->FailureMessage(next), "No serial port is chosen.");
+    EXPECT_EQ(sink().messages.size(), 1) << "no second dialog";
+    EXPECT_TRUE(emu.hostBytes().isEmpty());
+}
+
+TEST_F(EngineTest, UnlistedPortNamesAreNotOpened) {
+    // A name that is neither listed by the system nor a typed device path.
+    settings.mPortInfo = SerialPortInfo{"no-such-port", "/dev/null", "/dev/null"};
+    const quint64 id = engine->RbCmdSend("RUN");
+    EXPECT_EQ(engine->State(id), State::Failed);
+    EXPECT_FALSE(engine->mZelOpen);
+    EXPECT_EQ(sink().messages.value(0).explanation, "There is a possibility that the cable is not connected....");
+}
+
+TEST_F(EngineTest, RequestsThatCannotRunAreRefusedBeforeAnythingIsWritten) {
+    struct Row { QByteArray name; QByteArray data; int address; };
+    const Row rows[] = {
+        {"\xF7", {}, 0},                 // empty memory read
+        {"STATUS_COMMAND", {}, 0},       // empty status command
+        {"TRANSMITION", {}, 0},          // empty program
+        {"\xF2", QByteArray(4, 0), 0xFFFE},  // past the last address
+        {"NO_SUCH_COMMAND", {}, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name.toStdString());
+        const quint64 id = engine->RbCmdSend(r.name, r.data, r.address);
+        EXPECT_EQ(engine->State(id), State::Failed);
+        EXPECT_FALSE(engine->FailureMessage(id).isEmpty());
+        EXPECT_FALSE(engine->IsBusy());
+        EXPECT_FALSE(engine->mZelOpen);
+    }
+    EXPECT_TRUE(emu.hostBytes().isEmpty());
+    EXPECT_EQ(engine->State(engine->Cmd_SERVO_POS_GET_GROUP(9)), State::Failed);
+}
+
+TEST_F(EngineTest, SecondCommandDuringAnUploadIsRefused) {
+    emu.setPaced(true);
+    const quint64 upload = engine->RbCmdSend("TRANSMITION", QByteArray(1000, 'x'));
+    ASSERT_TRUE(WaitFor([&] { return engine->mZelStep >= 3; }));
+    engine->mAllowClose = true;
+    const quint64 intruder = engine->Cmd_Excute(H("fb"), true);
+    EXPECT_EQ(engine->State(intruder), State::Failed);
+    EXPECT_EQ(sink().beeps, 1);
+    ASSERT_TRUE(WaitForEnd(*engine, upload, 5000));
+    EXPECT_EQ(engine->State(upload), State::Finished);
+    EXPECT_EQ(emu.lastUpload(), QByteArray(1000, 'x'));
+    EXPECT_EQ(emu.commandCount(0xFB), 0);
+    EXPECT_TRUE(emu.violations().isEmpty()) << emu.violations().join('\n').toStdString();
+}
+
+TEST_F(EngineTest, EveryFailureModeEndsTheCommandWithThePortReleased) {
+    using F = ControllerEmulator::Failure;
+    struct Row { const char* what; F failure; int count; QByteArray name; QByteArray data; };
+    const Row rows[] = {
+        {"silent run", F::Silent, 0, "RUN", {}},
+        {"silent read", F::Silent, 0, "\xF7", QByteArray(3, 0)},
+        {"drop after 5", F::DropAfter, 5, "\xF7", QByteArray(3, 0)},
+        {"slow", F::Slow, 1500, "STATUS_COMMAND", H("d20500")},
+        {"unplug", F::Unplug, 3, "\xF7", QByteArray(3, 0)},
+        {"silent upload", F::DropAfter, 4, "TRANSMITION", QByteArray(300, 'u')},
+        {"silent information", F::DropAfter, 20, "CONTROLER_INFORMATION", {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ControllerEmulator device;
+        ASSERT_TRUE(device.start());
+        device.setFailure(r.failure, r.count);
+        LinkSettings s = SettingsFor(device);
+        TransmitEngine e(&s);
+        QElapsedTimer clock;
+        clock.start();
+        const quint64 id = e.RbCmdSend(r.name, r.data, 0x100);
+        ASSERT_TRUE(WaitForEnd(e, id, 2000)) << "the command must end within 2 s";
+        EXPECT_LT(clock.elapsed(), 2000);
+        EXPECT_EQ(e.State(id), State::Failed);
+        EXPECT_FALSE(e.FailureMessage(id).isEmpty());
+        EXPECT_FALSE(e.mZelOpen);
+        EXPECT_FALSE(e.IsBusy());
+        EXPECT_FALSE(e.mZelFinish);
+        EXPECT_TRUE(e.mZelCmd.isEmpty());
+    }
+}
+
+TEST_F(EngineTest, AStalledReadIsSentAgainNeverMadeUp) {
+    // The device answers the first three bytes (F7 lo hi) but not the data step.
+    emu.setFailure(ControllerEmulator::Failure::DropAfter, 3);
+    engine->mStackCheckType = 1;
+    engine->setRetryLimit(2);
+    const quint64 id = engine->Cmd_SRAM_READ(0x10, 1);
+    ASSERT_TRUE(WaitForEnd(*engine, id));
+    EXPECT_EQ(engine->State(id), State::Failed);
+    EXPECT_EQ(emu.hostBytes(), H("f7100000" "00" "00")) << "the data step, then two retries";
+    EXPECT_FALSE(engine->mReadData.contains('x'));
+    EXPECT_FALSE(engine->mZelFinish);
+}
+
+TEST_F(EngineTest, ALostByteSentAgainCompletesTheRead) {
+    emu.setSram(0x10, H("5a"));
+    emu.setFailure(ControllerEmulator::Failure::LoseByte, 4);  // the data step's 00
+    engine->mStackCheckType = 1;
+    const quint64 id = engine->Cmd_SRAM_READ(0x10, 1);
+    ASSERT_TRUE(WaitForEnd(*engine, id));
+    EXPECT_EQ(engine->State(id), State::Finished);
+    EXPECT_EQ(engine->mReadData, H("5a"));
+    EXPECT_EQ(emu.hostBytes(), H("f7100000" "00"));
+}
+
+TEST_F(EngineTest, WithoutTheStallWatchALostByteFailsTheRead) {
+    emu.setFailure(ControllerEmulator::Failure::LoseByte, 4);
+    const quint64 id = engine->Cmd_SRAM_READ(0x10, 1);
+    ASSERT_TRUE(WaitForEnd(*engine, id));
+    EXPECT_EQ(engine->State(id), State::Failed);
+    EXPECT_EQ(engine->FailureMessage(id), "The controller does not answer.");
+    EXPECT_EQ(engine->StatusText(), "The controller does not answer.");
+}
+
+TEST_F(EngineTest, LateBytesAreNotTakenAsTheNextCommandsAnswer) {
+    settings.mNotAutoDisconnect = true;
+    const quint64 first = engine->RbCmdSend("RUN");
+    ASSERT_TRUE(WaitForEnd(*engine, first));
+    emu.inject(H("99"));  // a late or stray byte while idle
+    QTest::qWait(30);
+    emu.setSram(0x20, H("42"));
+    const quint64 read = engine->Cmd_SRAM_READ(0x20, 1);
+    ASSERT_TRUE(WaitForEnd(*engine, read));
+    EXPECT_EQ(engine->State(read), State::Finished);
+    EXPECT_EQ(engine->mReadData, H("42"));
+    engine->RbPortClose(true);
+}
+
+TEST_F(EngineTest, ExtraBytesInOneReadAreNotExtraReplies) {
+    emu.setPassive(true);
+    engine->mAllowClose = true;
+    const quint64 id = engine->Cmd_Excute(H("b20a"), true);
+    ASSERT_TRUE(WaitFor([&] { return emu.hostBytes().size() == 1; }));
+    emu.inject(H("b20a"));  // the reply and, in the same read, one more byte
+    ASSERT_TRUE(WaitFor([&] { return emu.hostBytes().size() == 2; }));
+    EXPECT_EQ(emu.hostBytes(), H("b20a")) << "one write per reply";
+    emu.inject(H("0a"));
+    ASSERT_TRUE(WaitForEnd(*engine, id));
+    EXPECT_EQ(engine->mReadData, H("b20a"));
+}
+
+TEST_F(EngineTest, SerialPortSettingsHelpTag) {
+    EXPECT_EQ(engine->PortInfoHelpTag(), "Serial Port Setting...\r" + emu.path() + "/ ");
+    settings.mConnectType = LinkSettings::kBlueSMiRF;
+    EXPECT_EQ(engine->PortInfoHelpTag(), "Serial Port Setting...\r" + emu.path() + "/ BlueSMiRF");
+    settings.mPortInfo.reset();
+    EXPECT_EQ(engine->PortInfoHelpTag(), "Serial Port Setting...");
+}
+
+// A port the user may not open: the message says how to get access.
+class RefusingLink : public QSerialPortLink {
+public:
+    SerialOpenError open(const QString& path, int, QString* detail) override {
+        if (detail) *detail = "Permission denied: " + path;
+        return SerialOpenError::Permission;
+    }
+};
+
+TEST_F(EngineTest, PermissionProblemNamesTheDialoutGroup) {
+    RefusingLink link;
+    TransmitEngine e(&settings, &link);
+    const quint64 id = e.RbCmdSend("RUN");
+    EXPECT_EQ(e.State(id), State::Failed);
+    ASSERT_EQ(sink().messages.size(), 1);
+    EXPECT_TRUE(sink().messages[0].explanation.contains("\"dialout\" group"));
+    EXPECT_TRUE(settings.mPortInfo) << "the port is kept: it exists";
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+// Program upload and delete over the three connection types, byte for byte
+// with the line rate of every byte, and the ways an upload fails.
+#include "link/LinkBytes.h"
+#include "link/TransmitEngine.h"
+#include "link/emulator/LinkTestUtil.h"
+#include "platform/Clock.h"
+#include "platform/UiSink.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace kv7test;
+using State = TransmitEngine::ExchangeState;
+using Connection = ControllerEmulator::Connection;
+
+namespace {
+
+QByteArray H(const char* hex) { return QByteArray::fromHex(hex); }
+
+QByteArray Program(int size) {
+    QByteArray data;
+    for (int i = 0; i < size; ++i) data += char((i * 7 + 3) & 0xFF);
+    return data;
+}
+
+// The golden transcript `name`; KV7_UPDATE_GOLDEN=1 writes `actual` there first.
+std::string Golden(const char* name, const QString& actual) {
+    QFile f(QStringLiteral(KV7_TEST_DATA "/link/") + QLatin1String(name));
+    if (qEnvironmentVariableIsSet("KV7_UPDATE_GOLDEN") && f.open(QIODevice::WriteOnly)) {
+        f.write(actual.toLatin1());
+        f.close();
+    }
+    if (!f.open(QIODevice::ReadOnly)) return "missing golden file " + std::string(name);
+    return f.readAll().toStdString();
+}
+
+class UploadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(emu.start()) << emu.error().toStdString();
+        settings = SettingsFor(emu);
+        engine = std::make_unique<TransmitEngine>(&settings);
+        engine->setReplyTimeout(200);
+        engine->setEndOfUploadDelay(30);
+        platform::recordingUiSink().reset();
+    }
+    void use(Connection c, int type) {
+        emu.setConnection(c);
+        settings.mConnectType = type;
+    }
+
+    ControllerEmulator emu;
+    LinkSettings settings;
+    std::unique_ptr<TransmitEngine> engine;
+};
+
+TEST_F(UploadTest, Direct200Bytes) {
+    const QByteArray data = Program(200);
+    settings.mNotAutoDisconnect = true;  // so the rate after the upload can be read
+    const quint64 id = engine->RbCmdSend("TRANSMITION", data);
+    EXPECT_EQ(engine->ProgressMaximum(), 5);
+    ASSERT_TRUE(WaitForEnd(*engine, id));
+    EXPECT_EQ(engine->State(id), State::Finished) << engine->FailureMessage(id).toStdString();
+
+    // Built from the protocol: EC at 9600, size, "?", two blocks at 115200.
+    const QByteArray b1 = dazaRorirUtil::MakeSendData129(data.left(128));
+    const QByteArray b2 = dazaRorirUtil::MakeSendData129(data.mid(128));
+    const QString expected = TranscriptLine(">", H("ec"), 9600) + TranscriptLine("<", H("ec")) +
+                             TranscriptLine(">", H("c8"), 115200) + TranscriptLine("<", H("c8")) +
+                             TranscriptLine(">", H("00"), 115200) + TranscriptLine("<", H("00")) +
+                             TranscriptLine(">", "?", 115200) + TranscriptLine("<", "?") +
+                             TranscriptLine(">", b1 + "?", 115200) + TranscriptLine("<", b1.right(1)) +
+                             TranscriptLine(">", b2, 115200) + TranscriptLine("<", b2.right(1));
+    EXPECT_EQ(emu.transcriptText(), expected);
+    EXPECT_EQ(emu.transcriptText().toStdString(), Golden("upload_direct_200.txt", emu.transcriptText()));
+    EXPECT_EQ(emu.extRom(0, 200), data);
+    EXPECT_EQ(emu.currentBaud(), 9600) << "back to 9600 after the last block";
+    EXPECT_EQ(engine->StatusText(), "Connecting...");
+    EXPECT_TRUE(emu.violations().isEmpty()) << emu.violations().join('\n').toStdString();
+    engine->RbPortClose(true);
+}
+
+TEST_F(UploadTest, BlueSMiRF200Bytes) {
+    use(Connection::BlueSMiRF, LinkSettings::kBlueSMiRF);
+    const QByteArray data = Program(200);
+    const quint64 id = engine->RbCmdSend("TRANSMITION", data);
+    EXPECT_EQ(engine->ProgressMaximum(), 9);
+    ASSERT_TRUE(WaitForEnd(*engine, id));
+    EXPECT_EQ(engine->State(id), State::Finished) << engine->FailureMessage(id).toStdString();
+    const QString t = emu.transcriptText();
+    EXPECT_EQ(t.toStdString(), Golden("upload_bluesmirf_200.txt", t));
+    EXPECT_TRUE(t.startsWith(TranscriptLine(">", H("ec"), 9600) + TranscriptLine("<", H("ec")) +
+                             TranscriptLine(">", "$$$", 9600) + TranscriptLine("<", "CMD\r\n") +
+                             TranscriptLine(">", "U,115K,N\r\n", 9600) + TranscriptLine("<", "AOK\r\n") +
+                             TranscriptLine(">", H("c8"), 115200)));
+    EXPECT_TRUE(t.endsWith(TranscriptLine(">", "$$$", 115200) + TranscriptLine("<", "CMD\r\n") +
+                           TranscriptLine(">", "U,9600,N\r\n", 115200) + TranscriptLine("<", "AOK\r\n")));
+    EXPECT_EQ(emu.extRom(0, 200), data);
+    EXPECT_EQ(emu.modemRate(), 9600);
+    EXPECT_EQ(engine->mBlueSMiRFBaudrate, "9600baud");
+    EXPECT_EQ(engine->mCntCmd, 0);
+    EXPECT_TRUE(emu.violations().isEmpty()) << emu.violations().join('\n').toStdString();
+}
+
+TEST_F(UploadTest, Wireless20BytesInChunksOf16) {
+    use(Connection::Wireless, LinkSettings::kWireless);
+    settings.mWirelessWriteSize = 16;
+    emu.setWirelessWriteSize(16);
+    const QByteArray data = Program(20);
+    const quint64 id = engine->RbCmdSend("TRANSMITION", data);
+    EXPECT_EQ(engine->ProgressMaximum(), 5);
+    EXPECT_TRUE(engine->mForceNextWrite);
+    ASSERT_TRUE(WaitForEnd(*engine, id));
+    EXPECT_EQ(engine->State(id), State::Finished) << engine->FailureMessage(id).toStdString();
+    EXPECT_EQ(emu.transcriptText().toStdString(), Golden("upload_wireless_20.txt", emu.transcriptText()));
+    EXPECT_EQ(emu.hostBytes(), H("f10e1400") + data) << "raw chunks: no block, no sum, no ?";
+    EXPECT_EQ(emu.extRom(0, 20), data);
+    EXPECT_FALSE(engine->mForceNextWrite);
+    EXPECT_TRUE(emu.violations().isEmpty()) << emu.violations().join('\n').toStdString();
+}
+
+TEST_F(UploadTest, DeleteSendsTheEmptyProgramAsTwoBlocks) {
+    platform::Clock::setFixed(QDateTime(QDate(2026, 12, 18), QTime(10, 20, 30)));
+    const QByteArray block = dazaRorirUtil::MakeDeleteData("NoData!!");
+    platform::Clock::setFixed(std::nullopt);
+    const quint64 id = engine->RbCmdSend("DELETE", block);
+    EXPECT_EQ(engine->ProgressMaximum(), 5);
+    ASSERT_TRUE(WaitForEnd(*engine, id));
+    EXPECT_EQ(engine->State(id), State::Finished);
+    const QByteArray last = QByteArray(1, block[128]) + QByteArray(127, '\0');
+    EXPECT_EQ(emu.hostBytes(), H("ec8100") + "?" + block + "?" + last + block.right(1));
+    EXPECT_EQ(emu.extRom(0, 129), block);
+}
+
+TEST_F(UploadTest, RefusedBlockFailsNamingTheBlock) {
+    // EC, size, size and "?" are answered right; block 1 is refused.
+    emu.setFailure(ControllerEmulator::Failure::WrongReply, 4);
+    const quint64 id = engine->RbCmdSend("TRANSMITION", Program(300));
+    ASSERT_TRUE(WaitForEnd(*engine, id));
+    EXPECT_EQ(engine->State(id), State::Failed);
+    EXPECT_TRUE(engine->FailureMessage(id).contains("refused block 1 of 3")) << engine->FailureMessage(id).toStdString();
+    EXPECT_EQ(engine->StatusText(), engine->FailureMessage(id));
+    EXPECT_FALSE(engine->mZelOpen);
+    EXPECT_EQ(emu.hostBytes().size(), 4 + 130) << "nothing is sent after the refusal";
+}
+
+TEST_F(UploadTest, UnplugMidUploadFailsNamingTheBlock) {
+    emu.setFailure(ControllerEmulator::Failure::Unplug, 4 + 130 + 60);  // inside block 2
+    const quint64 id = engine->RbCmdSend("TRANSMITION", Program(300));
+    ASSERT_TRUE(WaitForEnd(*engine, id, 2000));
+    EXPECT_EQ(engine->State(id), State::Failed);
+    EXPECT_TRUE(engine->FailureMessage(id).contains("block 2 of 3")) << engine->FailureMessage(id).toStdString();
+    EXPECT_FALSE(engine->mZelOpen);
+    EXPECT_TRUE(emu.unplugged());
+}
+
+TEST_F(UploadTest, ForceEndedWirelessUploadLeavesNothingBehind) {
+    use(Connection::Wireless, LinkSettings::kWireless);
+    emu.setPaced(true);
+    const quint64 id = engine->RbCmdSend("TRANSMITION", Program(60));
+    ASSERT_TRUE(WaitFor([&] { return engine->mZelStep == 3; }));
+    engine->RbPortClose(true);  // "Force Disconnect..."
+    EXPECT_EQ(engine->State(id), State::Failed);
+    EXPECT_FALSE(engine->mForceNextWrite);
+    EXPECT_FALSE(engine->mZelOpen);
+
+    // The next command runs on its own replies only.
+    ControllerEmulator fresh;
+    ASSERT_TRUE(fresh.start());
+    settings.mPortInfo = SerialPortInfo{fresh.path(), fresh.path(), fresh.path()};
+    settings.mConnectType = LinkSettings::kDirect;
+    fresh.setSram(5, H("77"));
+    const quint64 read = engine->Cmd_SRAM_READ(5, 1);
+    ASSERT_TRUE(WaitForEnd(*engine, read));
+    EXPECT_EQ(engine->State(read), State::Finished);
+    EXPECT_EQ(engine->mReadData, H("77"));
+}
+
+}  // namespace

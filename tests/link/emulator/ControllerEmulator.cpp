@@ -1,0 +1,519 @@
+#include "link/emulator/ControllerEmulator.h"
+
+#include <QHash>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace kv7test {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int speedOf(speed_t s) {
+    switch (s) {
+    case B1200: return 1200;
+    case B2400: return 2400;
+    case B4800: return 4800;
+    case B9600: return 9600;
+    case B19200: return 19200;
+    case B38400: return 38400;
+    case B57600: return 57600;
+    case B115200: return 115200;
+    case B230400: return 230400;
+    default: return 0;
+    }
+}
+
+QString hexBytes(const QByteArray& b) { return QString::fromLatin1(b.toHex(' ').toUpper()); }
+
+QByteArray one(int v) { return QByteArray(1, static_cast<char>(v & 0xFF)); }
+
+enum class St {
+    Idle, InfoZero, InfoEcho, MemLo, MemHi, MemData, RomKey, RomLo, RomHi, RomD1, RomD2,
+    UpSizeLo, UpSizeHi, UpQuery, UpBlock, UpBlockQuery, WlKey, WlSizeLo, WlSizeHi, WlData, Status
+};
+
+}  // namespace
+
+struct ControllerEmulator::State {
+    ControllerEmulator::Connection connection = ControllerEmulator::Connection::Direct;
+    int wirelessSize = 1;
+    bool paced = false;
+    bool passive = false;
+    ControllerEmulator::Failure failure = ControllerEmulator::Failure::None;
+    int failureCount = 0;
+    bool unplugged = false;
+
+    QByteArray info = QByteArray::fromHex("010205" "40" "be" "05");
+    QByteArray sram = QByteArray(0x10000, '\0');
+    QByteArray intRom = QByteArray(0x10000, '\0');
+    QByteArray extRom = QByteArray(0x10000, '\0');
+    int servo[32] = {};
+    QHash<int, int> commands;
+
+    QList<ControllerEmulator::Byte> transcript;
+    QStringList violations;
+    int hostCount = 0;
+
+    // controller
+    St st = St::Idle;
+    int code = 0;
+    int addr = 0;
+    int infoIndex = 0;
+    quint8 romData = 0;
+    int expectedBaud = 9600;
+    int uploadSize = 0;
+    int uploadReceived = 0;
+    QByteArray block;
+    QByteArray upload;
+    QByteArray lastUpload;
+    bool blockOk = true;
+    int wlChunk = 0;
+    QList<int> statusArgs;  // for status commands: the bytes still expected
+    int statusKind = 0;
+    int statusIndex = 0;
+
+    // modem
+    bool escapeChunk = false;  // the bytes of this read are exactly "$$$"
+    bool modemCommand = false;
+    QByteArray modemLine;
+    int modemRate = 9600;
+
+    // pacing
+    Clock::time_point lineFree{};
+};
+
+ControllerEmulator::ControllerEmulator() : mS(std::make_unique<State>()) {
+    for (int i = 0; i < 32; ++i) mS->servo[i] = 100 + i;
+}
+
+ControllerEmulator::~ControllerEmulator() { stop(); }
+
+bool ControllerEmulator::start() {
+    mMaster = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (mMaster < 0 || ::grantpt(mMaster) != 0 || ::unlockpt(mMaster) != 0) {
+        mError = QStringLiteral("no pseudo-terminal: %1").arg(QString::fromLocal8Bit(strerror(errno)));
+        return false;
+    }
+    char name[128] = {};
+    if (::ptsname_r(mMaster, name, sizeof name) != 0) {
+        mError = QStringLiteral("ptsname failed");
+        return false;
+    }
+    mPath = QString::fromLocal8Bit(name);
+    // Holding the slave open keeps the pair alive while the host closes and
+    // reopens its port between commands; it also sets the line raw until the
+    // host sets it up.
+    mSlaveHold = ::open(name, O_RDWR | O_NOCTTY);
+    if (mSlaveHold >= 0) {
+        termios t{};
+        ::tcgetattr(mSlaveHold, &t);
+        ::cfmakeraw(&t);
+        ::cfsetspeed(&t, B9600);
+        ::tcsetattr(mSlaveHold, TCSANOW, &t);
+    }
+    if (::pipe(mWake) != 0) {
+        mError = QStringLiteral("pipe failed");
+        return false;
+    }
+    mStop = false;
+    mThread = std::thread([this] { run(); });
+    return true;
+}
+
+void ControllerEmulator::stop() {
+    if (mThread.joinable()) {
+        mStop = true;
+        const char c = 'q';
+        [[maybe_unused]] auto n = ::write(mWake[1], &c, 1);
+        mThread.join();
+    }
+    for (int* fd : {&mMaster, &mSlaveHold, &mWake[0], &mWake[1]}) {
+        if (*fd >= 0) ::close(*fd);
+        *fd = -1;
+    }
+}
+
+int ControllerEmulator::readBaud() const {
+    if (mMaster < 0) return 0;
+    termios t{};
+    if (::tcgetattr(mMaster, &t) != 0) return 0;
+    return speedOf(::cfgetospeed(&t));
+}
+
+void ControllerEmulator::run() {
+    QByteArray pending;
+    while (!mStop) {
+        if (pending.isEmpty()) {
+            pollfd fds[2] = {{mMaster, POLLIN, 0}, {mWake[0], POLLIN, 0}};
+            if (::poll(fds, 2, 200) <= 0) continue;
+            if (fds[1].revents & POLLIN) break;
+            if (!(fds[0].revents & POLLIN)) {
+                if (fds[0].revents & (POLLHUP | POLLERR)) ::usleep(1000);
+                continue;
+            }
+            char buf[4096];
+            const ssize_t n = ::read(mMaster, buf, sizeof buf);
+            if (n <= 0) {
+                ::usleep(1000);
+                continue;
+            }
+            pending = QByteArray(buf, static_cast<int>(n));
+            const int baud = readBaud();
+            std::lock_guard lock(mMutex);
+            mS->escapeChunk = !mS->modemCommand && pending == "$$$";
+            if (mS->paced && baud > 0) {
+                const auto now = Clock::now();
+                const auto byteTime = std::chrono::nanoseconds(10'000'000'000LL / baud);
+                mS->lineFree = std::max(mS->lineFree, now) + byteTime * n;
+            }
+        }
+        const quint8 b = static_cast<quint8>(pending[0]);
+        pending.remove(0, 1);
+        const int baud = readBaud();
+        QByteArray reply;
+        bool paced = false;
+        int slowMs = 0;
+        Clock::time_point replyAt{};
+        {
+            std::lock_guard lock(mMutex);
+            State& s = *mS;
+            const int index = ++s.hostCount;
+            s.transcript.append({b, true, baud});
+            if (s.unplugged) continue;
+            if (s.failure == Failure::Unplug && index >= s.failureCount) {
+                s.unplugged = true;
+                ::close(mMaster);
+                if (mSlaveHold >= 0) ::close(mSlaveHold);
+                mMaster = -1;
+                mSlaveHold = -1;
+                return;
+            }
+            if (s.passive) continue;
+            if (s.failure == Failure::LoseByte && index == s.failureCount) continue;
+            reply = process(b, baud, index);
+            if (reply.isEmpty()) continue;
+            if (s.failure == Failure::Silent) continue;
+            if (s.failure == Failure::DropAfter && index > s.failureCount) continue;
+            if (s.failure == Failure::WrongReply && index > s.failureCount) {
+                for (char& c : reply) c = static_cast<char>(~c);
+            }
+            if (s.failure == Failure::Slow) slowMs = s.failureCount;
+            paced = s.paced && baud > 0;
+            if (paced) {
+                const auto byteTime = std::chrono::nanoseconds(10'000'000'000LL / baud);
+                replyAt = s.lineFree + byteTime * reply.size();
+                s.lineFree = replyAt;
+            }
+        }
+        if (slowMs > 0) {
+            const auto until = Clock::now() + std::chrono::milliseconds(slowMs);
+            while (!mStop && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        if (paced) std::this_thread::sleep_until(replyAt);
+        if (mStop) break;
+        // Nothing may arrive before the reply: the host has not seen it yet.
+        bool early = !pending.isEmpty();
+        if (!early) {
+            pollfd fd{mMaster, POLLIN, 0};
+            early = ::poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN);
+        }
+        std::lock_guard lock(mMutex);
+        if (early)
+            mS->violations << QStringLiteral("byte written before the reply to %1 (host byte %2)")
+                                  .arg(hexBytes(one(b)))
+                                  .arg(mS->hostCount);
+        if (mMaster < 0) break;
+        [[maybe_unused]] auto n = ::write(mMaster, reply.constData(), static_cast<size_t>(reply.size()));
+        for (char c : reply) mS->transcript.append({static_cast<quint8>(c), false, 0});
+    }
+}
+
+// One host byte through the modem or wireless stage and the controller.
+// Returns the reply to send now (empty: the byte needs no reply yet).
+QByteArray ControllerEmulator::process(quint8 b, int baud, int) {
+    State& s = *mS;
+    if (s.connection == Connection::BlueSMiRF) return modemByte(b);
+    if (baud != s.expectedBaud)
+        s.violations << QStringLiteral("%1 arrived at %2 baud; the controller listens at %3")
+                            .arg(hexBytes(one(b)))
+                            .arg(baud)
+                            .arg(s.expectedBaud);
+    return controllerByte(b, baud);
+}
+
+QByteArray ControllerEmulator::modemByte(quint8 b) {
+    State& s = *mS;
+    if (!s.modemCommand) {
+        // "$$$" alone on the line (the modem's guard time) enters command
+        // mode; anything else goes on to the controller.
+        if (s.escapeChunk) {
+            s.modemLine += static_cast<char>(b);
+            if (s.modemLine.size() < 3) return {};
+            s.modemLine.clear();
+            s.modemCommand = true;
+            return QByteArrayLiteral("CMD\r\n");
+        }
+        if (s.modemRate != s.expectedBaud)
+            s.violations << QStringLiteral("%1 relayed at %2 baud; the controller listens at %3")
+                                .arg(hexBytes(one(b)))
+                                .arg(s.modemRate)
+                                .arg(s.expectedBaud);
+        return controllerByte(b, s.modemRate);
+    }
+    s.modemLine += static_cast<char>(b);
+    if (!s.modemLine.endsWith("\r\n")) return {};
+    const QByteArray line = s.modemLine.chopped(2);
+    s.modemLine.clear();
+    if (line == "U,115K,N" || line == "U,9600,N") {
+        s.modemRate = line == "U,115K,N" ? 115200 : 9600;
+        s.modemCommand = false;
+        return QByteArrayLiteral("AOK\r\n");
+    }
+    if (line == "D")
+        return QByteArrayLiteral("Baudrt=") + (s.modemRate == 115200 ? QByteArrayLiteral("115K") : QByteArrayLiteral("9600")) +
+               QByteArrayLiteral("\r\n");
+    if (line == "---") {
+        s.modemCommand = false;
+        return QByteArrayLiteral("END\r\n");
+    }
+    s.violations << QStringLiteral("unknown modem command \"%1\"").arg(QString::fromLatin1(line));
+    return QByteArrayLiteral("?\r\n");
+}
+
+QByteArray ControllerEmulator::controllerByte(quint8 b, int) {
+    State& s = *mS;
+    switch (s.st) {
+    case St::Idle:
+        s.code = b;
+        switch (b) {
+        case 0xF0: s.st = St::InfoZero; return one(b);
+        case 0xF3: case 0xFA: case 0xFB: case 0xFC: ++s.commands[b]; return one(b);
+        case 0xF7: case 0xF8: case 0xB3: case 0xF2: s.st = St::MemLo; return one(b);
+        case 0xB4: case 0xF4: s.st = St::RomKey; return one(b);
+        case 0xEC:
+            s.st = St::UpSizeLo;
+            if (s.connection != Connection::Wireless) s.expectedBaud = 115200;
+            return one(b);
+        case 0xF1: s.st = St::WlKey; return one(b);
+        default: break;
+        }
+        s.statusIndex = 0;
+        s.statusKind = b;
+        if (b == 0xB0 || b == 0xB1 || b == 0xB2 || b == 0xE7 || b == 0xE8 || b == 0xE9) s.statusArgs = {1};
+        else if (b == 0xD2 || b == 0xE6) s.statusArgs = {2};
+        else if (b >= 0xD3 && b <= 0xD6) s.statusArgs = {8};
+        else if (b >= 0xD7 && b <= 0xDB) s.statusArgs = {6};
+        else if (b == 0xFF) s.statusArgs = {1};  // remote key above 127
+        else if (b < 0x80) {
+            ++s.commands[b];  // remote key
+            return one(b);
+        } else {
+            s.violations << QStringLiteral("unknown command byte %1").arg(hexBytes(one(b)));
+            return one(b);
+        }
+        s.st = St::Status;
+        return one(b);
+    case St::InfoZero:
+        if (b != 0) s.violations << QStringLiteral("information: expected 00, got %1").arg(hexBytes(one(b)));
+        s.infoIndex = 1;
+        s.st = St::InfoEcho;
+        return s.info.left(1);
+    case St::InfoEcho:
+        if (b != static_cast<quint8>(s.info[s.infoIndex - 1]))
+            s.violations << QStringLiteral("information: byte %1 echoed as %2")
+                                .arg(s.infoIndex)
+                                .arg(hexBytes(one(b)));
+        ++s.infoIndex;
+        if (s.infoIndex == 6) s.st = St::Idle;
+        return s.info.mid(s.infoIndex - 1, 1);
+    case St::MemLo: s.addr = b; s.st = St::MemHi; return one(b);
+    case St::MemHi: s.addr |= b << 8; s.st = St::MemData; return one(b);
+    case St::MemData: {
+        s.st = St::Idle;
+        QByteArray& mem = s.code == 0xB3 ? s.intRom : s.code == 0xF2 ? s.extRom : s.sram;
+        if (s.code == 0xF8) {
+            mem[s.addr] = static_cast<char>(b);
+            return one(b);
+        }
+        if (b != 0) s.violations << QStringLiteral("read: expected 00, got %1").arg(hexBytes(one(b)));
+        return mem.mid(s.addr, 1);
+    }
+    case St::RomKey:
+        if (b != (s.code == 0xB4 ? 0x4B : 0x0B))
+            s.violations << QStringLiteral("EEPROM write: wrong key byte %1").arg(hexBytes(one(b)));
+        s.st = St::RomLo;
+        return one(b);
+    case St::RomLo: s.addr = b; s.st = St::RomHi; return one(b);
+    case St::RomHi: s.addr |= b << 8; s.st = St::RomD1; return one(b);
+    case St::RomD1: s.romData = b; s.st = St::RomD2; return one(b);
+    case St::RomD2:
+        if (b != s.romData) s.violations << QStringLiteral("EEPROM write: data bytes differ");
+        (s.code == 0xB4 ? s.intRom : s.extRom)[s.addr] = static_cast<char>(b);
+        s.st = St::Idle;
+        return one(b);
+    case St::UpSizeLo: s.uploadSize = b; s.st = St::UpSizeHi; return one(b);
+    case St::UpSizeHi:
+        s.uploadSize |= b << 8;
+        s.upload.clear();
+        s.uploadReceived = 0;
+        s.wlChunk = 0;
+        s.st = s.code == 0xF1 ? St::WlData : St::UpQuery;
+        return one(b);
+    case St::UpQuery:
+        if (b != '?') s.violations << QStringLiteral("upload: expected ?, got %1").arg(hexBytes(one(b)));
+        s.block.clear();
+        s.st = St::UpBlock;
+        return one(b);
+    case St::UpBlock: {
+        s.block += static_cast<char>(b);
+        if (s.block.size() < 129) return {};
+        unsigned sum = 0;
+        for (int i = 0; i < 128; ++i) sum += static_cast<quint8>(s.block[i]);
+        s.blockOk = (sum & 0xFF) == static_cast<quint8>(s.block[128]);
+        if (!s.blockOk) s.violations << QStringLiteral("upload: block with a wrong sum");
+        s.upload += s.block.left(128);
+        const QByteArray ack = one(static_cast<int>(sum));
+        s.block.clear();
+        if (s.upload.size() >= s.uploadSize) {
+            s.upload.truncate(s.uploadSize);
+            s.lastUpload = s.upload;
+            s.extRom.replace(0, s.upload.size(), s.upload);
+            s.st = St::Idle;
+            s.expectedBaud = 9600;
+            return s.blockOk ? ack : one(~sum);
+        }
+        s.st = St::UpBlockQuery;
+        s.romData = static_cast<quint8>(s.blockOk ? sum : ~sum);
+        return {};
+    }
+    case St::UpBlockQuery:
+        if (b != '?') s.violations << QStringLiteral("upload: expected ? behind a block");
+        s.st = St::UpBlock;
+        return one(s.romData);
+    case St::WlKey:
+        if (b != 0x0E) s.violations << QStringLiteral("wireless upload: expected 0E");
+        s.st = St::UpSizeLo;
+        return one(b);
+    case St::WlData:
+        s.upload += static_cast<char>(b);
+        ++s.wlChunk;
+        if (s.upload.size() >= s.uploadSize) {
+            s.lastUpload = s.upload;
+            s.extRom.replace(0, s.upload.size(), s.upload);
+            s.st = St::Idle;
+            return one(b);
+        }
+        if (s.wlChunk >= s.wirelessSize) {
+            s.wlChunk = 0;
+            return one(b);
+        }
+        return {};
+    case St::Status: {
+        const int k = s.statusKind;
+        const int i = s.statusIndex++;
+        if (--s.statusArgs[0] == 0) s.st = St::Idle;
+        if (k >= 0xD3 && k <= 0xDB) {
+            const int base = k <= 0xD6 ? (k - 0xD3) * 8 : (k - 0xD7) * 6;
+            return one(base + i < 32 ? s.servo[base + i] : 0);
+        }
+        if (k == 0xD2) {
+            if (i == 0) s.addr = b;
+            return i == 0 ? one(b) : one(s.servo[s.addr & 31]);
+        }
+        if (k == 0xE6) {
+            if (i == 0) s.addr = b;
+            else s.servo[s.addr & 31] = b;
+            return one(b);
+        }
+        if (k == 0xB0) return one(0);
+        return one(b);
+    }
+    }
+    return one(b);
+}
+
+// --- settings and observations ---
+
+void ControllerEmulator::setConnection(Connection c) { std::lock_guard l(mMutex); mS->connection = c; }
+void ControllerEmulator::setWirelessWriteSize(int n) { std::lock_guard l(mMutex); mS->wirelessSize = n; }
+void ControllerEmulator::setPaced(bool p) { std::lock_guard l(mMutex); mS->paced = p; }
+void ControllerEmulator::setPassive(bool p) { std::lock_guard l(mMutex); mS->passive = p; }
+void ControllerEmulator::setFailure(Failure f, int count) {
+    std::lock_guard l(mMutex);
+    mS->failure = f;
+    mS->failureCount = count;
+}
+
+void ControllerEmulator::inject(const QByteArray& bytes) {
+    std::lock_guard l(mMutex);
+    if (mMaster < 0) return;
+    [[maybe_unused]] auto n = ::write(mMaster, bytes.constData(), static_cast<size_t>(bytes.size()));
+    for (char c : bytes) mS->transcript.append({static_cast<quint8>(c), false, 0});
+}
+
+void ControllerEmulator::setInfo(const QByteArray& six) { std::lock_guard l(mMutex); mS->info = six.leftJustified(6, '\0', true); }
+void ControllerEmulator::setSram(int a, const QByteArray& b) { std::lock_guard l(mMutex); mS->sram.replace(a, b.size(), b); }
+void ControllerEmulator::setIntRom(int a, const QByteArray& b) { std::lock_guard l(mMutex); mS->intRom.replace(a, b.size(), b); }
+void ControllerEmulator::setExtRom(int a, const QByteArray& b) { std::lock_guard l(mMutex); mS->extRom.replace(a, b.size(), b); }
+QByteArray ControllerEmulator::sram(int a, int n) const { std::lock_guard l(mMutex); return mS->sram.mid(a, n); }
+QByteArray ControllerEmulator::intRom(int a, int n) const { std::lock_guard l(mMutex); return mS->intRom.mid(a, n); }
+QByteArray ControllerEmulator::extRom(int a, int n) const { std::lock_guard l(mMutex); return mS->extRom.mid(a, n); }
+void ControllerEmulator::setServoPosition(int servo, int p) { std::lock_guard l(mMutex); mS->servo[servo & 31] = p; }
+int ControllerEmulator::servoPosition(int servo) const { std::lock_guard l(mMutex); return mS->servo[servo & 31]; }
+int ControllerEmulator::commandCount(quint8 code) const { std::lock_guard l(mMutex); return mS->commands.value(code); }
+QByteArray ControllerEmulator::lastUpload() const { std::lock_guard l(mMutex); return mS->lastUpload; }
+QList<ControllerEmulator::Byte> ControllerEmulator::transcript() const { std::lock_guard l(mMutex); return mS->transcript; }
+QStringList ControllerEmulator::violations() const { std::lock_guard l(mMutex); return mS->violations; }
+int ControllerEmulator::currentBaud() const { std::lock_guard l(mMutex); return readBaud(); }
+int ControllerEmulator::modemRate() const { std::lock_guard l(mMutex); return mS->modemRate; }
+bool ControllerEmulator::unplugged() const { std::lock_guard l(mMutex); return mS->unplugged; }
+
+void ControllerEmulator::clearTranscript() {
+    std::lock_guard l(mMutex);
+    mS->transcript.clear();
+    mS->violations.clear();
+    mS->hostCount = 0;
+}
+
+QByteArray ControllerEmulator::hostBytes() const {
+    std::lock_guard l(mMutex);
+    QByteArray out;
+    for (const Byte& b : mS->transcript)
+        if (b.fromHost) out += static_cast<char>(b.value);
+    return out;
+}
+
+QString TranscriptLine(const char* dir, const QByteArray& bytes, int baud) {
+    QString line = QString::fromLatin1(dir) + QLatin1Char(' ') + hexBytes(bytes);
+    if (baud > 0) line += QStringLiteral(" @%1").arg(baud);
+    return line + QLatin1Char('\n');
+}
+
+QString ControllerEmulator::transcriptText() const {
+    const QList<Byte> t = transcript();
+    QString out;
+    QByteArray run;
+    bool host = false;
+    int baud = 0;
+    for (int i = 0; i <= t.size(); ++i) {
+        const bool flush = i == t.size() || t[i].fromHost != host || (host && t[i].baud != baud);
+        if (flush && !run.isEmpty()) {
+            out += TranscriptLine(host ? ">" : "<", run, host ? baud : 0);
+            run.clear();
+        }
+        if (i == t.size()) break;
+        host = t[i].fromHost;
+        baud = t[i].baud;
+        run += static_cast<char>(t[i].value);
+    }
+    return out;
+}
+
+}  // namespace kv7test

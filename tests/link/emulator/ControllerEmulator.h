@@ -1,0 +1,131 @@
+#pragma once
+// An MR-C3024 controller on the far side of a pseudo-terminal, for tests.
+//
+// How to use it:
+//   kv7test::ControllerEmulator emu;
+//   ASSERT_TRUE(emu.start()) << emu.error();
+//   LinkSettings settings;
+//   settings.mPortInfo = SerialPortInfo{emu.path(), emu.path(), emu.path()};
+//   TransmitEngine engine(&settings);
+//   const quint64 id = engine.RbCmdSend("RUN");
+//   ASSERT_TRUE(kv7test::WaitForEnd(engine, id));        // spins the event loop
+//   EXPECT_EQ(emu.transcriptText(), "> FB @9600\n< FB\n");
+//   EXPECT_TRUE(emu.violations().isEmpty());
+//
+// The emulator answers on its own thread, byte by byte, as the controller
+// does: one reply per byte written (a 129-byte upload block and a wireless
+// chunk count as one write), the one-byte commands echoed, memory reads and
+// writes on its own SRAM and EEPROM images, the upload with its rate switch,
+// status and servo commands, and the controller information. It records
+// every byte in both directions with the line rate the host had set when the
+// byte arrived (read from the terminal's settings through the master side),
+// and lists protocol violations: a byte written before the reply to the
+// previous one, a byte at the wrong rate, a malformed command.
+//
+// It can pace itself at the real line rate (10 bit times per byte), play the
+// BlueSMiRF modem ("$$$" command mode, "U,115K,N", "U,9600,N", "D", "---") or
+// the wireless module in front of the controller, and fail on purpose: a
+// silent device, wrong replies, replies stopping after N bytes, slow replies
+// and an unplugged device (the pseudo-terminal closed after N bytes).
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace kv7test {
+
+class ControllerEmulator {
+public:
+    enum class Connection { Direct, BlueSMiRF, Wireless };
+    enum class Failure {
+        None,
+        Silent,      // never answers
+        WrongReply,  // answers every byte after the first `count` host bytes with its complement
+        DropAfter,   // answers the first `count` host bytes, then nothing
+        Slow,        // waits `count` milliseconds before every answer
+        Unplug,      // closes the pseudo-terminal after `count` host bytes
+        LoseByte,    // host byte number `count` is lost on the line (once)
+    };
+    struct Byte {
+        quint8 value = 0;
+        bool fromHost = false;
+        int baud = 0;  // host bytes: the rate the host's line was set to
+    };
+
+    ControllerEmulator();
+    ~ControllerEmulator();
+    ControllerEmulator(const ControllerEmulator&) = delete;
+    ControllerEmulator& operator=(const ControllerEmulator&) = delete;
+
+    // Opens the pseudo-terminal pair and starts answering. False (see error())
+    // when the system has no pseudo-terminals.
+    bool start();
+    void stop();
+    QString path() const { return mPath; }
+    QString error() const { return mError; }
+
+    // --- how it behaves ---
+    void setConnection(Connection c);
+    void setWirelessWriteSize(int bytes);
+    void setPaced(bool paced);
+    void setFailure(Failure f, int count = 0);
+    // Passive: records what arrives and never answers (string commands, terminals).
+    void setPassive(bool passive);
+    // Sends bytes from the device side, unasked.
+    void inject(const QByteArray& bytes);
+
+    // --- memory images (addresses 0 to 65535) and controller facts ---
+    void setInfo(const QByteArray& sixBytes);
+    void setSram(int address, const QByteArray& bytes);
+    void setIntRom(int address, const QByteArray& bytes);
+    void setExtRom(int address, const QByteArray& bytes);
+    QByteArray sram(int address, int count) const;
+    QByteArray intRom(int address, int count) const;
+    QByteArray extRom(int address, int count) const;
+    void setServoPosition(int servo, int position);
+    int servoPosition(int servo) const;
+    // How often BREAK, STOP, RUN and RESET arrived (by command byte).
+    int commandCount(quint8 code) const;
+    // Data of the last complete upload, as received.
+    QByteArray lastUpload() const;
+
+    // --- what happened ---
+    QList<Byte> transcript() const;
+    // One line per run of bytes in one direction: "> EC @9600", "< EC".
+    QString transcriptText() const;
+    QByteArray hostBytes() const;
+    void clearTranscript();
+    QStringList violations() const;
+    int currentBaud() const;  // the rate the host's line is set to now
+    int modemRate() const;
+    bool unplugged() const;
+
+private:
+    struct State;
+    void run();
+    QByteArray process(quint8 b, int baud, int index);
+    QByteArray controllerByte(quint8 b, int baud);
+    QByteArray modemByte(quint8 b);
+    int readBaud() const;
+
+    std::unique_ptr<State> mS;
+    mutable std::mutex mMutex;
+    std::thread mThread;
+    std::atomic<bool> mStop{false};
+    int mMaster = -1;
+    int mSlaveHold = -1;
+    int mWake[2] = {-1, -1};
+    QString mPath;
+    QString mError;
+};
+
+// One line of transcriptText(), for expected transcripts written in tests:
+// TranscriptLine(">", "\xEC", 9600) gives "> EC @9600\n".
+QString TranscriptLine(const char* dir, const QByteArray& bytes, int baud = 0);
+
+}  // namespace kv7test
