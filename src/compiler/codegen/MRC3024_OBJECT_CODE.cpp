@@ -60,7 +60,7 @@ QByteArray Flow_GOTO_AUTO() {
 
 QByteArray Other_ACTION(const QString& text) {
     const int n = codegen::LeadingInt(text);
-    return bytes({op::LET, operand::kByteVar, kRamVariableStart, operand::kByte, (n + kActionBase) & 0xFF,
+    return bytes({op::LET, operand::kByteVar, kRamVariableStart, operand::kByte, static_cast<int>((qint64(n) + kActionBase) & 0xFF),
                   kExpressionEnd, op::GOSUB}) +
            dazaRorirUtil::IntTo2Chr(kAutoProgramAddress);
 }

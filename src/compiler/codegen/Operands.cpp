@@ -216,7 +216,7 @@ QByteArray EncodeFunction(rbDataClass& doc, const FunctionInfo& f, const QString
     }
     case FunctionForm::Rcin:
         CheckParameters(doc, args, f.rules, f.commandText);
-        return opcode + dazaRorirUtil::rbVChr(codegen::LeadingInt(args) + kRcinOffset);
+        return opcode + dazaRorirUtil::rbVChr(static_cast<int>(qBound(qint64(0), qint64(codegen::LeadingInt(args)) + kRcinOffset, qint64(0xFFFF))));
     case FunctionForm::TwoOperands:
         CheckParameters(doc, args, f.rules, f.commandText);
         return opcode + ElemObjValue(doc, ParamField(args, 1)) + ElemObjValue(doc, ParamField(args, 2));
