@@ -79,3 +79,9 @@ TEST(CodegenBuild, FillDataShiftsLaterAddresses) {
     EXPECT_EQ(Entries(doc).toStdString(), "");
     EXPECT_EQ(Code(doc).toStdString(), "00 00 00 C4 13 00 C4 16 00");
 }
+
+TEST(CodegenBuild, StatementSplitOffAnIfKeepsItsSourceLine) {
+    rbDataClass doc;
+    Build(doc, QStringLiteral("DIM A AS BYTE\r\rIF A = 1 THEN SPEED 300"));
+    EXPECT_EQ(Entries(doc).toStdString(), "3:SPEED ... The value is out of range... (0 - 255)");
+}
