@@ -1,6 +1,7 @@
 // The statement dispatcher: routes every line to the encoder of its keyword.
 #include "app/core/dazaRorirUtil.h"
 #include "compiler/codegen/CodeGen.h"
+#include "compiler/codegen/CodegenText.h"
 #include "compiler/codegen/Statements.h"
 #include "compiler/frontend/rbDataClass.h"
 
@@ -10,11 +11,9 @@ namespace M = MRC3024_OBJECT_CODE;
 
 namespace {
 
-QString sv(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
-
 const StatementInfo* findStatement(const QString& word) {
     for (const StatementInfo& s : kStatements)
-        if (word.compare(sv(s.keyword), Qt::CaseInsensitive) == 0) return &s;
+        if (word.compare(Text(s.keyword), Qt::CaseInsensitive) == 0) return &s;
     return nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/core/dazaRorirUtil.h"
 #include "compiler/codegen/CodeGen.h"
+#include "compiler/codegen/CodegenText.h"
 #include "compiler/codegen/NumberText.h"
 #include "compiler/frontend/rbDataClass.h"
 #include "music/syntax/MusicSyntax.h"
@@ -12,14 +13,13 @@ using namespace mrc3024;
 
 namespace MRC3024_OBJECT_CODE {
 
+using codegen::AddIssue;
+
 namespace {
 QByteArray bytes(std::initializer_list<int> list) {
     QByteArray out;
     for (int b : list) out.append(static_cast<char>(b));
     return out;
-}
-void add(Issues* issues, const QString& message) {
-    if (issues) issues->append({message, false});
 }
 }  // namespace
 
@@ -91,7 +91,7 @@ QByteArray Lcd_PRINT(const QString& text, Issues* issues) {
         if (c.isHighSurrogate() && i + 1 < t.size()) ch += t.at(++i);
         if (!bad.contains(ch)) bad += ch;
     }
-    if (!bad.isEmpty()) add(issues, QStringLiteral("PRINT...\"") + bad + QLatin1Char('"') + kLcdCannotShow());
+    if (!bad.isEmpty()) AddIssue(issues, QStringLiteral("PRINT...\"") + bad + QLatin1Char('"') + kLcdCannotShow());
     out.append(static_cast<char>(kExpressionEnd));
     return out;
 }
@@ -106,15 +106,13 @@ QByteArray Mem_FILL(const QString& text, Issues* issues) {
         const QString field = f.value(index - 1).trimmed();
         double v = 0;
         if (!codegen::IsNumber(field, &v)) {
-            add(issues, cmd + rbDataClass::kCannotBeUseParam()
-                                  .replace(QStringLiteral("<--A-->"), field)
-                                  .replace(QStringLiteral("<--B-->"), QString::number(index)));
+            AddIssue(issues, codegen::CannotUseParam(cmd, field, index));
             failed = true;
             return;
         }
         value = codegen::ToInt(v);
         if (value < 0 || value > max) {
-            add(issues, QString::number(value) + kIs_wrong_range());
+            AddIssue(issues, QString::number(value) + kIs_wrong_range());
             failed = true;
         }
     };
@@ -123,12 +121,12 @@ QByteArray Mem_FILL(const QString& text, Issues* issues) {
     number(1, 255, value);
     if (f.size() < 2 || f.at(1).trimmed().isEmpty()) {
         // Without a count the data would silently shift every later address.
-        add(issues, cmd + kFillCountMissing());
+        AddIssue(issues, cmd + kFillCountMissing());
         return {};
     }
     number(2, 65535, count);
     if (f.size() > 2) {
-        add(issues, cmd + kTooManyParams());
+        AddIssue(issues, cmd + kTooManyParams());
         failed = true;
     }
     if (failed) return {};
@@ -147,7 +145,7 @@ QByteArray Snd_MUSIC(const QString& text, Issues* issues) {
         out.append(byteOf(e.pitch));
     }
     if (outside)
-        add(issues, QStringLiteral("MUSIC...") + rbDataClass::kValueOutOfRange() + QStringLiteral(" (0 - 255)"));
+        AddIssue(issues, codegen::OutOfRange(QStringLiteral("MUSIC..."), 0, 255));
     out.append(static_cast<char>(kExpressionEnd));
     return out;
 }

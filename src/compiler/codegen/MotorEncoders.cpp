@@ -3,6 +3,7 @@
 // to go to is an error, so a typing slip never reaches a servo as a wrong angle.
 #include "app/core/dazaRorirUtil.h"
 #include "compiler/codegen/CodeGen.h"
+#include "compiler/codegen/CodegenText.h"
 #include "compiler/codegen/MRC3024_OBJECT_CODE.h"
 #include "compiler/codegen/NumberText.h"
 #include "compiler/frontend/rbDataClass.h"
@@ -11,23 +12,13 @@ using namespace mrc3024;
 
 namespace MRC3024_OBJECT_CODE {
 
+using codegen::AddIssue;
+using codegen::CannotUseParam;
+using codegen::OutOfRange;
+using codegen::Text;
+
 namespace {
 
-QString sv(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
-
-void add(Issues* issues, const QString& message) {
-    if (issues) issues->append({message, false});
-}
-
-QString cannotUse(const QString& cmd, const QString& shown, int index) {
-    return cmd + rbDataClass::kCannotBeUseParam()
-                     .replace(QStringLiteral("<--A-->"), shown)
-                     .replace(QStringLiteral("<--B-->"), QString::number(index));
-}
-
-QString outOfRange(const QString& cmd, int min, int max) {
-    return cmd + rbDataClass::kValueOutOfRange() + QStringLiteral(" (%1 - %2)").arg(min).arg(max);
-}
 
 // A number field (1-based index in fields). Empty reads as 0 when allowed.
 bool numberField(const QStringList& fields, int index, const QString& cmd, bool allowEmpty, double& value,
@@ -36,7 +27,7 @@ bool numberField(const QStringList& fields, int index, const QString& cmd, bool 
     value = 0;
     if (f.isEmpty() && allowEmpty) return true;
     if (!codegen::IsNumber(codegen::JoinSign(f), &value)) {
-        add(issues, cannotUse(cmd, f, index));
+        AddIssue(issues, CannotUseParam(cmd, f, index));
         return false;
     }
     return true;
@@ -46,7 +37,7 @@ bool numberField(const QStringList& fields, int index, const QString& cmd, bool 
 void checkSurplus(const QStringList& fields, int used, const QString& cmd, Issues* issues) {
     for (qsizetype i = used; i < fields.size(); ++i) {
         if (!fields.at(i).trimmed().isEmpty()) {
-            add(issues, cmd + kTooManyParams());
+            AddIssue(issues, cmd + kTooManyParams());
             return;
         }
     }
@@ -69,13 +60,13 @@ GroupedValues readGroup(const QString& text, const QString& cmd, Issues* issues)
     if (!token.startsWith(QLatin1Char('G'), Qt::CaseInsensitive)) {
         g.count = static_cast<int>(fields.size());
         if (g.count > kMotorChannels) {
-            add(issues, cmd + kTooManyParams());
+            AddIssue(issues, cmd + kTooManyParams());
             g.count = kMotorChannels;
         }
     } else if (Motor_GROUPTYPE(token, g.first, g.count)) {
         skip = 1;
     } else {
-        add(issues, token + rbDataClass::kIs_unknown_keyword());
+        AddIssue(issues, token + rbDataClass::kIs_unknown_keyword());
         return g;
     }
     for (int k = 0; k < g.count; ++k) {
@@ -105,13 +96,13 @@ QByteArray valueList(uint8_t opcode, const QString& text, const QString& cmd, Is
         if (b < 0 || b > 255) outside = true;
         out.append(static_cast<char>(qBound(0, b, 255)));
     }
-    if (outside) add(issues, outOfRange(cmd, 0, 255));
+    if (outside) AddIssue(issues, OutOfRange(cmd, 0, 255));
     return out;
 }
 
 QString cmdText(uint8_t opcode) {
     for (const auto& s : kStatements)
-        if (s.opcode == opcode && !s.commandText.empty()) return sv(s.commandText);
+        if (s.opcode == opcode && !s.commandText.empty()) return Text(s.commandText);
     return {};
 }
 
@@ -140,20 +131,20 @@ QByteArray groupOrMotor(uint8_t opcode, const QString& text, const QString& cmd,
     if (!numberField(fields, 1, cmd, false, v, issues)) return {};
     checkSurplus(fields, 1, cmd, issues);
     const int m = codegen::ToInt(v);
-    if (m < 0 || m >= kMotorChannels) add(issues, outOfRange(cmd, 0, kMotorChannels - 1));
+    if (m < 0 || m >= kMotorChannels) AddIssue(issues, OutOfRange(cmd, 0, kMotorChannels - 1));
     return perMotor(opcode, qBound(0, m, kMotorChannels - 1), 1);
 }
 
 QByteArray mode(std::string_view statement, const QString& text, Issues* issues) {
     for (const auto& m : kModeInstructions) {
-        if (m.statement == statement && text.compare(sv(m.word), Qt::CaseInsensitive) == 0) {
+        if (m.statement == statement && text.compare(Text(m.word), Qt::CaseInsensitive) == 0) {
             QByteArray out;
             out.append(static_cast<char>(m.opcode));
             out.append(static_cast<char>(m.sub));
             return out;
         }
     }
-    add(issues, text + kIs_not_parameter());
+    AddIssue(issues, text + kIs_not_parameter());
     return {};
 }
 
@@ -161,7 +152,7 @@ QByteArray mode(std::string_view statement, const QString& text, Issues* issues)
 
 bool Motor_GROUPTYPE(const QString& name, int& first, int& count) {
     for (const auto& g : kMotorGroups) {
-        if (name.compare(sv(g.name), Qt::CaseInsensitive) == 0) {
+        if (name.compare(Text(g.name), Qt::CaseInsensitive) == 0) {
             first = g.first;
             count = g.count;
             return true;

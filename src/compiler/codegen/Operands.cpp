@@ -2,6 +2,7 @@
 // name in the source is given its meaning as an MR-C3024 operand.
 #include "app/core/dazaRorirUtil.h"
 #include "compiler/codegen/CodeGen.h"
+#include "compiler/codegen/CodegenText.h"
 #include "compiler/codegen/NumberText.h"
 #include "compiler/frontend/rbDataClass.h"
 #include "platform/Localization.h"
@@ -9,8 +10,6 @@
 using namespace mrc3024;
 
 namespace {
-
-QString sv(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
 
 QString kNoSingleByteCode() {
     return KV7_TEXT("rbDataClass.kNoSingleByteCode", " has no code in the controller's character set...");
@@ -80,7 +79,7 @@ OperandReport classify(rbDataClass& doc, const QString& raw, QByteArray* out) {
         }
     }
     for (const FunctionInfo& f : kFunctions) {
-        if (dazaRorirUtil::CheckRoboFunc(text, sv(f.prefix))) {
+        if (dazaRorirUtil::CheckRoboFunc(text, codegen::Text(f.prefix))) {
             r.kind = OperandKind::Function;
             if (out) *out = EncodeFunction(doc, f, text);
             return r;
@@ -153,10 +152,7 @@ void CheckParameter(rbDataClass& doc, const QString& params, int index, const QS
     const QString p = ParamField(params, index);
     const OperandReport r = ElemObjKind(doc, p);
     if (!accepts(allowed, r.kind)) {
-        doc.SrcError(commandText + rbDataClass::kCannotBeUseParam()
-                                       .replace(QStringLiteral("<--A-->"), r.shown)
-                                       .replace(QStringLiteral("<--B-->"), QString::number(index)),
-                     doc.mTargetLine);
+        doc.SrcError(codegen::CannotUseParam(commandText, r.shown, index), doc.mTargetLine);
     }
     // A quoted character is checked by its code, a number by its value.
     if (r.kind == OperandKind::Number || r.kind == OperandKind::Character)
@@ -173,7 +169,7 @@ void CheckParameters(rbDataClass& doc, const QString& params, std::span<const Pa
     for (const ParamRule& rule : rules) {
         const QString kind = rule.kind == ParamKind::Number ? rbDataClass::kParm数値() : rbDataClass::kParm変数();
         CheckParameter(doc, params, rule.index, kind, rule.min, rule.max, rule.cautionMin, rule.cautionMax,
-                       sv(commandText));
+                       codegen::Text(commandText));
     }
 }
 
@@ -194,7 +190,7 @@ QString CheckCmdValue(rbDataClass& doc, const QString& value, int min, int max, 
                       const QString& commandText) {
     int v = codegen::LeadingInt(value);
     if (v < cautionMin || v > cautionMax) {
-        const QString message = commandText + rbDataClass::kValueOutOfRange() + rangeText(min, max);
+        const QString message = codegen::OutOfRange(commandText, min, max);
         if (v < min || v > max) {
             doc.SrcError(message, doc.mTargetLine);
         } else {
@@ -223,7 +219,7 @@ QByteArray EncodeFunction(rbDataClass& doc, const FunctionInfo& f, const QString
     case FunctionForm::NoArgument: return opcode;
     case FunctionForm::Format: return INPUT_FORMAT(doc, call);
     case FunctionForm::Unsupported:
-        doc.SrcError(sv(f.commandText) + rbDataClass::kIs_not_support(), doc.mTargetLine);
+        doc.SrcError(codegen::Text(f.commandText) + rbDataClass::kIs_not_support(), doc.mTargetLine);
         return {};
     }
     return {};
@@ -263,3 +259,17 @@ void ReportIssues(rbDataClass& doc, const MRC3024_OBJECT_CODE::Issues& issues) {
         }
     }
 }
+
+namespace codegen {
+
+QString CannotUseParam(const QString& cmd, const QString& shown, int index) {
+    return cmd + rbDataClass::kCannotBeUseParam()
+                     .replace(QStringLiteral("<--A-->"), shown)
+                     .replace(QStringLiteral("<--B-->"), QString::number(index));
+}
+
+QString OutOfRange(const QString& cmd, int min, int max) {
+    return cmd + rbDataClass::kValueOutOfRange() + QStringLiteral(" (%1 - %2)").arg(min).arg(max);
+}
+
+}  // namespace codegen

@@ -3,6 +3,7 @@
 // entry and the bytes are still built from the text as written.
 #include "app/core/dazaRorirUtil.h"
 #include "compiler/codegen/CodeGen.h"
+#include "compiler/codegen/CodegenText.h"
 #include "compiler/codegen/NumberText.h"
 #include "compiler/codegen/Statements.h"
 #include "compiler/frontend/rbDataClass.h"
@@ -92,8 +93,7 @@ QByteArray OUTPUT_ONGOTO(rbDataClass& doc, const QString& text) {
         fields.clear();
     }
     if (fields.size() > 255) {
-        doc.SrcError(QStringLiteral("ON...") + rbDataClass::kValueOutOfRange() + QStringLiteral(" (0 - 255)"),
-                     doc.mTargetLine);
+        doc.SrcError(OutOfRange(QStringLiteral("ON..."), 0, 255), doc.mTargetLine);
         fields = fields.mid(0, 255);
     }
     QByteArray out = opcodeByte(op::ONGOTO) + operandBytes;
