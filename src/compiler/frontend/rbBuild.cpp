@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 rbBuild::rbBuild(rbDataClass& doc, const QString& source) : mDoc(doc), mSource(source) {}
 
@@ -125,9 +126,11 @@ void rbBuild::assemble() {
     if (d.SaveObjectData()) {
         d.Step(rbDataClass::K保存しました());
     } else {
-        d.SrcError(rbDataClass::kObjectFileNotWritten() + QStringLiteral(" (") +
-                       QDir::toNativeSeparators(rbDataClass::ObjectFileName(d.mFile)) + QStringLiteral(")"),
-                   -1);
+        const QString where = d.mFile.isEmpty()
+                                  ? QString()
+                                  : QStringLiteral(" (") + QDir::toNativeSeparators(rbDataClass::ObjectFileName(d.mFile)) +
+                                        QStringLiteral(")");
+        d.SrcError(rbDataClass::kObjectFileNotWritten() + where, -1);
         platform::Beep();
     }
 }

@@ -1,9 +1,9 @@
 #include "compiler/frontend/rbConstClass.h"
 
+#include "compiler/frontend/rbDimClass.h"
+
 #include <QRegularExpression>
 #include <cmath>
-
-bool rbNameHasBadChar(const QString& name);  // rbDimClass.cpp
 
 rbConstClass::rbConstClass(const QString& definition, int lineNum) {
     mLineNum = lineNum;

@@ -42,6 +42,12 @@ bool rbDataClass::ControlLine(int i) {
         const QStringList& e = line.mElement;
         const int count = static_cast<int>(e.size()) - 1;
         const QString& first = e.at(1);
+        // A FOR or NEXT without its parts cannot be completed; the pass ends there.
+        const auto cannotComplete = [&](const QString& message) {
+            SrcError(message, line.mNum);
+            mPass->stopped = true;
+            return false;
+        };
         if (is(first, "IF") || is(first, "ELSEIF")) {
             // Without THEN the condition has no end mark and the controller
             // would read the next instruction as part of it.
@@ -51,11 +57,7 @@ bool rbDataClass::ControlLine(int i) {
             bytes += encodeExpression(*this, e, 2);
             line.mObj = bytes;
         } else if (is(first, "FOR")) {
-            if (count < 6) {
-                SrcError(kFORNEXT文に問題があります(), line.mNum);
-                mPass->stopped = true;
-                return false;
-            }
+            if (count < 6) return cannotComplete(kFORNEXT文に問題があります());
             // Only a DIM variable can count; anything else would be written over.
             if (!FindDim(e.at(2))) SrcError(kFORVariable(), line.mNum);
             QByteArray bytes(1, kFOR);
@@ -69,11 +71,7 @@ bool rbDataClass::ControlLine(int i) {
             bytes += dazaRorirUtil::gZero2;
             line.mObj = bytes;
         } else if (is(first, "NEXT")) {
-            if (count < 2) {
-                SrcError(kNEXT文に問題があります(), line.mNum);
-                mPass->stopped = true;
-                return false;
-            }
+            if (count < 2) return cannotComplete(kNEXT文に問題があります());
             QByteArray bytes(1, kNEXT);
             bytes += ElemObjValue(*this, e.at(2));
             bytes += dazaRorirUtil::gZero2;

@@ -48,13 +48,14 @@ void rbDataClass::ClearErrors() {
 // ---- lookups ----------------------------------------------------------------
 
 const rbDimClass* rbDataClass::FindDim(const QString& name) const {
-    if (!mDimIndexValid) {
+    if (!mDimIndexValid || mDimIndexSize != mDIM.size()) {
         mDimIndex.clear();
         for (int k = 1; k <= DimCount(); ++k) {
             const QString key = mDIM[static_cast<size_t>(k)].GetName().toUpper();
             if (!mDimIndex.contains(key)) mDimIndex.insert(key, k);
         }
         mDimIndexValid = true;
+        mDimIndexSize = mDIM.size();
     }
     const auto it = mDimIndex.constFind(name.trimmed().toUpper());
     return it == mDimIndex.constEnd() ? nullptr : &mDIM[static_cast<size_t>(it.value())];

@@ -187,6 +187,7 @@ private:
     mutable QHash<QString, int> mLabelIndex;  // upper-cased label -> first line index
     mutable size_t mLabelIndexSize = 0;        // mLine.size() the index was made for
     mutable QHash<QString, int> mDimIndex;  // upper-cased name -> first DIM index
+    mutable size_t mDimIndexSize = 0;       // mDIM.size() the index was made for
     mutable bool mDimIndexValid = false;
     int mReadingLine = 0;              // source line the first pass is reading
 };

@@ -5,9 +5,9 @@
 namespace {
 constexpr auto CI = Qt::CaseInsensitive;
 const QString kAS = QStringLiteral(" AS ");
+}  // namespace
 
-// Characters that cannot stand in a DIM or CONST name.
-bool hasBadNameChar(const QString& name) {
+bool rbNameHasBadChar(const QString& name) {
     for (const QChar c : name) {
         switch (c.unicode()) {
         case ' ': case '+': case '-': case '*': case '/': case '<': case '>': case '=':
@@ -18,9 +18,6 @@ bool hasBadNameChar(const QString& name) {
     }
     return false;
 }
-}  // namespace
-
-bool rbNameHasBadChar(const QString& name) { return hasBadNameChar(name); }
 
 rbDimClass::rbDimClass(const QString& declaration, int lineNum) {
     mLineNum = lineNum;
@@ -28,7 +25,7 @@ rbDimClass::rbDimClass(const QString& declaration, int lineNum) {
     const QString name = (as < 0 ? declaration : declaration.left(as)).trimmed();
     SetName(name);
     const QString stored = QString::fromUtf8(mName);
-    const bool faulty = stored.isEmpty() || stored.at(0).isDigit() || hasBadNameChar(stored);
+    const bool faulty = stored.isEmpty() || stored.at(0).isDigit() || rbNameHasBadChar(stored);
     if (faulty) {
         mError = true;
         mParam = declaration;

@@ -4,6 +4,9 @@
 #include <QByteArray>
 #include <QString>
 
+// A DIM or CONST name holds none of the separators blank, + - * / < > =.
+bool rbNameHasBadChar(const QString& name);
+
 class rbDimClass {
 public:
     static constexpr int kTypeByte = 2;

@@ -1,5 +1,6 @@
 // The passes as slices that a build can spread over event-loop turns; the
 // public pass methods run one of them to its end.
+#include "compiler/frontend/rbBuild.h"
 #include "compiler/frontend/rbDataClass.h"
 #include "compiler/frontend/rbPassState.h"
 
@@ -80,8 +81,6 @@ bool rbDataClass::RunPass(Pass pass) {
 }
 
 bool rbDataClass::MakeLineData() { return RunPass(kLineData); }
-
-#include "compiler/frontend/rbBuild.h"
 
 void rbDataClass::MakeObject(const QString& source) {
     rbBuild build(*this, source);

@@ -115,6 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"ifWithoutThen", lines({"DIM A AS BYTE", "IF A = 1", "ENDIF"}), {{D::kTHENMissing(), 2}}, 2},
         FailCase{"forOverANumber", lines({"FOR 5 = 1 TO 3", "NEXT 5"}), {{D::kFORVariable(), 1}}, 2},
         FailCase{"forTooShort", lines({"DIM I AS BYTE", "FOR I = 1", "NEXT I"}), {{D::kFORNEXT文に問題があります(), 2}}, 2},
+        FailCase{"bitBeyondByte", lines({"DIM A AS BYTE", "A.9 = 1"}),
+                 {{QStringLiteral("\"A.9\" ") + D::kBitOutOfRange(), 2}}, 2},
         FailCase{"nextAloneInLoop", lines({"DIM I AS BYTE", "FOR I = 1 TO 2", "NEXT"}),
                  {{D::kFORNEXT文に問題があります() + QStringLiteral("...(NEXT)"), 3}, {D::kNEXT文に問題があります(), 3}},
                  3}),

@@ -50,7 +50,9 @@ TEST_P(DimTable, Declaration) {
     EXPECT_EQ(d.mType, GetParam().type) << GetParam().declaration;
     EXPECT_EQ(d.GetName(), QString::fromUtf8(GetParam().name));
     EXPECT_EQ(d.mLineNum, 4);
-    if (d.mError) EXPECT_EQ(d.mParam, QString::fromUtf8(GetParam().declaration));
+    if (d.mError) {
+        EXPECT_EQ(d.mParam, QString::fromUtf8(GetParam().declaration));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -100,7 +102,9 @@ class ConstTable : public ::testing::TestWithParam<ConstCase> {};
 TEST_P(ConstTable, Definition) {
     const rbConstClass c(QString::fromUtf8(GetParam().definition), 2);
     EXPECT_EQ(c.mError, GetParam().error) << GetParam().definition;
-    if (!c.mError) EXPECT_EQ(c.Value(), GetParam().value) << GetParam().definition;
+    if (!c.mError) {
+        EXPECT_EQ(c.Value(), GetParam().value) << GetParam().definition;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
