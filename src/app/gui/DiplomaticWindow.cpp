@@ -39,7 +39,8 @@ DiplomaticWindow::DiplomaticWindow(QWidget* parent)
     canvas1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(48, 48));
     auto font = [](int points) {
         QFont f;
-        f.setPointSize(points);
+        // The layout is in points of a 72-dpi screen: one point per pixel.
+        f.setPixelSize(points);
         return f;
     };
     PushButton1 = new QPushButton(k同意する(), this);

@@ -52,7 +52,8 @@ QLabel* label(QWidget* parent, const QRect& r, int points, bool bold, bool itali
     auto* l = new QLabel(parent);
     l->setGeometry(r);
     QFont f = l->font();
-    f.setPointSize(points);
+    // The layout is in points of a 72-dpi screen: one point per pixel.
+    f.setPixelSize(points);
     f.setBold(bold);
     f.setItalic(italic);
     l->setFont(f);
@@ -76,6 +77,7 @@ WelcomeWindow::WelcomeWindow(QWidget* parent) : QDialog(parent) {
     auto* canvas1 = new PictureCanvas(resourcePicture(QStringLiteral("kv7.bmp")), this);
     canvas1->setGeometry(-342, -30, 740, 332);
     Timer1.setSingleShot(true);
+    Timer1.setTimerType(Qt::PreciseTimer);
     Timer1.setInterval(100);
     connect(&Timer1, &QTimer::timeout, this, &WelcomeWindow::Timer1_Action);
     auto* staticText2 = label(this, QRect(235, 224, 245, 56), 10, true, false, true);
