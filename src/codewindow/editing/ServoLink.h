@@ -1,7 +1,8 @@
 #pragma once
 // How the editor reaches the robot's servos: one status command whose bytes
 // the controller answers one by one; `done` receives the reply of that very
-// exchange (or a failure), never another caller's.
+// exchange (or its failure), never another caller's. A command that cannot
+// start returns the reason at once and `done` is never called.
 #include <QByteArray>
 #include <QString>
 #include <functional>
@@ -13,7 +14,8 @@ public:
     using Done = std::function<void(bool ok, const QByteArray& reply, const QString& error)>;
     virtual ~ServoLink() = default;
     // closeAfter: close the port after the exchange unless the settings keep it connected.
-    virtual void execute(const QByteArray& bytes, bool closeAfter, Done done) = 0;
+    // Empty when the exchange started, else why it did not.
+    virtual QString execute(const QByteArray& bytes, bool closeAfter, Done done) = 0;
 };
 
 }  // namespace editing

@@ -1,1 +1,150 @@
-int kEditorWindowsPlaceholder = 0;
+#include "codewindow/editing/gui/FindWindow.h"
+#include "codewindow/editing/gui/GoToLineDialog.h"
+#include "codewindow/editing/gui/SearchBox.h"
+#include "codewindow/editing/gui/SourceEditor.h"
+
+#include "platform/UiSink.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+using namespace editing;
+
+namespace {
+
+class WindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::recordingUiSink().reset();
+        gFind() = FindState{};
+        editor.setSourceText(QStringLiteral("MOVE G6A,1\rmove g6b,2\rWAIT\rMove G6C,3"));
+        gActiveFindTarget() = &editor;
+        QDir().mkpath(QStringLiteral(KV7_TEST_OUTPUT));
+    }
+    void TearDown() override {
+        if (FindWindow* w = FindWindow::instance()) w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    SourceEditor editor;
+};
+
+TEST_F(WindowsTest, FindWindowButtonsFollowTheState) {
+    FindWindow* w = FindWindow::instance();
+    w->show();
+    EXPECT_FALSE(w->findButton()->isEnabled());
+    EXPECT_FALSE(w->replaceAllButton()->isEnabled());
+    QTest::keyClicks(w->findField(), QStringLiteral("move"));
+    EXPECT_TRUE(w->findButton()->isEnabled());
+    EXPECT_TRUE(w->replaceAllButton()->isEnabled());
+    EXPECT_FALSE(w->replaceNextButton()->isEnabled());
+    EXPECT_EQ(gFind().gFindWord, QStringLiteral("move"));
+    EXPECT_EQ(gFind().gFindPos, 0);
+    QTest::mouseClick(w->findButton(), Qt::LeftButton);
+    EXPECT_EQ(editor.textCursor().selectedText(), QStringLiteral("MOVE"));
+    w->refreshButtons();
+    EXPECT_TRUE(w->replaceNextButton()->isEnabled());
+    QTest::keyClicks(w->replaceField(), QStringLiteral("POS"));
+    QTest::mouseClick(w->replaceNextButton(), Qt::LeftButton);
+    EXPECT_TRUE(editor.text().startsWith(QStringLiteral("POS G6A,1\rmove g6b")));
+    EXPECT_EQ(editor.textCursor().selectedText(), QStringLiteral("move"));
+    w->grab().save(QStringLiteral(KV7_TEST_OUTPUT "/find_window.png"));
+    w->findNext();
+    w->findNext();  // past the last hit: one beep, the search window cleared
+    EXPECT_EQ(platform::recordingUiSink().beeps, 1);
+    EXPECT_EQ(gFind().gFindWindow, nullptr);
+    w->refreshButtons();
+    EXPECT_FALSE(w->replaceNextButton()->isEnabled());
+}
+
+TEST_F(WindowsTest, ReplaceAllRunsInStepsAndEndsWithOneBeep) {
+    QStringList lines;
+    for (int i = 0; i < 500; ++i) lines << QStringLiteral("A x A");
+    editor.setSourceText(lines.join(u'\r'));
+    FindWindow* w = FindWindow::instance();
+    w->findField()->setText(QStringLiteral("a"));
+    w->replaceField()->setText(QStringLiteral("BA"));
+    QSignalSpy done(w, &FindWindow::replaceAllFinished);
+    w->replaceAll();
+    ASSERT_TRUE(done.wait(10000));
+    EXPECT_EQ(done.at(0).at(0).toInt(), 1000);
+    EXPECT_EQ(editor.text().count(QStringLiteral("BA x BA")), 500);
+    EXPECT_EQ(platform::recordingUiSink().beeps, 1);
+}
+
+TEST_F(WindowsTest, EscapeCancelsReplaceAll) {
+    QStringList lines;
+    for (int i = 0; i < 2000; ++i) lines << QStringLiteral("a a");
+    editor.setSourceText(lines.join(u'\r'));
+    FindWindow* w = FindWindow::instance();
+    w->findField()->setText(QStringLiteral("a"));
+    w->replaceField()->setText(QStringLiteral("b"));
+    QSignalSpy done(w, &FindWindow::replaceAllFinished);
+    w->replaceAll();
+    QTest::qWait(1);
+    QTest::keyClick(w, Qt::Key_Escape);
+    ASSERT_TRUE(done.wait(10000));
+    const int replaced = done.at(0).at(0).toInt();
+    EXPECT_GT(replaced, 0);
+    EXPECT_LT(replaced, 4000);
+    EXPECT_EQ(editor.text().count(u'b'), replaced);
+}
+
+TEST_F(WindowsTest, GoToLineValidation) {
+    QStringList lines;
+    for (int i = 1; i <= 100; ++i) lines << QStringLiteral("line %1").arg(i);
+    editor.setSourceText(lines.join(u'\r'));
+    editor.resize(500, 300);
+    editor.show();
+    GoToLineDialog d(&editor);
+    for (const char* bad : {"0", "-3", "abc", "", "12abc"}) {
+        d.lineField()->setText(QString::fromUtf8(bad));
+        EXPECT_FALSE(d.goButton()->isEnabled()) << bad;
+    }
+    d.lineField()->setText(QStringLiteral("40"));
+    EXPECT_TRUE(d.goButton()->isEnabled());
+    d.grab().save(QStringLiteral(KV7_TEST_OUTPUT "/go_to_line.png"));
+    QTest::mouseClick(d.goButton(), Qt::LeftButton);
+    EXPECT_EQ(editor.selStart(), editor.lineStart(39));
+    EXPECT_EQ(editor.firstVisibleLine(), 35);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+}
+
+TEST_F(WindowsTest, SearchBoxListsHitsAndRemembersWords) {
+    SearchBox box(&editor);
+    QSignalSpy hits(&box, &SearchBox::hitsFound);
+    QSignalSpy cleared(&box, &SearchBox::resultsCleared);
+    box.setEditText(QStringLiteral("m"));
+    EXPECT_EQ(hits.count(), 0);
+    EXPECT_FALSE(box.searchTimerActive());
+    box.setEditText(QStringLiteral("mo"));
+    ASSERT_EQ(hits.count(), 1);
+    EXPECT_EQ(hits.last().at(2).toInt(), 3);
+    const QStringList rows = hits.last().at(0).toStringList();
+    EXPECT_EQ(rows[1], QStringLiteral("2Line: move g6b,2"));
+    EXPECT_EQ(hits.last().at(1).toStringList()[1], QStringLiteral("12/2"));
+    EXPECT_TRUE(box.searchTimerActive());
+    box.searchTimerTick();
+    EXPECT_EQ(box.itemText(0), QStringLiteral("mo"));
+    box.setEditText(QStringLiteral("MO"));
+    box.searchTimerTick();
+    EXPECT_EQ(box.count(), 5);  // the same word in other case is not added again
+    box.clearText();
+    EXPECT_GE(cleared.count(), 3);
+    EXPECT_FALSE(box.searchTimerActive());
+}
+
+TEST_F(WindowsTest, SearchBoxFollowsEdits) {
+    SearchBox box(&editor);
+    box.setEditText(QStringLiteral("WAIT"));
+    QSignalSpy hits(&box, &SearchBox::hitsFound);
+    editor.setSelection(0, 0);
+    editor.replaceSelection(QStringLiteral("WAIT\r"));
+    ASSERT_TRUE(hits.wait(2000));  // 500 ms after the edit
+    EXPECT_EQ(hits.last().at(2).toInt(), 2);
+}
+
+}  // namespace

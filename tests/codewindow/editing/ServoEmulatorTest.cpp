@@ -1,0 +1,117 @@
+// The editor's servo commands against the controller emulator.
+#include "codewindow/editing/gui/EngineServoLink.h"
+#include "codewindow/editing/gui/SourceEditor.h"
+
+#include "link/emulator/LinkTestUtil.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace editing;
+
+namespace {
+
+class ServoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(emu.start()) << emu.error().toStdString();
+        settings = kv7test::SettingsFor(emu);
+        engine = std::make_unique<TransmitEngine>(&settings);
+        link = std::make_unique<EngineServoLink>(engine.get());
+        editor.setServoLink(link.get());
+        editor.setServoLimits({[](int, int) { return 0; }, [](int, int) { return 255; }});
+    }
+    bool idle() {
+        return kv7test::WaitFor([&] { return !engine->IsBusy(); }, 5000);
+    }
+    // Every host byte answered before the next one was written.
+    void expectOneBytePerReply() {
+        EXPECT_TRUE(emu.violations().isEmpty()) << emu.violations().join(u'\n').toStdString();
+        int host = 0, device = 0;
+        for (const auto& b : emu.transcript()) (b.fromHost ? host : device)++;
+        EXPECT_EQ(host, device);
+    }
+
+    kv7test::ControllerEmulator emu;
+    LinkSettings settings;
+    std::unique_ptr<TransmitEngine> engine;
+    std::unique_ptr<EngineServoLink> link;
+    SourceEditor editor;
+};
+
+TEST_F(ServoTest, MotorAllOffSendsOnePairPerServo) {
+    editor.runContextCommand(MenuCommand::ServoAllOff);
+    ASSERT_TRUE(kv7test::WaitFor([&] { return emu.hostBytes().size() == 48; }, 5000));
+    ASSERT_TRUE(idle());
+    QByteArray expected;
+    for (int n = 0; n < 24; ++n) expected.append(char(0xE8)).append(char(n));
+    EXPECT_EQ(emu.hostBytes().toHex(' '), expected.toHex(' '));
+    expectOneBytePerReply();
+}
+
+TEST_F(ServoTest, ReadingFourGroupsInsertsFourMoveLines) {
+    for (int s = 0; s < 24; ++s) emu.setServoPosition(s, 60 + s);
+    editor.setSourceText(QStringLiteral("MAIN:\r\rEND"));
+    editor.setSelection(6, 0);
+    editor.runContextCommand(MenuCommand::PasteG6ABCD);
+    ASSERT_TRUE(kv7test::WaitFor([&] { return editor.text().count(QStringLiteral("MOVE")) == 4; }, 5000));
+    EXPECT_EQ(editor.text(), QStringLiteral("MAIN:\rMOVE G6A,60,61,62,63,64,65\rMOVE G6B,66,67,68,69,70,71\r"
+                                            "MOVE G6C,72,73,74,75,76,77\rMOVE G6D,78,79,80,81,82,83\r\rEND"));
+    const QByteArray sent = emu.hostBytes();
+    ASSERT_EQ(sent.size(), 28);
+    EXPECT_EQ(uchar(sent[0]), 0xD7);
+    EXPECT_EQ(uchar(sent[21]), 0xDA);
+    expectOneBytePerReply();
+}
+
+TEST_F(ServoTest, SingleGroupReadWritesBlanksAfterCommas) {
+    for (int s = 0; s < 6; ++s) emu.setServoPosition(6 + s, s == 0 ? 0 : 100 + s);
+    editor.setSourceText(QString());
+    editor.runContextCommand(MenuCommand::PasteG6B);
+    ASSERT_TRUE(kv7test::WaitFor([&] { return editor.text().contains(u'\r'); }, 5000));
+    EXPECT_EQ(editor.text(), QStringLiteral("MOVE G6B,  0,  101,  102,  103,  104,  105\r"));
+}
+
+TEST_F(ServoTest, ReadInsertsOnlyItsOwnReply) {
+    for (int s = 0; s < 24; ++s) emu.setServoPosition(s, 10 + s);
+    editor.setSourceText(QString());
+    QSignalSpy message(&editor, &SourceEditor::servoMessage);
+    editor.doGetMotor(QStringLiteral("MOTOR G6A"));
+    editor.doGetMotor(QStringLiteral("MOTOR G6D"));  // the link is busy: refused, said so
+    EXPECT_EQ(message.count(), 1);
+    ASSERT_TRUE(kv7test::WaitFor([&] { return editor.text().contains(u'\r'); }, 5000));
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(editor.text(), QStringLiteral("MOVE G6A,  10,  11,  12,  13,  14,  15\r"));
+}
+
+TEST_F(ServoTest, CaretOnMoveLineSendsItsBytes) {
+    editor.setSourceText(QStringLiteral("SPEED 5\r\tMOVE G6B, 100, 76, 145, 93, 55, 100 'pose\rWAIT"));
+    editor.setSelection(12, 0);
+    editor.runContextCommand(MenuCommand::SendMoveData);
+    ASSERT_TRUE(kv7test::WaitFor([&] { return emu.hostBytes().size() == 30; }, 5000));
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(emu.hostBytes().toHex().toUpper(),
+              QByteArray("E706E60664E707E6074CE708E60891E709E6095DE70AE60A37E70BE60B64"));
+    EXPECT_EQ(emu.servoPosition(8), 145);
+    expectOneBytePerReply();
+}
+
+TEST_F(ServoTest, ValueOutsideLimitsIsNeverSent) {
+    editor.setServoLimits({[](int, int) { return 20; }, [](int, int) { return 180; }});
+    editor.setSourceText(QStringLiteral("MOVE G6A,100,100,200,100,100,100"));
+    QSignalSpy message(&editor, &SourceEditor::servoMessage);
+    editor.doMoveMotor();
+    ASSERT_EQ(message.count(), 1);
+    EXPECT_TRUE(message.at(0).at(0).toString().contains(QStringLiteral("200")));
+    QTest::qWait(100);
+    EXPECT_TRUE(emu.hostBytes().isEmpty());
+}
+
+TEST_F(ServoTest, MoveInACommentIsNotSent) {
+    editor.setSourceText(QStringLiteral("WAIT 'MOVE G6A,1,2,3,4,5,6"));
+    editor.doMoveMotor();
+    QTest::qWait(100);
+    EXPECT_TRUE(emu.hostBytes().isEmpty());
+}
+
+}  // namespace

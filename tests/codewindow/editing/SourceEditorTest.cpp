@@ -2,6 +2,7 @@
 #include "codewindow/editing/gui/LabelListView.h"
 #include "codewindow/editing/gui/SourceEditor.h"
 
+#include "app/core/MotorNames.h"
 #include "platform/UiSink.h"
 
 #include <QApplication>
@@ -173,6 +174,7 @@ TEST_F(EditorTest, CopyAsHtmlEqualsTheGuiFreeResult) {
 TEST_F(EditorTest, HelpTagOverAValue) {
     editor.show();
     QTest::qWait(20);
+    dazaRorirUtil::InitMotorName(0);
     editor.setHelpTagSettings({true, 0, 18, {true, true, true}});
     editor.setServoLimits({[](int, int) { return 10; }, [](int, int) { return 190; }});
     editor.setSelection(offsetOf("76"), 1);

@@ -16,13 +16,14 @@ EngineServoLink::EngineServoLink(TransmitEngine* engine, QObject* parent) : QObj
     });
 }
 
-void EngineServoLink::execute(const QByteArray& bytes, bool closeAfter, Done done) {
+QString EngineServoLink::execute(const QByteArray& bytes, bool closeAfter, Done done) {
     const quint64 id = mEngine->Cmd_Excute(bytes, closeAfter);
     if (mEngine->State(id) == TransmitEngine::ExchangeState::Failed) {
-        if (done) done(false, QByteArray(), mEngine->FailureMessage(id));
-        return;
+        const QString why = mEngine->FailureMessage(id);
+        return why.isEmpty() ? QStringLiteral("The controller command could not start.") : why;
     }
     mWaiting.insert(id, std::move(done));
+    return {};
 }
 
 }  // namespace editing

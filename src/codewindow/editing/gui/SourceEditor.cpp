@@ -264,7 +264,9 @@ void SourceEditor::onContentsChange(int position, int removed, int added) {
     if (mSettingText) return;
     guarded("TextChange of DataEF", [&] {
         mUndo.onTextChanged();
-        const bool available = canUndo();
+        // The undo button follows whether there is a saved state; comparing
+        // whole texts is left to the menu check, never done per keystroke.
+        const bool available = !mUndo.saved().text.isEmpty();
         if (available != mUndoAvailable) emit undoAvailableChanged(mUndoAvailable = available);
         const QTextBlock first = document()->findBlock(position);
         const QTextBlock last = document()->findBlock(position + added);
@@ -305,7 +307,7 @@ void SourceEditor::undoTimerTick() {
 
 void SourceEditor::doUndo() {
     mUndo.undo(*this);
-    const bool available = canUndo();
+    const bool available = !mUndo.saved().text.isEmpty();
     if (available != mUndoAvailable) emit undoAvailableChanged(mUndoAvailable = available);
 }
 
@@ -652,28 +654,38 @@ void SourceEditor::runContextCommand(MenuCommand c) {
 
 void SourceEditor::servoPower(bool on) {
     if (!mServoLink) return;
-    mServoLink->execute(ServoPowerCommand(on), true, nullptr);
+    const QString refused = mServoLink->execute(ServoPowerCommand(on), true, nullptr);
+    if (!refused.isEmpty()) emit servoMessage(refused);
 }
 
 void SourceEditor::doGetMotor(const QString& group) {
     if (!mServoLink || !IsServoReadGroup(group)) return;
-    mCmd = group;
+    // Each accepted read gets a number; a reply is inserted only for the read
+    // that is still the latest, and only with that read's own bytes.
+    const quint64 token = mReadSerial + 1;
     QPointer<SourceEditor> self(this);
-    mServoLink->execute(ServoReadRequest(group), true, [self, group](bool ok, const QByteArray& reply, const QString& error) {
-        if (!self || group != self->mCmd) return;  // a later read replaced this one
-        guarded("CmdTimer", [&] {
-            if (!ok) {
-                emit self->servoMessage(error);
-                return;
-            }
-            const MoveText t = MoveTextFromReply(group, reply);
-            if (!t.ok) {
-                emit self->servoMessage(t.error);
-                return;
-            }
-            self->replaceSelection(t.text);
+    const QString refused = mServoLink->execute(
+        ServoReadRequest(group), true, [self, group, token](bool ok, const QByteArray& reply, const QString& error) {
+            if (!self || token != self->mReadSerial) return;
+            guarded("CmdTimer", [&] {
+                if (!ok) {
+                    emit self->servoMessage(error);
+                    return;
+                }
+                const MoveText t = MoveTextFromReply(group, reply);
+                if (!t.ok) {
+                    emit self->servoMessage(t.error);
+                    return;
+                }
+                self->replaceSelection(t.text);
+            });
         });
-    });
+    if (!refused.isEmpty()) {
+        emit servoMessage(refused);
+        return;
+    }
+    mReadSerial = token;
+    mCmd = group;
 }
 
 void SourceEditor::doMoveMotor() {
@@ -686,7 +698,8 @@ void SourceEditor::doMoveMotor() {
         }
         return;
     }
-    mServoLink->execute(m.bytes, true, nullptr);
+    const QString refused = mServoLink->execute(m.bytes, true, nullptr);
+    if (!refused.isEmpty()) emit servoMessage(refused);
 }
 
 }  // namespace editing

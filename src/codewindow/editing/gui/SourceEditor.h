@@ -197,6 +197,7 @@ private:
     ServoLimits mLimits;
     ServoLink* mServoLink = nullptr;
     QString mCmd;  // the group of the last servo read
+    quint64 mReadSerial = 0;
     int mLastSelLine = -1;
     bool mSettingText = false;
     bool mUndoAvailable = false;

@@ -1,0 +1,56 @@
+// The editor widget: opening (text set and every line coloured) and the
+// recolouring of one keystroke, on generated sources.
+#include "SampleSource.h"
+#include "codewindow/editing/gui/SourceEditor.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+static void BM_OpenAndColour(benchmark::State& state) {
+    const QString text = SampleSource(int(state.range(0)));
+    editing::SourceEditor editor;
+    editor.resize(800, 600);
+    for (auto _ : state) {
+        editor.setSourceText(text);
+        benchmark::DoNotOptimize(editor.lineCount());
+    }
+}
+BENCHMARK(BM_OpenAndColour)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A keystroke in the middle of a 100,000-line file: the text change, the
+// line's recolouring and its queue entry.
+static void BM_KeystrokeRecolour(benchmark::State& state) {
+    editing::SourceEditor editor;
+    editor.resize(800, 600);
+    editor.setSourceText(SampleSource(100000));
+    const int at = editor.lineStart(50002) + 5;  // inside a MOVE line
+    bool insert = true;
+    for (auto _ : state) {
+        if (insert) {
+            editor.setSelection(at, 0);
+            editor.replaceSelection(QStringLiteral("9"));
+        } else {
+            editor.setSelection(at, 1);
+            editor.replaceSelection(QString());
+        }
+        insert = !insert;
+    }
+}
+BENCHMARK(BM_KeystrokeRecolour)->Unit(benchmark::kMicrosecond);
+
+// Colouring one queued line of a 100,000-line file (a drain step).
+static void BM_ColourOneLine(benchmark::State& state) {
+    editing::SourceEditor editor;
+    editor.setSourceText(SampleSource(100000));
+    for (auto _ : state) editor.colourLine(50002);
+}
+BENCHMARK(BM_ColourOneLine)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
