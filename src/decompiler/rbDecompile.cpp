@@ -700,16 +700,17 @@ std::vector<rbDecompile::Decision> rbDecompile::DecideEndifs() const {
     }
     // ELSE whose branch is one IF chain that ends where the outer chain ends:
     // the same program as ELSEIF.
+    std::map<int, size_t> endifOf;  // IF address -> its ENDIF
+    for (size_t i = 0; i < mEndifs.size(); ++i) endifOf.emplace(mEndifs[i].ifAddress, i);
     for (size_t i = 0; i < mEndifs.size(); ++i) {
         if (decisions[i].kind != EndKind::Else) continue;
         const int p = mEndifs[i].position;
         if (!mIfTarget.count(p) || mReferenced.contains(p)) continue;
         int chainEnd = -1;
-        for (size_t j = i + 1; j < mEndifs.size(); ++j) {
-            if (mEndifs[j].ifAddress != p) continue;
-            chainEnd = decisions[j].kind == EndKind::Endif ? mEndifs[j].position : decisions[j].elseEnd;
-            break;
-        }
+        const auto j = endifOf.find(p);
+        if (j != endifOf.end())
+            chainEnd = decisions[j->second].kind == EndKind::Endif ? mEndifs[j->second].position
+                                                                    : decisions[j->second].elseEnd;
         if (chainEnd == decisions[i].elseEnd) decisions[i].kind = EndKind::ElseIf;
     }
     return decisions;
@@ -718,7 +719,7 @@ std::vector<rbDecompile::Decision> rbDecompile::DecideEndifs() const {
 void rbDecompile::LabelArrenge() {
     // 1. ELSE and ELSEIF.
     const std::vector<Decision> decisions = DecideEndifs();
-    QStringList elseEnds;
+    QHash<QString, int> elseEnds;  // label line of a chain's end -> chains ending there
     auto at = [&](qsizetype i) -> QString& {
         static QString none;
         none.clear();
@@ -739,7 +740,7 @@ void rbDecompile::LabelArrenge() {
             at(i) = QStringLiteral("ELSE");
             at(i - 1).clear();
             at(i - 2).clear();
-            elseEnds << LabelName(decisions[k].elseEnd) + QLatin1Char(':');
+            ++elseEnds[LabelName(decisions[k].elseEnd) + QLatin1Char(':')];
         }
     }
 
@@ -752,9 +753,8 @@ void rbDecompile::LabelArrenge() {
             const QString& line = mLine[j];
             if (IsLabelLine(line)) {
                 const bool endifFollows = j + 1 < mLine.size() && mLine[j + 1] == QLatin1String("ENDIF");
-                if (!endifFollows)
-                    for (const QString& end : elseEnds)
-                        if (end == line) out << end << QStringLiteral("ENDIF");
+                const int ends = endifFollows ? 0 : elseEnds.value(line);
+                for (int e = 0; e < ends; ++e) out << line << QStringLiteral("ENDIF");
             }
             out << line;
         }

@@ -302,3 +302,53 @@ TEST(DecodeText, RandomAndMutatedBlocksDecodeQuickly) {
     EXPECT_LT(slowest, 1000);
     EXPECT_LT(timer.elapsed(), 60000);
 }
+
+TEST(DecodeBlocks, IfElseElseIfAndNesting) {
+    const Row rows[] = {
+        // IF A0=1 THEN OUT 1,1 ELSE OUT 1,0 ENDIF END
+        {"C0 1E 00 15 40 35 11 00 D1 11 11 C4 21 00 D1 11 10 C4 21 00", "IF A0=1 THEN|OUT 1,1|ELSE|OUT 1,0|ENDIF|END"},
+        // IF A0 / IF A1 / OUT 1,1 / ENDIF / OUT 2,2 / ENDIF
+        {"C0 24 00 15 40 00 C0 1F 00 15 41 00 D1 11 11 D1 12 02 12 02",
+         "IF A0 THEN|IF A1 THEN OUT 1,1|OUT 2,2|ENDIF"},
+        // Two IF blocks that end at the same address keep both ENDIFs.
+        {"C0 1F 00 15 40 00 C0 1F 00 15 41 00 D1 11 11", "IF A0 THEN|IF A1 THEN OUT 1,1|ENDIF"},
+        // IF .. ELSEIF .. ELSE .. ENDIF
+        {"C0 1C 00 15 40 00 D1 11 11 C4 2F 00 C0 2A 00 15 41 00 D1 12 02 12 02 C4 2F 00 D1 12 03 12 03",
+         "IF A0 THEN|OUT 1,1|ELSEIF A1 THEN|OUT 2,2|ELSE|OUT 3,3|ENDIF"},
+        // IF .. ELSEIF .. ENDIF
+        {"C0 1C 00 15 40 00 D1 11 11 C4 27 00 C0 27 00 15 41 00 D1 12 02 12 02",
+         "IF A0 THEN|OUT 1,1|ELSEIF A1 THEN|OUT 2,2|ENDIF"},
+        // Two statements in one THEN branch stay a block.
+        {"C0 1A 00 15 40 00 D1 11 11 E9", "IF A0 THEN|OUT 1,1|WAIT|ENDIF"},
+        // IF c THEN GOTO forward is one line, not an ELSE.
+        {"C0 19 00 15 40 00 C4 1A 00 E9 EA", "IF A0 THEN GOTO LABEL02|WAIT|LABEL02:|\tSTOP"},
+    };
+    for (const Row& r : rows) Check(r);
+}
+
+TEST(DecodeBlocks, ElseFollowedByIfBecomesElseIfOnlyWhereTheSame) {
+    const Row rows[] = {
+        // IF A0 / OUT 1,1 / ELSE / IF A1 / OUT 2,2 / ENDIF / OUT 3,3 / ENDIF: OUT 3,3 belongs to the ELSE.
+        {"C0 1C 00 15 40 00 D1 11 11 C4 2C 00 C0 27 00 15 41 00 D1 12 02 12 02 D1 12 03 12 03",
+         "IF A0 THEN|OUT 1,1|ELSE|IF A1 THEN OUT 2,2|OUT 3,3|ENDIF"},
+        // The inner block ends where the ELSE ends: the same code as ELSEIF.
+        {"C0 1C 00 15 40 00 D1 11 11 C4 27 00 C0 27 00 15 41 00 D1 12 02 12 02",
+         "IF A0 THEN|OUT 1,1|ELSEIF A1 THEN|OUT 2,2|ENDIF"},
+    };
+    for (const Row& r : rows) Check(r);
+}
+
+TEST(DecodeBlocks, GotoBackFromInsideAnIfIsNoElse) {
+    // LOOP: IF A0 THEN OUT 1,1 : GOTO LOOP ENDIF : STOP
+    Check({"C0 1C 00 15 40 00 D1 11 11 C4 10 00 EA",
+           "LABEL02:|\tIF A0 THEN|\t\tOUT 1,1|\t\tGOTO LABEL02|\tENDIF|\tSTOP"});
+    // An inner THEN ending in a GOTO past the outer block's end is no ELSE either.
+    Check({"C0 23 00 15 40 00 C0 22 00 15 41 00 D1 11 11 C4 24 00 E9 EA E4",
+           "IF A0 THEN|IF A1 THEN|OUT 1,1|GOTO LABEL02|ENDIF|WAIT|ENDIF|STOP|LABEL02:|\tCSON"});
+}
+
+TEST(DecodeBlocks, ReferencedLabelInsideElseStaysWhereItsCodeIs) {
+    // IF A0 THEN OUT 1,1 ELSE L: OUT 1,0 ENDIF, and a GOTO L after it.
+    Check({"C0 1C 00 15 40 00 D1 11 11 C4 1F 00 D1 11 10 C4 1C 00",
+           "IF A0 THEN|OUT 1,1|ELSE|LABEL02:|\tOUT 1,0|\tENDIF|\tGOTO LABEL02"});
+}

@@ -1,0 +1,130 @@
+// Source -> compiler -> decompiler -> compiler: the same code; and the
+// golden source of three sample programs, byte for byte.
+#include "DecompileTestUtil.h"
+
+#include "app/core/dazaRorirUtil.h"
+#include "compiler/codegen/MotorLimit.h"
+#include "compiler/frontend/rbDataClass.h"
+#include "platform/Clock.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+struct Compiled {
+    QByteArray block;
+    QStringList errors;
+};
+
+Compiled Compile(const QString& source) {
+    if (dazaRorirUtil::gCmdAll.isEmpty()) dazaRorirUtil::SetCmdAll();
+    platform::Clock::setFixed(QDateTime(QDate(2009, 3, 14), QTime(15, 9, 26)));
+    rbDataClass doc;
+    doc.mErrChk = true;  // check build: no file is written
+    doc.mMotorLimit = std::make_shared<rbMotorLimitClass>();
+    doc.MakeObject(source);
+    Compiled c;
+    for (int i = 1; i <= doc.ErrorCount(); ++i)
+        if (!doc.mErrStr.at(i).contains(rbDataClass::kCmpCaution()))
+            c.errors << QString::number(doc.mErrLine.at(i)) + ": " + doc.mErrStr.at(i);
+    if (!doc.mErrBoo) c.block = doc.mTrs;
+    return c;
+}
+
+QString Src(const char* text) { return QString::fromUtf8(text).replace(QLatin1Char('\n'), QLatin1Char('\r')); }
+
+QByteArray ReadData(const QString& name) {
+    QFile f(QString(KV7_TEST_DATA) + "/decompiler/" + name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Programs written the way a user writes them. Variables are declared BYTE
+// first, each kind in the order of first use, so that the decoded DIM lines
+// give every variable its old RAM address.
+const char* const kPrograms[] = {
+    // 1 motion with groups and speed
+    "SPEED 5\nMOVE G6A,100,76,145,93,100,100\nMOVE G6D,100,76,145,93,100,100\nMOVE G6B,100,30,80\nWAIT\n"
+    "MOVE G24,100,76,145,93,100,100,100,30,80,100,100,100,100,30,80,100,100,100,100,76,145,93,100,100\nWAIT\nEND\n",
+    // 2 IF / ELSEIF / ELSE
+    "DIM A AS BYTE\nA = AD(0)\nIF A > 100 THEN\nOUT 1,1\nELSEIF A > 50 THEN\nOUT 2,1\nELSE\nOUT 1,0\nOUT 2,0\nENDIF\nEND\n",
+    // 3 nested FOR
+    "DIM I AS BYTE\nDIM J AS BYTE\nFOR I = 1 TO 3\nFOR J = 1 TO 4\nDELAY 10\nNEXT J\nNEXT I\nEND\n",
+    // 4 GOSUB / RETURN
+    "MAIN:\nGOSUB STEP\nGOTO MAIN\nSTEP:\nMOVE G6A,110,76,145,93,100\nWAIT\nRETURN\n",
+    // 5 ON GOTO
+    "DIM K AS BYTE\nK = REMOCON(1)\nON K GOTO L0,L1,L2\nL0:\nBEEP\nGOTO L3\nL1:\nOUT 3,1\nGOTO L3\nL2:\nOUT 3,0\nL3:\nEND\n",
+    // 6 motor power and modes
+    "MOTOR G24\nPTP SETON\nPTP ALLON\nHIGHSPEED SETOFF\nAIMOTOR SETON\nDIR G6A,1,0,0,1,0,0\nGETMOTORSET G6B,1,1,1,0,0,0\n"
+    "MOTOROFF G24\nEND\n",
+    // 7 MUSIC and TEMPO
+    "TEMPO 120\nMUSIC \"CDEFGAB\"\nMUSIC \"O4C8.D8E4P4G2\"\nMUSIC \"O5C0D0.E1F1.\"\nEND\n",
+    // 8 LCD and PRINT
+    "LCDINIT\nCLS\nLOCATE 0,1\nPRINT \"HELLO\"\nPRINT FORMAT(255,HEX,2)\nCSON\nCSOFF\nEND\n",
+    // 9 expressions, INTEGER, bits
+    "DIM A AS BYTE\nDIM B AS BYTE\nDIM N AS INTEGER\nA = 3\nB = A * 2 + 1\nN = 1000\nIF A.0 = 1 THEN\nN = N + B\n"
+    "ENDIF\nPOKE 100,A\nA = PEEK(100)\nEND\n",
+    // 10 nested IF inside THEN and ELSE
+    "DIM A AS BYTE\nDIM B AS BYTE\nA = IN(1)\nB = IN(2)\nIF A = 1 THEN\nIF B = 1 THEN\nOUT 1,1\nENDIF\nOUT 2,1\nELSE\n"
+    "IF B = 0 THEN\nOUT 3,1\nENDIF\nOUT 4,1\nENDIF\nEND\n",
+    // 11 one-line IF and GOTO
+    "DIM A AS BYTE\nLOOP:\nA = KEYIN(1,2)\nIF A = 0 THEN GOTO LOOP\nIF A = 1 THEN OUT 1,1\nGOTO LOOP\n",
+    // 12 serial
+    "DIM R AS BYTE\nETX 9600,65\nERX 9600,R,NONE\nETX 115200,R\nNONE:\nEND\n",
+    // 13 POS and MOVEPOS
+    "P1: POS G6A,100,76,145,93,100,100\nMOVEPOS G6A,P1\nWAIT\nEND\n",
+    // 14 timing and ports
+    "DELAY 1000\nPULSE 3\nTOGGLE 4\nBYTEOUT 1,255\nPWM 2,100\nSERVO 5,120\nACCEL 8\nSTOP\nRUN\nEND\n",
+    // 15 GOTO AUTO and ACTION
+    "ACTION 3\nGOTO AUTO\n",
+    // 16 gyro, zero, init
+    "GYROSET G6A,1,1,0,0,0,0\nGYRODIR G6A,1,0,1,0,1,0\nGYROSENSE G6A,10,20,30,40,50,60\nZERO G6A,100,100,100,100,100,100\n"
+    "INIT G6A,100,76,145,93,100,100\nEND\n",
+    // 17 ELSE followed by an IF block that is not the whole ELSE branch
+    "DIM A AS BYTE\nA = STATE(1)\nIF A = 1 THEN\nOUT 1,1\nELSE\nIF A = 2 THEN\nOUT 2,1\nENDIF\nOUT 3,1\nENDIF\nEND\n",
+    // 18 loop with a GOTO back from inside an IF
+    "DIM A AS BYTE\nTOP:\nA = SONAR(0)\nIF A < 10 THEN\nOUT 1,1\nGOTO TOP\nENDIF\nOUT 1,0\nEND\n",
+};
+
+}  // namespace
+
+TEST(RoundTrip, CompiledDecompiledAndCompiledAgainGivesTheSameCode) {
+    int checked = 0;
+    for (const char* program : kPrograms) {
+        const Compiled first = Compile(Src(program));
+        ASSERT_TRUE(first.errors.isEmpty()) << program << "\n" << first.errors.join("\n").toStdString();
+        ASSERT_FALSE(first.block.isEmpty()) << program;
+        const rbDecompile decoded(first.block);
+        const QString text = decoded.SourceText();
+        const Compiled second = Compile(text);
+        EXPECT_TRUE(second.errors.isEmpty()) << program << "\n--- decoded:\n"
+                                             << QString(text).replace('\r', '\n').toStdString() << "\n"
+                                             << second.errors.join("\n").toStdString();
+        // Bytes 0-7 hold the name (none for an untitled build), 8-13 the fixed date.
+        EXPECT_EQ(second.block.toHex(' ').toStdString(), first.block.toHex(' ').toStdString())
+            << program << "\n--- decoded:\n" << QString(text).replace('\r', '\n').toStdString();
+
+        ++checked;
+    }
+    EXPECT_GE(checked, 15);
+}
+
+TEST(GoldenSource, SampleProgramsDecodeByteForByte) {
+    for (const char* name : {"sample1", "sample2", "sample3"}) {
+        const QByteArray block = ReadData(QString::fromLatin1(name) + ".bin");
+        const QByteArray golden = ReadData(QString::fromLatin1(name) + ".golden.txt");
+        ASSERT_FALSE(block.isEmpty()) << name;
+        ASSERT_FALSE(golden.isEmpty()) << name;
+        const rbDecompile decoded(block);
+        EXPECT_EQ(decoded.SourceText().toUtf8(), golden) << name;
+        EXPECT_EQ(decoded.mFileName, QString::fromLatin1(name) + ".");
+        // The same program as an object file.
+        EXPECT_EQ(rbDecompile(decompile_test::ObjectFile(block, 3)).SourceText().toUtf8(), golden) << name;
+        // The fixtures are what the compiler makes of their source, and of the decoded text.
+        const Compiled fromSource = Compile(rbDataClass::LoadBytes(ReadData(QString::fromLatin1(name) + ".bas")));
+        EXPECT_EQ(fromSource.block.mid(8).toHex(' '), block.mid(8).toHex(' ')) << name;
+        const Compiled fromText = Compile(decoded.SourceText());
+        EXPECT_EQ(fromText.block.mid(8).toHex(' '), block.mid(8).toHex(' ')) << name;
+    }
+}
