@@ -19,7 +19,6 @@ using codegen::Text;
 
 namespace {
 
-
 // A number field (1-based index in fields). Empty reads as 0 when allowed.
 bool numberField(const QStringList& fields, int index, const QString& cmd, bool allowEmpty, double& value,
                  Issues* issues) {
@@ -58,11 +57,9 @@ GroupedValues readGroup(const QString& text, const QString& cmd, Issues* issues)
     token.remove(QLatin1Char(' '));
     int skip = 0;
     if (!token.startsWith(QLatin1Char('G'), Qt::CaseInsensitive)) {
-        g.count = static_cast<int>(fields.size());
-        if (g.count > kMotorChannels) {
-            AddIssue(issues, cmd + kTooManyParams());
-            g.count = kMotorChannels;
-        }
+        // Without a group the values are motors 0, 1, ...; beyond the last
+        // channel they are surplus.
+        g.count = qMin(static_cast<int>(fields.size()), kMotorChannels);
     } else if (Motor_GROUPTYPE(token, g.first, g.count)) {
         skip = 1;
     } else {
