@@ -1,6 +1,7 @@
 #include "model3d/Camera.h"
 
 #include "model3d/robo3D.h"
+#include "model3d/roboMODEL.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,20 +33,26 @@ scene::Vector3D OrbitCylinder(const scene::Vector3D& centre, double radius, doub
     return {centre.X + radius * std::cos(angle), centre.Y + height, centre.Z + radius * std::sin(angle)};
 }
 
-void CameraValues::Store(int kind, int value) {
-    switch (kind) {
-    case 0: mCameraPan = value; break;
-    case 1: mCameraTilt = value; break;
-    case 2: mCameraPos = value; break;
-    default: break;
-    }
+void AimCamera(scene::Element3D& camera, double panDegrees, double tiltDegrees, double distance,
+               const scene::Vector3D& pointOfInterest) {
+    camera.SetPosition(CameraPosition(panDegrees, tiltDegrees, distance));
+    PointObjectAt(camera, pointOfInterest);
 }
 
-bool CameraValues::Aim(scene::Element3D* camera) const {
-    if (!camera) return false;
-    camera->SetPosition(CameraPosition(mCameraPan, mCameraTilt, mCameraPos));
-    PointObjectAt(*camera, mCameraPOI);
-    return true;
+void PanTiltCamera(roboMODEL& model, int kind, int value) {
+    switch (kind) {
+    case 0: model.mCameraPan = value; break;
+    case 1: model.mCameraTilt = value; break;
+    case 2: model.mCameraPos = value; break;
+    default: break;
+    }
+    PanTiltCamera(model, true);
+}
+
+void PanTiltCamera(roboMODEL& model, bool redraw) {
+    if (!model.mCamera) return;
+    AimCamera(*model.mCamera, model.mCameraPan, model.mCameraTilt, model.mCameraPos, model.mCameraPOI);
+    if (redraw) model.Update();
 }
 
 }  // namespace robo3D

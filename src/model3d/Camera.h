@@ -4,6 +4,8 @@
 #include "platform/scene/Math3D.h"
 #include "platform/scene/Scene.h"
 
+class roboMODEL;
+
 namespace robo3D {
 
 // Where the camera stands for a pan and tilt in degrees and a distance
@@ -18,18 +20,16 @@ void PointObjectAt(scene::Element3D& element, const scene::Vector3D& point);
 // A point on a cylinder around a centre: angle in radians, height along +y.
 scene::Vector3D OrbitCylinder(const scene::Vector3D& centre, double radius, double angle, double height);
 
-// The camera values a model keeps.
-struct CameraValues {
-    double mCameraPan = 0;    // degrees, stored unreduced
-    double mCameraTilt = 0;   // degrees
-    double mCameraPos = -30;  // distance; its sign does not count
-    scene::Vector3D mCameraPOI;
+// Places the camera element on its sphere and aims it at the point of interest.
+void AimCamera(scene::Element3D& camera, double panDegrees, double tiltDegrees, double distance,
+               const scene::Vector3D& pointOfInterest);
 
-    // Kind 0 pan, 1 tilt, 2 distance; other kinds store nothing.
-    void Store(int kind, int value);
-    // Places and aims the camera element from the values. Without an element
-    // nothing is placed and the result is false.
-    bool Aim(scene::Element3D* camera) const;
-};
+// The model's camera: kind 0 pan, 1 tilt, 2 distance takes the value as it
+// is (no limit, no wrap-around); any other kind stores nothing. Then the
+// camera is re-aimed and the view redrawn.
+void PanTiltCamera(roboMODEL& model, int kind, int value);
+// Re-aims the model's camera from its values; redraws when asked. A model
+// without a camera element has nothing to aim and is left alone.
+void PanTiltCamera(roboMODEL& model, bool redraw);
 
 }  // namespace robo3D

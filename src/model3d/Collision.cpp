@@ -1,5 +1,7 @@
 #include "model3d/Collision.h"
 
+#include "model3d/roboMODEL.h"
+
 #include <initializer_list>
 
 namespace robo3D {
@@ -86,6 +88,15 @@ QString ConflictCheck(const JointGroupLookup& jointGroup, int grounding) {
         if (element) boxes[p] = element->ComputeBounds();
     }
     return ConflictText(boxes);
+}
+
+QString ConflictCheck(const roboMODEL& model) {
+    return ConflictCheck(
+        [&model](int joint) -> const scene::Group3D* {
+            if (joint < 0 || joint >= roboMODEL::kJointCount || !model.mMotor[size_t(joint)]) return nullptr;
+            return model.mMotor[size_t(joint)]->mModel.get();
+        },
+        model.mGrounding);
 }
 
 }  // namespace robo3D

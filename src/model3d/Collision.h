@@ -8,6 +8,8 @@
 #include <array>
 #include <functional>
 
+class roboMODEL;
+
 namespace robo3D {
 
 enum CollisionPart {
@@ -37,5 +39,7 @@ QString ConflictText(const std::array<scene::Bounds3D, kCollisionPartCount>& box
 // which overlaps nothing.
 using JointGroupLookup = std::function<const scene::Group3D*(int joint)>;
 QString ConflictCheck(const JointGroupLookup& jointGroup, int grounding);
+// The check on a model in its current pose and grounding; changes nothing.
+QString ConflictCheck(const roboMODEL& model);
 
 }  // namespace robo3D

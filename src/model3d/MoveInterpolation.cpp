@@ -1,6 +1,7 @@
 #include "model3d/MoveInterpolation.h"
 
 #include "model3d/TextValue.h"
+#include "model3d/roboMODEL.h"
 
 #include <QStringList>
 #include <cmath>
@@ -92,6 +93,12 @@ void MoveCalcClass::SetStartAngle(const std::array<double, kServoCount>& jointVa
     mHasCamera = true;
 }
 
+void MoveCalcClass::SetStartAngle(const roboMODEL& model) {
+    std::array<double, kServoCount> values{};
+    for (int i = 0; i < kServoCount; ++i) values[i] = model.mMotor[size_t(i)]->GetAngle();
+    SetStartAngle(values, model.mCameraPan, model.mCameraTilt, model.mCameraPos);
+}
+
 void MoveCalcClass::SetStartAngle(const MoveCalcClass& previous) {
     for (int i = 0; i < kServoCount; ++i) {
         mRoboStart[i] = previous.mRoboEnd[i];
@@ -179,6 +186,25 @@ bool MoveCalcClass::SetBodyAngle(const QString& values) {
     const std::array<double, 4> v = fourValues(values);
     mRotation = {getRadian(v[0]), getRadian(v[1]), getRadian(v[2]), v[3]};
     mRotChgX = true;
+    return true;
+}
+
+bool Action(roboMODEL& model, const MoveValueClass& frame) {
+    model.BODYRESET();
+    for (int i = 0; i < kServoCount; ++i) model.mMotor[size_t(i)]->SetAngle(frame.mRobo[i]);
+    model.moveALL(true);
+    model.BODYPOSITION();
+    if (frame.mGrounding == model.mGrounding) return false;
+    // The foot that would carry the robot: its first part's position.
+    const int footJoint = frame.mGrounding == roboMODEL::kRight ? 18 : frame.mGrounding == roboMODEL::kLeft ? 0 : -1;
+    if (footJoint >= 0) {
+        const auto& group = model.mMotor[size_t(footJoint)]->mModel;
+        const auto first = group ? group->Item(0) : nullptr;
+        if (first) {
+            model.mBodyPos.X = first->Position().X;
+            model.mBodyPos.Z = first->Position().Z;
+        }
+    }
     return true;
 }
 

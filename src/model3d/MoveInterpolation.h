@@ -8,6 +8,8 @@
 #include <array>
 #include <memory>
 
+class roboMODEL;
+
 namespace robo3D {
 
 class MoveCalcClass;
@@ -40,6 +42,7 @@ public:
     MoveCalcClass(int line, const MoveCalcClass& previous, const QString& moveText, int speed);
 
     // Start values from the joints of a model (channels 0..23) and its camera.
+    void SetStartAngle(const roboMODEL& model);
     void SetStartAngle(const std::array<double, kServoCount>& jointValues, double cameraPan, double cameraTilt,
                        double cameraPos);
     // Start values from the targets of the step before.
@@ -78,6 +81,11 @@ public:
     bool mRotChgX = false;
     std::shared_ptr<std::array<int, kServoCount>> mMPO;
 };
+
+// Poses the model with a frame's 24 values (the body stays where its
+// position puts it). True when the frame asks for another grounding than the
+// model has: then the body's x and z follow the foot that would be grounded.
+bool Action(roboMODEL& model, const MoveValueClass& frame);
 
 // The speed a step is timed with: SPEED values below 1 (which would divide
 // by zero or have no usable power) count as 1.

@@ -2,6 +2,7 @@
 
 #include "app/core/dazaRorirUtil.h"
 #include "model3d/Accelerometer.h"
+#include "model3d/ModelResources.h"
 #include "model3d/TextValue.h"
 #include "model3d/robo3D.h"
 #include "platform/Log.h"
@@ -102,7 +103,7 @@ void applyFloorName(const QString& name, const ReadContext& ctx) {
     gFloorName = name;
     const QString builtIn = FloorResourceFor(name);
     if (!builtIn.isEmpty()) {
-        gFloor3D = ResourceText(builtIn);
+        gFloor3D = PartModelText(builtIn);
         return;
     }
     const QString custom = ctx.folder.isEmpty() ? QString() : QDir(ctx.folder).filePath(kCustomFloorFileName);
@@ -118,7 +119,7 @@ void applyFloorName(const QString& name, const ReadContext& ctx) {
         }
     }
     gFloorName = kDefaultFloorName;
-    gFloor3D = ResourceText(FloorResourceFor(kDefaultFloorName));
+    gFloor3D = PartModelText(FloorResourceFor(kDefaultFloorName));
 }
 
 struct Record {

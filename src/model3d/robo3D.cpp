@@ -1,9 +1,7 @@
 #include "model3d/robo3D.h"
 
 #include "app/core/MotorNames.h"
-#include "platform/SpecialFolders.h"
-
-#include <QFile>
+#include "model3d/ModelResources.h"
 
 namespace robo3D {
 
@@ -71,19 +69,6 @@ QString FloorResourceFor(const QString& floorName) {
         if (floorName.compare(QLatin1String(f.name), Qt::CaseInsensitive) == 0) return QLatin1String(f.file);
     }
     return {};
-}
-
-QString ResourceText(const QString& fileName) {
-    QFile file(platform::SpecialFolders::resource(fileName));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return QString::fromUtf8(file.readAll());
-}
-
-int JointReverse(int type, int servo) {
-    if (!ValidRoboType(type) || !ValidServo(servo)) return 0;
-    const int sign = gDefaultReverse[type][servo];
-    const bool reversedHead = gHeadMotorUse[type] && gHeadMotorReverse[type] && servo == gHeadMotorNum[type];
-    return reversedHead ? -sign : sign;
 }
 
 void InitDir(int type) {
@@ -154,7 +139,7 @@ void Init() {
     gBracketColor = Color{0xE8, 0x53, 0x66};
     gFloorScale = FloorScale{1, 1, 1};
     gFloorName = kDefaultFloorName;
-    gFloor3D = ResourceText(FloorResourceFor(kDefaultFloorName));
+    gFloor3D = PartModelText(FloorResourceFor(kDefaultFloorName));
     gSpeedUnit = gAngleUnit * gTimeUnit;
     gRoboName = {QStringLiteral("Default Type"), QStringLiteral("Custom Type 1"), QStringLiteral("Custom Type 2"),
                  QStringLiteral("Custom Type 3")};

@@ -92,18 +92,10 @@ void InitLimit(int type);
 void InitName(int type);
 void InitAcc(int type);
 
-// The sign a model's joint of the servo turns with: the type's sign, turned
-// round for the head servo when the type's head servo is used and reversed
-// (the type's sign table alone would undo the head-reversed setting).
-// 0 for a type or servo outside the tables.
-int JointReverse(int type, int servo);
-
 // The built-in floor's name and the resource file of a built-in floor name
 // (letter case ignored); empty for a name that is not built in.
 inline const QString kDefaultFloorName = QStringLiteral("Green Rect 20x20x1");
 QString FloorResourceFor(const QString& floorName);
-// Whole text of a model resource; empty when it is missing.
-QString ResourceText(const QString& fileName);
 
 // Degree/radian conversions with kPi.
 inline double getDegree(double radians) { return radians * 180.0 / kPi; }

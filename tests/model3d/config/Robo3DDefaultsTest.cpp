@@ -175,28 +175,6 @@ TEST(Robo3DDefaults, InitTwiceEqualsOnce) {
     EXPECT_EQ(gDefaultDir, dirs);
 }
 
-// The head servo's reversed setting must survive the type's sign table.
-TEST(Robo3DDefaults, HeadReversedSettingTurnsTheHeadJoint) {
-    Init();
-    gHeadMotorUse[2] = true;
-    gHeadMotorNum[2] = 17;
-    gHeadMotorReverse[2] = true;
-    EXPECT_EQ(JointReverse(2, 17), -1);
-    gDefaultReverse[2][17] = -1;
-    EXPECT_EQ(JointReverse(2, 17), 1);
-    EXPECT_EQ(JointReverse(2, 10), 1);  // not the head channel
-    gHeadMotorUse[2] = false;           // no head servo: the table's sign
-    EXPECT_EQ(JointReverse(2, 17), -1);
-    gHeadMotorUse[2] = true;
-    gHeadMotorReverse[2] = false;
-    EXPECT_EQ(JointReverse(2, 17), -1);
-    EXPECT_EQ(JointReverse(1, 4), -1);
-    EXPECT_EQ(JointReverse(4, 0), 0);
-    EXPECT_EQ(JointReverse(0, 24), 0);
-    gHeadMotorUse = {};
-    gHeadMotorReverse = {};
-}
-
 TEST(Robo3DDefaults, DegreeConversionsUsePiAs3_1415) {
     EXPECT_DOUBLE_EQ(kPi, 3.1415);
     EXPECT_NEAR(getDegree(1), 57.29746936, 1e-8);

@@ -1,6 +1,7 @@
 // The 3D-model settings file: layout, round trip, tolerant reading, floor
 // rule, range checks, and that a user's file is never lost.
 #include "model3d/Accelerometer.h"
+#include "model3d/ModelResources.h"
 #include "model3d/Robo3DPrefer.h"
 #include "model3d/robo3D.h"
 #include "platform/Log.h"
@@ -24,7 +25,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(mHome.isValid());
         SpecialFolders::setOverride(SpecialFolders::Preferences, mHome.path());
-        SpecialFolders::setOverride(SpecialFolders::Resources, QStringLiteral(KV7_TEST_DATA "/model3d/floors"));
+        SpecialFolders::setOverride(SpecialFolders::Resources, QStringLiteral(KV7_TEST_DATA "/model3d/resources"));
+        ClearPartModelTexts();
         ForgetModel3DPreferSession();
         platform::Log::clear();
         // Values Init leaves alone start as a new run has them.
@@ -39,6 +41,7 @@ protected:
     }
     void TearDown() override {
         SpecialFolders::clearOverrides();
+        ClearPartModelTexts();
         ForgetModel3DPreferSession();
     }
     QString folder() const { return mHome.path() + "/Tavisk Utilities/KV7Robo3D"; }
@@ -59,7 +62,7 @@ protected:
         ASSERT_TRUE(ReadModel3DPrefer());
     }
     static QString floorText(const char* file) {
-        QFile f(QStringLiteral(KV7_TEST_DATA "/model3d/floors/") + file);
+        QFile f(QStringLiteral(KV7_TEST_DATA "/model3d/resources/models/") + file);
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString("<missing>");
     }
     QTemporaryDir mHome;

@@ -43,14 +43,10 @@ TEST(Camera, PositionTable) {
     };
     for (const Row& r : rows) {
         scene::Object3D cam;
-        CameraValues v;
-        v.mCameraPan = r.pan;
-        v.mCameraTilt = r.tilt;
-        v.mCameraPos = r.pos;
-        ASSERT_TRUE(v.Aim(&cam));
+        AimCamera(cam, r.pan, r.tilt, r.pos, {});
         const std::string what = "pan " + std::to_string(r.pan) + " tilt " + std::to_string(r.tilt);
         expectNear(cam.Position(), r.at, r.tol, what);
-        expectLooksAt(cam, v.mCameraPOI, what);
+        expectLooksAt(cam, {}, what);
         EXPECT_GT(upOf(cam).Y, 0) << what << " stays upright";
     }
     // The exact error the program's pi leaves: 90 degrees are 1.57075 radians.
@@ -59,8 +55,8 @@ TEST(Camera, PositionTable) {
 
 TEST(Camera, UnturnedAtTheStart) {
     scene::Object3D cam;
-    CameraValues v;
-    v.Aim(&cam);
+    cam.Yaw(3.14);  // whatever turn it had is replaced
+    AimCamera(cam, 0, 0, -30, {});
     expectNear(forwardOf(cam), {0, 0, 1}, 1e-12, "forward");
     expectNear(upOf(cam), {0, 1, 0}, 1e-12, "up");
 }
@@ -71,30 +67,12 @@ TEST(Camera, PanIsNotReducedAndTiltPassesOverTheTop) {
     EXPECT_NE(full, CameraPosition(0, 0, -30));
 
     scene::Object3D over, mirrored;
-    CameraValues a;
-    a.mCameraTilt = 100;
-    CameraValues b;
-    b.mCameraTilt = 80;
-    b.mCameraPan = 180;
-    a.Aim(&over);
-    b.Aim(&mirrored);
+    AimCamera(over, 0, 100, -30, {});
+    AimCamera(mirrored, 180, 80, -30, {});
     expectNear(over.Position(), mirrored.Position(), 1e-2, "same place");
     expectLooksAt(over, {}, "tilt 100");
     EXPECT_GT(upOf(over).Y, 0) << "upright from the far side";
     expectNear(forwardOf(over), forwardOf(mirrored), 1e-3, "same view");
-}
-
-TEST(Camera, StoreKinds) {
-    CameraValues v;
-    v.Store(0, 400);
-    v.Store(1, -120);
-    v.Store(2, -27);
-    v.Store(3, 5);
-    v.Store(-1, 5);
-    EXPECT_EQ(v.mCameraPan, 400);
-    EXPECT_EQ(v.mCameraTilt, -120);
-    EXPECT_EQ(v.mCameraPos, -27);
-    EXPECT_FALSE(v.Aim(nullptr));  // no camera element: nothing to place
 }
 
 TEST(Camera, PointObjectAtPitchSign) {
