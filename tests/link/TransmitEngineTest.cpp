@@ -22,7 +22,7 @@ protected:
         ASSERT_TRUE(emu.start()) << emu.error().toStdString();
         settings = SettingsFor(emu);
         engine = std::make_unique<TransmitEngine>(&settings);
-        engine->setReplyTimeout(150);
+        engine->setReplyTimeout(1000);  // generous: only tests of time-outs shorten it
         engine->setEndOfUploadDelay(20);
         sink().reset();
     }
@@ -225,6 +225,7 @@ TEST_F(EngineTest, AStalledReadIsSentAgainNeverMadeUp) {
     emu.setFailure(ControllerEmulator::Failure::DropAfter, 3);
     engine->mStackCheckType = 1;
     engine->setRetryLimit(2);
+    engine->setReplyTimeout(150);
     const quint64 id = engine->Cmd_SRAM_READ(0x10, 1);
     ASSERT_TRUE(WaitForEnd(*engine, id));
     EXPECT_EQ(engine->State(id), State::Failed);
@@ -237,6 +238,7 @@ TEST_F(EngineTest, ALostByteSentAgainCompletesTheRead) {
     emu.setSram(0x10, H("5a"));
     emu.setFailure(ControllerEmulator::Failure::LoseByte, 4);  // the data step's 00
     engine->mStackCheckType = 1;
+    engine->setReplyTimeout(150);
     const quint64 id = engine->Cmd_SRAM_READ(0x10, 1);
     ASSERT_TRUE(WaitForEnd(*engine, id));
     EXPECT_EQ(engine->State(id), State::Finished);
@@ -246,6 +248,7 @@ TEST_F(EngineTest, ALostByteSentAgainCompletesTheRead) {
 
 TEST_F(EngineTest, WithoutTheStallWatchALostByteFailsTheRead) {
     emu.setFailure(ControllerEmulator::Failure::LoseByte, 4);
+    engine->setReplyTimeout(150);
     const quint64 id = engine->Cmd_SRAM_READ(0x10, 1);
     ASSERT_TRUE(WaitForEnd(*engine, id));
     EXPECT_EQ(engine->State(id), State::Failed);

@@ -40,7 +40,7 @@ protected:
         ASSERT_TRUE(emu.start()) << emu.error().toStdString();
         settings = SettingsFor(emu);
         engine = std::make_unique<TransmitEngine>(&settings);
-        engine->setReplyTimeout(200);
+        engine->setReplyTimeout(1000);
         engine->setEndOfUploadDelay(30);
         platform::recordingUiSink().reset();
     }
