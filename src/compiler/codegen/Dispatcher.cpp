@@ -5,6 +5,8 @@
 #include "compiler/codegen/Statements.h"
 #include "compiler/frontend/rbDataClass.h"
 
+#include <functional>
+
 using namespace mrc3024;
 using namespace codegen;
 namespace M = MRC3024_OBJECT_CODE;
@@ -42,7 +44,8 @@ QByteArray module(rbDataClass& doc, F&& encode) {
 }
 
 int indexOf(rbDataClass& doc, const rbSrcLineClass& line) {
-    if (!doc.mLine.empty() && &line >= &doc.mLine.front() && &line <= &doc.mLine.back())
+    const std::less_equal<const rbSrcLineClass*> le;
+    if (!doc.mLine.empty() && le(&doc.mLine.front(), &line) && le(&line, &doc.mLine.back()))
         return static_cast<int>(&line - &doc.mLine.front());
     return doc.mTargetIndex;
 }
