@@ -1,0 +1,83 @@
+// kv7c --decompile from the shell: the round trip block -> source -> block.
+#include "DecompileTestUtil.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ToolRun {
+    int code = -1;
+    QByteArray out, err;
+};
+
+ToolRun Kv7c(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(KV7C_PATH), args);
+    p.waitForFinished(30000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            p.readAllStandardError()};
+}
+
+void Write(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray Read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+TEST(Kv7cDecompile, BlockToSourceAndBackGivesTheSameBlock) {
+    QTemporaryDir dir;
+    const QString source = dir.filePath("walk.bas");
+    QFile::copy(QString(KV7_TEST_DATA) + "/decompiler/sample1.bas", source);
+    const QString date = QStringLiteral("2009-03-14 15:09:26");
+    ToolRun r = Kv7c({"--date", date, "--block", dir.filePath("a.bin"), source});
+    ASSERT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
+
+    r = Kv7c({"--decompile", dir.filePath("a.bin")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_FALSE(r.out.contains('\r'));
+    EXPECT_TRUE(r.out.startsWith("DIM A0 AS BYTE\n"));
+    Write(dir.filePath("walk.bas"), r.out);
+
+    // The object file written beside the source decodes to the same text.
+    const ToolRun fromObject = Kv7c({"--decompile", dir.filePath("walk.obj")});
+    EXPECT_EQ(fromObject.code, 0) << fromObject.err.toStdString();
+    EXPECT_EQ(fromObject.out, r.out);
+
+    r = Kv7c({"--date", date, "--block", dir.filePath("b.bin"), source});
+    ASSERT_EQ(r.code, 0) << r.out.toStdString();
+    EXPECT_EQ(Read(dir.filePath("a.bin")).toHex(' '), Read(dir.filePath("b.bin")).toHex(' '));
+}
+
+TEST(Kv7cDecompile, InputThatIsNoProgramExitsOneWithAMessage) {
+    QTemporaryDir dir;
+    Write(dir.filePath("text.txt"), "MOVE G6A,100\r\n");
+    ToolRun r = Kv7c({"--decompile", dir.filePath("text.txt")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_TRUE(r.err.contains("is not a program")) << r.err.toStdString();
+
+    r = Kv7c({"--decompile", dir.filePath("missing.bin")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("cannot read"));
+
+    // A block cut short: its length field no longer matches.
+    const QByteArray block = decompile_test::Block(QByteArray::fromHex("E9 EA"));
+    Write(dir.filePath("cut.bin"), block.left(block.size() - 1));
+    EXPECT_EQ(Kv7c({"--decompile", dir.filePath("cut.bin")}).code, 1);
+    Write(dir.filePath("whole.bin"), block);
+    r = Kv7c({"--decompile", dir.filePath("whole.bin")});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "\n'====================\nWAIT\n\nSTOP\n");
+    EXPECT_EQ(Kv7c({"--decompile"}).code, 2);
+}
