@@ -1,6 +1,6 @@
 #pragma once
 // The code generator's entry points on the compile document: the statement
-// dispatcher, operand and expression operands, function encoders, parameter
+// dispatcher, operands, function encoders, parameter
 // checks, label and address lookup, and the servo limit check.
 //
 // They are free functions over rbDataClass so that the document stays the one
@@ -12,6 +12,8 @@
 // sets to the line's source number before it encodes the line.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <span>
 
 #include "compiler/codegen/InstructionSet.h"
 #include "compiler/codegen/MRC3024_OBJECT_CODE.h"

@@ -99,13 +99,15 @@ QByteArray Lcd_PRINT(const QString& text, Issues* issues) {
 QByteArray Mem_FILL(const QByteArray& unit, int count) { return count <= 0 ? QByteArray() : unit.repeated(count); }
 
 QByteArray Mem_FILL(const QString& text, Issues* issues) {
-    const QStringList f = text.split(QLatin1Char(','));
+    const QStringList f = SplitParams(text);
     const QString cmd = QStringLiteral("FILL...");
     bool failed = false;
     auto number = [&](int index, int max, int& value) {
         const QString field = f.value(index - 1).trimmed();
         double v = 0;
-        if (!codegen::IsNumber(field, &v)) {
+        if (dazaRorirUtil::IsQuoted(field) && field.size() > 1 && LcdCharCode(field.at(1)) >= 0) {
+            v = LcdCharCode(field.at(1));  // a quoted character stands for its code
+        } else if (!codegen::IsNumber(codegen::JoinSign(field), &v)) {
             AddIssue(issues, codegen::CannotUseParam(cmd, field, index));
             failed = true;
             return;
