@@ -1,6 +1,9 @@
 // Byte tables: code bytes -> decoded lines, one readable row per case.
 #include "DecompileTestUtil.h"
 
+#include "compiler/frontend/BuildProgress.h"
+#include "music/syntax/MusicSyntax.h"
+
 #include <QRandomGenerator>
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -351,4 +354,51 @@ TEST(DecodeBlocks, ReferencedLabelInsideElseStaysWhereItsCodeIs) {
     // IF A0 THEN OUT 1,1 ELSE L: OUT 1,0 ENDIF, and a GOTO L after it.
     Check({"C0 1C 00 15 40 00 D1 11 11 C4 1F 00 D1 11 10 C4 1C 00",
            "IF A0 THEN|OUT 1,1|ELSE|LABEL02:|\tOUT 1,0|\tENDIF|\tGOTO LABEL02"});
+}
+
+TEST(DecodeText, MusicStringsReadBackAsTheSameNotes) {
+    // Every length the compiler writes and every pitch up to B# of octave 9.
+    const int lengths[] = {96, 48, 32, 24, 19, 16, 13, 12, 10, 6, 144, 72, 36, 28, 18, 15, 9};
+    QByteArray pairs;
+    QList<std::pair<int, int>> notes;
+    for (int pitch = 0; pitch <= 120; ++pitch) {
+        const int length = lengths[pitch % std::size(lengths)];
+        pairs += char(length);
+        pairs += char(pitch);
+        notes << std::pair{length, pitch};
+        if (pitch % 7 == 0) {
+            pairs += char(lengths[(pitch + 3) % std::size(lengths)]);
+            pairs += char(music::kRestPitch);
+            notes << std::pair{lengths[(pitch + 3) % std::size(lengths)], music::kRestPitch};
+        }
+    }
+    const int end = 16 + 3 + int(pairs.size()) + 1;
+    QByteArray code = QByteArray(1, char(0xBA)) + char(end & 0xFF) + char(end >> 8) + pairs + '\0';
+    rbDecompile d(Block(code));
+    ASSERT_TRUE(d.mLine[0].startsWith("MUSIC \"")) << d.mLine[0].toStdString();
+    const QString text = d.mLine[0].mid(7).chopped(1);
+    const QList<music::MusicEvent> events = music::ReadMusic(text);
+    ASSERT_EQ(events.size(), notes.size()) << text.toStdString();
+    for (qsizetype i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(events[i].length, notes[i].first) << i << " " << text.toStdString();
+        EXPECT_EQ(events[i].rest ? music::kRestPitch : events[i].pitch, notes[i].second) << i;
+    }
+}
+
+TEST(DecodeText, ProgressIsClosedAlsoWhenTheInputIsCut) {
+    RecordingProgress progress;
+    rbDecompile d(Block(QByteArray::fromHex("E9")).left(17), &progress);
+    EXPECT_TRUE(d.Truncated() || d.mLine.size() >= 1);
+    EXPECT_TRUE(progress.mClosed);
+    EXPECT_EQ(progress.mSteps.first(), "Decompile...");
+    EXPECT_EQ(progress.mSteps.last(), "Complite...");
+    RecordingProgress cut;
+    rbDecompile c(QByteArray("AB"), &cut);
+    EXPECT_TRUE(c.Truncated());
+    EXPECT_TRUE(cut.mClosed);
+}
+
+TEST(DecodeText, GotoAutoAndActionDeclareNoVariable) {
+    rbDecompile d(Block(QByteArray::fromHex("D0 15 40 12 33 00 C5 28 27 D0 15 40 10 00 C4 28 27")));
+    EXPECT_EQ(d.SourceText(), "\r'====================\rACTION 1\rGOTO AUTO\r");
 }
