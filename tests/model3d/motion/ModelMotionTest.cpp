@@ -91,6 +91,23 @@ TEST_F(ModelMotionTest, CrossedFeetCollide) {
     EXPECT_EQ(ConflictCheck(*model), "FootL11/=FootR16/CrurisL09/=CrurisR14/AnkleL10/=AnkleR15/");
 }
 
+// The configuration's head-reversed setting must reach the model's head
+// joint, on top of the type's sign for that channel.
+TEST_F(ModelMotionTest, HeadReversedSettingTakesEffect) {
+    gHeadMotorUse[2] = true;
+    gHeadMotorNum[2] = 10;
+    for (bool reversed : {false, true}) {
+        gHeadMotorReverse[2] = reversed;
+        auto model = build(2);
+        EXPECT_EQ(model->mMotor[10]->GetReverse(), reversed ? -1 : 1) << reversed;
+        EXPECT_EQ(model->mMotor[9]->GetReverse(), 1);
+    }
+    // Reversed again by the type's sign table, the head turns the normal way.
+    gDefaultReverse[2][10] = -1;
+    gHeadMotorReverse[2] = true;
+    EXPECT_EQ(build(2)->mMotor[10]->GetReverse(), 1);
+}
+
 TEST_F(ModelMotionTest, FramesPoseTheModel) {
     auto model = build(0);
     MoveCalcClass step(1);
