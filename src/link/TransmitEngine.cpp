@@ -700,46 +700,47 @@ void TransmitEngine::Receive_CONTROLER_INFORMATION(const QByteArray& reply) {
     }
 }
 
-void TransmitEngine::Receive_SRAM_CHECKSUM(const QByteArray& reply) {
+// Steps 0 to 2 of reading one byte: address low, address high, 00. False at
+// step 3, whose reply is the byte read.
+bool TransmitEngine::readAddressStep() {
     switch (mZelStep) {
-    case 0: mZelStep = 1; writeOut(IntToChrLow(mZelAddr)); break;
-    case 1: mZelStep = 2; writeOut(IntToChrHigh(mZelAddr)); break;
-    case 2: mZelStep = 3; writeOut(byte(0)); break;
-    default:
-        mInfoChecksum += reply;
-        ++mZelAddr;
-        mZelStep = 0;
-        if (mZelAddr <= kChecksumLast) {
-            writeOut(cSRAM_READ);
-        } else {
-            mInfoProg.clear();
-            mZelAddr = 0;
-            mZelCmd = kProgramInformation;
-            writeOut(cEXTROM_READ);
-        }
+    case 0: mZelStep = 1; writeOut(IntToChrLow(mZelAddr)); return true;
+    case 1: mZelStep = 2; writeOut(IntToChrHigh(mZelAddr)); return true;
+    case 2: mZelStep = 3; writeOut(byte(0)); return true;
+    default: return false;
     }
 }
 
-void TransmitEngine::Receive_PROGRAM_INFORMATION(const QByteArray& reply) {
-    switch (mZelStep) {
-    case 0: mZelStep = 1; writeOut(IntToChrLow(mZelAddr)); break;
-    case 1: mZelStep = 2; writeOut(IntToChrHigh(mZelAddr)); break;
-    case 2: mZelStep = 3; writeOut(byte(0)); break;
-    default:
-        mInfoProg += reply;
-        ++mZelAddr;
-        mZelStep = 0;
-        if (mZelAddr <= kProgramInfoLast) {
-            writeOut(cEXTROM_READ);
-            return;
-        }
-        setProgress(0, 0);
-        finishExchange(true, QString());
-        emit controllerInformation(mInfoCtrlr, mInfoChecksum, mInfoProg);
-        if (mOnControllerInformation) mOnControllerInformation(mInfoCtrlr, mInfoChecksum, mInfoProg);
-        InitPrg(false);
-        RbPortClose(false);
+void TransmitEngine::Receive_SRAM_CHECKSUM(const QByteArray& reply) {
+    if (readAddressStep()) return;
+    mInfoChecksum += reply;
+    ++mZelAddr;
+    mZelStep = 0;
+    if (mZelAddr <= kChecksumLast) {
+        writeOut(cSRAM_READ);
+        return;
     }
+    mInfoProg.clear();
+    mZelAddr = 0;
+    mZelCmd = kProgramInformation;
+    writeOut(cEXTROM_READ);
+}
+
+void TransmitEngine::Receive_PROGRAM_INFORMATION(const QByteArray& reply) {
+    if (readAddressStep()) return;
+    mInfoProg += reply;
+    ++mZelAddr;
+    mZelStep = 0;
+    if (mZelAddr <= kProgramInfoLast) {
+        writeOut(cEXTROM_READ);
+        return;
+    }
+    setProgress(0, 0);
+    finishExchange(true, QString());
+    emit controllerInformation(mInfoCtrlr, mInfoChecksum, mInfoProg);
+    if (mOnControllerInformation) mOnControllerInformation(mInfoCtrlr, mInfoChecksum, mInfoProg);
+    InitPrg(false);
+    RbPortClose(false);
 }
 
 // ---------------------------------------------------------------------------

@@ -189,6 +189,7 @@ private:
     void DirectCommandTimer_Action();
 
     void Receive_CONTROLER_INFORMATION(const QByteArray& reply);
+    bool readAddressStep();
     void Receive_SRAM_CHECKSUM(const QByteArray& reply);
     void Receive_PROGRAM_INFORMATION(const QByteArray& reply);
     void Receive_TRANSMITION(const QByteArray& reply);

@@ -15,21 +15,7 @@ namespace {
 
 QByteArray H(const char* hex) { return QByteArray::fromHex(hex); }
 
-class MemoryTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(emu.start()) << emu.error().toStdString();
-        settings = SettingsFor(emu);
-        engine = std::make_unique<TransmitEngine>(&settings);
-        engine->setReplyTimeout(1000);
-        engine->setEndOfUploadDelay(20);
-        engine->setDirectCommandInterval(10);
-        platform::recordingUiSink().reset();
-    }
-    ControllerEmulator emu;
-    LinkSettings settings;
-    std::unique_ptr<TransmitEngine> engine;
-};
+class MemoryTest : public EmulatorTest {};
 
 TEST_F(MemoryTest, TranscriptsOfTheRequestReplyCommands) {
     emu.setSram(0x0100, H("a1a2"));

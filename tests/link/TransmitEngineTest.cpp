@@ -16,22 +16,7 @@ namespace {
 
 QByteArray H(const char* hex) { return QByteArray::fromHex(hex); }
 
-class EngineTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(emu.start()) << emu.error().toStdString();
-        settings = SettingsFor(emu);
-        engine = std::make_unique<TransmitEngine>(&settings);
-        engine->setReplyTimeout(1000);  // generous: only tests of time-outs shorten it
-        engine->setEndOfUploadDelay(20);
-        sink().reset();
-    }
-    static platform::RecordingUiSink& sink() { return platform::recordingUiSink(); }
-
-    ControllerEmulator emu;
-    LinkSettings settings;
-    std::unique_ptr<TransmitEngine> engine;
-};
+class EngineTest : public EmulatorTest {};
 
 TEST_F(EngineTest, RunIsOneEchoedByteAt9600ThenIdleAndClosed) {
     QStringList status;

@@ -34,24 +34,12 @@ std::string Golden(const char* name, const QString& actual) {
     return f.readAll().toStdString();
 }
 
-class UploadTest : public ::testing::Test {
+class UploadTest : public EmulatorTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(emu.start()) << emu.error().toStdString();
-        settings = SettingsFor(emu);
-        engine = std::make_unique<TransmitEngine>(&settings);
-        engine->setReplyTimeout(1000);
-        engine->setEndOfUploadDelay(30);
-        platform::recordingUiSink().reset();
-    }
     void use(Connection c, int type) {
         emu.setConnection(c);
         settings.mConnectType = type;
     }
-
-    ControllerEmulator emu;
-    LinkSettings settings;
-    std::unique_ptr<TransmitEngine> engine;
 };
 
 TEST_F(UploadTest, Direct200Bytes) {

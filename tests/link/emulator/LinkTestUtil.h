@@ -2,12 +2,15 @@
 // Helpers for tests that drive a TransmitEngine against the emulator.
 #include "link/TransmitEngine.h"
 #include "link/emulator/ControllerEmulator.h"
+#include "platform/UiSink.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <functional>
+#include <gtest/gtest.h>
+#include <memory>
 
 namespace kv7test {
 
@@ -41,5 +44,25 @@ inline LinkSettings SettingsFor(const ControllerEmulator& emu) {
     s.mPortInfo = SerialPortInfo{emu.path(), emu.path(), emu.path()};
     return s;
 }
+
+// A fixture with an emulated controller on a fresh pseudo-terminal and an
+// engine pointed at it; derive a suite from it: class MyTest : public kv7test::EmulatorTest {};
+class EmulatorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(emu.start()) << emu.error().toStdString();
+        settings = SettingsFor(emu);
+        engine = std::make_unique<TransmitEngine>(&settings);
+        engine->setReplyTimeout(1000);  // generous: only tests of time-outs shorten it
+        engine->setEndOfUploadDelay(20);
+        engine->setDirectCommandInterval(10);
+        platform::recordingUiSink().reset();
+    }
+    static platform::RecordingUiSink& sink() { return platform::recordingUiSink(); }
+
+    ControllerEmulator emu;  // declared first: it outlives the engine
+    LinkSettings settings;
+    std::unique_ptr<TransmitEngine> engine;
+};
 
 }  // namespace kv7test
