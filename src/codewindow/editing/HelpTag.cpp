@@ -1,6 +1,8 @@
 #include "codewindow/editing/HelpTag.h"
 
 #include "app/core/MotorNames.h"
+#include "model3d/MoveText.h"
+#include "model3d/robo3D.h"
 
 #include <QStringList>
 #include <array>
@@ -10,22 +12,6 @@ namespace editing {
 namespace {
 bool has(const QString& s, QStringView w) { return s.contains(w, Qt::CaseInsensitive); }
 
-// The leading number of a field (sign allowed), 0 when it has none.
-int leadingInt(QStringView field, bool* ok = nullptr) {
-    field = field.trimmed();
-    int i = 0;
-    bool neg = false;
-    if (i < field.size() && (field[i] == u'-' || field[i] == u'+')) neg = field[i++] == u'-';
-    const int digitsFrom = i;
-    qint64 v = 0;
-    while (i < field.size() && field[i].isDigit() && field[i].unicode() < 128) {
-        v = std::min<qint64>(v * 10 + (field[i].unicode() - '0'), 1LL << 31);
-        ++i;
-    }
-    if (ok) *ok = i > digitsFrom;
-    if (i == digitsFrom) return 0;
-    return int(neg ? -v : std::min<qint64>(v, 0x7fffffff));
-}
 }  // namespace
 
 HelpTagTarget ResolveHelpTag(const QString& original, int o) {
@@ -108,22 +94,10 @@ QString HelpTagName(const HelpTagTarget& target, int roboType) {
     return u'#' + QString::number(target.number);
 }
 
-int GetOtherSideMotorNum(int m) {
-    if (m >= 0 && m <= 5) return m + 18;
-    if (m >= 6 && m <= 11) return m + 6;
-    if (m >= 12 && m <= 17) return m - 6;
-    if (m >= 18 && m <= 23) return m - 18;
-    return -1;
-}
-
-int GetOtherSideMotorAngle(const QString& text, int motor) {
-    if (!has(text, u"G24")) return -1;
-    const int other = GetOtherSideMotorNum(motor);
-    if (other < 0) return -1;
-    const QStringList fields = text.split(u',');
-    const int index = other + 1;  // field number other + 2, counted from 1
-    if (index >= fields.size()) return 0;
-    return leadingInt(fields[index]);
+ServoLimits RobotTypeLimits() {
+    auto valid = [](int type, int s) { return robo3D::ValidRoboType(type) && robo3D::ValidServo(s); };
+    return {[valid](int type, int s) { return valid(type, s) ? robo3D::gDefaultLimitMin[type][s] : 0; },
+            [valid](int type, int s) { return valid(type, s) ? robo3D::gDefaultLimitMax[type][s] : 255; }};
 }
 
 HelpTagText ComposeHelpTag(const QString& nameText, int number, const QString& lineText,
@@ -137,9 +111,9 @@ HelpTagText ComposeHelpTag(const QString& nameText, int number, const QString& l
     if (options.limitValue && has(lineText, u"MOVE G") && limits.min && limits.max)
         t.first += QStringLiteral(" (%1/%2)").arg(limits.min(roboType, number)).arg(limits.max(roboType, number));
     if (options.otherSide) {
-        const int other = GetOtherSideMotorNum(number);
+        const int other = robo3D::GetOtherSideMotorNum(number);
         if (other >= 0) {
-            const int value = GetOtherSideMotorAngle(lineText, number);
+            const int value = robo3D::GetOtherSideMotorAngle(lineText, number);
             if (value >= 0) t.second = u'#' + QString::number(other) + u'=' + QString::number(value);
         }
     }

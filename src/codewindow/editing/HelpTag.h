@@ -33,6 +33,14 @@ struct HelpTagOptions {
     bool otherSide = false;  // mMotorNumOtherSide
 };
 
+// The help-tag settings (mMotorNum... of the settings).
+struct HelpTagSettings {
+    bool enabled = true;     // mMotorNumHelpTag
+    int distanceX = 0;       // mMotorNumDistanceX
+    int distanceY = 18;      // mMotorNumDistanceY
+    HelpTagOptions options;  // joint name, limits, other side
+};
+
 struct HelpTagText {
     QString first;
     QString second;  // empty: one line
@@ -45,9 +53,7 @@ HelpTagText ComposeHelpTag(const QString& nameText, int number, const QString& l
 // The name text of a target: the motor-name table's entry, or "#" + index.
 QString HelpTagName(const HelpTagTarget& target, int roboType);
 
-// The servo on the other body side, -1 for none.
-int GetOtherSideMotorNum(int motor);
-// The other side's value in a "G24" line; -1 when there is none.
-int GetOtherSideMotorAngle(const QString& text, int motor);
+// The limits of the robot-type configuration (robo3D).
+ServoLimits RobotTypeLimits();
 
 }  // namespace editing

@@ -80,3 +80,22 @@ TEST(RecolorQueue, ManyAddsStayCheap) {
 }
 
 }  // namespace
+
+#include "codewindow/editing/EditorSettings.h"
+
+namespace {
+
+TEST(EditorSettings, DefaultSettingsGiveTheDefaultPalette) {
+    const dazaRorirUtil::PreferClass pref{dazaRorirUtil::PreferClass::DefaultsOnly{}};
+    const editing::SyntaxPalette p = editing::PaletteFromPrefs(pref);
+    const editing::SyntaxPalette defaults;
+    EXPECT_EQ(p.color, defaults.color);
+    EXPECT_EQ(p.size, 14);
+    const editing::HelpTagSettings t = editing::HelpTagSettingsFromPrefs(pref);
+    EXPECT_TRUE(t.enabled);
+    EXPECT_EQ(t.distanceY, 18);
+    EXPECT_TRUE(t.options.jointName);
+    EXPECT_FALSE(t.options.limitValue);
+}
+
+}  // namespace

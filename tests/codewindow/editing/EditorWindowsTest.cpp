@@ -137,6 +137,18 @@ TEST_F(WindowsTest, SearchBoxListsHitsAndRemembersWords) {
     EXPECT_FALSE(box.searchTimerActive());
 }
 
+TEST_F(WindowsTest, SearchHitRowSelectsTheHitAndRecordsTheJump) {
+    SearchBox box(&editor);
+    QSignalSpy hits(&box, &SearchBox::hitsFound);
+    box.setEditText(QStringLiteral("g6c"));
+    ASSERT_EQ(hits.count(), 1);
+    editor.setSelection(0, 0);
+    ASSERT_TRUE(editor.jumpToSearchHit(hits.last().at(1).toStringList().at(0)));
+    EXPECT_EQ(editor.textCursor().selectedText(), QStringLiteral("G6C"));
+    EXPECT_EQ(editor.history().entries(), (QList<int>{1, 4}));
+    EXPECT_FALSE(editor.jumpToSearchHit(QStringLiteral("x")));
+}
+
 TEST_F(WindowsTest, SearchBoxFollowsEdits) {
     SearchBox box(&editor);
     box.setEditText(QStringLiteral("WAIT"));

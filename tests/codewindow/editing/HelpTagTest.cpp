@@ -1,6 +1,7 @@
 #include "codewindow/editing/HelpTag.h"
 
 #include "app/core/MotorNames.h"
+#include "model3d/robo3D.h"
 
 #include <gtest/gtest.h>
 
@@ -109,13 +110,13 @@ TEST(HelpTag, NameFromMotorNameTable) {
     EXPECT_EQ(HelpTagName({HelpTagTarget::JumpIndex, 3, QString()}, 2), QStringLiteral("#3"));
 }
 
-TEST(HelpTag, OtherSideNumbers) {
-    EXPECT_EQ(GetOtherSideMotorNum(0), 18);
-    EXPECT_EQ(GetOtherSideMotorNum(6), 12);
-    EXPECT_EQ(GetOtherSideMotorNum(17), 11);
-    EXPECT_EQ(GetOtherSideMotorNum(23), 5);
-    EXPECT_EQ(GetOtherSideMotorNum(24), -1);
-    EXPECT_EQ(GetOtherSideMotorNum(-1), -1);
+TEST(HelpTag, LimitsOfTheRobotType) {
+    robo3D::gDefaultLimitMin[1][3] = 42;
+    robo3D::gDefaultLimitMax[1][3] = 171;
+    const ServoLimits l = RobotTypeLimits();
+    EXPECT_EQ(l.min(1, 3), 42);
+    EXPECT_EQ(l.max(1, 3), 171);
+    EXPECT_EQ(l.max(7, 3), 255);  // no such robot type
 }
 
 }  // namespace

@@ -87,7 +87,13 @@ SourceEditor::SourceEditor(QWidget* parent) : QPlainTextEdit(parent) {
 
     connect(document(), &QTextDocument::contentsChange, this, &SourceEditor::onContentsChange);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &SourceEditor::onCursorMoved);
+    mLimits = RobotTypeLimits();
     setSyntaxPalette(mPalette);
+}
+
+void SourceEditor::applySettings(const dazaRorirUtil::PreferClass& pref) {
+    mTagSettings = HelpTagSettingsFromPrefs(pref);
+    setSyntaxPalette(PaletteFromPrefs(pref));
 }
 
 SourceEditor::~SourceEditor() { ForgetFindTarget(this); }
@@ -351,6 +357,19 @@ void SourceEditor::goBackForward(int direction) {
 void SourceEditor::dataJump(int line1) {
     DataJump(*this, mHistory, line1);
     emit historyChanged(mHistory.canGoBack(), mHistory.canGoForward());
+}
+
+bool SourceEditor::jumpToSearchHit(const QString& tag) {
+    int pos = 0, length = 0;
+    if (!ParseSearchRowTag(tag, &pos, &length)) return false;
+    const int from = lineAt(selStart()) + 1;
+    setFocus();
+    setSelection(pos - 1, length);
+    const int line = lineAt(pos - 1);
+    setFirstVisibleLine(FirstVisibleFor(line));
+    mHistory.record(line, from);
+    emit historyChanged(mHistory.canGoBack(), mHistory.canGoForward());
+    return true;
 }
 
 void SourceEditor::jumpLabelAtCaret() {

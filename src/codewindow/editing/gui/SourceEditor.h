@@ -18,6 +18,7 @@
 #include "codewindow/editing/ServoLink.h"
 #include "codewindow/editing/StyledHtml.h"
 #include "codewindow/editing/Undo.h"
+#include "codewindow/editing/EditorSettings.h"
 
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -30,14 +31,6 @@ namespace editing {
 
 class HelpTagWidget;
 class LabelListModel;
-
-// The help-tag settings (mMotorNum... of the settings).
-struct HelpTagSettings {
-    bool enabled = true;      // mMotorNumHelpTag
-    int distanceX = 0;        // mMotorNumDistanceX
-    int distanceY = 18;       // mMotorNumDistanceY
-    HelpTagOptions options;   // joint name, limits, other side
-};
 
 class SourceEditor : public QPlainTextEdit, public FindTarget {
     Q_OBJECT
@@ -53,6 +46,8 @@ public:
 
     // --- look ---------------------------------------------------------------
     void setSyntaxPalette(const SyntaxPalette& palette);  // recolours every line
+    // Font, colours and help-tag settings from the program settings.
+    void applySettings(const dazaRorirUtil::PreferClass& pref);
     const SyntaxPalette& syntaxPalette() const { return mPalette; }
 
     // --- EditBuffer / FindTarget ---------------------------------------------
@@ -98,6 +93,9 @@ public:
     JumpHistory& history() { return mHistory; }
     void goBackForward(int direction);
     void dataJump(int line1);  // go to line
+    // A double click on a search-hit row of the result list ("pos/len"):
+    // the hit is selected and the jump recorded. False for a malformed tag.
+    bool jumpToSearchHit(const QString& tag);
 
     // --- help tags --------------------------------------------------------------
     void setHelpTagSettings(const HelpTagSettings& s) { mTagSettings = s; }
