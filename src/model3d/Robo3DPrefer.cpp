@@ -107,19 +107,25 @@ void applyFloorName(const QString& name, const ReadContext& ctx) {
         return;
     }
     const QString custom = ctx.folder.isEmpty() ? QString() : QDir(ctx.folder).filePath(kCustomFloorFileName);
-    if (!custom.isEmpty() && QFileInfo::exists(custom)) {
-        QFile file(custom);
-        if (file.size() > kMaxCustomFloorBytes) {
-            logError(QStringLiteral("ReadModel3DPrefer"), QStringLiteral("custom floor file too large: ") + custom);
-        } else if (!file.open(QIODevice::ReadOnly)) {
-            logError(QStringLiteral("ReadModel3DPrefer"), QStringLiteral("cannot open ") + custom);
-        } else {
-            gFloor3D = QString::fromUtf8(file.readAll());
-            return;
-        }
+    const QString defaultText = PartModelText(FloorResourceFor(kDefaultFloorName));
+    if (custom.isEmpty() || !QFileInfo::exists(custom)) {
+        // The user's floor is gone: the built-in one from now on.
+        gFloorName = kDefaultFloorName;
+        gFloor3D = defaultText;
+        return;
     }
-    gFloorName = kDefaultFloorName;
-    gFloor3D = PartModelText(FloorResourceFor(kDefaultFloorName));
+    QFile file(custom);
+    if (file.size() > kMaxCustomFloorBytes) {
+        logError(QStringLiteral("ReadModel3DPrefer"), QStringLiteral("custom floor file too large: ") + custom);
+    } else if (!file.open(QIODevice::ReadOnly)) {
+        logError(QStringLiteral("ReadModel3DPrefer"), QStringLiteral("cannot open ") + custom);
+    } else {
+        gFloor3D = QString::fromUtf8(file.readAll());
+        return;
+    }
+    // The file is there but unusable now: show the built-in floor, and keep
+    // the user's choice for the next start.
+    gFloor3D = defaultText;
 }
 
 struct Record {

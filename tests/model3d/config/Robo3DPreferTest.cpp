@@ -223,6 +223,16 @@ TEST_F(Robo3DPreferTest, FloorRule) {
         EXPECT_EQ(gFloorName, r.expectName) << r.name;
         EXPECT_EQ(gFloor3D, r.expectText) << r.name;
     }
+    // A custom floor that is there but cannot be read: the built-in floor for
+    // now, the user's choice kept.
+    QFile::remove(folder() + "/KV7ActionFloor.3dmf");
+    ASSERT_TRUE(QDir().mkpath(folder() + "/KV7ActionFloor.3dmf"));  // there, but no file to read
+    readLines({"gFloorName", "My Floor"});
+    EXPECT_EQ(gFloorName, "My Floor");
+    EXPECT_EQ(gFloor3D, floorText("GreenRect20.3dmf"));
+    EXPECT_TRUE(platform::Log::lines().join('\n').contains("cannot open"));
+    QDir(folder() + "/KV7ActionFloor.3dmf").removeRecursively();
+    readLines({"gFloorName", "My Floor"});
     // The fallback name is what the next save writes.
     ASSERT_TRUE(WriteModel3DPrefer());
     EXPECT_TRUE(readFile().contains("gFloorName\nGreen Rect 20x20x1\n"));
