@@ -116,11 +116,17 @@ quint64 TransmitEngine::refuse(const QString& message) {
     mResults.remove(id - kKeptResults);
     platform::Beep();
     platform::Log::SetLog(QStringLiteral("Controller link: ") + message);
+    SetMsg(message);
     emit exchangeEnded(id, false, message);
     return id;
 }
 
 QString TransmitEngine::validate(const QByteArray& name, const QByteArray& data, int address) const {
+    const bool known = name == kInformation || isOneByteCommand(name) || name == kTransmition ||
+                       name == kDelete || name == kStatusCommand || name == kSendString || isMemoryCode(name);
+    if (!known)
+        return KV7_TEXT("TransmitWindow.kUnknownCommand", "Unknown controller command: ") +
+               QString::fromLatin1(name);
     if (isMemoryCode(name)) {
         if (data.isEmpty())
             return KV7_TEXT("TransmitWindow.kEmptyRequest", "Nothing to read or write: the request is empty.");
@@ -143,10 +149,7 @@ QString TransmitEngine::validate(const QByteArray& name, const QByteArray& data,
 quint64 TransmitEngine::RbCmdSend(const QByteArray& name, const QByteArray& data, int address) {
     if (IsBusy()) return refuse(busyMessage());
     const QString invalid = validate(name, data, address);
-    if (!invalid.isEmpty()) {
-        SetMsg(invalid);
-        return refuse(invalid);
-    }
+    if (!invalid.isEmpty()) return refuse(invalid);
     return begin(name, data, address);
 }
 
@@ -182,11 +185,9 @@ quint64 TransmitEngine::begin(const QByteArray& name, const QByteArray& data, in
     if (!mZelOpen) mZelOpen = RbPortOpen();
     if (!mZelOpen) {
         InitPrg(false);
-        const QString message = mSettings->mPortInfo
-                                    ? KV7_TEXT("TransmitWindow.kコントローラーに接続できませんでした",
-                                               "The controller was not able to connect it...")
-                                    : KV7_TEXT("TransmitWindow.kNoPort", "No serial port is chosen.");
-        finishExchange(false, message);
+        finishExchange(false, mOpenFailure.isEmpty()
+                                  ? KV7_TEXT("TransmitWindow.kNoPort", "No serial port is chosen.")
+                                  : mOpenFailure);
         return mZelId;
     }
     // Bytes that arrived since the last exchange (late answers) are not
@@ -242,17 +243,8 @@ quint64 TransmitEngine::begin(const QByteArray& name, const QByteArray& data, in
         mDataSize = address + static_cast<int>(data.size()) - 1;
         setProgress(0, (eepromWrite ? 6 : 4) * static_cast<int>(data.size()));
         writeOut(name);
-    } else if (name == kSendString) {
-        mLink->write(data);
-        mLink->waitUntilSent(false);
-        mLastWrite = data;
-        mReplyTimer.start(mReplyTimeoutMs);
-    } else {
-        finishExchange(false, KV7_TEXT("TransmitWindow.kUnknownCommand", "Unknown controller command: ") +
-                                  QString::fromLatin1(name));
-        RbPortClose(false);
-        InitPrg(false);
-        SetMsg(QString());
+    } else {  // SEND_STRING_COMMAND: the whole string at once
+        writeOut(data, Frame::None);
     }
     return mZelId;
 }
@@ -330,8 +322,11 @@ quint64 TransmitEngine::Cmd_DirectValue(int key, bool closeAfter) {
 int TransmitEngine::LineRate() const { return mLink->isOpen() ? mLink->baudRate() : kLowRate; }
 
 bool TransmitEngine::RbPortOpen() {
+    mOpenFailure.clear();
     if (mZelOpen) return true;
     if (!mSettings->mPortInfo) return false;
+    mOpenFailure = KV7_TEXT("TransmitWindow.kコントローラーに接続できませんでした",
+                            "The controller was not able to connect it...");
     const QString name = mSettings->mPortInfo->mName;
     if (mSerialPort && mSerialPort->mName != name) mSerialPort.reset();
     if (!mSerialPort) {
@@ -384,6 +379,7 @@ bool TransmitEngine::RbPortOpen() {
         mSettings->mPortInfo->mOutputDriver = mSerialPort->mOutputDriver;
         emit settingsChanged();
     }
+    mOpenFailure.clear();
     SetMsg(KV7_TEXT("TransmitWindow.k接続", "Connect ") + QStringLiteral("OK... ") +
            QString::number(mLink->baudRate()) + QStringLiteral(" baud"));
     return true;
@@ -766,6 +762,7 @@ void TransmitEngine::Receive_TRANSMITION(const QByteArray& reply) {
         setRate(kHighRate);
         SetMsg(KV7_TEXT("TransmitWindow.kプログラム転送", "Sending Program...") + QString::number(LineRate()) +
                QStringLiteral(" baud"));
+        mStackCheckType = 2;  // nothing of an upload is ever sent twice
         mZelStep = 1;
         writeOut(IntToChrLow(mDataSize));
         break;

@@ -243,6 +243,7 @@ private:
     int mDirExpected = 0;
 
     TerminalReceiver mTTW;
+    QString mOpenFailure;  // why the last RbPortOpen failed
 
     QString mStatusText;
     int mPrgValue = 0;

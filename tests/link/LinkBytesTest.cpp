@@ -35,8 +35,12 @@ TEST(LinkBytes, SendData129) {
         for (int i = 0; i < 128; ++i) sum += i < r.size ? quint8(data[i]) : 0;
         EXPECT_EQ(quint8(block.back()), sum & 0xFF);
         EXPECT_EQ(block.left(qMin(r.size, 128)), data.left(128));
-        if (r.size < 128) EXPECT_EQ(block.mid(r.size, 128 - r.size), QByteArray(128 - r.size, '\0'));
-        if (r.size > 128) EXPECT_EQ(block.chopped(1), data) << "longer data comes back whole";
+        if (r.size < 128) {
+            EXPECT_EQ(block.mid(r.size, 128 - r.size), QByteArray(128 - r.size, '\0'));
+        }
+        if (r.size > 128) {
+            EXPECT_EQ(block.chopped(1), data) << "longer data comes back whole";
+        }
     }
     EXPECT_EQ(MakeSendData129("abc"), QByteArray("abc") + QByteArray(125, '\0') + H("26"));
 }

@@ -68,7 +68,9 @@ TEST_F(MemoryTest, TranscriptsOfTheRequestReplyCommands) {
         EXPECT_TRUE(emu.violations().isEmpty()) << emu.violations().join('\n').toStdString();
         const auto t = emu.transcript();
         for (const auto& b : t) {
-            if (b.fromHost) EXPECT_EQ(b.baud, 9600);
+            if (b.fromHost) {
+                EXPECT_EQ(b.baud, 9600);
+            }
         }
     }
     EXPECT_EQ(emu.intRom(10, 2), "AB");
