@@ -90,6 +90,17 @@ TEST_F(UploadTest, BlueSMiRF200Bytes) {
     EXPECT_TRUE(emu.violations().isEmpty()) << emu.violations().join('\n').toStdString();
 }
 
+TEST_F(UploadTest, ModemRepliesThatArriveInPiecesAreOneReplyEach) {
+    use(Connection::BlueSMiRF, LinkSettings::kBlueSMiRF);
+    emu.setSplitReplies(true);
+    const QByteArray data = Program(200);
+    const quint64 id = engine->RbCmdSend("TRANSMITION", data);
+    ASSERT_TRUE(WaitForEnd(*engine, id));
+    EXPECT_EQ(engine->State(id), State::Finished) << engine->FailureMessage(id).toStdString();
+    EXPECT_EQ(emu.extRom(0, 200), data);
+    EXPECT_TRUE(emu.violations().isEmpty()) << emu.violations().join('\n').toStdString();
+}
+
 TEST_F(UploadTest, Wireless20BytesInChunksOf16) {
     use(Connection::Wireless, LinkSettings::kWireless);
     settings.mWirelessWriteSize = 16;

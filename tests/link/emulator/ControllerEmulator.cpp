@@ -36,7 +36,7 @@ QByteArray one(int v) { return QByteArray(1, static_cast<char>(v & 0xFF)); }
 
 enum class St {
     Idle, InfoZero, InfoEcho, MemLo, MemHi, MemData, RomKey, RomLo, RomHi, RomD1, RomD2,
-    UpSizeLo, UpSizeHi, UpQuery, UpBlock, UpBlockQuery, WlKey, WlSizeLo, WlSizeHi, WlData, Status
+    UpSizeLo, UpSizeHi, UpQuery, UpBlock, UpBlockQuery, WlKey, WlData, Status
 };
 
 }  // namespace
@@ -46,6 +46,7 @@ struct ControllerEmulator::State {
     int wirelessSize = 1;
     bool paced = false;
     bool passive = false;
+    bool split = false;
     ControllerEmulator::Failure failure = ControllerEmulator::Failure::None;
     int failureCount = 0;
     bool unplugged = false;
@@ -230,7 +231,16 @@ void ControllerEmulator::run() {
                                   .arg(hexBytes(one(b)))
                                   .arg(mS->hostCount);
         if (mMaster < 0) break;
-        [[maybe_unused]] auto n = ::write(mMaster, reply.constData(), static_cast<size_t>(reply.size()));
+        for (int i = 0; i < reply.size();) {
+            const int n = mS->split ? 1 : static_cast<int>(reply.size());
+            [[maybe_unused]] auto w = ::write(mMaster, reply.constData() + i, static_cast<size_t>(n));
+            i += n;
+            if (i < reply.size()) {
+                mMutex.unlock();
+                ::usleep(2000);
+                mMutex.lock();
+            }
+        }
         for (char c : reply) mS->transcript.append({static_cast<quint8>(c), false, 0});
     }
 }
@@ -445,6 +455,7 @@ void ControllerEmulator::setConnection(Connection c) { std::lock_guard l(mMutex)
 void ControllerEmulator::setWirelessWriteSize(int n) { std::lock_guard l(mMutex); mS->wirelessSize = n; }
 void ControllerEmulator::setPaced(bool p) { std::lock_guard l(mMutex); mS->paced = p; }
 void ControllerEmulator::setPassive(bool p) { std::lock_guard l(mMutex); mS->passive = p; }
+void ControllerEmulator::setSplitReplies(bool split) { std::lock_guard l(mMutex); mS->split = split; }
 void ControllerEmulator::setFailure(Failure f, int count) {
     std::lock_guard l(mMutex);
     mS->failure = f;

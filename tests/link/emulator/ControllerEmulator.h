@@ -76,6 +76,9 @@ public:
     void setFailure(Failure f, int count = 0);
     // Passive: records what arrives and never answers (string commands, terminals).
     void setPassive(bool passive);
+    // Sends every multi-byte reply one byte at a time, 2 ms apart, so that the
+    // host reads it in pieces.
+    void setSplitReplies(bool split);
     // Sends bytes from the device side, unasked.
     void inject(const QByteArray& bytes);
 
