@@ -139,3 +139,11 @@ TEST(SceneGroup, AppendMovesReplaceKeepsIndexes) {
     g2->Remove(0);
     EXPECT_EQ(a->Parent(), nullptr);
 }
+
+TEST(SceneMath, AffineInverseUndoesPlacement) {
+    const Matrix4 m = Matrix4::FromTRS({1, -2, 3}, Quaternion::AboutAxis(0.3, 1, -0.5, 2.0), {2, 0.5, 1.5});
+    const Matrix4 id = m * m.AffineInverse();
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) EXPECT_NEAR(id(r, c), r == c ? 1 : 0, 1e-12) << r << "," << c;
+    ExpectNear(m.AffineInverse().MapPoint(m.MapPoint({4, 5, 6})), {4, 5, 6});
+}

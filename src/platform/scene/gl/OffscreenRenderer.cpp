@@ -26,6 +26,12 @@ OffscreenRenderer::~OffscreenRenderer() {
     }
 }
 
+QString OffscreenRenderer::rendererName() {
+    if (!mContext || !mContext->makeCurrent(mSurface.get())) return {};
+    const auto* name = mContext->functions()->glGetString(GL_RENDERER);
+    return name ? QString::fromLatin1(reinterpret_cast<const char*>(name)) : QString();
+}
+
 bool OffscreenRenderer::prepare(QSize size) {
     if (!mContext || size.isEmpty() || !mContext->makeCurrent(mSurface.get())) return false;
     if (!mFbo || mFbo->size() != size)

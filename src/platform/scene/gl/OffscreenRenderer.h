@@ -21,6 +21,8 @@ public:
     OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
 
     bool isValid() const { return mContext != nullptr; }
+    // The OpenGL renderer's own name (for example "llvmpipe ...").
+    QString rendererName();
     void setBackgroundPicture(const QImage& picture) { mRenderer.setBackgroundPicture(picture); }
     QImage render(const Space3D& space, QSize size);
     // Draws without reading the picture back and waits until the GPU has
