@@ -231,6 +231,17 @@ TEST_F(EngineTest, ALostByteSentAgainCompletesTheRead) {
     EXPECT_EQ(emu.hostBytes(), H("f7100000" "00"));
 }
 
+TEST_F(EngineTest, APushFromOutsideResendsTheByteAndNeverInventsOne) {
+    emu.setSram(0x30, H("3c"));
+    emu.setFailure(ControllerEmulator::Failure::LoseByte, 4);
+    const quint64 id = engine->Cmd_SRAM_READ(0x30, 1);
+    ASSERT_TRUE(WaitFor([&] { return emu.hostBytes().size() == 4; }));
+    engine->Receive_RAM_READWRITE("x");  // what the zero-point window's watch does
+    ASSERT_TRUE(WaitForEnd(*engine, id));
+    EXPECT_EQ(engine->State(id), State::Finished);
+    EXPECT_EQ(engine->mReadData, H("3c"));
+}
+
 TEST_F(EngineTest, WithoutTheStallWatchALostByteFailsTheRead) {
     emu.setFailure(ControllerEmulator::Failure::LoseByte, 4);
     engine->setReplyTimeout(150);
@@ -274,6 +285,32 @@ TEST_F(EngineTest, SerialPortSettingsHelpTag) {
     EXPECT_EQ(engine->PortInfoHelpTag(), "Serial Port Setting...\r" + emu.path() + "/ BlueSMiRF");
     settings.mPortInfo.reset();
     EXPECT_EQ(engine->PortInfoHelpTag(), "Serial Port Setting...");
+}
+
+// The system's list, with two ports of the remembered name.
+class TwoPortLister : public PortLister {
+public:
+    explicit TwoPortLister(QString path) : mPath(std::move(path)) {}
+    QList<SerialPortInfo> ports() const override {
+        return {{"ttyUSB9", "/dev/kv7-no-such-port", "/dev/kv7-no-such-port"},
+                {"ttyOther", "/dev/null", "/dev/null"},
+                {"ttyUSB9", mPath, mPath}};
+    }
+    QString mPath;
+};
+
+TEST_F(EngineTest, ListedPortsAreFoundByNameAndTheLastMatchWins) {
+    settings.mPortInfo = SerialPortInfo{"ttyUSB9", "", ""};
+    TransmitEngine e(&settings, nullptr, std::make_unique<TwoPortLister>(emu.path()));
+    QStringList status;
+    QObject::connect(&e, &TransmitEngine::statusChanged, [&](const QString& s) { status << s; });
+    const quint64 id = e.RbCmdSend("RUN");
+    ASSERT_TRUE(WaitForEnd(e, id));
+    EXPECT_EQ(e.State(id), State::Finished);
+    EXPECT_EQ(status.value(0), "Search Port...");
+    EXPECT_EQ(status.value(1), "ttyUSB9 Connect...");
+    EXPECT_EQ(settings.mPortInfo->mInputDriver, emu.path()) << "the found port's drivers are remembered";
+    EXPECT_EQ(emu.hostBytes(), H("fb"));
 }
 
 // A port the user may not open: the message says how to get access.
