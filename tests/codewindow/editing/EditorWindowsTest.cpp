@@ -29,6 +29,15 @@ protected:
         if (FindWindow* w = FindWindow::instance()) w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    // The editor holds `count` copies of `line`; Replace All of find by rep starts.
+    FindWindow* startReplaceAll(int count, const char* line, const char* find, const char* rep) {
+        editor.setSourceText(QStringList(count, QString::fromUtf8(line)).join(u'\r'));
+        FindWindow* w = FindWindow::instance();
+        w->findField()->setText(QString::fromUtf8(find));
+        w->replaceField()->setText(QString::fromUtf8(rep));
+        w->replaceAll();
+        return w;
+    }
     SourceEditor editor;
 };
 
@@ -61,14 +70,8 @@ TEST_F(WindowsTest, FindWindowButtonsFollowTheState) {
 }
 
 TEST_F(WindowsTest, ReplaceAllRunsInStepsAndEndsWithOneBeep) {
-    QStringList lines;
-    for (int i = 0; i < 500; ++i) lines << QStringLiteral("A x A");
-    editor.setSourceText(lines.join(u'\r'));
-    FindWindow* w = FindWindow::instance();
-    w->findField()->setText(QStringLiteral("a"));
-    w->replaceField()->setText(QStringLiteral("BA"));
+    FindWindow* w = startReplaceAll(500, "A x A", "a", "BA");
     QSignalSpy done(w, &FindWindow::replaceAllFinished);
-    w->replaceAll();
     ASSERT_TRUE(done.wait(10000));
     EXPECT_EQ(done.at(0).at(0).toInt(), 1000);
     EXPECT_EQ(editor.text().count(QStringLiteral("BA x BA")), 500);
@@ -76,14 +79,8 @@ TEST_F(WindowsTest, ReplaceAllRunsInStepsAndEndsWithOneBeep) {
 }
 
 TEST_F(WindowsTest, EscapeCancelsReplaceAll) {
-    QStringList lines;
-    for (int i = 0; i < 2000; ++i) lines << QStringLiteral("a a");
-    editor.setSourceText(lines.join(u'\r'));
-    FindWindow* w = FindWindow::instance();
-    w->findField()->setText(QStringLiteral("a"));
-    w->replaceField()->setText(QStringLiteral("b"));
+    FindWindow* w = startReplaceAll(2000, "a a", "a", "b");
     QSignalSpy done(w, &FindWindow::replaceAllFinished);
-    w->replaceAll();
     QTest::qWait(1);
     QTest::keyClick(w, Qt::Key_Escape);
     ASSERT_TRUE(done.wait(10000));

@@ -3,6 +3,7 @@
 #include "codewindow/editing/gui/SourceEditor.h"
 
 #include "link/emulator/LinkTestUtil.h"
+#include "platform/UiSink.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@ namespace {
 class ServoTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        platform::recordingUiSink().reset();
         ASSERT_TRUE(emu.start()) << emu.error().toStdString();
         settings = kv7test::SettingsFor(emu);
         engine = std::make_unique<TransmitEngine>(&settings);
@@ -103,6 +105,8 @@ TEST_F(ServoTest, ValueOutsideLimitsIsNeverSent) {
     editor.doMoveMotor();
     ASSERT_EQ(message.count(), 1);
     EXPECT_TRUE(message.at(0).at(0).toString().contains(QStringLiteral("200")));
+    ASSERT_EQ(platform::recordingUiSink().messages.size(), 1);  // shown to the user
+    EXPECT_EQ(platform::recordingUiSink().messages[0].message, message.at(0).at(0).toString());
     QTest::qWait(100);
     EXPECT_TRUE(emu.hostBytes().isEmpty());
 }

@@ -147,6 +147,19 @@ TEST_F(EditorTest, LabelsListedAndJumpedTo) {
     EXPECT_EQ(editor.selStart(), 0);
 }
 
+TEST_F(EditorTest, LabelListViewJumpsAndCanBeChosenAgain) {
+    editor.runLabelScanToEnd();
+    LabelListView view(&editor);
+    EXPECT_EQ(editor.labelModel()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Label"));
+    for (int round = 0; round < 2; ++round) {
+        editor.setSelection(0, 0);
+        view.setCurrentIndex(editor.labelModel()->index(1));
+        EXPECT_EQ(editor.selStart(), editor.lineStart(12)) << round;
+        EXPECT_FALSE(view.currentIndex().isValid());  // the caret move dropped the chosen row
+    }
+    EXPECT_EQ(editor.history().entries().size(), 3);
+}
+
 TEST_F(EditorTest, AltDoubleClickOnGotoJumpsToItsLabel) {
     editor.runLabelScanToEnd();
     editor.show();

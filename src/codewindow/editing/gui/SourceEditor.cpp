@@ -671,10 +671,15 @@ void SourceEditor::runContextCommand(MenuCommand c) {
 
 // --- servos ---------------------------------------------------------------------------------------
 
+void SourceEditor::reportServo(const QString& message) {
+    dazaRorirUtil::MsgDlg(1, KV7_TEXT("CodeWindow.kOK", "OK"), QString(), QString(), message, QString(), QString());
+    emit servoMessage(message);
+}
+
 void SourceEditor::servoPower(bool on) {
     if (!mServoLink) return;
     const QString refused = mServoLink->execute(ServoPowerCommand(on), true, nullptr);
-    if (!refused.isEmpty()) emit servoMessage(refused);
+    if (!refused.isEmpty()) reportServo(refused);
 }
 
 void SourceEditor::doGetMotor(const QString& group) {
@@ -688,19 +693,19 @@ void SourceEditor::doGetMotor(const QString& group) {
             if (!self || token != self->mReadSerial) return;
             guarded("CmdTimer", [&] {
                 if (!ok) {
-                    emit self->servoMessage(error);
+                    self->reportServo(error);
                     return;
                 }
                 const MoveText t = MoveTextFromReply(group, reply);
                 if (!t.ok) {
-                    emit self->servoMessage(t.error);
+                    self->reportServo(t.error);
                     return;
                 }
                 self->replaceSelection(t.text);
             });
         });
     if (!refused.isEmpty()) {
-        emit servoMessage(refused);
+        reportServo(refused);
         return;
     }
     mReadSerial = token;
@@ -713,12 +718,12 @@ void SourceEditor::doMoveMotor() {
     if (!m.send) {
         if (!m.error.isEmpty()) {
             platform::Beep();
-            emit servoMessage(m.error);
+            reportServo(m.error);
         }
         return;
     }
     const QString refused = mServoLink->execute(m.bytes, true, nullptr);
-    if (!refused.isEmpty()) emit servoMessage(refused);
+    if (!refused.isEmpty()) reportServo(refused);
 }
 
 }  // namespace editing

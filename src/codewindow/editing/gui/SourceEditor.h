@@ -146,6 +146,7 @@ signals:
     void historyChanged(bool canBack, bool canForward);
     // Commands of the context menu that belong to the window.
     void windowCommand(editing::MenuCommand command);
+    // A servo command was refused or failed; the message has been shown.
     void servoMessage(const QString& message);
     void textChangedByUser();  // every change (the search box and pose follower listen)
 
@@ -174,6 +175,7 @@ private:
     void rebuildFormats();
     void applyColours(const QTextBlock& block);
     void jumpLabelAtCaret();
+    void reportServo(const QString& message);
     void queueLines(int fromOffset, int toOffset);
 
     SyntaxPalette mPalette;
