@@ -7,6 +7,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "TestFiles.h"
+
+using test_files::ReadFile;
+using test_files::WriteFile;
+
 namespace {
 
 struct ToolRun {
@@ -22,16 +27,6 @@ ToolRun Kv7c(const QStringList& args) {
             p.readAllStandardError()};
 }
 
-void Write(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray Read(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 }  // namespace
 
@@ -47,7 +42,7 @@ TEST(Kv7cDecompile, BlockToSourceAndBackGivesTheSameBlock) {
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_FALSE(r.out.contains('\r'));
     EXPECT_TRUE(r.out.startsWith("DIM A0 AS BYTE\n"));
-    Write(dir.filePath("walk.bas"), r.out);
+    WriteFile(dir.filePath("walk.bas"), r.out);
 
     // The object file written beside the source decodes to the same text.
     const ToolRun fromObject = Kv7c({"--decompile", dir.filePath("walk.obj")});
@@ -56,12 +51,12 @@ TEST(Kv7cDecompile, BlockToSourceAndBackGivesTheSameBlock) {
 
     r = Kv7c({"--date", date, "--block", dir.filePath("b.bin"), source});
     ASSERT_EQ(r.code, 0) << r.out.toStdString();
-    EXPECT_EQ(Read(dir.filePath("a.bin")).toHex(' '), Read(dir.filePath("b.bin")).toHex(' '));
+    EXPECT_EQ(ReadFile(dir.filePath("a.bin")).toHex(' '), ReadFile(dir.filePath("b.bin")).toHex(' '));
 }
 
 TEST(Kv7cDecompile, InputThatIsNoProgramExitsOneWithAMessage) {
     QTemporaryDir dir;
-    Write(dir.filePath("text.txt"), "MOVE G6A,100\r\n");
+    WriteFile(dir.filePath("text.txt"), "MOVE G6A,100\r\n");
     ToolRun r = Kv7c({"--decompile", dir.filePath("text.txt")});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.out.isEmpty());
@@ -73,9 +68,9 @@ TEST(Kv7cDecompile, InputThatIsNoProgramExitsOneWithAMessage) {
 
     // A block cut short: its length field no longer matches.
     const QByteArray block = decompile_test::Block(QByteArray::fromHex("E9 EA"));
-    Write(dir.filePath("cut.bin"), block.left(block.size() - 1));
+    WriteFile(dir.filePath("cut.bin"), block.left(block.size() - 1));
     EXPECT_EQ(Kv7c({"--decompile", dir.filePath("cut.bin")}).code, 1);
-    Write(dir.filePath("whole.bin"), block);
+    WriteFile(dir.filePath("whole.bin"), block);
     r = Kv7c({"--decompile", dir.filePath("whole.bin")});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, "\n'====================\nWAIT\n\nSTOP\n");

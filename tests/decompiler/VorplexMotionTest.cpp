@@ -7,6 +7,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "TestFiles.h"
+
+using test_files::ReadFile;
+using test_files::WriteFile;
+
 using namespace motion;
 
 namespace {
@@ -27,16 +32,6 @@ QString FrameAt(double time, const std::array<int, 24>& motors) {
     return f.GetVorplexMotionData();
 }
 
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray ReadFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 }  // namespace
 
