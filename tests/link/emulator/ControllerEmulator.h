@@ -1,7 +1,8 @@
 #pragma once
 // An MR-C3024 controller on the far side of a pseudo-terminal, for tests.
 //
-// How to use it:
+// How to use it (link tests/link/emulator's kv7_link_emulator; LinkTestUtil.h
+// has WaitFor/WaitForEnd and the EmulatorTest fixture that does the set-up):
 //   kv7test::ControllerEmulator emu;
 //   ASSERT_TRUE(emu.start()) << emu.error();
 //   LinkSettings settings;
