@@ -81,6 +81,13 @@ TEST_F(EditorTest, TypingRecoloursTheLineAndQueuesIt) {
     EXPECT_FALSE(editor.document()->isUndoAvailable());
 }
 
+TEST_F(EditorTest, ReturnInsideALineColoursBothHalvesAtOnce) {
+    editor.setSelection(offsetOf("G6A"), 0);
+    QTest::keyClick(&editor, Qt::Key_Return);
+    EXPECT_EQ(editor.appliedColour(offsetOf("G6A")), editor.syntaxPalette().of(ColorKey::Keyword));
+    EXPECT_EQ(editor.appliedColour(offsetOf("145")), editor.syntaxPalette().of(ColorKey::Number));
+}
+
 TEST_F(EditorTest, QueueDrainsAndReportsCheckDirty) {
     QSignalSpy dirty(&editor, &SourceEditor::checkDirty);
     editor.setSelection(0, 0);

@@ -41,6 +41,8 @@ constexpr int kTagHideMs = 3000;
 // A drain tick colours queued lines for at most this long, then lets typing,
 // timers and painting run before the next tick.
 constexpr qint64 kDrainBudgetNs = 4'000'000;
+// Changes of up to this many lines are recoloured within the edit itself.
+constexpr int kImmediateLines = 64;
 
 QString toDocument(QString s) {
     s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -276,11 +278,15 @@ void SourceEditor::onContentsChange(int position, int removed, int added) {
         if (available != mUndoAvailable) emit undoAvailableChanged(mUndoAvailable = available);
         const QTextBlock first = document()->findBlock(position);
         const QTextBlock last = document()->findBlock(position + added);
-        if (first == last && removed < first.length()) {
-            // Typing within a line: Qt keeps the line's old colour ranges at
-            // shifted places, so the line is recoloured at once (a few
-            // microseconds); the queue still gets it like every change.
-            applyColours(first);
+        if (last.blockNumber() - first.blockNumber() < kImmediateLines) {
+            // Typing, Return, a short paste: Qt keeps the lines' old colour
+            // ranges at shifted places (and none on new lines), so these few
+            // lines are recoloured at once (microseconds each); the queue
+            // still gets them like every change. Longer changes wait for it.
+            for (QTextBlock b = first; b.isValid(); b = b.next()) {
+                applyColours(b);
+                if (b == last) break;
+            }
         }
         for (int l = first.blockNumber(); l <= last.blockNumber(); ++l) checkLineAdd(l);
         mUndoTimer.stop();
