@@ -15,7 +15,10 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include "app/gui/MyPicBtnClass.h"
 #include "codewindow/document/gui/CodeWindow.h"
+#include "codewindow/editing/gui/LabelListView.h"
+#include "codewindow/editing/gui/SourceEditor.h"
 #include "codewindow/document/gui/CodeWindowRegistry.h"
 #include "codewindow/document/gui/CodeWindowServices.h"
 #include "compiler/frontend/rbDataClass.h"
@@ -144,7 +147,7 @@ TEST_F(CodeWindowTest, SaveWritesShiftJisWithCrLfAndNothingAdded) {
     EXPECT_EQ(f.readAll(), QByteArray("' \x83\x65\x83\x58\x83\x67\r\nMOVE G6A, 100\r\nEND"));
     EXPECT_EQ(w->Title(), "walk.bas");
     EXPECT_FALSE(w->IsDirty());
-    EXPECT_FALSE(w->SaveCnv->isEnabled());
+    EXPECT_FALSE(w->SaveCnv->isEnabled()) << "the save button follows the unsaved state";
 
     dialogAnswers << dir.filePath("walk Copy.bas");
     ASSERT_TRUE(w->SaveSourceCode(true));
@@ -185,7 +188,8 @@ TEST_F(CodeWindowTest, ClosedWindowLeavesEveryList) {
 TEST_F(CodeWindowTest, FormSizesAndSplitterMinimum) {
     CodeWindow* w = newWindow();
     EXPECT_EQ(w->minimumSize(), QSize(500, 400));
-    EXPECT_EQ(w->size(), QSize(780, 640));
+    QApplication::processEvents();
+    EXPECT_EQ(w->centralWidget()->size(), QSize(780, 640));
     EXPECT_EQ(w->MsgST->text(), "");
     EXPECT_FALSE(w->ObjSizeST->isVisible());
     EXPECT_EQ(w->CodeType->count(), 2);

@@ -20,7 +20,17 @@
 #include <QTextBlock>
 #include <QTimer>
 
+#include "app/core/PreferClass.h"
 #include "app/core/TextUtilModule.h"
+#include "app/core/WindowRegistry.h"
+#include "app/gui/MyPicBtnClass.h"
+#include "codewindow/editing/EditorMenu.h"
+#include "codewindow/editing/EditorSettings.h"
+#include "codewindow/editing/gui/FindWindow.h"
+#include "codewindow/editing/gui/GoToLineDialog.h"
+#include "codewindow/editing/gui/LabelListView.h"
+#include "codewindow/editing/gui/SearchBox.h"
+#include "codewindow/editing/gui/SourceEditor.h"
 #include "app/core/dazaRorirUtil.h"
 #include "codewindow/document/CodeWindowTexts.h"
 #include "codewindow/document/DocumentNaming.h"
@@ -56,37 +66,7 @@ CodeWindow::CodeWindow(QWidget* parent) : QMainWindow(parent), mData(std::make_u
         mRoboType = type < 0 || type > 3 ? 0 : type;
         placeClearOfPalette();
 
-        connect(DataEF, &QPlainTextEdit::textChanged, this, [this] {
-            // The comparison with the saved text is made when someone asks
-            // (IsDirty) and at the latest on the next turn of the event loop,
-            // so a fast close can never miss an edit.
-            mDirtyPending = true;
-            QTimer::singleShot(0, this, [this] {
-                if (mDirtyPending) CheckDirty();
-            });
-        });
-        connect(DataEF, &QPlainTextEdit::cursorPositionChanged, this,
-                [this] { emit caretLineChanged(DataEF->textCursor().blockNumber()); });
-        connect(DataEF, &QPlainTextEdit::copyAvailable, this, [this](bool yes) {
-            CutCnv->setEnabled(yes);
-            CopyCnv->setEnabled(yes);
-        });
-        connect(ObjEF, &QPlainTextEdit::copyAvailable, this, [this](bool yes) {
-            CutCnv->setEnabled(false);
-            CopyCnv->setEnabled(yes);
-        });
-        connect(SaveCnv, &QAbstractButton::clicked, this, [this] { SaveSourceCode(false); });
-        connect(CheckCodeBB, &QAbstractButton::clicked, this, [this] { DoCheck(); });
-        connect(CompileBB, &QAbstractButton::clicked, this, [this] { DoCheckAndBuild(); });
-        connect(CompileTransferBB, &QAbstractButton::clicked, this, [this] { DoCheckAndBuildAndSend(); });
-        connect(CutCnv, &QAbstractButton::clicked, this, [this] { DataEF->cut(); });
-        connect(CopyCnv, &QAbstractButton::clicked, this, [this] {
-            if (ObjEF->isVisible()) ObjEF->copy();
-            else DataEF->copy();
-        });
-        connect(PasteCnv, &QAbstractButton::clicked, this, [this] { DataEF->paste(); });
-        connect(CodeType, &QComboBox::currentIndexChanged, this, [this] { CodeType_Change(); });
-        connect(InfoLB, &QListWidget::itemDoubleClicked, this, [this] { InfoLB_DoubleClick(); });
+        wireEditor();
     } catch (...) {
         logError("Open");
     }
@@ -111,17 +91,14 @@ void CodeWindow::placeClearOfPalette() {
 void CodeWindow::SetTitle(const QString& title) {
     mTitle = title;
     setWindowTitle(title + QStringLiteral("[*]"));
+    dazaRorirUtil::gWindowMenu.setTitle(this, title);
     emit titleChanged(this);
     if (auto& f = CodeWindowServices::instance().windowListChanged) f(this);
 }
 
 QString CodeWindow::EditorText() const { return fromEditor(DataEF->toPlainText()); }
 
-void CodeWindow::SetEditorText(const QString& text) {
-    QString t = text;
-    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    DataEF->setPlainText(t);
-}
+void CodeWindow::SetEditorText(const QString& text) { DataEF->setSourceText(text); }
 
 bool CodeWindow::OpenRoboDoc(const QString& file) {
     try {
@@ -156,9 +133,10 @@ bool CodeWindow::OpenRoboDoc(const QString& file) {
         mDirty = false;
         mDirtyPending = false;
         setWindowModified(false);
-        SaveCnv->setEnabled(false);
-        CutCnv->setEnabled(false);
-        CopyCnv->setEnabled(false);
+        SaveCnv->SetEnable(false);
+        CutCnv->SetEnable(false);
+        CopyCnv->SetEnable(false);
+        dazaRorirUtil::gWindowMenu.add(this, mTitle);
         show();
         return true;
     } catch (...) {
@@ -228,7 +206,7 @@ void CodeWindow::CheckDirty() {
     mDirtyPending = false;
     // Exact comparison: a change of letter case is a change.
     mDirty = EditorText() != mSvdSrc;
-    SaveCnv->setEnabled(mDirty);
+    SaveCnv->SetEnable(mDirty);
     setWindowModified(mDirty);
 }
 
@@ -280,7 +258,7 @@ bool CodeWindow::SaveSourceCode(bool saveAs) {
         mDirty = false;
         mDirtyPending = false;
         setWindowModified(false);
-        SaveCnv->setEnabled(false);
+        SaveCnv->SetEnable(false);
         if (svc.pushOpenRecent) svc.pushOpenRecent(QFileInfo(target).absoluteFilePath());
         return true;
     } catch (...) {
@@ -330,6 +308,7 @@ void CodeWindow::DetachOnClose() {
     mClosed = true;
     try {
         CodeWindowRegistry::instance().remove(this);
+        dazaRorirUtil::CloseThisWindow(this);
         emit closed(this);
         if (auto& f = CodeWindowServices::instance().windowListChanged) f(this);
     } catch (...) {
@@ -342,7 +321,7 @@ void CodeWindow::changeEvent(QEvent* event) {
     if (event->type() != QEvent::ActivationChange || !isActiveWindow() || mClosed) return;
     try {
         const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
-        PasteCnv->setEnabled(mime && mime->hasText() && DataEF->isVisible());
+        PasteCnv->SetEnable(mime && mime->hasText() && DataEF->isVisible());
         CodeWindowRegistry::instance().activate(this);
     } catch (...) {
         logError("Activate");

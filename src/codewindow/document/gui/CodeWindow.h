@@ -7,8 +7,16 @@
 #include <QString>
 #include <memory>
 
+#include "app/gui/MenuBar.h"
 #include "codewindow/document/BuildResult.h"
 
+class MyPicBtnClass;
+namespace editing {
+class SourceEditor;
+class LabelListView;
+class SearchBox;
+enum class MenuCommand;
+}  // namespace editing
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -20,7 +28,7 @@ class QToolButton;
 class QAbstractButton;
 class rbDataClass;
 
-class CodeWindow : public QMainWindow {
+class CodeWindow : public QMainWindow, public MenuTarget {
     Q_OBJECT
 public:
     explicit CodeWindow(QWidget* parent = nullptr);
@@ -79,33 +87,33 @@ public:
     int mRoboType = 0;
 
     // --- controls, by the names the rest of the program uses ---
-    QAbstractButton* SaveCnv = nullptr;
-    QAbstractButton* UndoCnv = nullptr;
-    QAbstractButton* CutCnv = nullptr;
-    QAbstractButton* CopyCnv = nullptr;
-    QAbstractButton* PasteCnv = nullptr;
-    QAbstractButton* CheckCodeBB = nullptr;
-    QAbstractButton* CompileBB = nullptr;
-    QAbstractButton* CompileTransferBB = nullptr;
-    QAbstractButton* SrcPlayCV = nullptr;
-    QAbstractButton* SrcStopCV = nullptr;
-    QAbstractButton* PlaySetCV = nullptr;
-    QAbstractButton* ZeroBtn = nullptr;
-    QAbstractButton* MusicEditorBB = nullptr;
-    QAbstractButton* ReferencesBB = nullptr;
+    MyPicBtnClass* SaveCnv = nullptr;
+    MyPicBtnClass* UndoCnv = nullptr;
+    MyPicBtnClass* CutCnv = nullptr;
+    MyPicBtnClass* CopyCnv = nullptr;
+    MyPicBtnClass* PasteCnv = nullptr;
+    MyPicBtnClass* CheckCodeBB = nullptr;
+    MyPicBtnClass* CompileBB = nullptr;
+    MyPicBtnClass* CompileTransferBB = nullptr;
+    MyPicBtnClass* SrcPlayCV = nullptr;
+    MyPicBtnClass* SrcStopCV = nullptr;
+    MyPicBtnClass* PlaySetCV = nullptr;
+    MyPicBtnClass* ZeroBtn = nullptr;
+    MyPicBtnClass* MusicEditorBB = nullptr;
+    MyPicBtnClass* ReferencesBB = nullptr;
     QComboBox* CodeType = nullptr;
-    QAbstractButton* GoBackCnv = nullptr;
-    QAbstractButton* GoForwardCnv = nullptr;
-    QAbstractButton* FindCnv = nullptr;
-    QComboBox* SearchBox = nullptr;
-    QAbstractButton* FindClearCnv = nullptr;
-    QAbstractButton* CommentCnv = nullptr;
-    QAbstractButton* UncommentCnv = nullptr;
+    MyPicBtnClass* GoBackCnv = nullptr;
+    MyPicBtnClass* GoForwardCnv = nullptr;
+    MyPicBtnClass* FindCnv = nullptr;
+    editing::SearchBox* SearchBox = nullptr;
+    MyPicBtnClass* FindClearCnv = nullptr;
+    MyPicBtnClass* CommentCnv = nullptr;
+    MyPicBtnClass* UncommentCnv = nullptr;
     QLabel* CommentST = nullptr;
-    QListWidget* MarkerLB = nullptr;
+    editing::LabelListView* MarkerLB = nullptr;
     QFrame* SpaceFrame = nullptr;
     QLabel* ObjSizeST = nullptr;
-    QPlainTextEdit* DataEF = nullptr;
+    editing::SourceEditor* DataEF = nullptr;
     QListWidget* InfoLB = nullptr;
     QLabel* MsgST = nullptr;
     QLabel* FindResNumST = nullptr;
@@ -118,7 +126,14 @@ public:
     QSplitter* WindowSplitter2 = nullptr;
     QSplitter* WindowSplitter3 = nullptr;
 
+    KV7MenuBar* MenuBar1 = nullptr;
+
     static constexpr int kSplitterMinimum = 35;
+
+    // --- menu commands of the window ---
+    bool menuAction(const QString& name, int index) override;
+    void enableMenuItems(QSet<QString>& enabled) override;
+    void menuTexts(QHash<QString, QString>& texts) override;
 
 signals:
     void titleChanged(CodeWindow* window);
@@ -140,6 +155,8 @@ private:
     void ShowResultRows(const BuildResultRows& rows);
     void updateEnableState();
     void recordJump(int targetLine, int fromLine);
+    void wireEditor();
+    void windowCommand(editing::MenuCommand command);
 
     std::unique_ptr<rbDataClass> mData;
     QString mTitle = QStringLiteral("Untitled");

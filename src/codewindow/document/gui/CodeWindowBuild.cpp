@@ -1,5 +1,8 @@
 // Check, build and send; the result list; the object-code view; printing.
-#include <QAbstractButton>
+#include "app/gui/MyPicBtnClass.h"
+#include "codewindow/editing/gui/LabelListView.h"
+#include "codewindow/editing/gui/SearchBox.h"
+#include "codewindow/editing/gui/SourceEditor.h"
 #include <QAbstractTextDocumentLayout>
 #include <QComboBox>
 #include <QFrame>
@@ -133,11 +136,7 @@ void CodeWindow::InfoLB_DoubleClick() {
     recordJump(target, fromLine + 1);
 }
 
-void CodeWindow::recordJump(int targetLine, int fromLine) {
-    // The jump history belongs to the editor; it records through this signal.
-    Q_UNUSED(targetLine);
-    Q_UNUSED(fromLine);
-}
+void CodeWindow::recordJump(int targetLine, int fromLine) { DataEF->history().record(targetLine, fromLine); }
 
 int CodeWindow::CodeTypeIndex() const { return CodeType->currentIndex(); }
 
@@ -162,10 +161,10 @@ void CodeWindow::CodeType_Change() {
         if (!source) {
             if (!mObjectCodeBase)
                 ObjEF->setPlainText(MakeObjectHexString(mData->mTrs).replace(QLatin1Char('\r'), QLatin1Char('\n')));
-            UndoCnv->setEnabled(false);
-            CutCnv->setEnabled(false);
-            CopyCnv->setEnabled(false);
-            PasteCnv->setEnabled(false);
+            UndoCnv->SetEnable(false);
+            CutCnv->SetEnable(false);
+            CopyCnv->SetEnable(false);
+            PasteCnv->SetEnable(false);
         } else if (mObjectCodeBase) {
             auto& decompile = CodeWindowServices::instance().decompile;
             if (!decompile) {
@@ -190,10 +189,10 @@ void CodeWindow::CodeType_Change() {
             mObjectCodeBase = false;
         }
         MarkerLB->setEnabled(source);
-        FindCnv->setEnabled(source);
+        FindCnv->SetEnable(source);
         SearchBox->setEnabled(source);
         CommentST->setVisible(source && CommentST->isVisible());
-        SaveCnv->setEnabled(source && IsDirty());
+        SaveCnv->SetEnable(source && IsDirty());
     } catch (...) {
         platform::Log::error(QStringLiteral("Change of CodeType"), QStringLiteral("CodeWindow"));
     }

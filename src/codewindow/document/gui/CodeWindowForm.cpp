@@ -9,6 +9,12 @@
 #include <QSplitter>
 #include <QToolButton>
 
+#include "app/gui/App.h"
+#include "app/gui/MyPicBtnClass.h"
+#include "codewindow/editing/gui/LabelListView.h"
+#include "codewindow/editing/gui/SearchBox.h"
+#include "codewindow/editing/gui/SourceEditor.h"
+
 #include "codewindow/document/CodeWindowTexts.h"
 #include "codewindow/document/gui/CodeWindow.h"
 #include "platform/Localization.h"
@@ -20,23 +26,14 @@ constexpr int kFormHeight = 640;
 constexpr int kPanesTop = 80;
 constexpr int kStatusHeight = 20;
 
-// A toolbar button with its picture from the resources folder; the picture
-// file holds the image in its left half (the right half is its mask).
-QToolButton* pictureButton(QWidget* parent, const QString& picture, const QString& tip, int x, int y, int size) {
-    auto* b = new QToolButton(parent);
-    b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus);
+// A picture button whose picture (image left, mask right) comes from the
+// resources folder by name.
+MyPicBtnClass* pictureButton(QWidget* parent, const char* picture, const QString& tip, int x, int y, int size) {
+    QString name = QString::fromLatin1(picture);
+    name.chop(4);  // the loader adds the ".bmp"
+    auto* b = new MyPicBtnClass(LoadButtonPicture(name), parent);
     b->setGeometry(x, y, size, size);
     b->setToolTip(tip);
-    const QString path = platform::SpecialFolders::resource(QStringLiteral("buttons/") + picture);
-    QPixmap pm(QFile::exists(path) ? path : platform::SpecialFolders::resource(picture));
-    if (!pm.isNull()) {
-        if (pm.width() >= 2 * pm.height()) pm = pm.copy(0, 0, pm.width() / 2, pm.height());
-        b->setIcon(QIcon(pm));
-        b->setIconSize(QSize(size - 2, size - 2));
-    } else {
-        b->setText(tip.left(1));
-    }
     return b;
 }
 
@@ -73,7 +70,7 @@ void CodeWindow::buildForm() {
     };
     SaveCnv = pictureButton(mToolStrip, "SaveFilebtn.bmp", menuText("kMenu_FileSave", "Save"), 9, 7, 32);
     UndoCnv = pictureButton(mToolStrip, "UndoGreenBtn.bmp", menuText("kMenu_EditUndo", "Undo"), 67, 7, 32);
-    UndoCnv->setEnabled(false);
+    UndoCnv->SetEnable(false);
     CutCnv = pictureButton(mToolStrip, "CutBtn.bmp", menuText("kMenu_EditCut", "Cut"), 105, 7, 32);
     CopyCnv = pictureButton(mToolStrip, "CopyBtn.bmp", menuText("kMenu_EditCopy", "Copy"), 140, 7, 32);
     PasteCnv = pictureButton(mToolStrip, "PasteBtn.bmp", menuText("kMenu_EditPaste", "Paste"), 175, 7, 32);
@@ -92,14 +89,11 @@ void CodeWindow::buildForm() {
     CodeType->setGeometry(2, 52, 135, 20);
     GoBackCnv = pictureButton(mToolStrip, "GoBack-smallb.bmp", kGoBack(), 175, 54, 16);
     GoForwardCnv = pictureButton(mToolStrip, "GoForward-smalls.bmp", kGoForward(), 200, 54, 16);
-    GoBackCnv->setEnabled(false);
-    GoForwardCnv->setEnabled(false);
+    GoBackCnv->SetEnable(false);
+    GoForwardCnv->SetEnable(false);
     FindCnv = pictureButton(mToolStrip, "Search-small.bmp", k検索置換を行います(), 235, 54, 16);
-    SearchBox = new QComboBox(mToolStrip);
-    SearchBox->setEditable(true);
-    SearchBox->setCompleter(nullptr);
-    SearchBox->addItems({QStringLiteral("MOVE"), QStringLiteral("SPEED"), QStringLiteral("WAIT"), QStringLiteral("GOTO")});
-    SearchBox->setCurrentIndex(-1);
+    DataEF = new editing::SourceEditor;
+    SearchBox = new editing::SearchBox(DataEF, mToolStrip);
     SearchBox->setGeometry(257, 51, 140, 20);
     SearchBox->setToolTip(kこのソースコード内のワードについて検索を行います());
     FindClearCnv = pictureButton(mToolStrip, "Delete-small.bmp", QStringLiteral("Clear"), 402, 54, 16);
@@ -121,10 +115,9 @@ void CodeWindow::buildForm() {
         s->setHandleWidth(s == WindowSplitter2 ? 6 : 5);
         s->setOpaqueResize(true);  // live resizing while dragging
     }
-    MarkerLB = new QListWidget;
+    MarkerLB = new editing::LabelListView(DataEF);
     MarkerLB->setMinimumHeight(kSplitterMinimum);
     MarkerLB->setMinimumWidth(kSplitterMinimum);
-    MarkerLB->addItem(kラベル());
     SpaceFrame = new QFrame;
     SpaceFrame->setFrameShape(QFrame::Box);
     SpaceFrame->setAutoFillBackground(true);
@@ -139,7 +132,6 @@ void CodeWindow::buildForm() {
     WindowSplitter3->setStretchFactor(0, 1);
     WindowSplitter3->setStretchFactor(1, 0);
 
-    DataEF = new QPlainTextEdit;
     DataEF->setLineWrapMode(QPlainTextEdit::NoWrap);
     DataEF->setTabChangesFocus(false);
     DataEF->setMinimumHeight(kSplitterMinimum);
@@ -181,11 +173,15 @@ void CodeWindow::buildForm() {
     CautionCV = new QLabel(mStatusStrip);
     CautionNumST = boldLabel(mStatusStrip, QString(), 11);
     FindResNumST = boldLabel(mStatusStrip, QString(), 11, Qt::AlignRight);
-    const QPixmap stop(platform::SpecialFolders::resource(QStringLiteral("ScopePrivate.png")));
-    const QPixmap caution(platform::SpecialFolders::resource(QStringLiteral("ScopeProtected.png")));
-    StopCV->setPixmap(stop);
-    CautionCV->setPixmap(caution);
+    if (dazaRorirUtil::gScopeStop.isNull()) dazaRorirUtil::InitPicture();
+    StopCV->setPixmap(QPixmap::fromImage(dazaRorirUtil::gScopeStop));
+    CautionCV->setPixmap(QPixmap::fromImage(dazaRorirUtil::gScopeCaution));
     for (QWidget* w : std::initializer_list<QWidget*>{StopCV, StopNumST, CautionCV, CautionNumST, FindResNumST}) w->hide();
+    // The menu bar refreshes from the window's state at once, so it comes last.
+    MenuBar1 = new KV7MenuBar(this, this);
+    setMenuBar(MenuBar1);
+    // The form's size is the content's; the window's own menu bar comes on top.
+    resize(kFormWidth, kFormHeight + MenuBar1->sizeHint().height());
     layoutStrips();
 }
 

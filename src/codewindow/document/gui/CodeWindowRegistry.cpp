@@ -1,37 +1,35 @@
 #include "codewindow/document/gui/CodeWindowRegistry.h"
 
+#include "app/core/WindowRegistry.h"
 #include "codewindow/document/gui/CodeWindow.h"
+
+// The program-wide list (dazaRorirUtil::gCodeWinRef) is the one store; this
+// class only sees its entries as code windows.
 
 CodeWindowRegistry& CodeWindowRegistry::instance() {
     static CodeWindowRegistry r;
     return r;
 }
 
-void CodeWindowRegistry::add(CodeWindow* w) {
-    if (!mOpen.contains(w)) mOpen.append(w);
-    mFront = w;
-}
+void CodeWindowRegistry::add(CodeWindow* w) { dazaRorirUtil::gCodeWinRef.append(w); }
+void CodeWindowRegistry::activate(CodeWindow* w) { dazaRorirUtil::gCodeWinRef.activate(w); }
+void CodeWindowRegistry::remove(CodeWindow* w) { dazaRorirUtil::gCodeWinRef.remove(w); }
 
-void CodeWindowRegistry::activate(CodeWindow* w) { mFront = w; }
-
-void CodeWindowRegistry::remove(CodeWindow* w) {
-    mOpen.removeAll(w);
-    mOpen.removeAll(nullptr);
-    if (mFront == w) mFront = nullptr;
-}
-
-CodeWindow* CodeWindowRegistry::front() const { return mFront.data(); }
+CodeWindow* CodeWindowRegistry::front() const { return qobject_cast<CodeWindow*>(dazaRorirUtil::gCodeWinRef.front()); }
 
 QList<CodeWindow*> CodeWindowRegistry::open() const {
     QList<CodeWindow*> out;
-    for (const auto& p : mOpen)
-        if (p) out << p.data();
+    for (QObject* o : dazaRorirUtil::gCodeWinRef.open())
+        if (auto* w = qobject_cast<CodeWindow*>(o)) out << w;
     return out;
 }
 
 QStringList CodeWindowRegistry::openTitles() const {
     QStringList t;
-    for (CodeWindow* w : open()) t << w->Title();
+    for (QObject* o : dazaRorirUtil::gCodeWinRef.open()) {
+        if (auto* w = qobject_cast<CodeWindow*>(o)) t << w->Title();
+        else if (auto* widget = qobject_cast<QWidget*>(o)) t << widget->windowTitle().remove(QStringLiteral("[*]"));
+    }
     return t;
 }
 

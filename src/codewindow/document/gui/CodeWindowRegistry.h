@@ -1,8 +1,8 @@
 #pragma once
-// The open code windows: element 0 is the window activated last, the others
-// are the open windows in the order they got their documents. A closed
-// window leaves every list at once, element 0 included, so no tool acts on
-// a window that is gone.
+// The open code windows as code windows: front() is the window activated
+// last, open() the open windows in the order they got their documents. A
+// closed window leaves every list at once, front() included, so no tool acts
+// on a window that is gone. The numbering of untitled documents lives here.
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -22,8 +22,4 @@ public:
     bool anyDirty() const;
 
     int mCodeWinCnt = 0;  // numbers untitled documents
-
-private:
-    QPointer<CodeWindow> mFront;
-    QList<QPointer<CodeWindow>> mOpen;
 };

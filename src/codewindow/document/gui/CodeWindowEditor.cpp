@@ -1,0 +1,178 @@
+// The code window around its editor: the editor's signals drive the
+// toolbar, the status line and the result list; the window's menu items.
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+#include "app/core/PreferClass.h"
+#include "app/gui/MyPicBtnClass.h"
+#include "codewindow/document/CodeWindowTexts.h"
+#include "codewindow/document/gui/CodeWindow.h"
+#include "codewindow/editing/EditorMenu.h"
+#include "codewindow/editing/EditorSettings.h"
+#include "codewindow/editing/gui/FindWindow.h"
+#include "codewindow/editing/gui/GoToLineDialog.h"
+#include "codewindow/editing/gui/LabelListView.h"
+#include "codewindow/editing/gui/SearchBox.h"
+#include "codewindow/editing/gui/SourceEditor.h"
+#include "compiler/frontend/rbDataClass.h"
+
+void CodeWindow::wireEditor() {
+    using editing::SourceEditor;
+    DataEF->applySettings(dazaRorirUtil::Pref());
+    DataEF->setRoboType(mRoboType);
+    ObjEF->setFont(QFont(dazaRorirUtil::Pref().mHexTextFont, qMax(6, dazaRorirUtil::Pref().mHexTextSize)));
+
+    // The unsaved state follows every edit at once (IsDirty compares on
+    // demand); the colouring queue running empty re-checks it as well.
+    connect(DataEF, &QPlainTextEdit::textChanged, this, [this] {
+        mDirtyPending = true;
+        QTimer::singleShot(0, this, [this] {
+            if (mDirtyPending) CheckDirty();
+        });
+    });
+    connect(DataEF, &SourceEditor::checkDirty, this, [this] { CheckDirty(); });
+    connect(DataEF, &SourceEditor::undoAvailableChanged, this, [this](bool yes) { UndoCnv->SetEnable(yes); });
+    connect(DataEF, &SourceEditor::caretLineChanged, this, [this](int line, bool comment) {
+        CommentCnv->setVisible(!comment);
+        UncommentCnv->setVisible(comment);
+        CommentST->setText(comment ? CodeWindowText::kCap_Uncomment() : CodeWindowText::kCap_Comment());
+        CommentST->show();
+        emit caretLineChanged(line);
+    });
+    connect(DataEF, &SourceEditor::statusTextChanged, MsgST, &QLabel::setText);
+    connect(DataEF, &SourceEditor::historyChanged, this, [this](bool back, bool forward) {
+        GoBackCnv->SetEnable(back);
+        GoForwardCnv->SetEnable(forward);
+    });
+    connect(DataEF, &SourceEditor::windowCommand, this, &CodeWindow::windowCommand);
+    connect(DataEF, &SourceEditor::servoMessage, MsgST, &QLabel::setText);
+    connect(DataEF, &QPlainTextEdit::copyAvailable, this, [this](bool yes) {
+        CutCnv->SetEnable(yes);
+        CopyCnv->SetEnable(yes);
+    });
+    connect(ObjEF, &QPlainTextEdit::copyAvailable, this, [this](bool yes) {
+        CutCnv->SetEnable(false);
+        CopyCnv->SetEnable(yes);
+    });
+
+    connect(SaveCnv, &MyPicBtnClass::Action, this, [this] { SaveSourceCode(false); });
+    connect(UndoCnv, &MyPicBtnClass::Action, DataEF, &SourceEditor::doUndo);
+    connect(CutCnv, &MyPicBtnClass::Action, DataEF, &SourceEditor::doCut);
+    connect(CopyCnv, &MyPicBtnClass::Action, this, [this] {
+        if (ObjEF->isVisible()) ObjEF->copy();
+        else DataEF->doCopy(false);
+    });
+    connect(PasteCnv, &MyPicBtnClass::Action, DataEF, &SourceEditor::doPaste);
+    connect(CheckCodeBB, &MyPicBtnClass::Action, this, [this] { DoCheck(); });
+    connect(CompileBB, &MyPicBtnClass::Action, this, [this] { DoCheckAndBuild(); });
+    connect(CompileTransferBB, &MyPicBtnClass::Action, this, [this] { DoCheckAndBuildAndSend(); });
+    connect(GoBackCnv, &MyPicBtnClass::Action, this, [this] { DataEF->goBackForward(0); });
+    connect(GoForwardCnv, &MyPicBtnClass::Action, this, [this] { DataEF->goBackForward(1); });
+    connect(FindCnv, &MyPicBtnClass::Action, this, [] { editing::FindWindow::instance()->show(); });
+    connect(CommentCnv, &MyPicBtnClass::Action, DataEF, &SourceEditor::commentUncomment);
+    connect(UncommentCnv, &MyPicBtnClass::Action, DataEF, &SourceEditor::commentUncomment);
+    connect(FindClearCnv, &MyPicBtnClass::Action, SearchBox, &editing::SearchBox::clearText);
+    connect(CodeType, &QComboBox::currentIndexChanged, this, [this] { CodeType_Change(); });
+    connect(InfoLB, &QListWidget::itemDoubleClicked, this, [this] { InfoLB_DoubleClick(); });
+
+    connect(SearchBox, &editing::SearchBox::resultsCleared, this, [this] { InfoLBClear(); });
+    connect(SearchBox, &editing::SearchBox::clearEnabled, this, [this](bool yes) { FindClearCnv->SetEnable(yes); });
+    connect(SearchBox, &editing::SearchBox::hitsFound, this,
+            [this](const QStringList& rows, const QStringList& tags, int count) {
+                InfoLBClear();
+                mResultMessage = 1;
+                for (qsizetype i = 0; i < rows.size(); ++i) {
+                    auto* item = new QListWidgetItem(rows.at(i), InfoLB);
+                    item->setData(Qt::UserRole, i < tags.size() ? tags.at(i) : QString());
+                }
+                InfoLBFindResult(count);
+            });
+    connect(MarkerLB, &editing::LabelListView::sortingAllowedChanged, this, [](bool allowed) {
+        dazaRorirUtil::Pref().mCanLabelSort = allowed;
+        dazaRorirUtil::Pref().WriteData();
+    });
+    MarkerLB->setSortingAllowed(dazaRorirUtil::Pref().mCanLabelSort);
+}
+
+void CodeWindow::windowCommand(editing::MenuCommand command) {
+    using editing::MenuCommand;
+    switch (command) {
+    case MenuCommand::CheckSource: DoCheck(); break;
+    case MenuCommand::BuildObject: DoCheckAndBuild(); break;
+    case MenuCommand::SendObject: DoCheckAndBuildAndSend(); break;
+    case MenuCommand::OpenObjectFile: DoOpenObjectFileOfSource(); break;
+    default: break;
+    }
+}
+
+bool CodeWindow::menuAction(const QString& name, int index) {
+    if (name == QLatin1String("FileClose")) {
+        close();
+        return true;
+    }
+    if (name == QLatin1String("FileSave")) return SaveSourceCode(false), true;
+    if (name == QLatin1String("FileSaveAs")) return SaveSourceCode(true), true;
+    if (name == QLatin1String("FilePageSetting")) return FilePageSetting(), true;
+    if (name == QLatin1String("FilePrint")) return FilePrint(), true;
+    if (name == QLatin1String("EditFind")) {
+        editing::FindWindow::instance()->show();
+        editing::FindWindow::instance()->raise();
+        return true;
+    }
+    if (name == QLatin1String("EditFindNext")) {
+        DataEF->findNext();
+        return true;
+    }
+    if (name == QLatin1String("EditMenuGotoLine")) {
+        editing::GoToLineDialog::SelectLine(DataEF);
+        return true;
+    }
+    if (name == QLatin1String("EditUndo")) {
+        DataEF->doUndo();
+        return true;
+    }
+    if (name == QLatin1String("EditPaste")) {
+        DataEF->doPaste();
+        return true;
+    }
+    if (name == QLatin1String("EditComment")) {
+        DataEF->commentUncomment();
+        return true;
+    }
+    if (name == QLatin1String("TextSizeMenu")) {
+        static const int sizes[] = {6, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24};
+        if (index >= 0 && index < 12) SetHexTextSize(sizes[index]);
+        return true;
+    }
+    if (name == QLatin1String("CompileSourceCheck")) return DoCheck(), true;
+    if (name == QLatin1String("CompileMakeObject")) return DoCheckAndBuild(), true;
+    if (name == QLatin1String("CompileSendObject")) return DoCheckAndBuildAndSend(), true;
+    return false;
+}
+
+void CodeWindow::enableMenuItems(QSet<QString>& enabled) {
+    if (!DataEF || !mData) return;
+    enabled << QStringLiteral("FileClose") << QStringLiteral("FilePageSetting") << QStringLiteral("FilePrint")
+            << QStringLiteral("EditMenuGotoLine") << QStringLiteral("CompileSourceCheck")
+            << QStringLiteral("CompileMakeObject") << QStringLiteral("CompileSendObject")
+            << QStringLiteral("EditFind") << QStringLiteral("EditComment");
+    if (IsDirty()) enabled << QStringLiteral("FileSave");
+    if (!mData->mFile.isEmpty()) enabled << QStringLiteral("FileSaveAs");
+    if (DataEF->canUndo()) enabled << QStringLiteral("EditUndo");
+    if (DataEF->pasteEnabled()) enabled << QStringLiteral("EditPaste");
+    if (editing::FindWindow::instance()->findField() && !editing::FindWindow::instance()->findField()->text().isEmpty())
+        enabled << QStringLiteral("EditFindNext");
+    if (ObjEF->isVisible()) enabled << QStringLiteral("TextSizeMenu");
+}
+
+void CodeWindow::menuTexts(QHash<QString, QString>& texts) {
+    if (!UncommentCnv) return;
+    const bool comment = UncommentCnv->isVisible();
+    texts.insert(QStringLiteral("EditComment"),
+                 comment ? CodeWindowText::kMenu_Uncomment() : CodeWindowText::kMenu_Comment());
+}
