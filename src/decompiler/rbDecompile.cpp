@@ -691,6 +691,10 @@ std::vector<rbDecompile::Decision> rbDecompile::DecideEndifs() const {
         if (ifEnd == mIfEnd.end() || g <= ifEnd->second) continue;  // a lone GOTO stays IF..GOTO
         const int x = goTo->second;
         if (x <= e.position || !isStart(x)) continue;
+        // A chain that ends here holds the GOTO in its own ELSE branch.
+        const bool gotoInInnerChain =
+            std::any_of(chains.begin(), chains.end(), [&](Span c) { return c.b == e.position; });
+        if (gotoInInnerChain) continue;
         const Span chain{e.ifAddress, x};
         bool ok = std::all_of(blocks.begin(), blocks.end(), [&](Span b) { return nests(chain, b); }) &&
                   std::all_of(chains.begin(), chains.end(), [&](Span b) { return nests(chain, b); });

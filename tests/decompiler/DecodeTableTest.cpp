@@ -402,3 +402,9 @@ TEST(DecodeText, GotoAutoAndActionDeclareNoVariable) {
     rbDecompile d(Block(QByteArray::fromHex("D0 15 40 12 33 00 C5 28 27 D0 15 40 10 00 C4 28 27")));
     EXPECT_EQ(d.SourceText(), "\r'====================\rACTION 1\rGOTO AUTO\r");
 }
+
+TEST(DecodeBlocks, GotoEndingAnInnerElseBranchIsNoOuterElse) {
+    // IF A0 / IF A1 / OUT 1,1 / ELSE / OUT 1,0 / GOTO L / ENDIF / ENDIF / OUT 2,2 / L: STOP
+    Check({"C0 28 00 15 40 00 C0 22 00 15 41 00 D1 11 11 C4 28 00 D1 11 10 C4 2D 00 D1 12 02 12 02 EA",
+           "IF A0 THEN|IF A1 THEN|OUT 1,1|ELSE|OUT 1,0|GOTO LABEL02|ENDIF|ENDIF|OUT 2,2|LABEL02:|\tSTOP"});
+}
