@@ -234,6 +234,17 @@ TEST_F(EditorTest, DropsOfTextAndPictures) {
     EXPECT_TRUE(editor.text().startsWith(QStringLiteral("MOVE G24,100,76,145")));
 }
 
+TEST_F(EditorTest, PasteWithEmptyClipboardKeepsTheSelection) {
+    QGuiApplication::clipboard()->clear();
+    editor.setSelection(0, 5);
+    editor.doPaste();
+    EXPECT_EQ(editor.text(), crs(kSample));
+    EXPECT_EQ(editor.recolorQueue().lines().back(), 0);
+    QGuiApplication::clipboard()->setText(QStringLiteral("WAIT\nWAIT"));
+    editor.doPaste();
+    EXPECT_TRUE(editor.text().startsWith(crs("WAIT\nWAIT forward")));
+}
+
 TEST_F(EditorTest, ContextMenuEntries) {
     editor.setSelection(0, 0);
     EXPECT_EQ(editor.contextMenuEntries().size(), 24);

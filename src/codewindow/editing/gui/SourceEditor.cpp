@@ -263,11 +263,6 @@ void SourceEditor::colourTick() {
     });
 }
 
-void SourceEditor::queueLines(int fromOffset, int toOffset) {
-    const int first = lineAt(fromOffset), last = lineAt(toOffset);
-    for (int l = first; l <= last; ++l) checkLineAdd(l);
-}
-
 void SourceEditor::onContentsChange(int position, int removed, int added) {
     if (mSettingText) return;
     guarded("TextChange of DataEF", [&] {
@@ -524,24 +519,23 @@ void SourceEditor::insertFromMimeData(const QMimeData* source) {
     if (source && source->hasText()) replaceSelection(source->text());
 }
 
+// Pasted and set texts are queued line by line by the text-change handling;
+// an empty text changes nothing and queues line 0.
 void SourceEditor::doPaste() {
     const QString t = QGuiApplication::clipboard()->text();
     if (t.isEmpty()) {
-        checkLineAdd(0);
+        checkLineAdd(0);  // nothing to paste: the selection stays
         return;
     }
-    const int a = selStart();
     replaceSelection(t);
-    queueLines(a, a + int(t.size()));
 }
 
 void SourceEditor::doSetText(const QString& t) {
-    const int a = selStart();
-    replaceSelection(t);
-    if (t.isEmpty())
+    if (t.isEmpty() && !textCursor().hasSelection()) {
         checkLineAdd(0);
-    else
-        queueLines(a, a + int(t.size()));
+        return;
+    }
+    replaceSelection(t);
 }
 
 void SourceEditor::doCut() {

@@ -176,7 +176,6 @@ private:
     void applyColours(const QTextBlock& block);
     void jumpLabelAtCaret();
     void reportServo(const QString& message);
-    void queueLines(int fromOffset, int toOffset);
 
     SyntaxPalette mPalette;
     std::array<QTextCharFormat, kColorKeyCount> mFormats;
