@@ -25,7 +25,6 @@ const QByteArray kWirelessPrefix = QByteArrayLiteral("Wireless_");
 const QByteArray kStatusCommand = QByteArrayLiteral("STATUS_COMMAND");
 const QByteArray kSendString = QByteArrayLiteral("SEND_STRING_COMMAND");
 const QByteArray kTerminal = QByteArrayLiteral("TerminalCommand");
-const QByteArray kBlueSMiRFBaudrate = QByteArrayLiteral("BlueSMiRF_Baudrate");
 const QString kGetProgramCode = QStringLiteral("Get_PROGRAM_CODE");
 
 // Addresses of the controller's program checksum (SRAM) and the stored
