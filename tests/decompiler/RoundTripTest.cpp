@@ -85,6 +85,24 @@ const char* const kPrograms[] = {
     "DIM A AS BYTE\nA = STATE(1)\nIF A = 1 THEN\nOUT 1,1\nELSE\nIF A = 2 THEN\nOUT 2,1\nENDIF\nOUT 3,1\nENDIF\nEND\n",
     // 18 loop with a GOTO back from inside an IF
     "DIM A AS BYTE\nTOP:\nA = SONAR(0)\nIF A < 10 THEN\nOUT 1,1\nGOTO TOP\nENDIF\nOUT 1,0\nEND\n",
+    // 19 texts with a quote and a colon, BREAK, single-motor groups, the rest of the statements
+    "DIM A AS BYTE\nPRINT \"A\"B\"\nPRINT \"x,y: z\"\nCONT 5\nROMPOKE 256,5\nFPWM 1,2,3\nA = RCIN(3)\nA = RND\n"
+    "FOR A = 1 TO 3\nBREAK\nNEXT A\nAIMOTOR G6A\nAIMOTOROFF G6A\nMOTOR ALLON\nEND\n",
+};
+
+// Programs whose code comes back different, with the reason. The decoded
+// text names variables by first use and declares the BYTE ones before the
+// INTEGER ones, so RAM addresses move when the source declared otherwise.
+struct Exception {
+    const char* program;
+    const char* reason;
+};
+const Exception kExceptions[] = {
+    {"DIM N AS INTEGER\nDIM A AS BYTE\nN = 1\nA = 2\nEND\n",
+     "an INTEGER declared before a BYTE variable: the decoded DIM lines put the BYTE variable first"},
+    {"DIM X AS BYTE\nDIM Y AS BYTE\nY = 1\nEND\n",
+     "a variable that no statement uses leaves no trace in the code, so the next one moves down"},
+    {"DIM A AS BYTE\nDIM B AS BYTE\nB = 1\nA = 2\nEND\n", "variables first used in another order than declared"},
 };
 
 }  // namespace
@@ -126,5 +144,17 @@ TEST(GoldenSource, SampleProgramsDecodeByteForByte) {
         EXPECT_EQ(fromSource.block.mid(8).toHex(' '), block.mid(8).toHex(' ')) << name;
         const Compiled fromText = Compile(decoded.SourceText());
         EXPECT_EQ(fromText.block.mid(8).toHex(' '), block.mid(8).toHex(' ')) << name;
+    }
+}
+
+TEST(RoundTrip, KnownExceptionsKeepTheirShape) {
+    for (const Exception& e : kExceptions) {
+        const Compiled first = Compile(Src(e.program));
+        ASSERT_TRUE(first.errors.isEmpty()) << e.program;
+        const Compiled second = Compile(rbDecompile(first.block).SourceText());
+        ASSERT_TRUE(second.errors.isEmpty()) << e.program;
+        // Same instructions, other RAM addresses: that is the whole difference.
+        EXPECT_NE(second.block, first.block) << e.reason;
+        EXPECT_EQ(second.block.size(), first.block.size()) << e.reason;
     }
 }
