@@ -253,30 +253,33 @@ def hip_bracket_b():
     return [b, servo]
 
 
-def femura_servo():
+def leg_servo(top, bottom, ext):
     s = Mesh(SERVO)
-    link(s, HIP_PITCH, KNEE, LEG_X - 0.5, LEG_X + 0.5, 0.95, -0.55)
+    link(s, top, bottom, LEG_X - 0.5, LEG_X + 0.5, 0.95, ext)
     return [s]
+
+
+def leg_plates(top, bottom):
+    b = Mesh(BRACKET)
+    link(b, top, bottom, LEG_X - 0.75, LEG_X - 0.6, 0.9, 0.4)
+    link(b, top, bottom, LEG_X + 0.6, LEG_X + 0.75, 0.9, 0.4)
+    return [b]
+
+
+def femura_servo():
+    return leg_servo(HIP_PITCH, KNEE, -0.55)
 
 
 def femura_bracket():
-    b = Mesh(BRACKET)
-    link(b, HIP_PITCH, KNEE, LEG_X - 0.75, LEG_X - 0.6, 0.9, 0.4)
-    link(b, HIP_PITCH, KNEE, LEG_X + 0.6, LEG_X + 0.75, 0.9, 0.4)
-    return [b]
+    return leg_plates(HIP_PITCH, KNEE)
 
 
 def cruris_servo():
-    s = Mesh(SERVO)
-    link(s, KNEE, ANKLE_PITCH, LEG_X - 0.5, LEG_X + 0.5, 0.95, -0.45)
-    return [s]
+    return leg_servo(KNEE, ANKLE_PITCH, -0.45)
 
 
 def cruris_bracket():
-    b = Mesh(BRACKET)
-    link(b, KNEE, ANKLE_PITCH, LEG_X - 0.75, LEG_X - 0.6, 0.9, 0.4)
-    link(b, KNEE, ANKLE_PITCH, LEG_X + 0.6, LEG_X + 0.75, 0.9, 0.4)
-    return [b]
+    return leg_plates(KNEE, ANKLE_PITCH)
 
 
 def ankle_bracket(offset):

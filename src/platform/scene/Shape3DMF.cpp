@@ -187,8 +187,12 @@ private:
     void FindColor(const Node& n, std::optional<Material>& out, int depth) {
         if (depth > 2) return;
         if (SameWord(n.name, "DiffuseColor")) {
+            // A colour that cannot be read is passed over: the mesh keeps the
+            // colour it had.
+            const QString keep = shape.error;
             std::optional<Material> m;
             if (Diffuse(n, m)) out = m;
+            shape.error = keep;
             return;
         }
         if (SameWord(n.name, "Container") || SameWord(n.name, "AttributeSet"))

@@ -164,3 +164,13 @@ TEST(PartModels, GeneratorRewritesTheSameBytes) {
         EXPECT_EQ(ReadFile(dir.path() + "/" + name + ".3dmf"), ReadFile(kModels + "/" + name + ".3dmf"))
             << name.toStdString();
 }
+
+TEST(Shape3DMF, UnreadableAttributeColourIsPassedOverWithoutAnError) {
+    // Found by fuzzing: the reader used to keep an error text for a mesh it
+    // had read, as if the shape were broken.
+    const ParsedShape s = Parse("3DMetafile ( ) Container ( TriMesh ( 1 0 0 0 3 0 0 1 2 0 0 0 1 0 0 0 1 0 0 0 0 1 1 0 ) "
+                                "Container ( AttributeSet ( ) DiffuseColor ( x 0 0 ) ) )");
+    ASSERT_EQ(s.meshes.size(), 1u);
+    EXPECT_FALSE(s.meshes[0].hasMaterial);
+    EXPECT_TRUE(s.error.isEmpty());
+}
