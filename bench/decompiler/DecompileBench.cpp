@@ -12,14 +12,14 @@ void Put16(QByteArray& b, int value) {
     b += char((value >> 8) & 0xFF);
 }
 
-// One 46-byte piece of a program starting at controller address `at`.
+// One 47-byte piece of a program starting at controller address `at`.
 QByteArray Piece(int at) {
     QByteArray b = QByteArray::fromHex("B000 06 644C915D6464 D0 1540 1540 21 11 00");
     b += char(0xC0);
-    Put16(b, at + 31);
+    Put16(b, at + 32);
     b += QByteArray::fromHex("1540 31 1264 00 D1 11 11");
     b += char(0xC4);
-    Put16(b, at + 34);
+    Put16(b, at + 35);
     b += QByteArray::fromHex("D1 11 10 E9 DA 12 05 E3 18 4849 00");
     b += char(0xC4);
     Put16(b, at);
@@ -28,7 +28,7 @@ QByteArray Piece(int at) {
 
 QByteArray Program(int bytes) {
     QByteArray code;
-    while (16 + code.size() + 46 + 3 <= bytes) code += Piece(16 + int(code.size()));
+    while (16 + code.size() + 47 + 3 <= bytes) code += Piece(16 + int(code.size()));
     QByteArray block("BENCH\x14\x14\x14");
     block += QByteArray::fromHex("090C0F0A1E00");
     const int end = 16 + int(code.size());

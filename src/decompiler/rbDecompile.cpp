@@ -16,6 +16,7 @@ using namespace mrc3024;
 
 constexpr int kHeaderSize = 16;       // program-info block in front of the code
 constexpr int kObjectHeader = 125;    // 25 x 00 and 100 x 20 in front of the counts
+constexpr int kMaxIndent = 64;        // TABs in front of a line at the most
 
 QString Hex(int value) { return QString::number(value, 16).toUpper(); }
 
@@ -827,8 +828,11 @@ void rbDecompile::LabelArrenge() {
         }
         if (isLabel(line) || line.startsWith(QLatin1Char('\'')) || line.isEmpty()) continue;
         if (line.startsWith(QLatin1String("ENDIF"))) level = std::max(1, level - 1);
-        line = QString(level, QLatin1Char('\t')) + line;
-        if (line.mid(level).startsWith(QLatin1String("IF "))) ++level;
+        const bool opens = line.startsWith(QLatin1String("IF "));
+        // IFs that never close (cut or made-up code) must not make every
+        // later line thousands of TABs long.
+        line = QString(std::min(level, kMaxIndent), QLatin1Char('\t')) + line;
+        if (opens) ++level;
     }
 
     // 8. An IF block of one statement becomes one line.

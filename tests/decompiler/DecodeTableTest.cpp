@@ -408,3 +408,13 @@ TEST(DecodeBlocks, GotoEndingAnInnerElseBranchIsNoOuterElse) {
     Check({"C0 28 00 15 40 00 C0 22 00 15 41 00 D1 11 11 C4 28 00 D1 11 10 C4 2D 00 D1 12 02 12 02 EA",
            "IF A0 THEN|IF A1 THEN|OUT 1,1|ELSE|OUT 1,0|GOTO LABEL02|ENDIF|ENDIF|OUT 2,2|LABEL02:|\tSTOP"});
 }
+
+TEST(DecodeText, IfsThatNeverCloseDoNotIndentWithoutEnd) {
+    // 2000 IF instructions whose targets lie inside an instruction.
+    QByteArray code = QByteArray::fromHex("C4 13 00");  // a jump, so that indentation starts
+    for (int i = 0; i < 2000; ++i) code += QByteArray::fromHex("C0 01 00 11 00");
+    rbDecompile d(Block(code));
+    qsizetype longest = 0;
+    for (const QString& line : std::as_const(d.mLine)) longest = std::max(longest, line.size());
+    EXPECT_LT(longest, 100);
+}
