@@ -837,21 +837,33 @@ void rbDecompile::LabelArrenge() {
 
     // 8. An IF block of one statement becomes one line.
     Announce(KV7_TEXT("rbDecompile.kIfThen", "IF...THEN Arrange..."));
-    for (qsizetype n = mLine.size() - 1; n >= 2; --n) {
-        if (!mLine[n].endsWith(QLatin1String("ENDIF"))) continue;
-        const QString& head = mLine[n - 2];
-        if (!head.endsWith(QLatin1String(" THEN")) || !Stripped(head).trimmed().startsWith(QLatin1String("IF ")))
-            continue;
-        const QString body = Stripped(mLine[n - 1]).trimmed();
-        // Only a plain statement can stand behind THEN on the same line.
+    {
+        // From the last line up; a joined block is not looked at again, so
+        // the lines can be collected in one pass (reversed).
         static const char* const blocks[] = {"IF ", "ELSE", "ENDIF", "FOR ", "NEXT "};
-        bool plain = !body.isEmpty() && !body.startsWith(QLatin1Char('\'')) && !isLabel(body);
-        for (const char* b : blocks) plain = plain && !body.startsWith(QLatin1String(b));
-        if (!plain) continue;
-        mLine[n - 2] = head + QLatin1Char(' ') + body;
-        mLine.removeAt(n);
-        mLine.removeAt(n - 1);
-        n -= 2;
+        QStringList reversed;
+        reversed.reserve(mLine.size());
+        qsizetype n = mLine.size() - 1;
+        while (n >= 0) {
+            if (n >= 2 && mLine[n].endsWith(QLatin1String("ENDIF"))) {
+                const QString& head = mLine[n - 2];
+                const QString body = Stripped(mLine[n - 1]).trimmed();
+                // Only a plain statement can stand behind THEN on the same line.
+                bool plain = head.endsWith(QLatin1String(" THEN")) &&
+                             Stripped(head).trimmed().startsWith(QLatin1String("IF ")) && !body.isEmpty() &&
+                             !body.startsWith(QLatin1Char('\'')) && !isLabel(body);
+                for (const char* b : blocks) plain = plain && !body.startsWith(QLatin1String(b));
+                if (plain) {
+                    reversed << head + QLatin1Char(' ') + body;
+                    n -= 3;
+                    continue;
+                }
+            }
+            reversed << mLine[n];
+            --n;
+        }
+        std::reverse(reversed.begin(), reversed.end());
+        mLine = reversed;
     }
 
     // 9. 24 single-motor lines of one statement become its G24 line.
