@@ -17,6 +17,7 @@ using namespace mrc3024;
 constexpr int kHeaderSize = 16;       // program-info block in front of the code
 constexpr int kObjectHeader = 125;    // 25 x 00 and 100 x 20 in front of the counts
 constexpr int kMaxIndent = 64;        // TABs in front of a line at the most
+constexpr int kMaxCallDepth = 32;     // function calls inside function arguments
 
 QString Hex(int value) { return QString::number(value, 16).toUpper(); }
 
@@ -242,6 +243,18 @@ QString rbDecompile::CheckFunction(int& pos) {
     }
     const InstructionInfo* info = FindInstruction(quint8(opcode));
     if (!info || opcode < operand::kFunctionFirst) return QString();
+    // Calls nest through their arguments; made-up code could nest them
+    // deeper than the stack goes.
+    if (mCallDepth >= kMaxCallDepth) {
+        AddComment(KV7_TEXT("rbDecompile.kTooDeep", "Function calls nested deeper than %1 are not decoded")
+                       .arg(kMaxCallDepth));
+        return QString();
+    }
+    struct Depth {
+        int& depth;
+        explicit Depth(int& d) : depth(++d) {}
+        ~Depth() { --depth; }
+    } depth(mCallDepth);
     const QString name = QString::fromLatin1(info->name.data(), qsizetype(info->name.size()));
     switch (info->layout) {
     case Layout::None: return name;
@@ -606,6 +619,7 @@ void rbDecompile::Object2Source(const QByteArray& bytes, BuildProgress* progress
     mVarByte.clear();
     mVarInt.clear();
     mTruncated = false;
+    mCallDepth = 0;
     mDeferred.clear();
     mPending.clear();
     mOpenIfs.clear();

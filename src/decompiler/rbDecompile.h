@@ -106,6 +106,7 @@ private:
 
     BuildProgress* mProgress = nullptr;
     bool mTruncated = false;
+    int mCallDepth = 0;                  // function calls being decoded inside each other
     QStringList mDeferred;               // comment lines that follow the current instruction
     QString mPending;                    // FOR line waiting for its TO
     std::vector<std::pair<int, int>> mOpenIfs;  // (IF address, target), innermost last

@@ -418,3 +418,12 @@ TEST(DecodeText, IfsThatNeverCloseDoNotIndentWithoutEnd) {
     for (const QString& line : std::as_const(d.mLine)) longest = std::max(longest, line.size());
     EXPECT_LT(longest, 100);
 }
+
+TEST(DecodeText, DeeplyNestedCallsEndWithANoteInsteadOfTheStack) {
+    QByteArray code = QByteArray::fromHex("D0 15 40");
+    code += QByteArray(60000, char(0xF0));  // IN(IN(IN(...
+    code += QByteArray::fromHex("11 00");
+    rbDecompile d(Block(code));
+    EXPECT_TRUE(d.SourceText().contains("nested deeper than 32"));
+    EXPECT_TRUE(d.SourceText().contains("A0=IN(IN(IN("));
+}
