@@ -5,6 +5,9 @@
 #ifdef KV7_HAVE_MODEL3D
 #include "model3d/Robo3DPrefsHook.h"
 #endif
+#ifdef KV7_HAVE_CODEWINDOW
+#include "codewindow/document/gui/CodeWindowHost.h"
+#endif
 #ifdef KV7_HAVE_MOTION_IMPORT
 #include "decompiler/VorplexMotion.h"
 
@@ -23,6 +26,9 @@ public:
 void InstallProgramParts(App& app) {
 #ifdef KV7_HAVE_MODEL3D
     robo3D::InstallPrefsHook();
+#endif
+#ifdef KV7_HAVE_CODEWINDOW
+    InstallCodeWindows(app);
 #endif
 #ifdef KV7_HAVE_MOTION_IMPORT
     static MotionImporter importer;

@@ -1,0 +1,101 @@
+#include "codewindow/document/gui/CodeWindowHost.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include "app/core/ControllerPalette.h"
+#include "app/core/RecentFiles.h"
+#include "app/gui/App.h"
+#include "codewindow/document/gui/CodeWindow.h"
+#include "codewindow/document/gui/CodeWindowRegistry.h"
+#include "codewindow/document/gui/CodeWindowServices.h"
+#include "codewindow/editing/gui/SourceEditor.h"
+#include "compiler/frontend/rbDataClass.h"
+#include "decompiler/rbDecompile.h"
+#include "model3d/robo3D.h"
+
+namespace {
+int sRoboType = 0;  // robot type of the window being made
+
+CodeWindow* makeWindow(int roboType) {
+    sRoboType = roboType < 0 || roboType > 3 ? robo3D::gDefaultRoboType : roboType;
+    return new CodeWindow;
+}
+}  // namespace
+
+QString CodeWindowHost::askOpenFile(const QStringList& filters) {
+    return QFileDialog::getOpenFileName(nullptr, QString(), QString(), filters.join(QStringLiteral(";;")));
+}
+
+QList<QPair<QObject*, QString>> CodeWindowHost::openDocuments() {
+    QList<QPair<QObject*, QString>> docs;
+    QList<CodeWindow*> windows = CodeWindowRegistry::instance().open();
+    if (CodeWindow* front = CodeWindowRegistry::instance().front()) {
+        windows.removeAll(front);
+        windows.prepend(front);
+    }
+    for (CodeWindow* w : windows) docs.append({w, w->Data().mFile});
+    return docs;
+}
+
+void CodeWindowHost::bringToFront(QObject* window) {
+    if (auto* w = qobject_cast<QWidget*>(window)) {
+        w->show();
+        w->raise();
+        w->activateWindow();
+    }
+}
+
+void CodeWindowHost::OpenRoboDoc(const QString& path, int roboType) {
+    CodeWindow* w = makeWindow(roboType);
+    if (!w->OpenRoboDoc(path)) w->deleteLater();
+}
+
+void CodeWindowHost::OpenRoboObject(const QString& path, int roboType) {
+    CodeWindow* w = makeWindow(roboType);
+    if (!w->OpenRoboObject(path)) w->deleteLater();
+}
+
+void CodeWindowHost::NewImported(const QString& title, const QString& text, int roboType) {
+    CodeWindow* w = makeWindow(roboType);
+    if (!w->OpenRoboDoc()) {
+        w->deleteLater();
+        return;
+    }
+    w->SetTitle(title);
+    w->DataEF->doSetText(text);
+}
+
+void InstallCodeWindows(App& app) {
+    static CodeWindowHost host;
+    app.setDocumentHost(&host);
+    auto& svc = CodeWindowServices::instance();
+    svc.defaultRoboType = [] { return sRoboType; };
+    svc.saveDialog = [](CodeWindow* w, const QString& proposed, bool roboscript) {
+        const QString filter = roboscript ? QStringLiteral("roboscript (*.rsf);;dazarorir (*.bas)")
+                                          : QStringLiteral("dazarorir (*.bas)");
+        const QString dir = w->Data().mFile.isEmpty() || w->Data().mTempFile
+                                ? QString()
+                                : QFileInfo(w->Data().mFile).absolutePath();
+        return QFileDialog::getSaveFileName(w, QString(), dir.isEmpty() ? proposed : dir + QLatin1Char('/') + proposed,
+                                            filter);
+    };
+    svc.sendProgram = [](const QByteArray& block) {
+        if (dazaRorirUtil::gTw) dazaRorirUtil::gTw->RbCmdSend(QStringLiteral("TRANSMITION"), block);
+    };
+    svc.decompile = [](const QByteArray& code) { return rbDecompile(code).SourceText(); };
+    svc.programNameOf = [](const QByteArray& code) {
+        rbDecompile d;
+        d.SetHeaderData(rbDecompile::TrimmingObject(code));
+        return d.mFileName;
+    };
+    svc.pushOpenRecent = [](const QString& path) { dazaRorirUtil::PushOpenRecent(path); };
+    svc.openObjectFile = [](const QString& path) { App::instance()->OpenRoboObject(path, robo3D::gDefaultRoboType); };
+    svc.servoLimits = [](int type, int* min, int* max) {
+        const int t = type < 0 || type > 3 ? 0 : type;
+        for (int i = 0; i < 24; ++i) {
+            min[i] = robo3D::gDefaultLimitMin[t][i];
+            max[i] = robo3D::gDefaultLimitMax[t][i];
+        }
+    };
+}
