@@ -163,6 +163,7 @@ BUTTONS = [
     ("NewDocBtn", 32, 32, (60, 120, 200), "doc"),
     ("OpenFileBtn", 32, 32, (210, 160, 40), "folder"),
     ("Delete-small", 16, 16, (190, 60, 50), "x"),
+    ("Deletesmall", 16, 16, (190, 60, 50), "x"),
     ("UploadProgramBtn", 32, 32, (60, 140, 170), "down"),
     ("zeroBtn2", 32, 32, (120, 80, 170), "zero"),
     ("IRRemoconBtn", 13, 32, (70, 70, 90), "remote"),

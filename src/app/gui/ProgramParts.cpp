@@ -22,6 +22,10 @@ public:
 };
 }  // namespace
 #endif
+#ifdef KV7_HAVE_LINK_GUI
+#include "link/gui/TestWindow.h"
+#include "link/gui/TransmitWindow.h"
+#endif
 
 void InstallProgramParts(App& app) {
 #ifdef KV7_HAVE_MODEL3D
@@ -29,6 +33,11 @@ void InstallProgramParts(App& app) {
 #endif
 #ifdef KV7_HAVE_CODEWINDOW
     InstallCodeWindows(app);
+#endif
+#ifdef KV7_HAVE_LINK_GUI
+    // The controller palette is the main window; the test window is its tool.
+    app.setPaletteFactory([] { return new TransmitWindow(); });
+    app.registerTool(QStringLiteral("ControllerTest"), [] { TestWindow::ShowWindow(); });
 #endif
 #ifdef KV7_HAVE_MOTION_IMPORT
     static MotionImporter importer;

@@ -1,0 +1,196 @@
+#include "link/gui/PortSettingWindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+#include "app/core/PreferClass.h"
+#include "app/core/dazaRorirUtil.h"
+#include "link/SerialLink.h"
+#include "link/gui/TransmitWindow.h"
+#include "link/tools/PortChoice.h"
+#include "platform/Localization.h"
+#include "platform/UiSink.h"
+
+using namespace dazaRorirUtil;
+
+namespace {
+QPointer<PortSettingWindow> gShown;
+
+std::unique_ptr<PortLister>& lister() {
+    static std::unique_ptr<PortLister> l;
+    return l;
+}
+
+QLabel* label(QWidget* parent, const QString& text, int x, int y, int w, int h, int points, Qt::Alignment a) {
+    auto* l = new QLabel(text, parent);
+    l->setGeometry(x, y, w, h);
+    QFont f = l->font();
+    f.setPointSize(points);
+    l->setFont(f);
+    l->setAlignment(a | Qt::AlignVCenter);
+    return l;
+}
+
+void sized(QWidget* w, int x, int y, int width, int height, int points) {
+    w->setGeometry(x, y, width, height);
+    QFont f = w->font();
+    f.setPointSize(points);
+    w->setFont(f);
+}
+}  // namespace
+
+void PortSettingWindow::setPortLister(std::unique_ptr<PortLister> l) { lister() = std::move(l); }
+
+PortSettingWindow* PortSettingWindow::current() { return gShown; }
+
+PortSettingWindow::PortSettingWindow(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(KV7_TEXT("PortSettingWindow.k通信方式の設定", "Serial Setting..."));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(360, 180);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+    setPalette(pal);
+
+    StaticText2 = label(this,
+                        KV7_TEXT("PortSettingWindow.kMRC3024Port",
+                                 "Please select the port where MR-C3024 is connected..."),
+                        14, 11, 340, 20, 12, Qt::AlignLeft);
+    StaticText1 = label(this, KV7_TEXT("PortSettingWindow.kシリアルポートS", "Serial Port: "), 7, 43, 90, 20, 11,
+                        Qt::AlignRight);
+    PortPM = new QComboBox(this);
+    sized(PortPM, 104, 40, 236, 20, 12);
+    // Besides the listed ports a device path can be typed (a USB adapter's
+    // udev link, a pseudo-terminal), which the system does not list.
+    PortPM->setEditable(true);
+    PortPM->setInsertPolicy(QComboBox::NoInsert);
+    PortPM->lineEdit()->setPlaceholderText(QStringLiteral("/dev/ttyUSB0"));
+    PortPM->setToolTip(KV7_TEXT("PortSettingWindow.kTypePath",
+                                "Choose a listed port, or type the device path of the port (/dev/...)."));
+
+    ConnectTypeST = label(this, KV7_TEXT("PortSettingWindow.k接続方法S", "Connect:"), 7, 75, 90, 20, 11,
+                          Qt::AlignRight);
+    ConnectTypePM = new QComboBox(this);
+    sized(ConnectTypePM, 104, 72, 160, 20, 11);
+    WirelessDataSizePM = new QComboBox(this);
+    sized(WirelessDataSizePM, 277, 72, 60, 20, 11);
+    WirelessDataSizePM->setToolTip(
+        KV7_TEXT("PortSettingWindow.kWirelessSize", "Bytes written at a time through the wireless module"));
+    for (int i = 1; i <= 16; ++i) WirelessDataSizePM->addItem(QString::number(i));
+    DisconnectST = label(this, KV7_TEXT("PortSettingWindow.k切断S", "Disconnect:"), 7, 107, 90, 20, 11,
+                         Qt::AlignRight);
+    NotAutoDisconnectCB = new QCheckBox(
+        KV7_TEXT("PortSettingWindow.kDont_disconnect_automatically", "Don't disconnect automatically."), this);
+    sized(NotAutoDisconnectCB, 108, 104, 188, 20, 11);
+    CancelPB = new QPushButton(KV7_TEXT("PortSettingWindow.kキャンセル", "Cancel"), this);
+    sized(CancelPB, 159, 144, 100, 20, 12);
+    OkPB = new QPushButton(QStringLiteral("OK"), this);
+    sized(OkPB, 271, 144, 69, 20, 12);
+    for (QPushButton* b : {CancelPB, OkPB}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    connect(OkPB, &QPushButton::clicked, this, &PortSettingWindow::OkPB_Action);
+    connect(CancelPB, &QPushButton::clicked, this, &PortSettingWindow::CancelPB_Action);
+
+    const PreferClass& pref = Pref();
+    PortPM_Open();
+    NotAutoDisconnectCB->setChecked(pref.mNotAutoDisconnect);
+    connect(ConnectTypePM, &QComboBox::currentIndexChanged, this, &PortSettingWindow::ConnectTypePM_Change);
+    ConnectTypePM->addItem(KV7_TEXT("PortSettingWindow.k直結", "Directly"));
+    ConnectTypePM->addItem(KV7_TEXT("PortSettingWindow.k無線モジュールを使用", "via Wireless module"));
+    ConnectTypePM->addItem(KV7_TEXT("PortSettingWindow.kBlueSMiRFを使用", "via BlueSMiRF"));
+    ConnectTypePM->setCurrentIndex(linktools::ConnectTypeRow(pref.mConnectType));
+    WirelessDataSizePM->setCurrentIndex(linktools::WirelessSizeRow(pref.mWirelessWriteSize));
+    ConnectTypePM_Change();
+}
+
+void PortSettingWindow::PortPM_Open() {
+    mSerialPort = lister() ? lister()->ports() : PortLister().ports();
+    for (const SerialPortInfo& p : mSerialPort) PortPM->addItem(p.mName);
+    const std::optional<SerialPortInfo>& remembered = Pref().mPortInfo;
+    const int row = linktools::InitialPortRow(mSerialPort, remembered);
+    const bool typedElsewhere = remembered && IsTypedDevicePath(remembered->mName) &&
+                                (row < 0 || mSerialPort[row].mName != remembered->mName);
+    if (typedElsewhere) {
+        PortPM->setCurrentIndex(-1);
+        PortPM->setEditText(remembered->mName);
+    } else {
+        PortPM->setCurrentIndex(row);
+        if (row < 0) PortPM->setEditText(QString());
+    }
+}
+
+void PortSettingWindow::ConnectTypePM_Change() {
+    // The write size matters only through the wireless module: shown and
+    // changeable exactly then.
+    const bool wireless = ConnectTypePM->currentIndex() == 1;
+    WirelessDataSizePM->setEnabled(wireless);
+    WirelessDataSizePM->setVisible(wireless && !mPortOnly);
+}
+
+void PortSettingWindow::HidePortDetails() {
+    mPortOnly = true;
+    for (QWidget* w : {static_cast<QWidget*>(ConnectTypeST), static_cast<QWidget*>(ConnectTypePM),
+                       static_cast<QWidget*>(WirelessDataSizePM), static_cast<QWidget*>(DisconnectST),
+                       static_cast<QWidget*>(NotAutoDisconnectCB)})
+        w->hide();
+}
+
+void PortSettingWindow::OkPB_Action() {
+    const QString entry = PortPM->currentText().trimmed();
+    std::optional<SerialPortInfo> port;
+    const int row = PortPM->currentIndex();
+    if (row >= 0 && row < mSerialPort.size() && PortPM->itemText(row) == entry) port = mSerialPort[row];
+    else port = linktools::ResolvePortEntry(mSerialPort, entry);
+    if (!port && !entry.isEmpty()) {
+        platform::Beep();
+        MsgDlg(1, QStringLiteral("OK"), QString(), QString(),
+               KV7_TEXT("PortSettingWindow.kNoSuchPort", "There is no serial port named \"%1\".").arg(entry),
+               KV7_TEXT("PortSettingWindow.kChoosePort",
+                        "Choose a listed port, or type the device path of the port (/dev/...)."),
+               windowTitle());
+        return;
+    }
+    linktools::PortDialogChoice choice;
+    choice.port = port;
+    choice.connectType = ConnectTypePM->currentIndex();
+    choice.wirelessWriteSize = WirelessDataSizePM->currentIndex() + 1;
+    choice.notAutoDisconnect = NotAutoDisconnectCB->isChecked();
+    linktools::ApplyPortDialog(Pref(), choice);
+    if (TransmitWindow* tw = TransmitWindow::instance()) tw->PortSettingsChosen(port);
+    accept();
+}
+
+void PortSettingWindow::CancelPB_Action() { reject(); }
+
+void PortSettingWindow::keyPressEvent(QKeyEvent* e) {
+    // Neither button is the default or the cancel button.
+    if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        e->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+bool PortSettingWindow::ShowModal(QWidget* parent) {
+    PortSettingWindow dialog(parent);
+    gShown = &dialog;
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    gShown = nullptr;
+    return ok;
+}
+
+bool PortSettingWindow::ShowPortSettingOnly(QWidget* parent) {
+    PortSettingWindow dialog(parent);
+    dialog.HidePortDetails();
+    gShown = &dialog;
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    gShown = nullptr;
+    return ok;
+}

@@ -1,0 +1,229 @@
+#include "link/gui/TestWindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include "app/core/PreferClass.h"
+#include "app/core/dazaRorirUtil.h"
+#include "link/TransmitEngine.h"
+#include "link/gui/PortSettingWindow.h"
+#include "link/gui/TransmitWindow.h"
+#include "link/tools/TestCommands.h"
+#include "link/tools/TestSession.h"
+#include "platform/Localization.h"
+#include "platform/UiSink.h"
+
+using namespace linktools;
+
+namespace {
+QPointer<TestWindow> gTest;
+
+template <class W>
+W* place(W* w, int x, int y, int width, int height) {
+    w->setGeometry(x, y, width, height);
+    return w;
+}
+
+QLabel* label(QWidget* parent, const QString& text, int x, int y, int w, int h, Qt::Alignment a = Qt::AlignLeft,
+              int points = 0) {
+    auto* l = place(new QLabel(text, parent), x, y, w, h);
+    l->setAlignment(a | Qt::AlignVCenter);
+    if (points > 0) {
+        QFont f = l->font();
+        f.setPointSize(points);
+        l->setFont(f);
+    }
+    return l;
+}
+
+// Text in memory has CR line ends; the text areas show LF.
+QString toShown(QString t) { return t.replace(QLatin1Char('\r'), QLatin1Char('\n')); }
+}  // namespace
+
+TestWindow* TestWindow::current() { return gTest; }
+
+TestWindow* TestWindow::ShowWindow() {
+    if (!gTest) {
+        TransmitWindow* palette = TransmitWindow::instance();
+        if (!palette) {
+            platform::Beep();
+            return nullptr;
+        }
+        gTest = new TestWindow(&palette->engine());
+        gTest->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    gTest->show();
+    gTest->raise();
+    gTest->activateWindow();
+    return gTest;
+}
+
+TestWindow::TestWindow(TransmitEngine* engine, QWidget* parent)
+    : QMainWindow(parent), mSession(new TestSession(engine, this)) {
+    setWindowTitle(QStringLiteral("MR-C3024 Command Test"));
+    MenuBar1 = new KV7MenuBar(this, this);
+    setMenuBar(MenuBar1);
+    buildForm();
+    connect(mSession, &TestSession::resultChanged, this, &TestWindow::showResult);
+    DispPortInfo();
+}
+
+TestWindow::~TestWindow() = default;
+
+void TestWindow::buildForm() {
+    auto* form = new QWidget(this);
+    form->setMinimumSize(700, 364);
+    setCentralWidget(form);
+    resize(700, 364 + MenuBar1->sizeHint().height());
+
+    GroupBox3 = place(new QGroupBox(QStringLiteral("MOTOR:"), form), 12, 286, 282, 70);
+    PushButton2 = place(new QPushButton(QStringLiteral("MOVE"), form), 100, 318, 61, 20);
+    PushButton2->setToolTip(QStringLiteral("例えば、Writeに　MOVE G6B,190,  10, 75, 100, 100, 100　\nと書いて、クリック"));
+    PushButton4 = place(new QPushButton(QStringLiteral("Read POS"), form), 173, 318, 92, 20);
+    G8Cb = place(new QCheckBox(QStringLiteral("G8"), form), 29, 318, 46, 20);
+
+    GroupBox2 = place(new QGroupBox(QStringLiteral("MEMORY READ:"), form), 12, 153, 282, 121);
+    ReadMemPM = place(new QComboBox(form), 19, 182, 168, 20);
+    ReadMemPM->addItems({QStringLiteral("External EEPROM"), QStringLiteral("Internal EEPROM"), QStringLiteral("SRAM")});
+    ReadMemEF[0] = place(new QLineEdit(QStringLiteral("0"), form), 145, 214, 57, 22);
+    ReadMemEF[1] = place(new QLineEdit(QStringLiteral("10"), form), 145, 243, 57, 22);
+    PushButton1 = place(new QPushButton(KV7_TEXT("TestWindow.kStart", "Start"), form), 209, 243, 75, 20);
+    label(form, QStringLiteral("Start Address:"), 24, 217, 80, 20, Qt::AlignRight, 11);
+    label(form, QStringLiteral("Read Length:"), 24, 245, 80, 20, Qt::AlignRight, 11);
+    auto baseButton = [&](int x, int y) {
+        auto* b = place(new QToolButton(form), x, y, 32, 22);
+        b->setText(QStringLiteral("Dec"));
+        QFont f = b->font();
+        f.setPointSize(11);
+        b->setFont(f);
+        b->setPopupMode(QToolButton::InstantPopup);
+        b->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+        auto* menu = new QMenu(b);
+        const QStringList rows = BaseMenuRows();
+        for (int i = 0; i < rows.size(); ++i)
+            connect(menu->addAction(rows[i]), &QAction::triggered, this, [this, b, i] { SetBaseRow(b, i); });
+        b->setMenu(menu);
+        return b;
+    };
+    StartAddBB = baseButton(110, 214);
+    ReadLenBB = baseButton(110, 242);
+
+    GroupBox1 = place(new QGroupBox(QStringLiteral("Decimal <> Hex Calc"), form), 12, 50, 282, 83);
+    DecEF = place(new QLineEdit(form), 34, 98, 80, 22);
+    HexEF = place(new QLineEdit(form), 173, 98, 80, 22);
+    label(form, QStringLiteral("Dec:"), 34, 76, 100, 20);
+    label(form, QStringLiteral("Hex:"), 173, 76, 73, 20);
+    PopupArrow1 = place(new QToolButton(form), 124, 103, 10, 10);
+    PopupArrow1->setArrowType(Qt::RightArrow);
+    PopupArrow1->setAutoRaise(true);
+    PopupArrow2 = place(new QToolButton(form), 158, 103, 10, 10);
+    PopupArrow2->setArrowType(Qt::LeftArrow);
+    PopupArrow2->setAutoRaise(true);
+
+    EditField1 = place(new QPlainTextEdit(form), 306, 182, 394, 182);
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setPointSize(14);
+    EditField1->setFont(mono);
+    EditField1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    EditField1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    EditField1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    InputST = place(new QPlainTextEdit(form), 306, 65, 394, 65);
+    InputST->setPlainText(QStringLiteral("F2 0E 00 00 F2 0F 00 00 "));
+    PushButton7 = place(new QPushButton(KV7_TEXT("TestWindow.kSendData", "Send Data"), form), 402, 141, 222, 20);
+    label(form, QStringLiteral("Result:"), 306, 158, 88, 20);
+    label(form, KV7_TEXT("TestWindow.kDataC", "Data:"), 312, 40, 46, 20);
+    ReadMemPM1 = place(new QToolButton(form), 364, 36, 20, 20);
+    ReadMemPM1->setArrowType(Qt::DownArrow);
+    ReadMemPM1->setPopupMode(QToolButton::InstantPopup);
+    ReadMemPM1->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    auto* list = new QMenu(ReadMemPM1);
+    QFont listFont = list->font();
+    listFont.setPointSize(12);
+    list->setFont(listFont);
+    const QStringList rows = TestCommandList();
+    for (int i = 0; i < rows.size(); ++i) {
+        QAction* a = list->addAction(rows[i].isEmpty() ? QStringLiteral(" ") : rows[i]);
+        connect(a, &QAction::triggered, this, [this, i] { ReadMemPM1_Change(i); });
+    }
+    ReadMemPM1->setMenu(list);
+
+    PortST = label(form, QStringLiteral("Port:"), 12, 8, 466, 20, Qt::AlignLeft, 14);
+    PortPB = place(new QPushButton(KV7_TEXT("TestWindow.kPortSet", "Port Set"), form), 600, 8, 90, 20);
+    PortPB1 = place(new QPushButton(KV7_TEXT("TestWindow.kDisconnect", "Disconnect"), form), 490, 8, 100, 20);
+
+    connect(PushButton1, &QPushButton::clicked, this, &TestWindow::PushButton1_Action);
+    connect(PushButton7, &QPushButton::clicked, this, &TestWindow::PushButton7_Action);
+    connect(PushButton2, &QPushButton::clicked, this, &TestWindow::PushButton2_Action);
+    connect(PushButton4, &QPushButton::clicked, this, &TestWindow::PushButton4_Action);
+    connect(PopupArrow1, &QToolButton::pressed, this, &TestWindow::PopupArrow1_MouseDown);
+    connect(PopupArrow2, &QToolButton::pressed, this, &TestWindow::PopupArrow2_MouseDown);
+    connect(PortPB, &QPushButton::clicked, this, &TestWindow::PortPB_Action);
+    connect(PortPB1, &QPushButton::clicked, this, &TestWindow::PortPB1_Action);
+}
+
+void TestWindow::showResult(const QString& text) {
+    EditField1->setPlainText(toShown(text));
+    EditField1->verticalScrollBar()->setValue(EditField1->verticalScrollBar()->maximum());
+}
+
+void TestWindow::DispPortInfo() {
+    const dazaRorirUtil::PreferClass& pref = dazaRorirUtil::Pref();
+    PortST->setText(PortLine(pref.mPortInfo, pref.mConnectType));
+}
+
+void TestWindow::SetBaseRow(QToolButton* button, int row) { button->setText(CaptionOfBaseRow(row)); }
+
+void TestWindow::PushButton1_Action() {
+    mSession->StartMemoryRead(ReadMemPM->currentIndex(), ReadMemEF[0]->text(), StartAddBB->text(),
+                              ReadMemEF[1]->text(), ReadLenBB->text());
+}
+
+void TestWindow::PushButton7_Action() {
+    QString refusal;
+    if (!mSession->SendData(InputST->toPlainText(), &refusal) && !refusal.isEmpty())
+        dazaRorirUtil::MsgDlg(1, QStringLiteral("OK"), QString(), QString(), refusal, QString(), windowTitle());
+}
+
+void TestWindow::PushButton2_Action() { mSession->Move(InputST->toPlainText()); }
+
+void TestWindow::PushButton4_Action() { mSession->ReadPositions(G8Cb->isChecked()); }
+
+void TestWindow::ReadMemPM1_Change(int row) {
+    const QStringList& rows = TestCommandList();
+    if (row < 0 || row >= rows.size()) return;
+    InputST->setPlainText(CommandRowBytes(rows[row]));
+}
+
+void TestWindow::PopupArrow1_MouseDown() { HexEF->setText(DecimalToHex(DecEF->text())); }
+
+void TestWindow::PopupArrow2_MouseDown() { DecEF->setText(HexToDecimal(HexEF->text())); }
+
+void TestWindow::PortPB_Action() {
+    PortSettingWindow::ShowModal(this);
+    DispPortInfo();
+}
+
+void TestWindow::PortPB1_Action() { mSession->Disconnect(); }
+
+bool TestWindow::menuAction(const QString& name, int) {
+    if (name == QLatin1String("FileClose")) {
+        close();
+        return true;
+    }
+    return false;
+}
+
+void TestWindow::enableMenuItems(QSet<QString>& enabled) {
+    if (isActiveWindow()) enabled.insert(QStringLiteral("FileClose"));
+}

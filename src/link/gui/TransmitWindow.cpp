@@ -1,0 +1,450 @@
+#include "link/gui/TransmitWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QToolButton>
+
+#include "app/core/MenuTable.h"
+#include "app/core/MotorNames.h"
+#include "app/core/PreferClass.h"
+#include "app/core/dazaRorirUtil.h"
+#include "app/gui/App.h"
+#include "app/gui/MyPicBtnClass.h"
+#include "codewindow/document/gui/CodeWindow.h"
+#include "codewindow/document/gui/CodeWindowRegistry.h"
+#include "codewindow/document/gui/CodeWindowServices.h"
+#include "link/LinkBytes.h"
+#include "link/SerialLink.h"
+#include "link/TransmitEngine.h"
+#include "link/gui/CntlrInfoWindow.h"
+#include "link/gui/PortSettingWindow.h"
+#include "link/tools/PortChoice.h"
+#include "model3d/robo3D.h"
+#include "platform/Localization.h"
+#include "platform/Log.h"
+#include "platform/UiSink.h"
+
+using namespace dazaRorirUtil;
+
+namespace {
+
+TransmitWindow* gPalette = nullptr;
+
+QString kコントローラー() { return KV7_TEXT("TransmitWindow.kコントローラー", "Controller"); }
+QString k削除() { return KV7_TEXT("TransmitWindow.k削除", "Delete"); }
+QString kCancelCaption() { return KV7_TEXT("TransmitWindow.kキャンセル", "Cancel"); }
+QString kSelectRobotType() { return KV7_TEXT("TransmitWindow.kSelectRobotType", "Select Robot Type..."); }
+
+// Index, picture, position and help tag of the nine controller buttons.
+struct AccPortDef {
+    int index;
+    const char* picture;
+    int left, top, size;
+};
+constexpr AccPortDef kAccPorts[] = {
+    {2, "RunAppBtn", 218, 8, 32},        {5, "Serialbtn", 590, 8, 32},   {0, "ClearBtn", 136, 8, 32},
+    {3, "KillBtn24", 259, 12, 24},       {4, "infoBtn", 550, 8, 32},     {1, "RedoBtn", 177, 8, 32},
+    {6, "UploadProgramBtn", 302, 8, 32}, {7, "zeroBtn2", 505, 8, 32},    {8, "ServoBtn", 480, 8, 22},
+};
+
+QString accPortHelpTag(int index) {
+    switch (index) {
+    case 0: return KV7_TEXT("TransmitWindow.kプログラムを削除する", "Delete Program...");
+    case 1: return KV7_TEXT("TransmitWindow.kプログラムをリセットする", "Reset...");
+    case 2: return KV7_TEXT("TransmitWindow.kプログラムを実行する", "Play...");
+    case 3: return KV7_TEXT("TransmitWindow.kプログラムを停止する", "Stop");
+    case 4: return KV7_TEXT("TransmitWindow.kコントローラーの情報を見る", "Controller Information...");
+    case 5: return KV7_TEXT("TransmitWindow.kシリアル設定", "Serial Port Setting...");
+    case 6: return KV7_TEXT("TransmitWindow.k転送されているプログラムを読み込みます", "Read the sent program....");
+    case 7: return KV7_TEXT("TransmitWindow.kゼロ点を設定する", "Set Zero Point...");
+    default: return KV7_TEXT("TransmitWindow.kサーボのDIRを設定する", "Set Servo DIR...");
+    }
+}
+
+MyPicBtnClass* picButton(QWidget* parent, const char* picture, int left, int top, int w, int h,
+                         const QString& helpTag) {
+    auto* b = new MyPicBtnClass(QImage(), parent);
+    b->setGeometry(left, top, w, h);
+    b->setToolTip(helpTag);
+    // The looks are made now, so the buttons are drawn also in a grab of a
+    // palette that has not been shown yet.
+    const QImage pic = LoadButtonPicture(QString::fromLatin1(picture));
+    b->SetPic(pic.isNull() ? DefaultPicBtnPicture(w, h) : pic);
+    return b;
+}
+
+// Beeps for a window of another part of the program that this build lacks.
+void runTool(const std::function<void()>& show) {
+    if (show) show();
+    else platform::Beep();
+}
+
+// A new code window whose document takes `roboType`.
+CodeWindow* newCodeWindow(int roboType) {
+    auto& svc = CodeWindowServices::instance();
+    const auto saved = svc.defaultRoboType;
+    svc.defaultRoboType = [roboType] { return roboType; };
+    auto* w = new CodeWindow;
+    const bool ok = w->OpenRoboDoc();
+    svc.defaultRoboType = saved;
+    if (!ok) {
+        w->deleteLater();
+        return nullptr;
+    }
+    return w;
+}
+
+}  // namespace
+
+PaletteTools& PaletteTools::instance() {
+    static PaletteTools tools;
+    return tools;
+}
+
+QString TransmitWindow::kQuitCancel() {
+    return KV7_TEXT("TransmitWindow.kQuitCancel",
+                    "The quit of KV7Basic is stopped because there are some data not saved...");
+}
+
+TransmitWindow::TransmitWindow(SerialLink* link, std::unique_ptr<PortLister> lister)
+    : mLinkSettings(linktools::LinkSettingsOf(Pref())) {
+    setObjectName(QStringLiteral("TransmitWindow"));
+    mEngine = std::make_unique<TransmitEngine>(&mLinkSettings, link, std::move(lister));
+
+    linktools::GamePadHooks hooks = PaletteTools::instance().gamePad;
+    hooks.writeSettings = [] { Pref().WriteData(); };
+    hooks.sendFrame = [this](const QByteArray& frame) { mEngine->Cmd_Excute(frame, true); };
+    mRelay = std::make_unique<linktools::RemoteRelay>(std::move(hooks));
+
+    buildForm();
+    wireEngine();
+
+    // Opening: the palette is the program's controller window from now on.
+    try {
+        gPalette = this;
+        gTw = this;
+        move(5, 45);
+        AccPort[5]->setToolTip(mEngine->PortInfoHelpTag());
+        ZeroSelBB->setToolTip(robo3D::gRoboName[robo3D::ValidRoboType(robo3D::gDefaultRoboType)
+                                                    ? robo3D::gDefaultRoboType
+                                                    : 0]);
+    } catch (...) {
+        // A failed step leaves the rest undone; the palette still opens.
+    }
+}
+
+TransmitWindow::~TransmitWindow() {
+    mRelay->SwitchOff();
+    if (gTw == this) gTw = nullptr;
+    if (gPalette == this) gPalette = nullptr;
+}
+
+TransmitWindow* TransmitWindow::instance() { return gPalette; }
+
+void TransmitWindow::buildForm() {
+    setWindowTitle(kコントローラー());
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    MenuBar1 = new KV7MenuBar(this, this);
+    setMenuBar(MenuBar1);
+
+    auto* form = new QWidget(this);
+    form->setFixedSize(630, 64);
+    form->setAutoFillBackground(true);
+    QPalette pal = form->palette();
+    pal.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+    form->setPalette(pal);
+    setCentralWidget(form);
+
+    PrgPB = new QProgressBar(form);
+    PrgPB->setGeometry(489, 48, 120, 12);
+    PrgPB->setTextVisible(false);
+    PrgPB->setRange(0, 0);
+    PrgPB->setValue(0);
+    PrgPB->hide();
+    PrgPB->installEventFilter(this);
+
+    QFont small = font();
+    small.setPointSize(10);
+    MsgST = new QLabel(form);
+    MsgST->setGeometry(10, 45, 315, 20);
+    MsgST->setFont(small);
+    MsgST->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    for (const AccPortDef& d : kAccPorts) {
+        const int h = d.size == 24 ? 24 : 32;
+        AccPort[d.index] = picButton(form, d.picture, d.left, d.top, d.size, h, accPortHelpTag(d.index));
+        connect(AccPort[d.index], &MyPicBtnClass::Action, this, [this, i = d.index] { AccPort_Action(i); });
+    }
+    NewBtn = picButton(form, "NewDocBtn", 10, 8, 32, 32, MenuLocalizeModule::Text(QStringLiteral("kMenu_FileNew")));
+    connect(NewBtn, &MyPicBtnClass::Action, this, &TransmitWindow::NewBtn_Action);
+    OpenBtn =
+        picButton(form, "OpenFileBtn", 50, 8, 32, 32, MenuLocalizeModule::Text(QStringLiteral("kMenu_FileOpen")));
+    connect(OpenBtn, &MyPicBtnClass::Action, this, &TransmitWindow::OpenBtn_Action);
+    FoceClose = picButton(form, "Deletesmall", 611, 45, 16, 16, KV7_TEXT("TransmitWindow.k強制切断", "Force Disconnect..."));
+    FoceClose->hide();
+    connect(FoceClose, &MyPicBtnClass::Action, this, &TransmitWindow::FoceClose_Action);
+
+    PrgST = new QLabel(form);
+    PrgST->setGeometry(360, 46, 117, 20);
+    PrgST->setFont(small);
+    PrgST->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    RemWin = picButton(form, "IRRemoconBtn", 407, 8, 13, 32, kIRRemocon());
+    connect(RemWin, &MyPicBtnClass::Action, this, [] { runTool(PaletteTools::instance().showIRRemote); });
+    RSCtrBtn = picButton(form, "PSPad1", 366, 8, 32, 32, kGamePad());
+    RSCtrBtn->Toggle = true;
+    connect(RSCtrBtn, &MyPicBtnClass::Action, this, &TransmitWindow::ClickGamePadButton);
+    RCBtn = picButton(form, "propo32", 429, 8, 32, 32, QStringLiteral("RC"));
+    connect(RCBtn, &MyPicBtnClass::Action, this, [] { runTool(PaletteTools::instance().showStickPad); });
+
+    ZeroSelBB = new QToolButton(form);
+    ZeroSelBB->setGeometry(84, 28, 12, 12);
+    ZeroSelBB->setPopupMode(QToolButton::InstantPopup);
+    ZeroSelBB->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    ZeroSelBB->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid #808080; background: #F4F4F4; }"
+                                            "QToolButton::menu-indicator { image: none; }"));
+    ZeroSelBB->setFocusPolicy(Qt::NoFocus);
+    ZeroSelBB->setToolTip(kSelectRobotType());
+    ZeroSelBB->setMenu(new QMenu(ZeroSelBB));
+    SetSelectRobotTypeBB();
+
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TransmitWindow::wireEngine() {
+    TransmitEngine* e = mEngine.get();
+    connect(e, &TransmitEngine::statusChanged, MsgST, &QLabel::setText);
+    connect(e, &TransmitEngine::progressChanged, this, [this](int value, int maximum, const QString& label) {
+        PrgPB->setRange(0, qMax(0, maximum));
+        PrgPB->setValue(qBound(0, value, qMax(0, maximum)));
+        PrgST->setText(label);
+    });
+    connect(e, &TransmitEngine::progressVisibleChanged, this, [this](bool visible) {
+        // A command has started: the traffic log begins anew.
+        if (visible && mEngine->CurrentExchange() != mLoggedExchange) {
+            mLoggedExchange = mEngine->CurrentExchange();
+            mLog.clear();
+        }
+        PrgPB->setVisible(visible);
+        PrgST->setVisible(visible);
+        if (!visible) PrgST->clear();
+    });
+    connect(e, &TransmitEngine::controllerButtonsEnabled, this, [this](bool enabled) {
+        for (int i = 0; i <= 7; ++i) AccPort[i]->SetEnable(enabled);
+    });
+    connect(e, &TransmitEngine::forceCloseVisibleChanged, FoceClose, &QWidget::setVisible);
+    connect(e, &TransmitEngine::settingsChanged, this, [this] {
+        linktools::StoreLinkSettings(mLinkSettings, Pref());
+        Pref().WriteData();
+        AccPort[5]->setToolTip(mEngine->PortInfoHelpTag());
+    });
+    e->mShowPortSettings = [this] { ShowPortSettings(); };
+    e->mOnControllerInformation = [](const QByteArray& c, const QByteArray& s, const QByteArray& p) {
+        CntlrInfoWindow::OpenWithData(c, s, p);
+    };
+    e->mOnProgramRead = [this](const QByteArray& code) { openProgram(code); };
+}
+
+// ---------------------------------------------------------------------------
+// Buttons
+
+void TransmitWindow::AccPort_Action(int index) {
+    switch (index) {
+    case 0: {
+        platform::Beep();
+        const int answer = MsgDlg(3, k削除(), kCancelCaption(), QString(),
+                                  KV7_TEXT("TransmitWindow.kコントローラーに送られたプログラムを削除します",
+                                           "The program sent by the controller is deleted"),
+                                  KV7_TEXT("TransmitWindow.k削除しますか", "Do you delete it?"), k削除());
+        if (answer == 0) return;
+        mEngine->RbCmdSend(QByteArrayLiteral("DELETE"), MakeDeleteData(QStringLiteral("NoData!!")));
+        break;
+    }
+    case 1: mEngine->RbCmdSend(QByteArrayLiteral("RESET")); break;
+    case 2: mEngine->RbCmdSend(QByteArrayLiteral("RUN")); break;
+    case 3: mEngine->RbCmdSend(QByteArrayLiteral("STOP")); break;
+    case 4: mEngine->RbCmdSend(QByteArrayLiteral("CONTROLER_INFORMATION")); break;
+    case 5: ShowPortSettings(); break;
+    case 6:
+        platform::Beep();
+        mEngine->MyCmd_GET_PROGRAM_CODE();
+        break;
+    case 7: showZeroWindow(); break;
+    case 8: runTool(PaletteTools::instance().showServoDirection); break;
+    default: break;
+    }
+}
+
+void TransmitWindow::showZeroWindow() {
+    if (const auto& show = PaletteTools::instance().showForZero) show(robo3D::gDefaultRoboType, true, false);
+    else platform::Beep();
+}
+
+void TransmitWindow::NewBtn_Action() {
+    try {
+        newCodeWindow(robo3D::gDefaultRoboType);
+    } catch (...) {
+        platform::Log::error(QStringLiteral("Action of NewBtn"), QStringLiteral("TransmitWindow"));
+    }
+}
+
+void TransmitWindow::OpenBtn_Action() {
+    if (const auto& open = PaletteTools::instance().openDocument) open();
+    else if (App* app = App::instance()) app->opener().FileOpen();
+    else platform::Beep();
+}
+
+void TransmitWindow::openProgram(const QByteArray& code) {
+    if (CodeWindow* w = newCodeWindow(robo3D::gDefaultRoboType)) w->OpenObjectCode(code);
+}
+
+void TransmitWindow::FoceClose_Action() {
+    mEngine->RbPortClose(true);
+    FoceClose->hide();
+}
+
+bool TransmitWindow::PrgPB_MouseDown(Qt::KeyboardModifiers modifiers) {
+    if ((modifiers | QGuiApplication::queryKeyboardModifiers()) & Qt::ShiftModifier) mEngine->RbPortClose(false);
+    return false;
+}
+
+bool TransmitWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == PrgPB && event->type() == QEvent::MouseButtonPress) {
+        PrgPB_MouseDown(static_cast<QMouseEvent*>(event)->modifiers());
+        return true;  // the bar takes no further part in this click
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TransmitWindow::ShowPortSettings() {
+    PortSettingWindow::ShowModal(this);
+    AccPort[5]->setToolTip(mEngine->PortInfoHelpTag());
+}
+
+void TransmitWindow::PortSettingsChosen(const std::optional<SerialPortInfo>& port) {
+    SyncLinkSettings();
+    if (port) mEngine->mSerialPort = port;
+    AccPort[5]->setToolTip(mEngine->PortInfoHelpTag());
+}
+
+void TransmitWindow::SyncLinkSettings() { mLinkSettings = linktools::LinkSettingsOf(Pref()); }
+
+// ---------------------------------------------------------------------------
+// Robot-type selector
+
+void TransmitWindow::SetSelectRobotTypeBB() {
+    QMenu* menu = ZeroSelBB->menu();
+    menu->clear();
+    const int chosen = robo3D::ValidRoboType(robo3D::gDefaultRoboType) ? robo3D::gDefaultRoboType : 0;
+    for (int t = 0; t < robo3D::kRoboTypeCount; ++t) {
+        QAction* a = menu->addAction(robo3D::gRoboName[t]);
+        a->setCheckable(true);
+        a->setChecked(t == chosen);
+        connect(a, &QAction::triggered, this, [this, t] { ZeroSelBB_Action(t); });
+    }
+    ZeroSelBB->setToolTip(robo3D::gRoboName[chosen]);
+}
+
+void TransmitWindow::ZeroSelBB_Action(int row) {
+    if (!robo3D::ValidRoboType(row)) return;
+    robo3D::gDefaultRoboType = row;
+    const QList<QAction*> actions = ZeroSelBB->menu()->actions();
+    for (int i = 0; i < actions.size(); ++i) actions[i]->setChecked(i == row);
+    ZeroSelBB->setToolTip(robo3D::gRoboName[row]);
+    Pref().WriteData();
+}
+
+// ---------------------------------------------------------------------------
+// Game pad
+
+void TransmitWindow::ClickGamePadButton() {
+    if (RSCtrBtn->Value) {
+        RSCtrBtn->mPic = RSCtrBtn->mDwn;
+        RSCtrBtn->update();
+        if (!mRelay->SwitchOn()) {
+            RSCtrBtn->Value = false;
+            RSCtrBtn->Over = true;
+            RSCtrBtn->mPic = RSCtrBtn->mUp;
+            RSCtrBtn->update();
+            return;
+        }
+        RSCtrBtn->Over = false;
+    } else {
+        mRelay->SwitchOff();
+        RSCtrBtn->Over = true;
+        RSCtrBtn->mPic = RSCtrBtn->mUp;
+        RSCtrBtn->update();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// What the rest of the program calls
+
+void TransmitWindow::RbCmdSend(const QString& command, const QByteArray& data) {
+    mEngine->RbCmdSend(command.toLatin1(), data);
+}
+
+void TransmitWindow::MyCmd_GET_PROGRAM_CODE() { mEngine->MyCmd_GET_PROGRAM_CODE(); }
+
+void TransmitWindow::SetGamePadValueAndClick(bool value) {
+    RSCtrBtn->Value = value;
+    ClickGamePadButton();
+}
+
+void TransmitWindow::ShowPalette() {
+    show();
+    raise();
+    activateWindow();
+}
+
+bool TransmitWindow::menuAction(const QString& name, int) {
+    if (name == QLatin1String("ControllerZeroPointSetting")) {
+        showZeroWindow();
+        return true;
+    }
+    return false;
+}
+
+void TransmitWindow::enableMenuItems(QSet<QString>& enabled) {
+    if (isActiveWindow()) enabled.insert(QStringLiteral("ControllerZeroPointSetting"));
+}
+
+// ---------------------------------------------------------------------------
+// Activation and closing
+
+void TransmitWindow::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::ActivationChange) FoceClose->SetEnable(isActiveWindow());
+    QMainWindow::changeEvent(e);
+}
+
+bool TransmitWindow::Event_CancelClose(bool appQuitting) {
+    const bool refuse =
+        linktools::RefusePaletteClose(appQuitting, [] { return CodeWindowRegistry::instance().anyDirty(); });
+    if (refuse) {
+        platform::Beep();
+        MsgDlg(0, QString(), QString(), QString(), kQuitCancel(), QString(), QString());
+    }
+    return refuse;
+}
+
+void TransmitWindow::closeEvent(QCloseEvent* e) {
+    // A close from the window system is the user's; the program's own closes
+    // (closing every window on quit) are part of quitting.
+    if (!mClosed && Event_CancelClose(!e->spontaneous())) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    if (mClosed) return;
+    mClosed = true;
+    if (gTw == this) gTw = nullptr;
+    mRelay->SwitchOff();
+    mEngine->RbPortClose(false);
+    QApplication::quit();
+}

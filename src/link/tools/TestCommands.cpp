@@ -1,0 +1,175 @@
+#include "link/tools/TestCommands.h"
+
+#include <QRegularExpression>
+#include <climits>
+
+#include "app/core/dazaRorirUtil.h"
+
+namespace linktools {
+
+const QStringList& TestCommandList() {
+    static const QStringList rows = {
+        QStringLiteral("Extrnal EEPROM Read = F2 Lo Hi 00"),
+        QStringLiteral("Internal EEPROM Read = B3 Lo Hi 00"),
+        QStringLiteral("SRAM Read = F7 Lo Hi 00"),
+        QStringLiteral("Extrnal EEPROM write = F4 0B Lo Hi Da Da"),
+        QStringLiteral("Internal EEPROM write = B4 4B Lo Hi Da Da"),
+        QStringLiteral("SRAM write = F8 Lo Hi Da"),
+        QString(),
+        QStringLiteral("PTP SET OFF = B1 00"),
+        QStringLiteral("PTP SET ON = B1 01"),
+        QStringLiteral("SERVO ON = E7 No"),
+        QStringLiteral("SERVO OF = E8 No"),
+        QStringLiteral("SPEED = E9 Sp"),
+        QStringLiteral("SPEED = B2 Sp"),
+        QString(),
+        QStringLiteral("Motor read = D2 No 00"),
+        QStringLiteral("Motor G6A read = D7 00 00 00 00 00 00 "),
+        QStringLiteral("Motor G6B read = D8 00 00 00 00 00 00 "),
+        QStringLiteral("Motor G6C read = D9 00 00 00 00 00 00 "),
+        QStringLiteral("Motor G6D read = DA 00 00 00 00 00 00 "),
+        QStringLiteral("Motor G6E read = DB 00 00 00 00 00 00 "),
+        QStringLiteral("Motor Gxx move(write) = EB No Nm An An An An An An"),
+        QStringLiteral("Motor move(write) = E6 No An"),
+        QString(),
+        QStringLiteral("PORT IN = E0 No 00"),
+        QStringLiteral("BYTE IN = E1 No 00"),
+        QStringLiteral("AD IN = E2 No 00"),
+        QStringLiteral("PORT OUT = E3 No Bi"),
+        QStringLiteral("BYTE OUT = E4 No By"),
+        QStringLiteral("PWM = E5 No Va"),
+        QString(),
+        QStringLiteral("Stop = FA"),
+        QStringLiteral("Run = FB"),
+        QStringLiteral("Reset = FC"),
+    };
+    return rows;
+}
+
+QString CommandRowBytes(const QString& row) {
+    const qsizetype at = row.indexOf(QStringLiteral(" = "));
+    return at < 0 ? QString() : row.mid(at + 3);
+}
+
+const QStringList& PlaceholderWords() {
+    static const QStringList words = {QStringLiteral("Lo"), QStringLiteral("Hi"), QStringLiteral("Da"),
+                                      QStringLiteral("No"), QStringLiteral("An"), QStringLiteral("Sp"),
+                                      QStringLiteral("Nm"), QStringLiteral("Bi"), QStringLiteral("By"),
+                                      QStringLiteral("Va")};
+    return words;
+}
+
+QStringList PlaceholdersIn(const QString& text) {
+    // Placeholders are written with a capital and a small letter; a byte the
+    // user types ("DA", "da") is never taken for one. Both the blank-separated
+    // words and the pairs the sender reads (blanks removed) are looked at.
+    QStringList found;
+    auto note = [&](const QString& w) {
+        if (PlaceholderWords().contains(w) && !found.contains(w)) found << w;
+    };
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    for (const QString& word : text.split(blanks, Qt::SkipEmptyParts)) note(word);
+    QString packed = text;
+    packed.remove(blanks);
+    for (qsizetype i = 0; i + 1 < packed.size(); i += 2) note(packed.mid(i, 2));
+    return found;
+}
+
+const QStringList& BaseMenuRows() {
+    static const QStringList rows = {QStringLiteral("Binary"), QStringLiteral("Octal"), QStringLiteral("Decimal"),
+                                     QStringLiteral("Hexadecimal")};
+    return rows;
+}
+
+int BaseOfCaption(const QString& caption) {
+    if (caption == QLatin1String("Bin")) return 2;
+    if (caption == QLatin1String("Oct")) return 8;
+    if (caption == QLatin1String("Hex")) return 16;
+    return 10;
+}
+
+QString CaptionOfBaseRow(int row) {
+    switch (row) {
+    case 0: return QStringLiteral("Bin");
+    case 1: return QStringLiteral("Oct");
+    case 3: return QStringLiteral("Hex");
+    default: return QStringLiteral("Dec");
+    }
+}
+
+int ParseInBase(const QString& text, int base) {
+    const QString t = text.trimmed();
+    long long value = 0;
+    for (const QChar c : t) {
+        const int d = c.isDigit() ? c.digitValue()
+                      : (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('z'))
+                          ? c.toLower().unicode() - 'a' + 10
+                          : 99;
+        if (d < 0 || d >= base) break;
+        value = value * base + d;
+        if (value > INT_MAX) return INT_MAX;
+    }
+    return static_cast<int>(value);
+}
+
+std::optional<MoveGroup> LookupMoveGroup(const QString& name) {
+    struct Row {
+        const char* name;
+        int first, count;
+    };
+    static const Row rows[] = {
+        {"MOVE G8A", 0, 8},  {"MOVE G8B", 8, 8},   {"MOVE G8C", 16, 8}, {"MOVE G8D", 24, 8},
+        {"MOVE G6A", 0, 6},  {"MOVE G6B", 6, 6},   {"MOVE G6C", 12, 6}, {"MOVE G6D", 18, 6},
+        {"MOVE G6E", 24, 6}, {"MOVE G12", 0, 12},  {"MOVE G16", 0, 16}, {"MOVE G24", 0, 24},
+    };
+    for (const Row& r : rows) {
+        if (name == QLatin1String(r.name)) return MoveGroup{r.first, r.count};
+    }
+    return std::nullopt;
+}
+
+MoveLine SplitMoveLine(const QString& text) {
+    const qsizetype comma = text.indexOf(QLatin1Char(','));
+    if (comma < 0) return {text, text};
+    return {text.left(comma), text.mid(comma + 1)};
+}
+
+QString HexDump(const QByteArray& data, int hexlen, int linelen, const QString& lineStart,
+                const QString& lineEnd, const QString& spacer, const QString& filler) {
+    if (data.isEmpty()) return {};
+    const int groupDigits = qMax(2, hexlen - hexlen % 2);
+    const int groupsPerLine = qMax(1, linelen);
+    const QString digits = dazaRorirUtil::HexStr(data);
+    QStringList groups;
+    for (qsizetype i = 0; i < digits.size(); i += groupDigits) groups << digits.mid(i, groupDigits);
+    QString& last = groups.last();
+    while (last.size() < groupDigits && !filler.isEmpty()) last += filler;
+    QString out;
+    for (qsizetype g = 0; g < groups.size(); g += groupsPerLine) {
+        out += lineStart + groups.mid(g, groupsPerLine).join(spacer) + lineEnd;
+    }
+    return out;
+}
+
+QString ResultDump(const QByteArray& data) {
+    return HexDump(data, 8, 4, QString(), dazaRorirUtil::gEOM, QStringLiteral(" "), QStringLiteral(" "));
+}
+
+QString DecimalToHex(const QString& decimalText) {
+    const int v = ParseInBase(decimalText, 10);
+    QString hex = QString::number(v, 16).toUpper();
+    if (hex.size() % 2) hex.prepend(QLatin1Char('0'));
+    return hex;
+}
+
+QString HexToDecimal(const QString& hexText) { return QString::number(ParseInBase(hexText, 16)); }
+
+QString PortLine(const std::optional<SerialPortInfo>& port, int connectType) {
+    if (!port) return {};
+    QString line = port->mName;
+    if (connectType == 1) line += QStringLiteral(" / Wirelessly");
+    else if (connectType == 2) line += QStringLiteral(" / BlueSMiRF");
+    return line;
+}
+
+}  // namespace linktools

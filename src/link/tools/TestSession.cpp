@@ -1,0 +1,131 @@
+#include "link/tools/TestSession.h"
+
+#include "app/core/dazaRorirUtil.h"
+#include "link/TransmitEngine.h"
+#include "link/tools/TestCommands.h"
+#include "platform/Localization.h"
+#include "platform/UiSink.h"
+
+namespace linktools {
+
+namespace {
+const QString kHexCmd = QStringLiteral("HEXCMD");
+const QString kMoveMotor = QStringLiteral("MOVE_MOTOR");
+const QString kGetMoter = QStringLiteral("Get_MOTER");
+}  // namespace
+
+TestSession::TestSession(TransmitEngine* engine, QObject* parent) : QObject(parent), mEngine(engine) {
+    mTimer1.setSingleShot(true);
+    mTimer1.setInterval(10);
+    connect(&mTimer1, &QTimer::timeout, this, &TestSession::MyDataAvailable);
+}
+
+void TestSession::arm() { mTimer1.start(); }
+
+void TestSession::StartMemoryRead(int memoryRow, const QString& startText, const QString& startCaption,
+                                  const QString& lengthText, const QString& lengthCaption) {
+    const int start = ParseInBase(startText, BaseOfCaption(startCaption));
+    const int length = ParseInBase(lengthText, BaseOfCaption(lengthCaption));
+    mCmd = kHexCmd;
+    switch (memoryRow) {
+    case 1: mId = mEngine->Cmd_INTROM_READ(start, length); break;
+    case 2: mId = mEngine->Cmd_SRAM_READ(start, length); break;
+    default: mId = mEngine->Cmd_EXTROM_READ(start, length); break;
+    }
+    arm();
+}
+
+bool TestSession::SendData(const QString& text, QString* refusal) {
+    if (refusal) refusal->clear();
+    const QStringList left = PlaceholdersIn(text);
+    if (!left.isEmpty()) {
+        // A command-list row sent as it stands would write its placeholders
+        // as data (an EEPROM write of DA to address 0).
+        platform::Beep();
+        if (refusal)
+            *refusal = KV7_TEXT("TestWindow.kPlaceholders",
+                                "Replace the placeholders (%1) with byte values before sending.")
+                           .arg(left.join(QStringLiteral(", ")));
+        return false;
+    }
+    const QByteArray bytes = dazaRorirUtil::HexStrToAscStr(text);
+    if (bytes.isEmpty()) return false;
+    mCmd = kHexCmd;
+    mId = mEngine->Cmd_Excute(bytes, true);
+    arm();
+    return true;
+}
+
+bool TestSession::Move(const QString& text) {
+    mCmd = kMoveMotor;
+    const MoveLine line = SplitMoveLine(text);
+    const std::optional<MoveGroup> group = LookupMoveGroup(line.group);
+    if (!group) return false;
+    // The palette ends the move itself; the close flag is set only for a
+    // move that is really sent, never left over for the next command.
+    mTimer1.stop();
+    if (!mEngine->IsBusy()) mEngine->mAllowClose = true;
+    mId = mEngine->Cmd_SERVO_POS_SET(group->first, group->count, line.positions);
+    return true;
+}
+
+void TestSession::ReadPositions(bool groupsOfEight) {
+    mCmd = kGetMoter;
+    mStep = groupsOfEight ? 0 : 4;
+    mId = mEngine->Cmd_SERVO_POS_GET_GROUP(mStep);
+    arm();
+}
+
+void TestSession::Disconnect() {
+    mEngine->RbPortClose(true);
+    mTimer1.stop();
+}
+
+void TestSession::showFailure(const QString& message) {
+    mResult += dazaRorirUtil::gEOM + message;
+    emit resultChanged(mResult);
+}
+
+void TestSession::MyDataAvailable() {
+    const TransmitEngine::ExchangeState state = mEngine->State(mId);
+    if (state == TransmitEngine::ExchangeState::Running) {
+        arm();
+        return;
+    }
+    if (state != TransmitEngine::ExchangeState::Finished) {
+        const QString message = mEngine->FailureMessage(mId);
+        showFailure(message.isEmpty() ? KV7_TEXT("TestWindow.kFailed", "The command failed.") : message);
+        return;
+    }
+    QByteArray data;
+    if (!mEngine->TakeReadData(mId, &data)) {
+        // Another command has replaced ours: its reply is not ours to show.
+        showFailure(KV7_TEXT("TestWindow.kReplaced",
+                             "Another command used the controller before the reply could be read."));
+        return;
+    }
+    const bool ours = mEngine->CurrentExchange() == mId;
+    if (mCmd == kHexCmd) {
+        SetResultHex(data, true);
+        if (ours) mEngine->RbPortClose(false);
+    } else if (mCmd == kGetMoter) {
+        SetResultHex(data, false);
+        if (mStep == 2 || mStep == 7) {
+            if (ours) mEngine->RbPortClose(false);
+            return;
+        }
+        ++mStep;
+        mId = mEngine->Cmd_SERVO_POS_GET_GROUP(mStep);
+        arm();
+    } else if (mCmd == kMoveMotor) {
+        if (ours) mEngine->RbPortClose(false);
+    }
+}
+
+void TestSession::SetResultHex(const QByteArray& data, bool clear) {
+    if (clear) mResult.clear();
+    mResult = mResult + dazaRorirUtil::gEOM + ResultDump(data);
+    emit resultChanged(mResult);
+}
+
+}  // namespace linktools
