@@ -1,0 +1,98 @@
+// The port dialog's decisions and what its OK stores, headless.
+#include "link/tools/PortChoice.h"
+
+#include "app/core/Model3DPrefsHook.h"
+#include "app/core/PreferClass.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace linktools;
+using dazaRorirUtil::PreferClass;
+
+namespace {
+
+// Counts the settings writes: every WriteData ends with the 3D-model file.
+class CountingModelPrefs : public dazaRorirUtil::Model3DPrefsHook {
+public:
+    void init() override {}
+    void handleXKey(const QString&, const QStringList&) override {}
+    void readModel3DPrefer() override {}
+    void writeModel3DPrefer() override { ++writes; }
+    void accCalcSlop() override {}
+    QStringList servoNames(int) override { return QStringList(24, QString()); }
+    int defaultRoboType() override { return 0; }
+    int writes = 0;
+};
+
+const QList<SerialPortInfo> kABC = {{"A", "/dev/A", "/dev/A"}, {"B", "/dev/B", "/dev/B"}, {"C", "/dev/C", "/dev/C"}};
+
+TEST(PortChoice, InitialRow) {
+    EXPECT_EQ(InitialPortRow(kABC, SerialPortInfo{"B", "", ""}), 1);
+    EXPECT_EQ(InitialPortRow(kABC, SerialPortInfo{"Z", "", ""}), 0);
+    EXPECT_EQ(InitialPortRow(kABC, std::nullopt), 0);
+    EXPECT_EQ(InitialPortRow({}, SerialPortInfo{"B", "", ""}), -1);
+    const QList<SerialPortInfo> twice = {{"A", "1", "1"}, {"B", "2", "2"}, {"B", "3", "3"}};
+    EXPECT_EQ(InitialPortRow(twice, SerialPortInfo{"B", "", ""}), 1) << "the first of two of that name";
+    EXPECT_EQ(ConnectTypeRow(2), 2);
+    EXPECT_EQ(ConnectTypeRow(5), 0);
+    EXPECT_EQ(WirelessSizeRow(16), 15);
+    EXPECT_EQ(WirelessSizeRow(0), 0);
+    EXPECT_EQ(WirelessSizeRow(17), 0);
+}
+
+TEST(PortChoice, EntryNamesAListedPortOrATypedPath) {
+    EXPECT_EQ(ResolvePortEntry(kABC, "C")->mInputDriver, "/dev/C");
+    const auto typed = ResolvePortEntry(kABC, " /dev/pts/7 ");
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(*typed, (SerialPortInfo{"/dev/pts/7", "/dev/pts/7", "/dev/pts/7"}));
+    EXPECT_FALSE(ResolvePortEntry(kABC, "ttyNothing"));
+    EXPECT_FALSE(ResolvePortEntry(kABC, ""));
+}
+
+TEST(PortChoice, OkStoresTheFourValuesAndWritesTheFileOnce) {
+    CountingModelPrefs counter;
+    dazaRorirUtil::setModel3DPrefs(&counter);
+    PreferClass pref;
+    ASSERT_FALSE(pref.mFile.isEmpty());
+    counter.writes = 0;
+    ASSERT_TRUE(ApplyPortDialog(pref, {kABC[1], 2, 16, true}));
+    EXPECT_EQ(counter.writes, 1);
+    EXPECT_EQ(pref.mPortInfo, kABC[1]);
+    EXPECT_EQ(pref.mConnectType, 2);
+    EXPECT_EQ(pref.mWirelessWriteSize, 16);
+    EXPECT_TRUE(pref.mNotAutoDisconnect);
+    PreferClass reread;
+    reread.ReadData();
+    EXPECT_EQ(reread.mPortInfo, kABC[1]);
+    EXPECT_EQ(reread.mConnectType, 2);
+    EXPECT_EQ(reread.mWirelessWriteSize, 16);
+    EXPECT_TRUE(reread.mNotAutoDisconnect);
+
+    // No port to store (none listed, none typed): the remembered one stays.
+    counter.writes = 0;
+    ASSERT_TRUE(ApplyPortDialog(pref, {std::nullopt, 0, 40, false}));
+    EXPECT_EQ(counter.writes, 1);
+    EXPECT_EQ(pref.mPortInfo, kABC[1]);
+    EXPECT_EQ(pref.mWirelessWriteSize, 16) << "a size outside 1..16 is brought into it";
+    dazaRorirUtil::setModel3DPrefs(nullptr);
+}
+
+TEST(PortChoice, LinkSettingsFollowTheProgramSettings) {
+    PreferClass pref{PreferClass::DefaultsOnly{}};
+    pref.mPortInfo = kABC[0];
+    pref.mConnectType = 9;
+    pref.mWirelessWriteSize = 0;
+    pref.mNotAutoDisconnect = true;
+    const LinkSettings s = LinkSettingsOf(pref);
+    EXPECT_EQ(s.mPortInfo, kABC[0]);
+    EXPECT_EQ(s.mConnectType, 0) << "a hand-edited type outside 0..2";
+    EXPECT_EQ(s.mWirelessWriteSize, 1);
+    EXPECT_TRUE(s.mNotAutoDisconnect);
+    LinkSettings changed = s;
+    changed.mPortInfo.reset();
+    StoreLinkSettings(changed, pref);
+    EXPECT_FALSE(pref.mPortInfo);
+}
+
+}  // namespace
