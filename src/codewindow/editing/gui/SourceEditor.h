@@ -10,6 +10,18 @@
 // Colours are applied to the blocks' layouts (QTextLayout formats), so
 // colouring never touches the document's undo stack, its modified flag or
 // its change signals.
+//
+// Embedding: setSourceText() when a document opens, sourceText() to save or
+// build, applySettings() (or setSyntaxPalette/setHelpTagSettings) when the
+// settings change, setRoboType() with the window's robot type,
+// setServoLink() with the controller link. Listen to checkDirty (compare
+// with the saved text), undoAvailableChanged, caretLineChanged (comment
+// button), statusTextChanged, historyChanged (back/forward buttons),
+// windowCommand (build, send, object file, speech) and labelChosen. Show a
+// LabelListView over labelModel() and a SearchBox bound to the editor; the
+// toolbar calls doUndo, doCut, doCopy, doPaste, commentUncomment,
+// goBackForward; Find opens FindWindow::instance(), Go to line
+// GoToLineDialog::SelectLine(editor).
 #include "codewindow/editing/EditorMenu.h"
 #include "codewindow/editing/Find.h"
 #include "codewindow/editing/HelpTag.h"
