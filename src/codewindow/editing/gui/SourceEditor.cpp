@@ -1,5 +1,6 @@
 #include "codewindow/editing/gui/SourceEditor.h"
 
+#include "app/core/PreferClass.h"
 #include "app/core/dazaRorirUtil.h"
 #include "codewindow/editing/LineEdits.h"
 #include "codewindow/editing/PictureText.h"
@@ -90,7 +91,7 @@ SourceEditor::SourceEditor(QWidget* parent) : QPlainTextEdit(parent) {
     connect(document(), &QTextDocument::contentsChange, this, &SourceEditor::onContentsChange);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &SourceEditor::onCursorMoved);
     mLimits = RobotTypeLimits();
-    setSyntaxPalette(mPalette);
+    applySettings(dazaRorirUtil::Pref());  // font, size, colours and tags as the settings hold them
 }
 
 void SourceEditor::applySettings(const dazaRorirUtil::PreferClass& pref) {
