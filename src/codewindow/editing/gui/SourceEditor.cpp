@@ -448,7 +448,10 @@ void SourceEditor::pointerMovedTo(const QPoint& at) {
     const QTextBlock b = c.block();
     emit statusTextChanged(KV7_TEXT("CodeWindow.kLineS1", "Line: ") + QString::number(b.blockNumber() + 1) +
                            KV7_TEXT("CodeWindow.kLineS2", ""));
-    const HelpTagTarget t = ResolveHelpTag(b.text() + u'\r', c.position() - b.position());
+    // The character under the pointer, not the nearest gap between two.
+    int pos = c.position();
+    if (pos > b.position() && cursorRect(c).left() > at.x()) --pos;
+    const HelpTagTarget t = ResolveHelpTag(b.text() + u'\r', pos - b.position());
     if (t.kind == HelpTagTarget::Hidden) {
         hideHelpTag();
         return;
