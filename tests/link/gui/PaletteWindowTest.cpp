@@ -1,1 +1,327 @@
+// The controller palette against the emulated controller: its form, the
+// buttons during a command, Shift-click abort, the delete confirmation,
+// the information dialog, the read-back, the robot-type selector, new
+// documents and the close guard.
+#include "link/gui/TransmitWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QMenu>
+#include <QProgressBar>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QtTest/QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
+
+#include "app/core/Model3DPrefsHook.h"
+#include "app/core/PreferClass.h"
+#include "app/gui/MyPicBtnClass.h"
+#include "codewindow/document/gui/CodeWindow.h"
+#include "codewindow/document/gui/CodeWindowRegistry.h"
+#include "compiler/frontend/rbDataClass.h"
+#include "link/ControllerInfoFormat.h"
+#include "link/TransmitEngine.h"
+#include "link/emulator/LinkTestUtil.h"
+#include "link/gui/CntlrInfoWindow.h"
+#include "model3d/robo3D.h"
+#include "platform/UiSink.h"
+
+using namespace kv7test;
+using dazaRorirUtil::Pref;
+
+namespace {
+
+QByteArray H(const char* hex) { return QByteArray::fromHex(hex); }
+
+class CountingModelPrefs : public dazaRorirUtil::Model3DPrefsHook {
+public:
+    void init() override {}
+    void handleXKey(const QString&, const QStringList&) override {}
+    void readModel3DPrefer() override {}
+    void writeModel3DPrefer() override { ++writes; }
+    void accCalcSlop() override {}
+    QStringList servoNames(int) override { return QStringList(24, QString()); }
+    int defaultRoboType() override { return 0; }
+    int writes = 0;
+};
+
+// A close from the window system (the close box), not the program's own.
+void closeAsTheUserDoes(QWidget& w) {
+    QCloseEvent e;
+    QCoreApplication::sendEvent(w.windowHandle(), &e);
+}
+
+QString shotPath(const char* name) {
+    QDir().mkpath(QStringLiteral(KV7_TEST_OUTPUT));
+    return QStringLiteral(KV7_TEST_OUTPUT "/") + QLatin1String(name);
+}
+
+class PaletteTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(emu.start()) << emu.error().toStdString();
+        dazaRorirUtil::setModel3DPrefs(&counter);
+        dazaRorirUtil::gPref = std::make_unique<dazaRorirUtil::PreferClass>();
+        Pref().mPortInfo = SerialPortInfo{emu.path(), emu.path(), emu.path()};
+        Pref().mNotAutoDisconnect = false;
+        robo3D::Init();
+        robo3D::gDefaultRoboType = 0;
+        platform::recordingUiSink().reset();
+        palette = std::make_unique<TransmitWindow>();
+        palette->engine().setReplyTimeout(3000);
+        palette->engine().setDirectCommandInterval(10);
+        counter.writes = 0;
+    }
+    void TearDown() override {
+        for (CodeWindow* w : CodeWindowRegistry::instance().open()) delete w;
+        if (CntlrInfoWindow* d = CntlrInfoWindow::current()) delete d;
+        palette.reset();
+        dazaRorirUtil::setModel3DPrefs(nullptr);
+    }
+    static platform::RecordingUiSink& sink() { return platform::recordingUiSink(); }
+    bool idle() { return WaitFor([&] { return !palette->engine().IsBusy() && !palette->engine().mZelOpen; }); }
+
+    ControllerEmulator emu;
+    CountingModelPrefs counter;
+    std::unique_ptr<TransmitWindow> palette;
+};
+
+TEST_F(PaletteTest, FormOfTheMainWindow) {
+    TransmitWindow& w = *palette;
+    EXPECT_EQ(w.windowTitle(), "Controller");
+    EXPECT_EQ(w.centralWidget()->size(), QSize(630, 64));
+    EXPECT_EQ(dazaRorirUtil::gTw, &w);
+    EXPECT_EQ(TransmitWindow::instance(), &w);
+    EXPECT_EQ(w.findChildren<MyPicBtnClass*>().size(), 15) << "14 in the top row and the force-disconnect button";
+    // Left to right along the top row.
+    const QList<QWidget*> row = {w.NewBtn,     w.OpenBtn,    w.AccPort[0], w.AccPort[1], w.AccPort[2],
+                                 w.AccPort[3], w.AccPort[6], w.RSCtrBtn,   w.RemWin,     w.RCBtn,
+                                 w.AccPort[8], w.AccPort[7], w.AccPort[4], w.AccPort[5]};
+    for (int i = 1; i < row.size(); ++i) EXPECT_LT(row[i - 1]->x(), row[i]->x()) << i;
+    EXPECT_EQ(w.ZeroSelBB->geometry(), QRect(84, 28, 12, 12));
+    EXPECT_TRUE(w.PrgPB->isHidden());
+    EXPECT_TRUE(w.FoceClose->isHidden());
+    EXPECT_EQ(w.AccPort[0]->toolTip(), "Delete Program...");
+    EXPECT_EQ(w.AccPort[5]->toolTip(), "Serial Port Setting...\r" + emu.path() + "/ ");
+    EXPECT_EQ(w.RCBtn->toolTip(), "RC");
+    EXPECT_EQ(w.ZeroSelBB->toolTip(), robo3D::gRoboName[0]);
+    EXPECT_TRUE(w.RSCtrBtn->Toggle);
+    w.show();
+    const QImage shot = w.grab().toImage();
+    EXPECT_TRUE(shot.save(shotPath("palette.png")));
+    const QPoint grey = w.centralWidget()->mapTo(&w, QPoint(345, 4));
+    EXPECT_EQ(QColor(shot.pixel(grey)).name(), "#e0e0e0");
+}
+
+TEST_F(PaletteTest, DuringACommandOnlyTheControllerButtonsAreDisabledAndShiftClickEndsIt) {
+    emu.setFailure(ControllerEmulator::Failure::Silent);
+    TransmitWindow& w = *palette;
+    w.show();
+    w.AccPort_Action(2);  // run: no answer comes
+    ASSERT_TRUE(w.engine().IsBusy());
+    const quint64 id = w.engine().CurrentExchange();
+    for (int i = 0; i <= 7; ++i) EXPECT_FALSE(w.AccPort[i]->isEnabled()) << i;
+    for (QWidget* usable : {static_cast<QWidget*>(w.AccPort[8]), static_cast<QWidget*>(w.NewBtn),
+                            static_cast<QWidget*>(w.OpenBtn), static_cast<QWidget*>(w.RemWin),
+                            static_cast<QWidget*>(w.RSCtrBtn), static_cast<QWidget*>(w.RCBtn),
+                            static_cast<QWidget*>(w.ZeroSelBB)})
+        EXPECT_TRUE(usable->isEnabled()) << usable->toolTip().toStdString();
+    EXPECT_TRUE(w.PrgPB->isVisible());
+    EXPECT_TRUE(w.FoceClose->isVisible());
+    w.grab().save(shotPath("palette_busy.png"));
+
+    QTest::mouseClick(w.PrgPB, Qt::LeftButton, Qt::NoModifier, QPoint(10, 5));
+    EXPECT_TRUE(w.engine().IsBusy()) << "a plain click does nothing";
+    QTest::mouseClick(w.PrgPB, Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 5));
+    EXPECT_FALSE(w.engine().IsBusy());
+    EXPECT_EQ(w.engine().State(id), TransmitEngine::ExchangeState::Failed);
+    EXPECT_FALSE(w.engine().mZelOpen);
+    EXPECT_TRUE(w.PrgPB->isHidden());
+    for (int i = 0; i <= 7; ++i) EXPECT_TRUE(w.AccPort[i]->isEnabled()) << i;
+}
+
+TEST_F(PaletteTest, ShiftClickKeepsThePortWhenTheSettingsSaySo) {
+    Pref().mNotAutoDisconnect = true;
+    palette->SyncLinkSettings();
+    emu.setFailure(ControllerEmulator::Failure::Silent);
+    palette->show();
+    palette->AccPort_Action(3);
+    ASSERT_TRUE(palette->engine().IsBusy());
+    QTest::mouseClick(palette->PrgPB, Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 5));
+    EXPECT_FALSE(palette->engine().IsBusy());
+    EXPECT_TRUE(palette->engine().mZelOpen);
+    EXPECT_TRUE(palette->FoceClose->isVisible());
+    palette->FoceClose_Action();
+    EXPECT_FALSE(palette->engine().mZelOpen);
+    EXPECT_TRUE(palette->FoceClose->isHidden());
+}
+
+TEST_F(PaletteTest, DeleteAsksFirstAndSendsTheEmptyProgram) {
+    sink().answers = {0};
+    palette->AccPort_Action(0);
+    ASSERT_EQ(sink().messages.size(), 1);
+    const platform::MessageRequest& m = sink().messages[0];
+    EXPECT_EQ(m.icon, 3);
+    EXPECT_EQ(m.title, "Delete");
+    EXPECT_EQ(m.actionCaption, "Delete");
+    EXPECT_EQ(m.cancelCaption, "Cancel");
+    EXPECT_EQ(m.alternateCaption, "");
+    EXPECT_EQ(m.message, "The program sent by the controller is deleted");
+    EXPECT_EQ(m.explanation, "Do you delete it?");
+    EXPECT_EQ(sink().beeps, 1);
+    EXPECT_FALSE(palette->engine().IsBusy()) << "cancel sends nothing";
+    WaitFor([] { return false; }, 30);
+    EXPECT_TRUE(emu.hostBytes().isEmpty());
+
+    sink().answers = {1};
+    palette->AccPort_Action(0);
+    ASSERT_TRUE(palette->engine().IsBusy());
+    palette->engine().setEndOfUploadDelay(10);
+    ASSERT_TRUE(idle());
+    const QByteArray block = emu.lastUpload();
+    ASSERT_EQ(block.size(), 129);
+    EXPECT_EQ(block.left(8), "NoData!!");
+    EXPECT_EQ(block.mid(14, 8).toHex(), "1600c41000c41300");
+}
+
+TEST_F(PaletteTest, InformationButtonFillsTheInformationDialog) {
+    emu.setInfo(H("01020540be05"));
+    emu.setSram(1266, H("3fed"));
+    emu.setExtRom(0, QByteArray("Walk") + QByteArray(4, '\x14') + H("0706170c3a22" "0001"));
+    palette->show();
+    EXPECT_FALSE(CntlrInfoWindow::current()) << "no dialog before an exchange";
+    palette->AccPort_Action(4);
+    ASSERT_TRUE(WaitFor([] { return CntlrInfoWindow::current() != nullptr; }));
+    ASSERT_TRUE(idle());
+    CntlrInfoWindow* d = CntlrInfoWindow::current();
+    const QStringList expected = {"1",          "2.5",      "64K Byte", "190 Byte", "5",
+                                  "3FED",       "Walk\u00B7\u00B7\u00B7\u00B7", "2007/06/23", "12:58:34", "256 Byte"};
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(d->CtrlrEF[i]->text(), expected[i]) << i;
+    EXPECT_EQ(d->windowTitle(), "Controller Information");
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(d->grab().save(shotPath("controller_information.png")));
+    // A second exchange refills the same dialog.
+    emu.setInfo(H("03010420100a"));
+    palette->AccPort_Action(4);
+    ASSERT_TRUE(WaitFor([&] { return d->CtrlrEF[0]->text() == "3"; }));
+    EXPECT_EQ(CntlrInfoWindow::current(), d);
+    ASSERT_TRUE(idle());
+}
+
+TEST_F(PaletteTest, ReadBackOpensTheProgramInANewCodeWindow) {
+    const QByteArray code = H("c41000c41300");
+    const QByteArray block = QByteArray("Walk") + QByteArray(4, '\x14') + H("0706170c3a22") + char(16 + code.size()) +
+                             char(0) + code;
+    emu.setExtRom(0, block);
+    robo3D::gDefaultRoboType = 2;
+    sink().answers = {1};
+    palette->AccPort_Action(6);
+    EXPECT_EQ(sink().beeps, 2) << "one beep for the button, one for the confirmation";
+    ASSERT_TRUE(WaitFor([] { return !CodeWindowRegistry::instance().open().isEmpty(); }, 5000));
+    CodeWindow* w = CodeWindowRegistry::instance().open().last();
+    EXPECT_TRUE(w->ObjectCodeBase());
+    EXPECT_EQ(w->Data().mTrs, block);
+    EXPECT_EQ(w->mRoboType, 2);
+    EXPECT_TRUE(w->Title().endsWith(".obj"));
+}
+
+TEST_F(PaletteTest, RobotTypeSelectorSavesAtOnceAndFollowsRenames) {
+    palette->ZeroSelBB_Action(2);
+    EXPECT_EQ(robo3D::gDefaultRoboType, 2);
+    EXPECT_EQ(palette->ZeroSelBB->toolTip(), robo3D::gRoboName[2]);
+    EXPECT_EQ(counter.writes, 1);
+    palette->ZeroSelBB_Action(2);
+    EXPECT_EQ(counter.writes, 2) << "choosing the chosen row saves again";
+    const QList<QAction*> rows = palette->ZeroSelBB->menu()->actions();
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_TRUE(rows[2]->isChecked());
+    EXPECT_FALSE(rows[0]->isChecked());
+
+    robo3D::gRoboName[2] = "Walker";
+    palette->SetSelectRobotTypeBB();
+    EXPECT_EQ(palette->ZeroSelBB->menu()->actions()[2]->text(), "Walker");
+    EXPECT_EQ(palette->ZeroSelBB->toolTip(), "Walker");
+
+    palette->NewBtn_Action();
+    ASSERT_EQ(CodeWindowRegistry::instance().open().size(), 1);
+    CodeWindow* doc = CodeWindowRegistry::instance().open().first();
+    EXPECT_EQ(doc->mRoboType, 2) << "the new document takes the robot type in use";
+    EXPECT_TRUE(doc->Title().startsWith("Untitled"));
+}
+
+TEST_F(PaletteTest, ZeroPointAndServoButtonsOpenTheirWindowsOrBeep) {
+    PaletteTools& tools = PaletteTools::instance();
+    QList<QList<int>> zero;
+    int servo = 0;
+    tools.showForZero = [&](int type, bool selector, bool edit) { zero << QList<int>{type, selector, edit}; };
+    tools.showServoDirection = [&] { ++servo; };
+    robo3D::gDefaultRoboType = 1;
+    palette->AccPort_Action(7);
+    palette->menuAction("ControllerZeroPointSetting", -1);
+    palette->AccPort_Action(8);
+    EXPECT_EQ(zero, (QList<QList<int>>{{1, 1, 0}, {1, 1, 0}}));
+    EXPECT_EQ(servo, 1);
+    tools = PaletteTools();
+    palette->AccPort_Action(8);
+    EXPECT_EQ(sink().beeps, 1) << "no servo-direction window in this build";
+}
+
+TEST_F(PaletteTest, GamePadButtonSpringsBackWhenTheChoiceIsCancelled) {
+    PaletteTools::instance().gamePad.selectSetting = [] { return std::shared_ptr<linktools::PadSetting>(); };
+    QTest::mouseClick(palette->RSCtrBtn, Qt::LeftButton, Qt::NoModifier, QPoint(16, 16));
+    EXPECT_FALSE(palette->RSCtrBtn->Value);
+    EXPECT_TRUE(palette->RSCtrBtn->Over);
+    EXPECT_EQ(palette->RSCtrBtn->mPic, palette->RSCtrBtn->mUp);
+    EXPECT_FALSE(palette->relay().isOn());
+    EXPECT_EQ(counter.writes, 0) << "settings untouched";
+    PaletteTools::instance() = PaletteTools();
+}
+
+TEST_F(PaletteTest, CloseGuardRefusesWhileACodeWindowHoldsUnsavedText) {
+    palette->show();
+    auto* doc = new CodeWindow;
+    ASSERT_TRUE(doc->OpenRoboDoc());
+    auto* doc2 = new CodeWindow;
+    ASSERT_TRUE(doc2->OpenRoboDoc());
+    doc->SetEditorText("GOTO 1\r");
+    doc->CheckDirty();
+    doc2->SetEditorText("END\r");
+    doc2->CheckDirty();
+
+    closeAsTheUserDoes(*palette);
+    EXPECT_TRUE(palette->isVisible()) << "the close is refused";
+    EXPECT_EQ(dazaRorirUtil::gTw, palette.get());
+    EXPECT_EQ(sink().beeps, 1);
+    ASSERT_EQ(sink().messages.size(), 1);
+    EXPECT_EQ(sink().messages[0].message,
+              "The quit of KV7Basic is stopped because there are some data not saved...");
+
+    // Quitting: the palette does not object; the code windows ask for themselves.
+    EXPECT_FALSE(palette->Event_CancelClose(true));
+
+    doc->SetEditorText("");
+    doc->CheckDirty();
+    doc2->SetEditorText("");
+    doc2->CheckDirty();
+    sink().reset();
+    closeAsTheUserDoes(*palette);
+    EXPECT_FALSE(palette->isVisible()) << "nothing unsaved: the palette closes";
+    EXPECT_EQ(sink().beeps, 0);
+    EXPECT_EQ(dazaRorirUtil::gTw, nullptr);
+}
+
+TEST_F(PaletteTest, TrafficLogStartsAnewWithEveryCommand) {
+    palette->SetLog(QByteArray("\x01"), QByteArray("\xF0"));
+    palette->SetLog(QString("note"));
+    palette->SetLog(QByteArray(), QByteArray());
+    palette->SetLog(QString());
+    EXPECT_EQ(palette->mZelLog(), "R: 01\rW: F0\rnote\r");
+    palette->AccPort_Action(2);
+    EXPECT_EQ(palette->mZelLog(), "");
+    ASSERT_TRUE(idle());
+}
+
+}  // namespace
