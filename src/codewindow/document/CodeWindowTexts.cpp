@@ -74,5 +74,9 @@ QString kHideBackground() { return KV7_TEXT("CodeWindow.kHideBackground", "Hide 
 QString kRemoveBackground() { return KV7_TEXT("CodeWindow.kRemoveBackground", "Remove background"); }
 QString kShowFloor() { return KV7_TEXT("CodeWindow.kShowFloor", "Show floor"); }
 QString kHideFloor() { return KV7_TEXT("CodeWindow.kHideFloor", "Hide floor"); }
+QString kServoReplyLength() { return KV7_TEXT("CodeWindow.kServoReplyLength", "The controller's reply does not fit the servo read."); }
+QString kNoSuchServo() { return KV7_TEXT("CodeWindow.kNoSuchServo", "The robot has no servo %1."); }
+QString kServoOutOfLimit() { return KV7_TEXT("CodeWindow.kServoOutOfLimit", "Servo %1: the value %2 is outside its limits %3 to %4."); }
+QString kOK() { return KV7_TEXT("CodeWindow.kOK", "OK"); }
 
 }  // namespace CodeWindowText

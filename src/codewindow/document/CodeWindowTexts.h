@@ -75,5 +75,10 @@ QString kHideBackground();
 QString kRemoveBackground();
 QString kShowFloor();
 QString kHideFloor();
+// Servo commands of the editor.
+QString kServoReplyLength();
+QString kNoSuchServo();
+QString kServoOutOfLimit();
+QString kOK();
 
 }  // namespace CodeWindowText

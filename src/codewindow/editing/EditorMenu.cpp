@@ -1,4 +1,5 @@
 #include "codewindow/editing/EditorMenu.h"
+#include "codewindow/document/CodeWindowTexts.h"
 
 #include "platform/Localization.h"
 
@@ -7,25 +8,25 @@ namespace editing {
 QString MenuText(MenuCommand c) {
     switch (c) {
     case MenuCommand::Separator: return QStringLiteral("-");
-    case MenuCommand::CheckSource: return KV7_TEXT("CodeWindow.kCM_CheckSource", "Check Source Code");
-    case MenuCommand::BuildObject: return KV7_TEXT("CodeWindow.kCM_BuildObject", "Make Object Code");
-    case MenuCommand::SendObject: return KV7_TEXT("CodeWindow.kCM_SendObject", "Make Object Code and Send...");
-    case MenuCommand::Cut: return KV7_TEXT("CodeWindow.kCM_Cut", "Cut");
-    case MenuCommand::Copy: return KV7_TEXT("CodeWindow.kCM_Copy", "Copy");
-    case MenuCommand::Paste: return KV7_TEXT("CodeWindow.kCM_Paste", "Paste");
-    case MenuCommand::CopyAsHtml: return KV7_TEXT("CodeWindow.kCM_CopyAsHTML", "Copy as HTML");
+    case MenuCommand::CheckSource: return CodeWindowText::kCM_CheckSource();
+    case MenuCommand::BuildObject: return CodeWindowText::kCM_BuildObject();
+    case MenuCommand::SendObject: return CodeWindowText::kCM_SendObject();
+    case MenuCommand::Cut: return CodeWindowText::kCM_Cut();
+    case MenuCommand::Copy: return CodeWindowText::kCM_Copy();
+    case MenuCommand::Paste: return CodeWindowText::kCM_Paste();
+    case MenuCommand::CopyAsHtml: return CodeWindowText::kCM_CopyAsHTML();
     case MenuCommand::SendMoveData:
-        return KV7_TEXT("CodeWindow.kCM_SendMoveData", "Move the motors to \"MOVE\" command data of the cursor line.");
-    case MenuCommand::PasteG24: return KV7_TEXT("CodeWindow.kCM_PasteG24Data", "Read and Paste G24 motors...");
-    case MenuCommand::PasteG6ABCD: return KV7_TEXT("CodeWindow.kCM_PasteG6ABCDData", "Read and Paste G6A,B,C,D motors...");
-    case MenuCommand::PasteG6A: return KV7_TEXT("CodeWindow.kCM_PasteG6AData", "Read and Paste G6A motors...");
-    case MenuCommand::PasteG6B: return KV7_TEXT("CodeWindow.kCM_PasteG6BData", "Read and Paste G6B motors...");
-    case MenuCommand::PasteG6C: return KV7_TEXT("CodeWindow.kCM_PasteG6CData", "Read and Paste G6C motors...");
-    case MenuCommand::PasteG6D: return KV7_TEXT("CodeWindow.kCM_PasteG6DData", "Read and Paste G6D motors...");
-    case MenuCommand::ServoAllOn: return KV7_TEXT("CodeWindow.kCM_ServoAllON", "Motor All On");
-    case MenuCommand::ServoAllOff: return KV7_TEXT("CodeWindow.kCM_ServoAllOFF", "Motor All Off");
-    case MenuCommand::OpenObjectFile: return KV7_TEXT("CodeWindow.kCM_OpenObjectFile", "Open object file of this source...");
-    case MenuCommand::SpeechSelection: return KV7_TEXT("CodeWindow.kCM_SpeechSelection", "Speech Selection...");
+        return CodeWindowText::kCM_SendMoveData();
+    case MenuCommand::PasteG24: return CodeWindowText::kCM_PasteG24Data();
+    case MenuCommand::PasteG6ABCD: return CodeWindowText::kCM_PasteG6ABCDData();
+    case MenuCommand::PasteG6A: return CodeWindowText::kCM_PasteG6AData();
+    case MenuCommand::PasteG6B: return CodeWindowText::kCM_PasteG6BData();
+    case MenuCommand::PasteG6C: return CodeWindowText::kCM_PasteG6CData();
+    case MenuCommand::PasteG6D: return CodeWindowText::kCM_PasteG6DData();
+    case MenuCommand::ServoAllOn: return CodeWindowText::kCM_ServoAllON();
+    case MenuCommand::ServoAllOff: return CodeWindowText::kCM_ServoAllOFF();
+    case MenuCommand::OpenObjectFile: return CodeWindowText::kCM_OpenObjectFile();
+    case MenuCommand::SpeechSelection: return CodeWindowText::kCM_SpeechSelection();
     }
     return {};
 }

@@ -1,4 +1,5 @@
 #include "codewindow/editing/Find.h"
+#include "codewindow/document/CodeWindowTexts.h"
 
 #include "codewindow/editing/Labels.h"
 #include "platform/Localization.h"
@@ -23,7 +24,7 @@ void ForgetFindTarget(FindTarget* target) {
     if (gActiveFindTarget() == target) gActiveFindTarget() = nullptr;
 }
 
-QString kLineNumS() { return KV7_TEXT("CodeWindow.kLineNumS", "Line: "); }
+QString kLineNumS() { return CodeWindowText::kLineNumS(); }
 
 void DoFindFind(FindTarget& target) {
     FindState& f = gFind();

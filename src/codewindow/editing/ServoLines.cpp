@@ -1,4 +1,5 @@
 #include "codewindow/editing/ServoLines.h"
+#include "codewindow/document/CodeWindowTexts.h"
 
 #include "codewindow/editing/LineColoring.h"
 #include "platform/Localization.h"
@@ -78,7 +79,7 @@ MoveText MoveTextFromReply(const QString& group, const QByteArray& reply) {
     const ReadGroup* g = readGroup(group);
     if (!g) return {false, {}, QStringLiteral("unknown servo group")};
     if (reply.size() != g->count * 7)
-        return {false, {}, KV7_TEXT("CodeWindow.kServoReplyLength", "The controller's reply does not fit the servo read.")};
+        return {false, {}, CodeWindowText::kServoReplyLength()};
     auto value = [&](int block, int k) { return int(uchar(reply[block * 7 + 1 + k])); };
     static const char* const kNames[] = {"MOVE G6A", "MOVE G6B", "MOVE G6C", "MOVE G6D"};
     QString text;
@@ -144,7 +145,7 @@ MoveCommand MoveCommandFromLine(const QString& line, int roboType, const ServoLi
         const int channel = g->first + i;
         const int v = (comma >= 0 && i < fields.size()) ? fieldValue(fields[i]) : 0;
         if (channel > 23) {
-            c.error = KV7_TEXT("CodeWindow.kNoSuchServo", "The robot has no servo %1.").arg(channel);
+            c.error = CodeWindowText::kNoSuchServo().arg(channel);
             c.values.clear();
             c.bytes.clear();
             return c;
@@ -152,7 +153,7 @@ MoveCommand MoveCommandFromLine(const QString& line, int roboType, const ServoLi
         const int lo = limits.min ? limits.min(roboType, channel) : 0;
         const int hi = limits.max ? limits.max(roboType, channel) : 255;
         if (v < std::max(0, lo) || v > std::min(255, hi)) {
-            c.error = KV7_TEXT("CodeWindow.kServoOutOfLimit", "Servo %1: the value %2 is outside its limits %3 to %4.")
+            c.error = CodeWindowText::kServoOutOfLimit()
                           .arg(channel)
                           .arg(v)
                           .arg(lo)

@@ -1,4 +1,5 @@
 #include "codewindow/editing/gui/LabelListView.h"
+#include "codewindow/document/CodeWindowTexts.h"
 
 #include "codewindow/editing/gui/SourceEditor.h"
 #include "platform/Localization.h"
@@ -20,7 +21,7 @@ QVariant LabelListModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant LabelListModel::headerData(int section, Qt::Orientation o, int role) const {
-    if (o == Qt::Horizontal && role == Qt::DisplayRole && section == 0) return KV7_TEXT("CodeWindow.kラベル", "Label");
+    if (o == Qt::Horizontal && role == Qt::DisplayRole && section == 0) return CodeWindowText::kラベル();
     return {};
 }
 

@@ -1,4 +1,5 @@
 #include "codewindow/editing/gui/SearchBox.h"
+#include "codewindow/document/CodeWindowTexts.h"
 
 #include "codewindow/editing/gui/SourceEditor.h"
 #include "platform/Localization.h"
@@ -14,7 +15,7 @@ SearchBox::SearchBox(SourceEditor* editor, QWidget* parent) : QComboBox(parent),
     addItems({QStringLiteral("MOVE"), QStringLiteral("SPEED"), QStringLiteral("WAIT"), QStringLiteral("GOTO")});
     setCurrentIndex(-1);
     setEditText(QString());
-    setToolTip(KV7_TEXT("CodeWindow.kこのソースコード内のワードについて検索を行います", "Find the word in this source code..."));
+    setToolTip(CodeWindowText::kこのソースコード内のワードについて検索を行います());
     mSearchTimer.setSingleShot(true);
     mSearchTimer.setInterval(2000);
     mSearchBoxTimer.setSingleShot(true);

@@ -1,4 +1,5 @@
 #include "codewindow/editing/gui/SourceEditor.h"
+#include "codewindow/document/CodeWindowTexts.h"
 
 #include "app/core/PreferClass.h"
 #include "app/core/dazaRorirUtil.h"
@@ -446,8 +447,8 @@ void SourceEditor::leaveEvent(QEvent* e) {
 void SourceEditor::pointerMovedTo(const QPoint& at) {
     const QTextCursor c = cursorForPosition(at);
     const QTextBlock b = c.block();
-    emit statusTextChanged(KV7_TEXT("CodeWindow.kLineS1", "Line: ") + QString::number(b.blockNumber() + 1) +
-                           KV7_TEXT("CodeWindow.kLineS2", ""));
+    emit statusTextChanged(CodeWindowText::kLineS1() + QString::number(b.blockNumber() + 1) +
+                           CodeWindowText::kLineS2());
     // The character under the pointer, not the nearest gap between two.
     int pos = c.position();
     if (pos > b.position() && cursorRect(c).left() > at.x()) --pos;
@@ -676,7 +677,7 @@ void SourceEditor::runContextCommand(MenuCommand c) {
 // --- servos ---------------------------------------------------------------------------------------
 
 void SourceEditor::reportServo(const QString& message) {
-    dazaRorirUtil::MsgDlg(1, KV7_TEXT("CodeWindow.kOK", "OK"), QString(), QString(), message, QString(), QString());
+    dazaRorirUtil::MsgDlg(1, CodeWindowText::kOK(), QString(), QString(), message, QString(), QString());
     emit servoMessage(message);
 }
 
