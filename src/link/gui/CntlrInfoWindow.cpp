@@ -38,7 +38,7 @@ CntlrInfoWindow::CntlrInfoWindow(QWidget* parent) : QDialog(parent) {
     setPalette(pal);
 
     QFont groupFont = font();
-    groupFont.setPointSize(12);
+    groupFont.setPixelSize(12);
     auto* box1 = new QGroupBox(KV7_TEXT("CntlrInfoWindow.kコントローラー", "Controller"), this);
     box1->setGeometry(10, 10, 250, 230);
     box1->setFont(groupFont);
@@ -60,9 +60,9 @@ CntlrInfoWindow::CntlrInfoWindow(QWidget* parent) : QDialog(parent) {
     };
     const int tops[10] = {40, 72, 106, 140, 174, 204, 280, 312, 346, 380};
     QFont labelFont = font();
-    labelFont.setPointSize(10);
+    labelFont.setPixelSize(10);
     QFont fieldFont = font();
-    fieldFont.setPointSize(12);
+    fieldFont.setPixelSize(12);
     fieldFont.setBold(true);
     for (int i = 0; i < 10; ++i) {
         QGroupBox* box = i < 6 ? box1 : box2;

@@ -30,7 +30,7 @@ QLabel* label(QWidget* parent, const QString& text, int x, int y, int w, int h, 
     auto* l = new QLabel(text, parent);
     l->setGeometry(x, y, w, h);
     QFont f = l->font();
-    f.setPointSize(points);
+    f.setPixelSize(points);
     l->setFont(f);
     l->setAlignment(a | Qt::AlignVCenter);
     return l;
@@ -39,7 +39,7 @@ QLabel* label(QWidget* parent, const QString& text, int x, int y, int w, int h, 
 void sized(QWidget* w, int x, int y, int width, int height, int points) {
     w->setGeometry(x, y, width, height);
     QFont f = w->font();
-    f.setPointSize(points);
+    f.setPixelSize(points);
     w->setFont(f);
 }
 }  // namespace
@@ -86,7 +86,7 @@ PortSettingWindow::PortSettingWindow(QWidget* parent) : QDialog(parent) {
                          Qt::AlignRight);
     NotAutoDisconnectCB = new QCheckBox(
         KV7_TEXT("PortSettingWindow.kDont_disconnect_automatically", "Don't disconnect automatically."), this);
-    sized(NotAutoDisconnectCB, 108, 104, 188, 20, 11);
+    sized(NotAutoDisconnectCB, 108, 104, 240, 20, 11);  // wider than the form: fonts here run wider
     CancelPB = new QPushButton(KV7_TEXT("PortSettingWindow.kキャンセル", "Cancel"), this);
     sized(CancelPB, 159, 144, 100, 20, 12);
     OkPB = new QPushButton(QStringLiteral("OK"), this);

@@ -40,7 +40,7 @@ QLabel* label(QWidget* parent, const QString& text, int x, int y, int w, int h, 
     l->setAlignment(a | Qt::AlignVCenter);
     if (points > 0) {
         QFont f = l->font();
-        f.setPointSize(points);
+        f.setPixelSize(points);
         l->setFont(f);
     }
     return l;
@@ -104,7 +104,7 @@ void TestWindow::buildForm() {
         auto* b = place(new QToolButton(form), x, y, 32, 22);
         b->setText(QStringLiteral("Dec"));
         QFont f = b->font();
-        f.setPointSize(11);
+        f.setPixelSize(11);
         b->setFont(f);
         b->setPopupMode(QToolButton::InstantPopup);
         b->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
@@ -132,7 +132,7 @@ void TestWindow::buildForm() {
 
     EditField1 = place(new QPlainTextEdit(form), 306, 182, 394, 182);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPointSize(14);
+    mono.setPixelSize(14);
     EditField1->setFont(mono);
     EditField1->setLineWrapMode(QPlainTextEdit::NoWrap);
     EditField1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -149,7 +149,7 @@ void TestWindow::buildForm() {
     ReadMemPM1->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
     auto* list = new QMenu(ReadMemPM1);
     QFont listFont = list->font();
-    listFont.setPointSize(12);
+    listFont.setPixelSize(12);
     list->setFont(listFont);
     const QStringList rows = TestCommandList();
     for (int i = 0; i < rows.size(); ++i) {

@@ -170,7 +170,7 @@ void TransmitWindow::buildForm() {
     PrgPB->installEventFilter(this);
 
     QFont small = font();
-    small.setPointSize(10);
+    small.setPixelSize(10);
     MsgST = new QLabel(form);
     MsgST->setGeometry(10, 45, 315, 20);
     MsgST->setFont(small);

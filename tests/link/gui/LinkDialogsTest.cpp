@@ -1,1 +1,243 @@
+// The port settings dialog (what OK stores, that Cancel changes nothing)
+// and the controller test window, with screenshots.
+#include "link/gui/PortSettingWindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
+
+#include "app/core/Model3DPrefsHook.h"
+#include "app/core/PreferClass.h"
+#include "app/gui/MyPicBtnClass.h"
+#include "link/TransmitEngine.h"
+#include "link/emulator/LinkTestUtil.h"
+#include "link/gui/TestWindow.h"
+#include "link/gui/TransmitWindow.h"
+#include "link/tools/TestSession.h"
+#include "platform/UiSink.h"
+
+using namespace kv7test;
+using dazaRorirUtil::Pref;
+
+namespace {
+
+QString shotPath(const char* name) {
+    QDir().mkpath(QStringLiteral(KV7_TEST_OUTPUT));
+    return QStringLiteral(KV7_TEST_OUTPUT "/") + QLatin1String(name);
+}
+
+class CountingModelPrefs : public dazaRorirUtil::Model3DPrefsHook {
+public:
+    void init() override {}
+    void handleXKey(const QString&, const QStringList&) override {}
+    void readModel3DPrefer() override {}
+    void writeModel3DPrefer() override { ++writes; }
+    void accCalcSlop() override {}
+    QStringList servoNames(int) override { return QStringList(24, QString()); }
+    int defaultRoboType() override { return 0; }
+    int writes = 0;
+};
+
+class FixedPorts : public PortLister {
+public:
+    QList<SerialPortInfo> ports() const override {
+        return {{"ttyA", "/dev/ttyA", "/dev/ttyA"}, {"ttyB", "/dev/ttyB", "/dev/ttyB"}, {"ttyC", "/dev/ttyC", "/dev/ttyC"}};
+    }
+};
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class DialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(emu.start()) << emu.error().toStdString();
+        dazaRorirUtil::setModel3DPrefs(&counter);
+        dazaRorirUtil::gPref = std::make_unique<dazaRorirUtil::PreferClass>();
+        Pref().mPortInfo = SerialPortInfo{"ttyB", "/dev/ttyB", "/dev/ttyB"};
+        Pref().mConnectType = 0;
+        Pref().mWirelessWriteSize = 1;
+        Pref().mNotAutoDisconnect = false;
+        ASSERT_TRUE(Pref().WriteData());
+        PortSettingWindow::setPortLister(std::make_unique<FixedPorts>());
+        platform::recordingUiSink().reset();
+        palette = std::make_unique<TransmitWindow>();
+        counter.writes = 0;
+    }
+    void TearDown() override {
+        palette.reset();
+        PortSettingWindow::setPortLister(nullptr);
+        dazaRorirUtil::setModel3DPrefs(nullptr);
+    }
+    // Shows the dialog modally and lets `act` work on it while it is shown.
+    bool runDialog(const std::function<void(PortSettingWindow&)>& act, bool portOnly = false) {
+        QTimer::singleShot(0, [&] {
+            PortSettingWindow* d = PortSettingWindow::current();
+            if (!d) return;
+            act(*d);
+            if (d->isVisible()) d->reject();  // never left open
+        });
+        return portOnly ? PortSettingWindow::ShowPortSettingOnly(palette.get())
+                        : PortSettingWindow::ShowModal(palette.get());
+    }
+
+    ControllerEmulator emu;
+    CountingModelPrefs counter;
+    std::unique_ptr<TransmitWindow> palette;
+};
+
+TEST_F(DialogsTest, PortDialogShowsTheRememberedSettings) {
+    Pref().mConnectType = 1;
+    Pref().mWirelessWriteSize = 16;
+    Pref().mNotAutoDisconnect = true;
+    runDialog([](PortSettingWindow& d) {
+        EXPECT_EQ(d.windowTitle(), "Serial Setting...");
+        EXPECT_EQ(d.size(), QSize(360, 180));
+        ASSERT_EQ(d.PortPM->count(), 3);
+        EXPECT_EQ(d.PortPM->itemText(0), "ttyA");
+        EXPECT_EQ(d.PortPM->currentIndex(), 1) << "the remembered port";
+        EXPECT_EQ(d.ConnectTypePM->currentText(), "via Wireless module");
+        EXPECT_TRUE(d.WirelessDataSizePM->isVisible()) << "shown and changeable with the wireless module";
+        EXPECT_TRUE(d.WirelessDataSizePM->isEnabled());
+        EXPECT_EQ(d.WirelessDataSizePM->currentText(), "16");
+        EXPECT_TRUE(d.NotAutoDisconnectCB->isChecked());
+        EXPECT_FALSE(d.OkPB->isDefault());
+        EXPECT_TRUE(d.grab().save(shotPath("port_settings.png")));
+        d.ConnectTypePM->setCurrentIndex(0);
+        EXPECT_FALSE(d.WirelessDataSizePM->isVisible());
+        EXPECT_FALSE(d.WirelessDataSizePM->isEnabled());
+    });
+    Pref().mPortInfo = SerialPortInfo{"ttyGone", "", ""};
+    runDialog([](PortSettingWindow& d) { EXPECT_EQ(d.PortPM->currentIndex(), 0) << "a name no port has"; });
+}
+
+TEST_F(DialogsTest, OkWritesTheFourValuesOnce) {
+    const bool ok = runDialog([](PortSettingWindow& d) {
+        d.PortPM->setCurrentIndex(2);
+        d.ConnectTypePM->setCurrentIndex(2);
+        d.NotAutoDisconnectCB->setChecked(true);
+        QTest::mouseClick(d.OkPB, Qt::LeftButton);
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(counter.writes, 1);
+    EXPECT_EQ(Pref().mPortInfo, (SerialPortInfo{"ttyC", "/dev/ttyC", "/dev/ttyC"}));
+    EXPECT_EQ(Pref().mConnectType, 2);
+    EXPECT_EQ(Pref().mWirelessWriteSize, 1);
+    EXPECT_TRUE(Pref().mNotAutoDisconnect);
+    const QString text = QString::fromUtf8(fileBytes(Pref().mFile));
+    EXPECT_TRUE(text.contains("SerialPort\nttyC\n/dev/ttyC\n/dev/ttyC\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("ConnectType\n2\n"));
+    EXPECT_TRUE(text.contains("NotAutoDisconnect\nTRUE\n"));
+    EXPECT_EQ(palette->engine().mSerialPort, Pref().mPortInfo) << "the palette takes the chosen port";
+    EXPECT_EQ(palette->linkSettings().mConnectType, 2);
+    EXPECT_EQ(palette->AccPort[5]->toolTip(), "Serial Port Setting...\rttyC/ BlueSMiRF");
+}
+
+TEST_F(DialogsTest, CancelLeavesTheSettingsFileByteIdentical) {
+    const QByteArray before = fileBytes(Pref().mFile);
+    ASSERT_FALSE(before.isEmpty());
+    const bool ok = runDialog([](PortSettingWindow& d) {
+        d.PortPM->setCurrentIndex(0);
+        d.ConnectTypePM->setCurrentIndex(1);
+        d.WirelessDataSizePM->setCurrentIndex(7);
+        d.NotAutoDisconnectCB->setChecked(true);
+        QTest::mouseClick(d.CancelPB, Qt::LeftButton);
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(counter.writes, 0);
+    EXPECT_EQ(fileBytes(Pref().mFile), before);
+    EXPECT_EQ(Pref().mPortInfo, (SerialPortInfo{"ttyB", "/dev/ttyB", "/dev/ttyB"})) << "the remembered port stays";
+    EXPECT_EQ(Pref().mConnectType, 0);
+    EXPECT_FALSE(palette->engine().mSerialPort);
+}
+
+TEST_F(DialogsTest, ATypedDevicePathIsStoredAndTheNextCommandUsesIt) {
+    runDialog([&](PortSettingWindow& d) {
+        d.PortPM->setEditText(emu.path());
+        QTest::mouseClick(d.OkPB, Qt::LeftButton);
+    });
+    EXPECT_EQ(Pref().mPortInfo->mName, emu.path());
+    palette->AccPort_Action(2);
+    ASSERT_TRUE(WaitFor([&] { return !palette->engine().IsBusy() && !palette->engine().mZelOpen; }));
+    EXPECT_EQ(emu.transcriptText(), "> FB @9600\n< FB\n");
+    // Shown again, the dialog keeps the typed path though the system lists it not.
+    runDialog([&](PortSettingWindow& d) { EXPECT_EQ(d.PortPM->currentText(), emu.path()); });
+}
+
+TEST_F(DialogsTest, ANameThatIsNeitherListedNorAPathKeepsTheDialogOpen) {
+    runDialog([](PortSettingWindow& d) {
+        d.PortPM->setEditText("COM3");
+        QTest::mouseClick(d.OkPB, Qt::LeftButton);
+        EXPECT_TRUE(d.isVisible());
+    });
+    EXPECT_EQ(platform::recordingUiSink().messages.size(), 1);
+    EXPECT_EQ(counter.writes, 0);
+}
+
+TEST_F(DialogsTest, PortRowOnlyStillStoresTheLoadedValues) {
+    Pref().mConnectType = 1;
+    Pref().mWirelessWriteSize = 4;
+    runDialog(
+        [](PortSettingWindow& d) {
+            EXPECT_TRUE(d.ConnectTypePM->isHidden());
+            EXPECT_TRUE(d.NotAutoDisconnectCB->isHidden());
+            EXPECT_TRUE(d.WirelessDataSizePM->isHidden());
+            EXPECT_TRUE(d.PortPM->isVisible());
+            d.PortPM->setCurrentIndex(0);
+            QTest::mouseClick(d.OkPB, Qt::LeftButton);
+        },
+        true);
+    EXPECT_EQ(Pref().mPortInfo->mName, "ttyA");
+    EXPECT_EQ(Pref().mConnectType, 1);
+    EXPECT_EQ(Pref().mWirelessWriteSize, 4);
+}
+
+TEST_F(DialogsTest, TestWindowStartsAReadThroughThePalette) {
+    Pref().mPortInfo = SerialPortInfo{emu.path(), emu.path(), emu.path()};
+    palette->SyncLinkSettings();
+    emu.setExtRom(0, QByteArray::fromHex("0102030405060708090a"));
+    TestWindow w(&palette->engine());
+    EXPECT_EQ(w.windowTitle(), "MR-C3024 Command Test");
+    EXPECT_EQ(w.PortST->text(), emu.path());
+    EXPECT_EQ(w.InputST->toPlainText(), "F2 0E 00 00 F2 0F 00 00 ");
+    EXPECT_EQ(w.StartAddBB->text(), "Dec");
+    w.show();
+    QTest::mouseClick(w.PushButton1, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return !w.session().polling() && !palette->engine().IsBusy(); }));
+    EXPECT_EQ(w.EditField1->toPlainText(), "\n01020304 05060708 090A    \n");
+
+    // The command list fills the data field; its placeholders keep it from going out.
+    w.ReadMemPM1->menu()->actions()[4]->trigger();
+    EXPECT_EQ(w.InputST->toPlainText(), "B4 4B Lo Hi Da Da");
+    emu.clearTranscript();
+    QTest::mouseClick(w.PushButton7, Qt::LeftButton);
+    EXPECT_EQ(platform::recordingUiSink().messages.size(), 1);
+    EXPECT_TRUE(emu.hostBytes().isEmpty());
+    w.ReadMemPM1->menu()->actions()[6]->trigger();
+    EXPECT_EQ(w.InputST->toPlainText(), "") << "an empty row empties the field";
+
+    w.StartAddBB->menu()->actions()[3]->trigger();
+    EXPECT_EQ(w.StartAddBB->text(), "Hex");
+    w.DecEF->setText("255");
+    w.PopupArrow1_MouseDown();
+    EXPECT_EQ(w.HexEF->text(), "FF");
+    w.HexEF->setText("1G");
+    w.PopupArrow2_MouseDown();
+    EXPECT_EQ(w.DecEF->text(), "1");
+    w.InputST->setPlainText("F2 0E 00 00 F2 0F 00 00 ");
+    EXPECT_TRUE(w.grab().save(shotPath("test_window.png")));
+}
+
+}  // namespace
