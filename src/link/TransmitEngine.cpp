@@ -903,7 +903,7 @@ void TransmitEngine::MyCmd_GET_PROGRAM_CODE() {
                  "The program being forwarded by the controller is read to the computer. \r"),
         KV7_TEXT("TransmitWindow.k読込みには少々時間がかかります宜しいですか",
                  "It takes time to read a little. Is it good?"),
-        KV7_TEXT("TransmitWindow.kプログラムの読込み", "プログラムの読込み"));
+        KV7_TEXT("TransmitWindow.kプログラムの読込み", "Read Program"));
     if (answer == 0) return;
     if (IsBusy()) {
         refuse(busyMessage());

@@ -220,6 +220,9 @@ TEST_F(PaletteTest, ReadBackOpensTheProgramInANewCodeWindow) {
     sink().answers = {1};
     palette->AccPort_Action(6);
     EXPECT_EQ(sink().beeps, 2) << "one beep for the button, one for the confirmation";
+    ASSERT_EQ(sink().messages.size(), 1);
+    EXPECT_EQ(sink().messages[0].title, "Read Program") << "an English default";
+    EXPECT_EQ(sink().messages[0].actionCaption, "Start");
     ASSERT_TRUE(WaitFor([] { return !CodeWindowRegistry::instance().open().isEmpty(); }, 5000));
     CodeWindow* w = CodeWindowRegistry::instance().open().last();
     EXPECT_TRUE(w->ObjectCodeBase());
