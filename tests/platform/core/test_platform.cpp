@@ -93,3 +93,12 @@ TEST(Log, LinesReachTheSinkInTheOneForm) {
     EXPECT_EQ(seen, QStringList{"Error...SelectRoboFile in App"});
     EXPECT_EQ(Log::lines(), seen);
 }
+
+TEST(Localization, ShippedJapaneseTranslationIsRead) {
+    Localization::setTranslationFolder(QString());
+    Localization::setLanguage("ja");
+    EXPECT_EQ(KV7_TEXT("CodeWindow.k保存", "Save"), QStringLiteral("保存"));
+    EXPECT_EQ(KV7_TEXT("dazaRorirUtil.kBnSpace", ""), " ") << "a blank text keeps its blank";
+    EXPECT_EQ(KV7_TEXT("CodeWindow.kNotTranslated", "English"), "English");
+    Localization::setLanguage("en");
+}
