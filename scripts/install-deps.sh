@@ -3,9 +3,13 @@
 # Safe to run again: apt-get skips what is already there.
 set -euo pipefail
 
+# Without recommends, clang comes without its sanitizer and libFuzzer runtimes
+# (libclang-rt-14-dev); python3 regenerates the model files in a test; chattr
+# (e2fsprogs) lets a test running as root make a folder unwritable.
 PACKAGES=(
-  cmake ninja-build g++ clang pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libqt6sql6-sqlite
+  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config python3 e2fsprogs
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-image-formats-plugins
+  libqt6opengl6-dev libqt6sql6-sqlite
   qt6-serialport-dev qt6-multimedia-dev qt6-speech-dev qt6-speech-flite-plugin
   qt6-declarative-dev qt6-tools-dev
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
