@@ -283,6 +283,32 @@ TEST_F(PaletteTest, GamePadButtonSpringsBackWhenTheChoiceIsCancelled) {
     PaletteTools::instance() = PaletteTools();
 }
 
+class DataPortSetting : public linktools::PadSetting {
+public:
+    int control() const override { return kDataPort; }
+    void GetNumber() override {}
+    QList<linktools::PadVariable> variables() const override { return {{"1", 5, 0}}; }
+};
+
+TEST_F(PaletteTest, GamePadMenuCommandAlwaysSwitchesOnAndTheButtonSwitchesOff) {
+    PaletteTools::instance().gamePad.selectSetting = [] { return std::make_shared<DataPortSetting>(); };
+    palette.reset();
+    palette = std::make_unique<TransmitWindow>();
+    counter.writes = 0;
+    dazaRorirUtil::gTw->SetGamePadValueAndClick(true);
+    EXPECT_TRUE(palette->RSCtrBtn->Value);
+    EXPECT_FALSE(palette->RSCtrBtn->Over);
+    EXPECT_TRUE(palette->relay().isOn());
+    EXPECT_TRUE(palette->relay().padTimerRunning());
+    EXPECT_EQ(counter.writes, 1) << "the settings hold the game-pad choice";
+    QTest::mouseClick(palette->RSCtrBtn, Qt::LeftButton, Qt::NoModifier, QPoint(16, 16));
+    EXPECT_FALSE(palette->RSCtrBtn->Value);
+    EXPECT_TRUE(palette->RSCtrBtn->Over);
+    EXPECT_FALSE(palette->relay().isOn());
+    EXPECT_FALSE(palette->relay().padTimerRunning());
+    PaletteTools::instance() = PaletteTools();
+}
+
 TEST_F(PaletteTest, CloseGuardRefusesWhileACodeWindowHoldsUnsavedText) {
     palette->show();
     auto* doc = new CodeWindow;
