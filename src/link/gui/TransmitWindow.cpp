@@ -129,7 +129,7 @@ TransmitWindow::TransmitWindow(SerialLink* link, std::unique_ptr<PortLister> lis
         gPalette = this;
         gTw = this;
         move(5, 45);
-        AccPort[5]->setToolTip(mEngine->PortInfoHelpTag());
+        AccPort[5]->setToolTip(portHelpTag());
         ZeroSelBB->setToolTip(robo3D::gRoboName[robo3D::ValidRoboType(robo3D::gDefaultRoboType)
                                                     ? robo3D::gDefaultRoboType
                                                     : 0]);
@@ -145,6 +145,11 @@ TransmitWindow::~TransmitWindow() {
 }
 
 TransmitWindow* TransmitWindow::instance() { return gPalette; }
+
+QString TransmitWindow::portHelpTag() const {
+    // The help tag's lines are CR-separated; a tooltip breaks at LF.
+    return mEngine->PortInfoHelpTag().replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
 
 void TransmitWindow::buildForm() {
     setWindowTitle(kコントローラー());
@@ -242,7 +247,7 @@ void TransmitWindow::wireEngine() {
     connect(e, &TransmitEngine::settingsChanged, this, [this] {
         linktools::StoreLinkSettings(mLinkSettings, Pref());
         Pref().WriteData();
-        AccPort[5]->setToolTip(mEngine->PortInfoHelpTag());
+        AccPort[5]->setToolTip(portHelpTag());
     });
     e->mShowPortSettings = [this] { ShowPortSettings(); };
     e->mOnControllerInformation = [](const QByteArray& c, const QByteArray& s, const QByteArray& p) {
@@ -324,13 +329,13 @@ bool TransmitWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void TransmitWindow::ShowPortSettings() {
     PortSettingWindow::ShowModal(this);
-    AccPort[5]->setToolTip(mEngine->PortInfoHelpTag());
+    AccPort[5]->setToolTip(portHelpTag());
 }
 
 void TransmitWindow::PortSettingsChosen(const std::optional<SerialPortInfo>& port) {
     SyncLinkSettings();
     if (port) mEngine->mSerialPort = port;
-    AccPort[5]->setToolTip(mEngine->PortInfoHelpTag());
+    AccPort[5]->setToolTip(portHelpTag());
 }
 
 void TransmitWindow::SyncLinkSettings() { mLinkSettings = linktools::LinkSettingsOf(Pref()); }

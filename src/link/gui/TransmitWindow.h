@@ -111,6 +111,7 @@ private:
     void wireEngine();
     void openProgram(const QByteArray& code);
     void showZeroWindow();
+    QString portHelpTag() const;
 
     LinkSettings mLinkSettings;
     std::unique_ptr<TransmitEngine> mEngine;

@@ -16,7 +16,8 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
-#include "app/core/Model3DPrefsHook.h"
+#include "PaletteTestUtil.h"
+
 #include "app/core/PreferClass.h"
 #include "app/gui/MyPicBtnClass.h"
 #include "link/TransmitEngine.h"
@@ -30,23 +31,6 @@ using namespace kv7test;
 using dazaRorirUtil::Pref;
 
 namespace {
-
-QString shotPath(const char* name) {
-    QDir().mkpath(QStringLiteral(KV7_TEST_OUTPUT));
-    return QStringLiteral(KV7_TEST_OUTPUT "/") + QLatin1String(name);
-}
-
-class CountingModelPrefs : public dazaRorirUtil::Model3DPrefsHook {
-public:
-    void init() override {}
-    void handleXKey(const QString&, const QStringList&) override {}
-    void readModel3DPrefer() override {}
-    void writeModel3DPrefer() override { ++writes; }
-    void accCalcSlop() override {}
-    QStringList servoNames(int) override { return QStringList(24, QString()); }
-    int defaultRoboType() override { return 0; }
-    int writes = 0;
-};
 
 class FixedPorts : public PortLister {
 public:
@@ -114,7 +98,7 @@ TEST_F(DialogsTest, PortDialogShowsTheRememberedSettings) {
         EXPECT_EQ(d.WirelessDataSizePM->currentText(), "16");
         EXPECT_TRUE(d.NotAutoDisconnectCB->isChecked());
         EXPECT_FALSE(d.OkPB->isDefault());
-        EXPECT_TRUE(d.grab().save(shotPath("port_settings.png")));
+        EXPECT_TRUE(d.grab().save(ShotPath("port_settings.png")));
         d.ConnectTypePM->setCurrentIndex(0);
         EXPECT_FALSE(d.WirelessDataSizePM->isVisible());
         EXPECT_FALSE(d.WirelessDataSizePM->isEnabled());
@@ -142,7 +126,7 @@ TEST_F(DialogsTest, OkWritesTheFourValuesOnce) {
     EXPECT_TRUE(text.contains("NotAutoDisconnect\nTRUE\n"));
     EXPECT_EQ(palette->engine().mSerialPort, Pref().mPortInfo) << "the palette takes the chosen port";
     EXPECT_EQ(palette->linkSettings().mConnectType, 2);
-    EXPECT_EQ(palette->AccPort[5]->toolTip(), "Serial Port Setting...\rttyC/ BlueSMiRF");
+    EXPECT_EQ(palette->AccPort[5]->toolTip(), "Serial Port Setting...\nttyC/ BlueSMiRF");
 }
 
 TEST_F(DialogsTest, CancelLeavesTheSettingsFileByteIdentical) {
@@ -237,7 +221,7 @@ TEST_F(DialogsTest, TestWindowStartsAReadThroughThePalette) {
     w.PopupArrow2_MouseDown();
     EXPECT_EQ(w.DecEF->text(), "1");
     w.InputST->setPlainText("F2 0E 00 00 F2 0F 00 00 ");
-    EXPECT_TRUE(w.grab().save(shotPath("test_window.png")));
+    EXPECT_TRUE(w.grab().save(ShotPath("test_window.png")));
 }
 
 }  // namespace

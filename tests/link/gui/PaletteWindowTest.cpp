@@ -16,7 +16,8 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
-#include "app/core/Model3DPrefsHook.h"
+#include "PaletteTestUtil.h"
+
 #include "app/core/PreferClass.h"
 #include "app/gui/MyPicBtnClass.h"
 #include "codewindow/document/gui/CodeWindow.h"
@@ -36,27 +37,10 @@ namespace {
 
 QByteArray H(const char* hex) { return QByteArray::fromHex(hex); }
 
-class CountingModelPrefs : public dazaRorirUtil::Model3DPrefsHook {
-public:
-    void init() override {}
-    void handleXKey(const QString&, const QStringList&) override {}
-    void readModel3DPrefer() override {}
-    void writeModel3DPrefer() override { ++writes; }
-    void accCalcSlop() override {}
-    QStringList servoNames(int) override { return QStringList(24, QString()); }
-    int defaultRoboType() override { return 0; }
-    int writes = 0;
-};
-
 // A close from the window system (the close box), not the program's own.
 void closeAsTheUserDoes(QWidget& w) {
     QCloseEvent e;
     QCoreApplication::sendEvent(w.windowHandle(), &e);
-}
-
-QString shotPath(const char* name) {
-    QDir().mkpath(QStringLiteral(KV7_TEST_OUTPUT));
-    return QStringLiteral(KV7_TEST_OUTPUT "/") + QLatin1String(name);
 }
 
 class PaletteTest : public ::testing::Test {
@@ -105,13 +89,13 @@ TEST_F(PaletteTest, FormOfTheMainWindow) {
     EXPECT_TRUE(w.PrgPB->isHidden());
     EXPECT_TRUE(w.FoceClose->isHidden());
     EXPECT_EQ(w.AccPort[0]->toolTip(), "Delete Program...");
-    EXPECT_EQ(w.AccPort[5]->toolTip(), "Serial Port Setting...\r" + emu.path() + "/ ");
+    EXPECT_EQ(w.AccPort[5]->toolTip(), "Serial Port Setting...\n" + emu.path() + "/ ");
     EXPECT_EQ(w.RCBtn->toolTip(), "RC");
     EXPECT_EQ(w.ZeroSelBB->toolTip(), robo3D::gRoboName[0]);
     EXPECT_TRUE(w.RSCtrBtn->Toggle);
     w.show();
     const QImage shot = w.grab().toImage();
-    EXPECT_TRUE(shot.save(shotPath("palette.png")));
+    EXPECT_TRUE(shot.save(ShotPath("palette.png")));
     const QPoint grey = w.centralWidget()->mapTo(&w, QPoint(345, 4));
     EXPECT_EQ(QColor(shot.pixel(grey)).name(), "#e0e0e0");
 }
@@ -131,7 +115,7 @@ TEST_F(PaletteTest, DuringACommandOnlyTheControllerButtonsAreDisabledAndShiftCli
         EXPECT_TRUE(usable->isEnabled()) << usable->toolTip().toStdString();
     EXPECT_TRUE(w.PrgPB->isVisible());
     EXPECT_TRUE(w.FoceClose->isVisible());
-    w.grab().save(shotPath("palette_busy.png"));
+    w.grab().save(ShotPath("palette_busy.png"));
 
     QTest::mouseClick(w.PrgPB, Qt::LeftButton, Qt::NoModifier, QPoint(10, 5));
     EXPECT_TRUE(w.engine().IsBusy()) << "a plain click does nothing";
@@ -202,7 +186,7 @@ TEST_F(PaletteTest, InformationButtonFillsTheInformationDialog) {
     for (int i = 0; i < 10; ++i) EXPECT_EQ(d->CtrlrEF[i]->text(), expected[i]) << i;
     EXPECT_EQ(d->windowTitle(), "Controller Information");
     EXPECT_TRUE(d->isVisible());
-    EXPECT_TRUE(d->grab().save(shotPath("controller_information.png")));
+    EXPECT_TRUE(d->grab().save(ShotPath("controller_information.png")));
     // A second exchange refills the same dialog.
     emu.setInfo(H("03010420100a"));
     palette->AccPort_Action(4);

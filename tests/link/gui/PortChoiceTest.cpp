@@ -1,29 +1,18 @@
 // The port dialog's decisions and what its OK stores, headless.
 #include "link/tools/PortChoice.h"
 
-#include "app/core/Model3DPrefsHook.h"
 #include "app/core/PreferClass.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include "PaletteTestUtil.h"
+
 using namespace linktools;
+using kv7test::CountingModelPrefs;
 using dazaRorirUtil::PreferClass;
 
 namespace {
-
-// Counts the settings writes: every WriteData ends with the 3D-model file.
-class CountingModelPrefs : public dazaRorirUtil::Model3DPrefsHook {
-public:
-    void init() override {}
-    void handleXKey(const QString&, const QStringList&) override {}
-    void readModel3DPrefer() override {}
-    void writeModel3DPrefer() override { ++writes; }
-    void accCalcSlop() override {}
-    QStringList servoNames(int) override { return QStringList(24, QString()); }
-    int defaultRoboType() override { return 0; }
-    int writes = 0;
-};
 
 const QList<SerialPortInfo> kABC = {{"A", "/dev/A", "/dev/A"}, {"B", "/dev/B", "/dev/B"}, {"C", "/dev/C", "/dev/C"}};
 
