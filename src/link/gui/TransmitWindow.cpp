@@ -78,6 +78,10 @@ MyPicBtnClass* picButton(QWidget* parent, const char* picture, int left, int top
     return b;
 }
 
+void runIfSet(const std::function<void()>& f) {
+    if (f) f();
+}
+
 // Beeps for a window of another part of the program that this build lacks.
 void runTool(const std::function<void()>& show) {
     if (show) show();
@@ -116,7 +120,20 @@ TransmitWindow::TransmitWindow(SerialLink* link, std::unique_ptr<PortLister> lis
     setObjectName(QStringLiteral("TransmitWindow"));
     mEngine = std::make_unique<TransmitEngine>(&mLinkSettings, link, std::move(lister));
 
-    linktools::GamePadHooks hooks = PaletteTools::instance().gamePad;
+    // The game-pad tools are looked up at each use: they may be installed
+    // after the palette has opened.
+    linktools::GamePadHooks hooks;
+    hooks.selectSetting = []() -> std::shared_ptr<linktools::PadSetting> {
+        const auto& f = PaletteTools::instance().gamePad.selectSetting;
+        return f ? f() : nullptr;
+    };
+    hooks.etxStart = [] {
+        const auto& f = PaletteTools::instance().gamePad.etxStart;
+        return f && f();
+    };
+    hooks.etxStop = [] { runIfSet(PaletteTools::instance().gamePad.etxStop); };
+    hooks.etxCloseWindow = [] { runIfSet(PaletteTools::instance().gamePad.etxCloseWindow); };
+    hooks.dropInputManager = [] { runIfSet(PaletteTools::instance().gamePad.dropInputManager); };
     hooks.writeSettings = [] { Pref().WriteData(); };
     hooks.sendFrame = [this](const QByteArray& frame) { mEngine->Cmd_Excute(frame, true); };
     mRelay = std::make_unique<linktools::RemoteRelay>(std::move(hooks));

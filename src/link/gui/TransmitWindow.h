@@ -30,7 +30,8 @@ struct PaletteTools {
     std::function<void()> showServoDirection;
     std::function<void()> showStickPad;
     std::function<void()> showIRRemote;
-    // Game-pad window and ETX/ERX responder (sendFrame and writeSettings are the palette's).
+    // Game-pad window and ETX/ERX responder (sendFrame and writeSettings are
+    // the palette's own).
     linktools::GamePadHooks gamePad;
     // The open dialog for documents; default: the application's.
     std::function<void()> openDocument;

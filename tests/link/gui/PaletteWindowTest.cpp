@@ -276,9 +276,6 @@ public:
 
 TEST_F(PaletteTest, GamePadMenuCommandAlwaysSwitchesOnAndTheButtonSwitchesOff) {
     PaletteTools::instance().gamePad.selectSetting = [] { return std::make_shared<DataPortSetting>(); };
-    palette.reset();
-    palette = std::make_unique<TransmitWindow>();
-    counter.writes = 0;
     dazaRorirUtil::gTw->SetGamePadValueAndClick(true);
     EXPECT_TRUE(palette->RSCtrBtn->Value);
     EXPECT_FALSE(palette->RSCtrBtn->Over);
