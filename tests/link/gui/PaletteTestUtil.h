@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the palette tests: a 3D-model settings hook that counts
+// Shared helpers of the palette tests: a 3D-model settings hook that counts
 // how often the program settings are written (every write ends with the
 // 3D-model file), and the path of a screenshot.
 #include <QDir>
