@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QLocalSocket>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "platform/Log.h"
@@ -13,9 +14,14 @@ InstanceChannel::InstanceChannel(QObject* parent) : QObject(parent) {
 }
 
 QString InstanceChannel::serverName() {
+    const QString file = QStringLiteral("kv7basic-%1.socket").arg(::getuid());
     QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (dir.isEmpty() || !QDir(dir).exists()) dir = QDir::tempPath();
-    return QDir(dir).filePath(QStringLiteral("kv7basic-%1.socket").arg(::getuid()));
+    QString path = QDir(dir).filePath(file);
+    // A socket address holds only so many bytes: in a deep runtime folder
+    // the socket could not be made at all, so neither launch would find the other.
+    if (path.toLocal8Bit().size() >= int(sizeof(sockaddr_un::sun_path))) path = QDir(QDir::tempPath()).filePath(file);
+    return path;
 }
 
 bool InstanceChannel::forwardToRunning(const QStringList& absolutePaths, int timeoutMs) {

@@ -14,7 +14,8 @@ class InstanceChannel : public QObject {
     Q_OBJECT
 public:
     explicit InstanceChannel(QObject* parent = nullptr);
-    // The socket path: "<XDG_RUNTIME_DIR or temp>/kv7basic-<user id>.socket".
+    // The socket path: "<XDG_RUNTIME_DIR or temp>/kv7basic-<user id>.socket"
+    // (in temp also when the runtime folder is too deep for a socket address).
     static QString serverName();
     // Hands the absolute paths to a running program; true when it took them.
     static bool forwardToRunning(const QStringList& absolutePaths, int timeoutMs = 2000);

@@ -137,4 +137,33 @@ TEST(InstanceChannel, ASecondLaunchHandsItsFilesToTheRunningOne) {
               (QStringList{"/home/u/a.bas", "/y.bas"}));
 }
 
+TEST(InstanceChannel, DeepRuntimeFolderStillGivesASocket) {
+    // A socket address is limited to about a hundred bytes; a runtime folder
+    // deeper than that used to leave the program without its hand-over.
+    QTemporaryDir shortTemp;
+    ASSERT_TRUE(shortTemp.isValid());
+    const QString deep = shortTemp.path() + QStringLiteral("/") + QString(120, QLatin1Char('d'));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    struct Env {
+        const char* name;
+        bool set;
+        QByteArray value;
+    } saved[] = {{"XDG_RUNTIME_DIR", qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"), qgetenv("XDG_RUNTIME_DIR")},
+                 {"TMPDIR", qEnvironmentVariableIsSet("TMPDIR"), qgetenv("TMPDIR")}};
+    qputenv("XDG_RUNTIME_DIR", deep.toLocal8Bit());
+    qputenv("TMPDIR", shortTemp.path().toLocal8Bit());
+    const QString name = InstanceChannel::serverName();
+    bool listening = false;
+    {
+        InstanceChannel server;
+        listening = server.listen();
+    }
+    for (const Env& e : saved) {
+        if (e.set) qputenv(e.name, e.value);
+        else qunsetenv(e.name);
+    }
+    EXPECT_TRUE(name.startsWith(shortTemp.path())) << name.toStdString();
+    EXPECT_TRUE(listening);
+}
+
 }  // namespace
