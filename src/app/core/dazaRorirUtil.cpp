@@ -82,10 +82,20 @@ QByteArray HexStrToAscStr(const QString& hexText) {
     t.replace(QLatin1Char('\n'), QLatin1Char('\r'));
     t.remove(QLatin1Char('\r'));
     QByteArray out;
+    // Each pair is read as a hexadecimal number as far as its digits go
+    // ("1G" is 1, "G1" is 0).
+    auto digit = [](QChar c) {
+        const int v = QStringLiteral("0123456789ABCDEF").indexOf(c.toUpper());
+        return c.unicode() < 128 ? v : -1;
+    };
     for (qsizetype i = 0; i < t.size(); i += 2) {
-        bool ok = false;
-        const uint v = t.mid(i, 2).toUInt(&ok, 16);
-        out.append(static_cast<char>(ok ? v & 0xFF : 0));
+        int v = 0;
+        for (qsizetype k = i; k < qMin(i + 2, t.size()); ++k) {
+            const int d = digit(t.at(k));
+            if (d < 0) break;
+            v = v * 16 + d;
+        }
+        out.append(static_cast<char>(v));
     }
     return out;
 }
