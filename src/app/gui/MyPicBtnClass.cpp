@@ -79,6 +79,15 @@ QImage LoadButtonPicture(const QString& name) {
     return QImage(platform::SpecialFolders::resource(name + QStringLiteral(".bmp")));
 }
 
+MyPicBtnClass* MakePicBtn(QWidget* parent, const QString& picture, const QRect& geometry, const QString& helpTag) {
+    auto* b = new MyPicBtnClass(QImage(), parent);
+    b->setGeometry(geometry);
+    b->setToolTip(helpTag);
+    const QImage pic = LoadButtonPicture(picture);
+    b->SetPic(pic.isNull() ? DefaultPicBtnPicture(geometry.width(), geometry.height()) : pic);
+    return b;
+}
+
 MyPicBtnClass::MyPicBtnClass(const QImage& backdrop, QWidget* parent) : QWidget(parent), mBackdrop(backdrop) {
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(false);

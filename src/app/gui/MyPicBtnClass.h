@@ -24,6 +24,12 @@ QImage DefaultPicBtnPicture(int w, int h);
 // A button picture from the resources folder ("SaveFilebtn" -> SaveFilebtn.bmp); null when missing.
 QImage LoadButtonPicture(const QString& name);
 
+class MyPicBtnClass;
+// A form's picture button: the named resource picture (the default picture
+// when it is missing), placed and with its help tag. The looks are made at
+// once, so the button is drawn also in a grab of a window not yet shown.
+MyPicBtnClass* MakePicBtn(QWidget* parent, const QString& picture, const QRect& geometry, const QString& helpTag);
+
 class MyPicBtnClass : public QWidget {
     Q_OBJECT
 public:

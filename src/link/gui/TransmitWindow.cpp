@@ -68,14 +68,7 @@ QString accPortHelpTag(int index) {
 
 MyPicBtnClass* picButton(QWidget* parent, const char* picture, int left, int top, int w, int h,
                          const QString& helpTag) {
-    auto* b = new MyPicBtnClass(QImage(), parent);
-    b->setGeometry(left, top, w, h);
-    b->setToolTip(helpTag);
-    // The looks are made now, so the buttons are drawn also in a grab of a
-    // palette that has not been shown yet.
-    const QImage pic = LoadButtonPicture(QString::fromLatin1(picture));
-    b->SetPic(pic.isNull() ? DefaultPicBtnPicture(w, h) : pic);
-    return b;
+    return MakePicBtn(parent, QString::fromLatin1(picture), QRect(left, top, w, h), helpTag);
 }
 
 void runIfSet(const std::function<void()>& f) {

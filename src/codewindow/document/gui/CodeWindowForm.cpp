@@ -26,15 +26,10 @@ constexpr int kFormHeight = 640;
 constexpr int kPanesTop = 80;
 constexpr int kStatusHeight = 20;
 
-// A picture button whose picture (image left, mask right) comes from the
-// resources folder by name.
 MyPicBtnClass* pictureButton(QWidget* parent, const char* picture, const QString& tip, int x, int y, int size) {
     QString name = QString::fromLatin1(picture);
-    name.chop(4);  // the loader adds the ".bmp"
-    auto* b = new MyPicBtnClass(LoadButtonPicture(name), parent);
-    b->setGeometry(x, y, size, size);
-    b->setToolTip(tip);
-    return b;
+    name.chop(4);  // the resource loader adds the ".bmp"
+    return MakePicBtn(parent, name, QRect(x, y, size, size), tip);
 }
 
 QLabel* boldLabel(QWidget* parent, const QString& text, int points, Qt::Alignment align = Qt::AlignLeft) {
