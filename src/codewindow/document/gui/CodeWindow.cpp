@@ -75,6 +75,10 @@ CodeWindow::CodeWindow(QWidget* parent) : QMainWindow(parent), mData(std::make_u
 CodeWindow::~CodeWindow() { DetachOnClose(); }
 
 void CodeWindow::placeClearOfPalette() {
+    // Staggered: each new window a little below and right of the one before.
+    constexpr int kStagger = 22;
+    const int k = int(CodeWindowRegistry::instance().open().size() % 10);
+    move(20 + kStagger * k, 20 + kStagger * k);
     // Keep clear of the controller palette (the program's main window) and
     // fit the screen.
     for (QWidget* top : QApplication::topLevelWidgets()) {
