@@ -34,6 +34,8 @@ function(kv7_add_test name)
   set(env "HOME=${home}" "XDG_CONFIG_HOME=${home}/.config" "XDG_DATA_HOME=${home}/.local/share"
           "XDG_RUNTIME_DIR=${home}/run" "LANG=C.UTF-8" "LC_ALL=C.UTF-8")
   if(A_GL)
+    # The X display even where the machine asks Qt for offscreen windows.
+    list(APPEND env "QT_QPA_PLATFORM=xcb")
     set(labels "gl;gui")
   elseif(A_GUI)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
@@ -45,7 +47,12 @@ function(kv7_add_test name)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS "${labels}" TIMEOUT ${A_TIMEOUT})
+  # The machine's language list and screen scaling would otherwise change
+  # texts and window sizes under the tests.
+  set(unset LANGUAGE QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI QT_STYLE_OVERRIDE QT_QPA_PLATFORMTHEME)
+  list(TRANSFORM unset APPEND "=unset:")
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" ENVIRONMENT_MODIFICATION "${unset}"
+                       LABELS "${labels}" TIMEOUT ${A_TIMEOUT})
   file(MAKE_DIRECTORY "${home}/.config" "${home}/run")
 endfunction()
 
