@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -25,6 +26,14 @@
 #include "platform/UiSink.h"
 
 namespace {
+// Runs the event loop until the window's build has finished.
+bool WaitForBuild(CodeWindow* w, int ms = 5000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (w->IsBuilding() && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return !w->IsBuilding();
+}
+
 class CodeWindowTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -217,6 +226,7 @@ TEST_F(CodeWindowTest, BuildListsErrorsThenCautionsAndDoubleClickSelectsTheLine)
     w->SetEditorText(source);
     sink().reset();
     w->DoCheck();
+    ASSERT_TRUE(WaitForBuild(w));
     const int withList = sink().beeps;
     ASSERT_GE(w->InfoLB->count(), 2);
     bool seenCaution = false;
@@ -259,12 +269,14 @@ TEST_F(CodeWindowTest, SendAsksFirstAndNeverSendsAfterErrors) {
     sink().reset();
     sink().answers = {0};
     w->DoCheckAndBuildAndSend();
+    ASSERT_TRUE(WaitForBuild(w));
     EXPECT_TRUE(sent.isEmpty()) << "Cancel sends nothing";
     ASSERT_EQ(sink().messages.size(), 1);
     EXPECT_EQ(sink().messages[0].message,
               QString("Program:go(Size:%1 Byte\uFF09").arg(w->Data().mTrs.size()));
     sink().answers = {1};
     w->DoCheckAndBuildAndSend();
+    ASSERT_TRUE(WaitForBuild(w));
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0], w->Data().mTrs);
     EXPECT_TRUE(QFile::exists(dir.filePath("go.obj")));
@@ -272,6 +284,7 @@ TEST_F(CodeWindowTest, SendAsksFirstAndNeverSendsAfterErrors) {
     w->SetEditorText("GOTO NOWHERE\rEND");
     sink().reset();
     w->DoCheckAndBuildAndSend();
+    ASSERT_TRUE(WaitForBuild(w));
     EXPECT_EQ(sent.size(), 1);
     EXPECT_TRUE(sink().messages.isEmpty()) << "with errors there is no dialog";
 }
@@ -282,6 +295,7 @@ TEST_F(CodeWindowTest, ObjectViewListsTheBuiltBlock) {
     dialogAnswers << dir.filePath("hex.bas");
     ASSERT_TRUE(w->SaveSourceCode(false));
     w->SetCodeType(1);
+    ASSERT_TRUE(WaitForBuild(w));
     EXPECT_TRUE(w->ObjEF->isVisibleTo(w));
     EXPECT_FALSE(w->DataEF->isVisibleTo(w));
     EXPECT_TRUE(w->ObjEF->toPlainText().startsWith("[00000000] "));
@@ -290,5 +304,24 @@ TEST_F(CodeWindowTest, ObjectViewListsTheBuiltBlock) {
 
     w->SetEditorText("GOTO NOWHERE");
     w->SetCodeType(1);
+    ASSERT_TRUE(WaitForBuild(w));
     EXPECT_EQ(w->CodeTypeIndex(), 0) << "a build with errors keeps the source view";
+}
+
+TEST_F(CodeWindowTest, BuildRunsBetweenEventsAndASecondBuildIsRefused) {
+    CodeWindow* w = newWindow();
+    QString text;
+    for (int i = 0; i < 5000; ++i) text += "MOVE G6A, 100, 76, 145, 93, 100, 100\r";
+    w->SetEditorText(text + "END");
+    sink().reset();
+    bool done = false;
+    w->DoCheck([&] { done = true; });
+    EXPECT_TRUE(w->IsBuilding()) << "the build yields to the event loop";
+    EXPECT_FALSE(done);
+    w->DoCheck();
+    EXPECT_EQ(sink().beeps, 1) << "a second build while one runs is refused";
+    ASSERT_TRUE(WaitForBuild(w));
+    EXPECT_TRUE(done);
+    EXPECT_EQ(w->InfoLB->count(), 0);
+    EXPECT_EQ(w->StopNumST->text(), ":0");
 }

@@ -56,11 +56,13 @@ TEST_F(CodeWindowLinkTest, BuildAndSendPutsExactlyTheTransmitBlockIntoTheControl
     CodeWindow* w = sourceWindow("MOVE G6A, 100, 76, 145, 93, 100, 100\rDELAY 100\rEND");
     sink().answers = {0};
     w->DoCheckAndBuildAndSend();
+    ASSERT_TRUE(kv7test::WaitFor([&] { return !w->IsBuilding(); }));
     EXPECT_EQ(lastId, 0u);
     EXPECT_TRUE(emu.hostBytes().isEmpty()) << "Cancel puts no byte on the line";
 
     sink().answers = {1};
     w->DoCheckAndBuildAndSend();
+    ASSERT_TRUE(kv7test::WaitFor([&] { return !w->IsBuilding(); }));
     ASSERT_NE(lastId, 0u);
     ASSERT_TRUE(kv7test::WaitForEnd(*engine, lastId, 10000));
     EXPECT_EQ(engine->State(lastId), TransmitEngine::ExchangeState::Finished) << engine->FailureMessage(lastId).toStdString();
@@ -92,6 +94,7 @@ TEST_F(CodeWindowLinkTest, ObjectDocumentDecompilesOnceIntoSource) {
     CodeWindow* src = sourceWindow("DIM A AS BYTE\rA = 1\rOUT 1, A\rEND");
     src->SaveSourceCode(false);
     src->DoCheckAndBuild();
+    ASSERT_TRUE(kv7test::WaitFor([&] { return !src->IsBuilding(); }));
     const QByteArray block = src->Data().mTrs;
     ASSERT_FALSE(block.isEmpty());
 

@@ -37,7 +37,9 @@
 #include "codewindow/document/ObjectHexListing.h"
 #include "codewindow/document/gui/CodeWindowRegistry.h"
 #include "codewindow/document/gui/CodeWindowServices.h"
+#include "compiler/frontend/rbBuild.h"
 #include "compiler/frontend/rbDataClass.h"
+#include "platform/CooperativeTask.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/UiSink.h"
@@ -72,7 +74,10 @@ CodeWindow::CodeWindow(QWidget* parent) : QMainWindow(parent), mData(std::make_u
     }
 }
 
-CodeWindow::~CodeWindow() { DetachOnClose(); }
+CodeWindow::~CodeWindow() {
+    if (mBuildTask) mBuildTask->cancel();
+    DetachOnClose();
+}
 
 void CodeWindow::placeClearOfPalette() {
     // Staggered: each new window a little below and right of the one before.
@@ -112,6 +117,15 @@ bool CodeWindow::OpenRoboDoc(const QString& file) {
         mRoboType = type < 0 || type > 3 ? 0 : type;
         mData = std::make_unique<rbDataClass>();
         if (!file.isEmpty()) {
+            // The progress display while the file loads and is coloured.
+            std::shared_ptr<BuildProgress> progress =
+                svc.progressFactory ? svc.progressFactory() : std::make_shared<RecordingProgress>();
+            progress->setMaximum(1);
+            progress->CountUp(CodeWindowText::kLoading());
+            struct Closer {
+                std::shared_ptr<BuildProgress> p;
+                ~Closer() { p->close(); }
+            } closer{progress};
             mData->mFile = file;
             if (!mData->OpenDazaRorir()) {
                 // Nothing is bound to a file that could not be read, so a
@@ -124,6 +138,9 @@ bool CodeWindow::OpenRoboDoc(const QString& file) {
             ++reg.mCodeWinCnt;
             reg.add(this);
             SetTitle(QFileInfo(file).fileName());
+            const int lines = int(mData->mData.count(QLatin1Char('\r'))) + 1;
+            progress->setMaximum(qMax(1, lines / 250));
+            progress->CountUp(CodeWindowText::kTextStyling());
             SetEditorText(mData->mData);
             if (svc.pushOpenRecent) svc.pushOpenRecent(QFileInfo(file).absoluteFilePath());
         } else {
@@ -191,19 +208,21 @@ bool CodeWindow::OpenRoboObject(const QString& file) {
 }
 
 void CodeWindow::DoOpenObjectFileOfSource() {
-    DoCheckAndBuild();
-    if (mData->mErrBoo) {
-        dazaRorirUtil::MsgDlg(0, QString(), QString(), QString(), CodeWindowText::kCompileError(), QString(), QString());
-        return;
-    }
-    if (!mData->mFile.isEmpty() && QFile::exists(mData->mFile)) {
-        const QString obj = rbDataClass::ObjectFileName(mData->mFile);
-        if (QFile::exists(obj)) {
-            if (auto& open = CodeWindowServices::instance().openObjectFile) open(obj);
+    DoCheckAndBuild([this] {
+        if (mData->mErrBoo) {
+            dazaRorirUtil::MsgDlg(0, QString(), QString(), QString(), CodeWindowText::kCompileError(), QString(),
+                                  QString());
             return;
         }
-    }
-    platform::Beep();
+        if (!mData->mFile.isEmpty() && QFile::exists(mData->mFile)) {
+            const QString obj = rbDataClass::ObjectFileName(mData->mFile);
+            if (QFile::exists(obj)) {
+                if (auto& open = CodeWindowServices::instance().openObjectFile) open(obj);
+                return;
+            }
+        }
+        platform::Beep();
+    });
 }
 
 void CodeWindow::CheckDirty() {

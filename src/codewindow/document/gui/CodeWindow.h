@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QMainWindow>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "app/gui/MenuBar.h"
@@ -27,6 +28,10 @@ class QFrame;
 class QToolButton;
 class QAbstractButton;
 class rbDataClass;
+class rbBuild;
+namespace platform {
+class CooperativeTask;
+}
 
 class CodeWindow : public QMainWindow, public MenuTarget {
     Q_OBJECT
@@ -45,10 +50,14 @@ public:
     void DoOpenObjectFileOfSource();
 
     // --- check, build, send ---
-    void MakeObjectData(bool checkOnly, const QString& source = QString());
-    void DoCheck() { MakeObjectData(true); }
-    void DoCheckAndBuild() { MakeObjectData(false); }
+    // Compiles the source (the editor text when empty) as event-loop work and
+    // shows the outcome; `then` runs once the result list is filled. A build
+    // asked for while one runs is refused with a beep.
+    void MakeObjectData(bool checkOnly, const QString& source = QString(), std::function<void()> then = {});
+    void DoCheck(std::function<void()> then = {}) { MakeObjectData(true, QString(), std::move(then)); }
+    void DoCheckAndBuild(std::function<void()> then = {}) { MakeObjectData(false, QString(), std::move(then)); }
     void DoCheckAndBuildAndSend();
+    bool IsBuilding() const { return mBuild != nullptr; }
 
     // --- saving and closing ---
     // True when the text was written.
@@ -153,12 +162,18 @@ private:
     bool CancelClose();   // true: keep the window open
     void DetachOnClose();
     void ShowResultRows(const BuildResultRows& rows);
+    void BuildFinished();
+    void AskAndSend();
+    void ShowCodeTypeView();
     void updateEnableState();
     void recordJump(int targetLine, int fromLine);
     void wireEditor();
     void windowCommand(editing::MenuCommand command);
 
     std::unique_ptr<rbDataClass> mData;
+    std::unique_ptr<rbBuild> mBuild;
+    platform::CooperativeTask* mBuildTask = nullptr;
+    std::function<void()> mAfterBuild;
     QString mTitle = QStringLiteral("Untitled");
     QString mSvdSrc;
     bool mDirty = false;

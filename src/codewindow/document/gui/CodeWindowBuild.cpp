@@ -27,11 +27,17 @@
 #include "codewindow/document/gui/CodeWindowServices.h"
 #include "codewindow/document/gui/PageSetting.h"
 #include "compiler/codegen/MotorLimit.h"
+#include "compiler/frontend/rbBuild.h"
 #include "compiler/frontend/rbDataClass.h"
+#include "platform/CooperativeTask.h"
 #include "platform/Log.h"
 #include "platform/UiSink.h"
 
-void CodeWindow::MakeObjectData(bool checkOnly, const QString& source) {
+void CodeWindow::MakeObjectData(bool checkOnly, const QString& source, std::function<void()> then) {
+    if (mBuild) {
+        platform::Beep();  // one build at a time per window
+        return;
+    }
     try {
         InfoLBClear();
         mData->mErrChk = checkOnly;
@@ -45,7 +51,24 @@ void CodeWindow::MakeObjectData(bool checkOnly, const QString& source) {
         }
         if (auto& limits = CodeWindowServices::instance().servoLimits) limits(mRoboType, mins, maxs);
         mData->mMotorLimit->SetLimit(mins, maxs);
-        mData->MakeObject(text);
+        if (auto& progress = CodeWindowServices::instance().progressFactory) mData->mProgressFactory = progress;
+        mAfterBuild = std::move(then);
+        mBuild = std::make_unique<rbBuild>(*mData, text);
+        // The passes run in slices between events, so the window stays usable.
+        mBuildTask = new platform::CooperativeTask([this] { return mBuild->step(); }, this);
+        connect(mBuildTask, &platform::CooperativeTask::finished, this, &CodeWindow::BuildFinished);
+        mBuildTask->start();
+    } catch (...) {
+        mBuild.reset();
+        platform::Log::error(QStringLiteral("MakeObjectData"), QStringLiteral("CodeWindow"));
+    }
+}
+
+void CodeWindow::BuildFinished() {
+    try {
+        mBuildTask->deleteLater();
+        mBuildTask = nullptr;
+        mBuild.reset();
         InfoLBClear();
         BuildResultRows rows;
         if (mData->mErrBoo || mData->mErrCaution) {
@@ -59,10 +82,12 @@ void CodeWindow::MakeObjectData(bool checkOnly, const QString& source) {
     } catch (...) {
         platform::Log::error(QStringLiteral("MakeObjectData"), QStringLiteral("CodeWindow"));
     }
+    if (auto then = std::move(mAfterBuild)) then();
 }
 
-void CodeWindow::DoCheckAndBuildAndSend() {
-    MakeObjectData(false);
+void CodeWindow::DoCheckAndBuildAndSend() { MakeObjectData(false, QString(), [this] { AskAndSend(); }); }
+
+void CodeWindow::AskAndSend() {
     // A failed build never sends: neither its bytes nor an older block.
     if (mData->mErrBoo) return;
     mTransData = mData->mTrs;
@@ -148,13 +173,26 @@ void CodeWindow::SetCodeType(int index) {
 void CodeWindow::CodeType_Change() {
     try {
         if (CodeType->currentIndex() == 1 && !mObjectCodeBase) {
-            DoCheckAndBuild();
-            if (mData->mErrBoo) {
-                const QSignalBlocker block(CodeType);
-                CodeType->setCurrentIndex(0);
-                return;
-            }
+            // The object view lists a fresh build; a build with errors keeps
+            // the source view.
+            DoCheckAndBuild([this] {
+                if (mData->mErrBoo) {
+                    const QSignalBlocker block(CodeType);
+                    CodeType->setCurrentIndex(0);
+                    return;
+                }
+                ShowCodeTypeView();
+            });
+            return;
         }
+        ShowCodeTypeView();
+    } catch (...) {
+        platform::Log::error(QStringLiteral("Change of CodeType"), QStringLiteral("CodeWindow"));
+    }
+}
+
+void CodeWindow::ShowCodeTypeView() {
+    try {
         const bool source = CodeType->currentIndex() == 0;
         WindowSplitter2->setVisible(source);
         ObjEF->setVisible(!source);
@@ -191,7 +229,6 @@ void CodeWindow::CodeType_Change() {
         MarkerLB->setEnabled(source);
         FindCnv->SetEnable(source);
         SearchBox->setEnabled(source);
-        CommentST->setVisible(source && CommentST->isVisible());
         SaveCnv->SetEnable(source && IsDirty());
     } catch (...) {
         platform::Log::error(QStringLiteral("Change of CodeType"), QStringLiteral("CodeWindow"));

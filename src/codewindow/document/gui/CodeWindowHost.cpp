@@ -10,6 +10,7 @@
 #include "codewindow/document/gui/CodeWindowRegistry.h"
 #include "codewindow/document/gui/CodeWindowServices.h"
 #include "codewindow/editing/gui/SourceEditor.h"
+#include "compiler/frontend/gui/ObjPrgWin.h"
 #include "compiler/frontend/rbDataClass.h"
 #include "decompiler/rbDecompile.h"
 #include "model3d/robo3D.h"
@@ -71,6 +72,7 @@ void InstallCodeWindows(App& app) {
     app.setDocumentHost(&host);
     auto& svc = CodeWindowServices::instance();
     svc.defaultRoboType = [] { return sRoboType; };
+    svc.progressFactory = ObjPrgWin::factory();
     svc.saveDialog = [](CodeWindow* w, const QString& proposed, bool roboscript) {
         const QString filter = roboscript ? QStringLiteral("roboscript (*.rsf);;dazarorir (*.bas)")
                                           : QStringLiteral("dazarorir (*.bas)");

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class CodeWindow;
 
@@ -28,6 +29,9 @@ struct CodeWindowServices {
     std::function<void(CodeWindow*)> windowListChanged;
     // The robot type chosen for new documents.
     std::function<int()> defaultRoboType;
+    // Makes the progress display of a build (the progress window); empty:
+    // the build records its progress without showing it.
+    std::function<std::shared_ptr<class BuildProgress>()> progressFactory;
 
     static CodeWindowServices& instance();
 };
