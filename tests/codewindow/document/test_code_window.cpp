@@ -257,6 +257,7 @@ TEST_F(CodeWindowTest, BuildListsErrorsThenCautionsAndDoubleClickSelectsTheLine)
     w->InfoLB->setCurrentRow(w->InfoLB->count() - 1);
     w->InfoLB_DoubleClick();
     EXPECT_EQ(w->DataEF->textCursor().selectedText(), QStringLiteral("SPEED 70\u2029"));
+    EXPECT_TRUE(w->DataEF->history().canGoBack()) << "the jump is recorded";
 }
 
 TEST_F(CodeWindowTest, SendAsksFirstAndNeverSendsAfterErrors) {
