@@ -61,6 +61,12 @@ OperandReport ElemObjKind(rbDataClass& doc, const QString& text);
 // The kind report as text: kind word, ":", shown text ("数値:7").
 QString ElemObjValue(rbDataClass& doc, const QString& text, bool kindMode);
 QByteArray ElemImdValue(rbDataClass& doc, const QString& text);
+// Operand bytes of a value that no parameter check sees (expression operands,
+// FOR bounds, the ON selector): a number the 16-bit constant cannot hold is
+// reported instead of being written as its low 16 bits.
+QByteArray ElemUncheckedValue(rbDataClass& doc, const QString& text);
+// Reports a number outside the 16-bit constant (0..65535); true when it did.
+bool ReportWideConstant(rbDataClass& doc, const QString& text);
 
 // Comma-separated fields of a parameter text; commas inside double quotes do
 // not split. Fields are not trimmed.

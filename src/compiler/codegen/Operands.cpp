@@ -147,6 +147,22 @@ QString ElemObjValue(rbDataClass& doc, const QString& text, bool kindMode) {
 
 QByteArray ElemImdValue(rbDataClass& doc, const QString& text) { return ElemObjValue(doc, text); }
 
+bool ReportWideConstant(rbDataClass& doc, const QString& text) {
+    const QString t = text.trimmed();
+    double v = 0;
+    if (!codegen::IsNumber(codegen::JoinSign(t), &v)) return false;
+    const int value = codegen::ToInt(v);
+    if (value >= 0 && value <= 0xFFFF) return false;
+    doc.SrcError(QLatin1Char('"') + t + QStringLiteral("\" ") + codegen::OutOfRange(QString(), 0, 0xFFFF),
+                 doc.mTargetLine);
+    return true;
+}
+
+QByteArray ElemUncheckedValue(rbDataClass& doc, const QString& text) {
+    ReportWideConstant(doc, text);
+    return ElemObjValue(doc, text);
+}
+
 void CheckParameter(rbDataClass& doc, const QString& params, int index, const QString& allowed, int min, int max,
                     int cautionMin, int cautionMax, const QString& commandText) {
     const QString p = ParamField(params, index);

@@ -59,6 +59,7 @@ QByteArray OUTPUT_AIMOTEROFF(rbDataClass& doc, const QString& text) {
         ReportIssues(doc, issues);
         return out;
     }
+    ReportWideConstant(doc, text);
     return OUTPUT_ONE_PARAM(doc, op::AIMOTOROFF, text);
 }
 
@@ -81,7 +82,7 @@ QByteArray OUTPUT_MOVEPOS(rbDataClass& doc, const QString& text) {
 QByteArray OUTPUT_ONGOTO(rbDataClass& doc, const QString& text) {
     const QString t = text.trimmed();
     const QString name = t.section(QLatin1Char(' '), 0, 0).trimmed().toUpper();
-    const QByteArray operandBytes = ElemObjValue(doc, name);
+    const QByteArray operandBytes = ElemUncheckedValue(doc, name);
     if (operandBytes.isEmpty()) return {};
     const qsizetype at = t.indexOf(QStringLiteral(" GOTO "), 0, Qt::CaseInsensitive);
     const QString labels = at < 0 ? QString() : t.mid(at + 6).trimmed();

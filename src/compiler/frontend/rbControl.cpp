@@ -29,7 +29,7 @@ static QByteArray encodeExpression(rbDataClass& doc, const QStringList& tokens, 
             continue;
         }
         const QByteArray op = MRC3024_OBJECT_CODE::Operator_Arithmetic(t);
-        out += op.isEmpty() ? ElemObjValue(doc, t) : op;
+        out += op.isEmpty() ? ElemUncheckedValue(doc, t) : op;
     }
     return out;
 }
@@ -62,12 +62,12 @@ bool rbDataClass::ControlLine(int i) {
             if (!FindDim(e.at(2))) SrcError(kFORVariable(), line.mNum);
             QByteArray bytes(1, kFOR);
             bytes += ElemObjValue(*this, e.at(2));
-            bytes += ElemImdValue(*this, e.at(4));
+            bytes += ElemUncheckedValue(*this, e.at(4));
             if (!is(e.at(5), "TO")) SrcError(kFORNEXT文に問題があります(), line.mNum);
             line.mForLength = static_cast<int>(bytes.size());
             bytes += kTO;
             bytes += ElemObjValue(*this, e.at(2));
-            bytes += ElemImdValue(*this, e.at(6));
+            bytes += ElemUncheckedValue(*this, e.at(6));
             bytes += dazaRorirUtil::gZero2;
             line.mObj = bytes;
         } else if (is(first, "NEXT")) {

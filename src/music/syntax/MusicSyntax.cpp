@@ -30,7 +30,7 @@ QList<MusicEvent> ReadMusic(const QString& text) {
         } else if (u == 'L') {
             octave = qMax(octave - 1, 0);
         } else if (u == ']') {
-            length = length * 3 / 2;
+            if (length < kMaxLength) length = length * 3 / 2;
         } else if (u == '[') {
             length = length * 2 / 3;
         } else if (u == 'O') {

@@ -22,6 +22,9 @@ constexpr int kRestPitch = 127;
 constexpr int kStartOctave = 3;
 constexpr int kStartLength = 24;
 constexpr int kMaxRelativeOctave = 6;  // H and L keep the octave in 0..6
+// "]" stops lengthening here: a long run of them would overflow, and any
+// length above 255 is already out of the instruction's range.
+constexpr int kMaxLength = 1 << 20;
 // Length of a note in controller units, by length digit.
 constexpr std::array<int, 10> kLengthTable = {6, 96, 48, 32, 24, 19, 16, 13, 12, 10};
 // Semitone of the letters A..G within an octave.

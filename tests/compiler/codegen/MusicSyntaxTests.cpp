@@ -29,3 +29,11 @@ TEST(MusicSyntax, OctaveAndLengthStartAfreshForEveryText) {
     EXPECT_EQ(e[0].length, music::kStartLength);
     EXPECT_EQ(e[0].pitch, music::kStartOctave * 12);
 }
+
+// A long run of "]" multiplied the length past the int range.
+TEST(MusicSyntax, LengtheningRunDoesNotOverflow) {
+    const QList<music::MusicEvent> e = music::ReadMusic(QStringLiteral("1") + QString(200, QLatin1Char(']')) + QStringLiteral("C"));
+    ASSERT_EQ(e.size(), 1);
+    EXPECT_GT(e[0].length, 255);
+    EXPECT_LE(e[0].length, music::kMaxLength * 3 / 2);
+}

@@ -197,6 +197,34 @@ TEST_F(BuildTest, ProgramBeyondSixteenBitsIsAnError) {
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("PROG.obj"))));
 }
 
+// A number the 16-bit constant cannot hold used to keep its low 16 bits
+// (A = 70000 stored 4464) without a word.
+TEST_F(BuildTest, ExpressionConstantBeyondSixteenBitsIsAnError) {
+    const QString tooLarge = QStringLiteral("\"70000\" The value is out of range... (0 - 65535)");
+    const struct {
+        QString source;
+        Entries entries;
+    } cases[] = {
+        {lines({"DIM A AS INTEGER", "A = 70000"}), {{tooLarge, 2}}},
+        {lines({"DIM A AS INTEGER", "A = A + 70000"}), {{tooLarge, 2}}},
+        {lines({"DIM A AS INTEGER", "IF A > 70000 THEN", "ENDIF"}), {{tooLarge, 2}}},
+        {lines({"DIM A AS INTEGER", "", "IF A = 1 THEN A = 70000"}), {{tooLarge, 3}}},
+        {lines({"DIM I AS INTEGER", "FOR I = 70000 TO 1", "NEXT I"}), {{tooLarge, 2}}},
+        {lines({"DIM I AS INTEGER", "FOR I = 1 TO 70000", "NEXT I"}), {{tooLarge, 2}}},
+        {lines({"DIM A AS INTEGER", "A = 65535"}), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source.toStdString());
+        platform::recordingUiSink().reset();
+        rbDataClass doc;
+        build(doc, c.source);
+        EXPECT_EQ(entriesOf(doc), c.entries);
+        EXPECT_EQ(doc.mErrBoo, !c.entries.isEmpty());
+        EXPECT_EQ(doc.mTrs.isEmpty(), !c.entries.isEmpty());
+        EXPECT_EQ(beeps(), c.entries.isEmpty() ? 0 : 2);  // found by the control pass
+    }
+}
+
 TEST_F(BuildTest, CautionsDoNotStopTheBuild) {
     rbDataClass doc;
     build(doc, lines({"SPEED 70"}));
