@@ -209,9 +209,10 @@ QString rbDecompile::CheckImidiate(int& pos) {
             AddComment(KV7_TEXT("rbDecompile.kBadBitMask", "Bit mask 0x%1 names no single bit").arg(Hex(mask)));
             bit = 0;
         }
-        if (mVarInt.contains(address - 1))
+        auto isInteger = [&](int a) { return mVarInt.contains(a) || mIntegerHint.contains(a); };
+        if (isInteger(address - 1))
             return GetVariableName(2, address - 1) + QLatin1Char('.') + QString::number(bit + 8);
-        if (mVarInt.contains(address)) return GetVariableName(2, address) + QLatin1Char('.') + QString::number(bit);
+        if (isInteger(address)) return GetVariableName(2, address) + QLatin1Char('.') + QString::number(bit);
         return GetVariableName(1, address) + QLatin1Char('.') + QString::number(bit);
     }
     default: return QString();
@@ -612,6 +613,21 @@ bool rbDecompile::DecodeInstruction(int& pos) {
 }
 
 void rbDecompile::Object2Source(const QByteArray& bytes, BuildProgress* progress) {
+    mIntegerHint.clear();
+    Decode(bytes, progress);
+    // A bit of an INTEGER used before the INTEGER itself reads as a BYTE
+    // variable inside it; the compiler never overlaps variables, so decode
+    // once more knowing the INTEGERs, and every name stands for its own RAM.
+    bool overlaps = false;
+    for (int address : std::as_const(mVarByte))
+        overlaps = overlaps || mVarInt.contains(address) || mVarInt.contains(address - 1);
+    if (overlaps) {
+        mIntegerHint = QSet<int>(mVarInt.begin(), mVarInt.end());
+        Decode(bytes, nullptr);  // the progress window closed with the first pass
+    }
+}
+
+void rbDecompile::Decode(const QByteArray& bytes, BuildProgress* progress) {
     mProgress = progress;
     if (mProgress) mProgress->setMaximum(9);
     Announce(KV7_TEXT("rbDecompile.kDecompile", "Decompile..."));
@@ -796,6 +812,20 @@ void rbDecompile::LabelArrenge() {
     Announce(KV7_TEXT("rbDecompile.kWait", "Wait... take a long time..."));
     for (QString& line : mLine)
         if (IsLabelLine(line) && !named.contains(line.left(20))) line.clear();
+    // An ENDIF or an ELSE end stands between copies of its position's label
+    // line; ENDIF makes no code, so the last copy, right before the
+    // instruction, names the same address, and two would be one label twice.
+    {
+        QSet<QString> later;
+        for (qsizetype j = mLine.size() - 1; j >= 0; --j) {
+            QString& line = mLine[j];
+            if (!IsLabelLine(line)) continue;
+            if (later.contains(line))
+                line.clear();
+            else
+                later.insert(line);
+        }
+    }
 
     // 5. Empty lines go (the last line is the closing END or the cut note).
     Announce(KV7_TEXT("rbDecompile.kDeleting", "Line deleting..."));
@@ -900,14 +930,55 @@ void rbDecompile::LabelArrenge() {
     Announce(KV7_TEXT("rbDecompile.kComplete", "Complite..."));
 }
 
+QString rbDecompile::DimLines() const {
+    // The compiler gives the variables their RAM in the order of their DIM
+    // lines, from the first variable address on. The lines stand in the
+    // order of the addresses, and RAM that no statement touches is declared
+    // too, so that compiling the text again puts every variable where the
+    // code had it (PEEK and POKE of a variable's address depend on that).
+    struct Var {
+        int address;
+        bool integer;
+        qsizetype index;
+    };
+    std::vector<Var> vars;
+    for (qsizetype i = 0; i < mVarByte.size(); ++i) vars.push_back({mVarByte[i], false, i});
+    for (qsizetype i = 0; i < mVarInt.size(); ++i) vars.push_back({mVarInt[i], true, i});
+    std::stable_sort(vars.begin(), vars.end(), [](const Var& a, const Var& b) { return a.address < b.address; });
+    const QString& eom = dazaRorirUtil::gEOM;
+    auto dim = [&](const Var& v) {
+        return QStringLiteral("DIM ") + (v.integer ? QLatin1Char('B') : QLatin1Char('A')) + QString::number(v.index) +
+               (v.integer ? QStringLiteral(" AS INTEGER") : QStringLiteral(" AS BYTE")) + eom;
+    };
+    QString laidOut, elsewhere;
+    int next = kRamVariableStart;
+    int fillers = 0;
+    for (const Var& v : vars) {
+        // Below the variable area, or inside a variable already laid out:
+        // made-up code; the variable gets the next free address.
+        if (v.address < next) {
+            elsewhere += dim(v);
+            continue;
+        }
+        for (; next < v.address; ++next)
+            laidOut += QStringLiteral("DIM C") + QString::number(fillers++) + QStringLiteral(" AS BYTE") + eom;
+        laidOut += dim(v);
+        next = v.address + (v.integer ? 2 : 1);
+    }
+    QString text = laidOut + elsewhere;
+    if (fillers)
+        text += QLatin1Char('\'') +
+                KV7_TEXT("rbDecompile.kUnusedRam", "C0 to C%1 hold RAM that the code does not use: they keep the "
+                                                    "addresses of the variables after them")
+                    .arg(fillers - 1) +
+                eom;
+    return text;
+}
+
 QString rbDecompile::SourceText() const {
     const QString& eom = dazaRorirUtil::gEOM;
     const QString rule = QStringLiteral("'====================");
-    QString text;
-    for (qsizetype i = 0; i < mVarByte.size(); ++i)
-        text += QStringLiteral("DIM A") + QString::number(i) + QStringLiteral(" AS BYTE") + eom;
-    for (qsizetype i = 0; i < mVarInt.size(); ++i)
-        text += QStringLiteral("DIM B") + QString::number(i) + QStringLiteral(" AS INTEGER") + eom;
+    QString text = DimLines();
     text += eom + rule + eom;
     // The compiler ends every program with END by itself: that one is left out.
     qsizetype count = mLine.size();

@@ -95,6 +95,8 @@ private:
     };
 
     void ReadHeader(const QByteArray& bytes);
+    void Decode(const QByteArray& bytes, BuildProgress* progress);
+    QString DimLines() const;
     bool DecodeInstruction(int& pos);  // false: stop decoding
     void AddLine(const QString& line) { mLine << line; }
     void AddComment(const QString& text) { mDeferred << QStringLiteral("'") + text; }
@@ -117,4 +119,5 @@ private:
     std::map<int, int> mForExit;         // TO address -> loop exit address
     std::vector<char> mIsStart;          // instruction starts at this address
     QSet<int> mReferenced;               // addresses that some jump names
+    QSet<int> mIntegerHint;              // INTEGER addresses known before they are met
 };

@@ -245,7 +245,7 @@ TEST(DecodeHeader, ObjectFileAndItsBlockDecodeTheSame) {
 TEST(DecodeText, SourceTextLayout) {
     // DIM lines, separator, a blank line after WAIT and NEXT, a separator before labels.
     rbDecompile d(Block(QByteArray::fromHex(
-        "D0 16 44 10 00 C1 15 40 11 C3 15 40 12 03 25 00 C2 15 40 13 00 E9 D0 15 42 11 00 C4 10 00")));
+        "D0 16 42 10 00 C1 15 40 11 C3 15 40 12 03 25 00 C2 15 40 13 00 E9 D0 15 41 11 00 C4 10 00")));
     EXPECT_EQ(d.SourceText(),
               "DIM A0 AS BYTE\rDIM A1 AS BYTE\rDIM B0 AS INTEGER\r\r'====================\r"
               "\r'====================\rLABEL02:\r"
@@ -253,6 +253,39 @@ TEST(DecodeText, SourceTextLayout) {
     // No instruction at all: one empty line and the separator.
     rbDecompile empty(Block(QByteArray()));
     EXPECT_EQ(empty.SourceText(), "\r'====================\r");
+}
+
+TEST(DecodeText, DimLinesKeepEveryVariableAtItsRamAddress) {
+    struct DimRow {
+        const char* hex;
+        const char* dims;  // the text before the first separator, lines joined by '|'
+    };
+    const QString unused = "'C0 to C%1 hold RAM that the code does not use: they keep the addresses of the "
+                           "variables after them";
+    const DimRow rows[] = {
+        // First met: A0 at 0x41, A1 at 0x40; the lines follow the addresses.
+        {"D0 15 41 11 00 D0 15 40 11 00", "DIM A1 AS BYTE|DIM A0 AS BYTE"},
+        // BYTE, INTEGER, BYTE as declared.
+        {"D0 15 40 11 00 D0 16 41 11 00 D0 15 43 11 00", "DIM A0 AS BYTE|DIM B0 AS INTEGER|DIM A1 AS BYTE"},
+        // RAM below the first variable that the code never names.
+        {"D0 15 43 11 00 D0 16 44 11 00", "DIM C0 AS BYTE|DIM C1 AS BYTE|DIM C2 AS BYTE|DIM A0 AS BYTE|"
+                                          "DIM B0 AS INTEGER|@2"},
+        // Made-up code: below the variable area and inside an INTEGER.
+        {"D0 15 20 11 00 D0 16 40 11 00 D0 15 41 11 00", "DIM B0 AS INTEGER|DIM A0 AS BYTE|DIM A1 AS BYTE"},
+        // A bit of the INTEGER's high byte before the INTEGER: one variable, not two.
+        {"D0 15 42 1B 41 02 00 D0 16 40 10 00", "DIM B0 AS INTEGER|DIM A0 AS BYTE"},
+    };
+    for (const DimRow& r : rows) {
+        rbDecompile d(Block(QByteArray::fromHex(r.hex)));
+        const QString text = d.SourceText();
+        QString dims = text.left(text.indexOf("\r\r'====")).replace('\r', '|');
+        QString expected = QString::fromLatin1(r.dims);
+        const qsizetype at = expected.indexOf('@');
+        if (at >= 0) expected = expected.left(at) + unused.arg(expected.mid(at + 1).toInt());
+        EXPECT_EQ(dims, expected) << r.hex;
+    }
+    rbDecompile high(Block(QByteArray::fromHex("D0 15 42 1B 41 02 00 D0 16 40 10 00")));
+    EXPECT_EQ(high.mLine.first(), "A0=B0.9");
 }
 
 TEST(DecodeText, CutInputEndsWithANoteAndNeverReadsPastTheEnd) {
@@ -348,6 +381,15 @@ TEST(DecodeBlocks, GotoBackFromInsideAnIfIsNoElse) {
     // An inner THEN ending in a GOTO past the outer block's end is no ELSE either.
     Check({"C0 23 00 15 40 00 C0 22 00 15 41 00 D1 11 11 C4 24 00 E9 EA E4",
            "IF A0 THEN|IF A1 THEN|OUT 1,1|GOTO LABEL02|ENDIF|WAIT|ENDIF|STOP|LABEL02:|\tCSON"});
+}
+
+TEST(DecodeBlocks, LabelAtAnEndifIsWrittenOnceNotTwice) {
+    // IF A0 THEN OUT 1,1 ENDIF / L: STOP / GOTO L: the label stands once, after the ENDIF.
+    Check({"C0 1A 00 15 40 00 D1 11 11 E9 EA C4 1A 00",
+           "IF A0 THEN|OUT 1,1|WAIT|ENDIF|LABEL02:|\tSTOP|\tGOTO LABEL02"});
+    // The end of an ELSE chain that is also a jump target.
+    Check({"C0 1C 00 15 40 00 D1 11 11 C4 1F 00 D1 11 10 EA C4 1F 00",
+           "IF A0 THEN|OUT 1,1|ELSE|OUT 1,0|ENDIF|LABEL02:|\tSTOP|\tGOTO LABEL02"});
 }
 
 TEST(DecodeBlocks, ReferencedLabelInsideElseStaysWhereItsCodeIs) {

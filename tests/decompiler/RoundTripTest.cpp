@@ -40,9 +40,10 @@ QByteArray ReadData(const QString& name) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Programs written the way a user writes them. Variables are declared BYTE
-// first, each kind in the order of first use, so that the decoded DIM lines
-// give every variable its old RAM address.
+// Programs written the way a user writes them: every one comes back as the
+// same code. There is no known exception: variables keep their RAM (the
+// decoded DIM lines follow the addresses and declare unused RAM), and labels
+// at the end of an IF block stand once.
 const char* const kPrograms[] = {
     // 1 motion with groups and speed
     "SPEED 5\nMOVE G6A,100,76,145,93,100,100\nMOVE G6D,100,76,145,93,100,100\nMOVE G6B,100,30,80\nWAIT\n"
@@ -88,21 +89,20 @@ const char* const kPrograms[] = {
     // 19 texts with a quote and a colon, BREAK, single-motor groups, the rest of the statements
     "DIM A AS BYTE\nPRINT \"A\"B\"\nPRINT \"x,y: z\"\nCONT 5\nROMPOKE 256,5\nFPWM 1,2,3\nA = RCIN(3)\nA = RND\n"
     "FOR A = 1 TO 3\nBREAK\nNEXT A\nAIMOTOR G6A\nAIMOTOROFF G6A\nMOTOR ALLON\nEND\n",
-};
-
-// Programs whose code comes back different, with the reason. The decoded
-// text names variables by first use and declares the BYTE ones before the
-// INTEGER ones, so RAM addresses move when the source declared otherwise.
-struct Exception {
-    const char* program;
-    const char* reason;
-};
-const Exception kExceptions[] = {
-    {"DIM N AS INTEGER\nDIM A AS BYTE\nN = 1\nA = 2\nEND\n",
-     "an INTEGER declared before a BYTE variable: the decoded DIM lines put the BYTE variable first"},
-    {"DIM X AS BYTE\nDIM Y AS BYTE\nY = 1\nEND\n",
-     "a variable that no statement uses leaves no trace in the code, so the next one moves down"},
-    {"DIM A AS BYTE\nDIM B AS BYTE\nB = 1\nA = 2\nEND\n", "variables first used in another order than declared"},
+    // 20 an INTEGER declared before a BYTE variable
+    "DIM N AS INTEGER\nDIM A AS BYTE\nN = 1\nA = 2\nEND\n",
+    // 21 a variable that no statement uses, before one that is used
+    "DIM X AS BYTE\nDIM Y AS BYTE\nY = 1\nEND\n",
+    // 22 variables first used in another order than declared, kinds mixed
+    "DIM A AS BYTE\nDIM N AS INTEGER\nDIM C AS BYTE\nC = 2\nA = 1\nN = 300\nPOKE 64,C\nEND\n",
+    // 23 a bit of an INTEGER read before the INTEGER itself
+    "DIM N AS INTEGER\nDIM A AS BYTE\nIF N.9 = 1 THEN\nA = 1\nENDIF\nN = 5\nIF N.1 = 0 THEN A = 2\nEND\n",
+    // 24 labels right after an ENDIF and after an IF..GOTO that reads as ELSE
+    "DIM A AS BYTE\nA = 1\nIF A = 1 THEN\nOUT 1,1\nENDIF\nL:\nOUT 2,2\nIF A = 2 THEN\nOUT 1,1\nGOTO M\nENDIF\n"
+    "OUT 1,0\nM:\nA = A + 1\nIF A < 9 THEN GOTO L\nIF A < 19 THEN GOTO M\nEND\n",
+    // 25 IF chains inside a FOR loop, nested ELSE
+    "DIM I AS BYTE\nDIM J AS BYTE\nDIM K AS INTEGER\nFOR I = 1 TO 5\nIF I = 2 THEN\nK = K + 1\nELSEIF I = 3 THEN\n"
+    "IF J = 1 THEN\nK = 0\nELSE\nK = 1\nENDIF\nELSE\nJ = I\nENDIF\nNEXT I\nEND\n",
 };
 
 }  // namespace
@@ -144,17 +144,5 @@ TEST(GoldenSource, SampleProgramsDecodeByteForByte) {
         EXPECT_EQ(fromSource.block.mid(8).toHex(' '), block.mid(8).toHex(' ')) << name;
         const Compiled fromText = Compile(decoded.SourceText());
         EXPECT_EQ(fromText.block.mid(8).toHex(' '), block.mid(8).toHex(' ')) << name;
-    }
-}
-
-TEST(RoundTrip, KnownExceptionsKeepTheirShape) {
-    for (const Exception& e : kExceptions) {
-        const Compiled first = Compile(Src(e.program));
-        ASSERT_TRUE(first.errors.isEmpty()) << e.program;
-        const Compiled second = Compile(rbDecompile(first.block).SourceText());
-        ASSERT_TRUE(second.errors.isEmpty()) << e.program;
-        // Same instructions, other RAM addresses: that is the whole difference.
-        EXPECT_NE(second.block, first.block) << e.reason;
-        EXPECT_EQ(second.block.size(), first.block.size()) << e.reason;
     }
 }
