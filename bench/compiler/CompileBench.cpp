@@ -1,11 +1,14 @@
 // Compile time of generated programs: motor lines, nested IF and FOR blocks,
 // labels with jumps forward and back, subroutines. Check-only builds, so the
-// figures are the passes and the assembly without the disk.
+// figures are the passes and the assembly without the disk. The 50,000-line
+// program needs more than the 64 KB a program may have: its build runs every
+// pass and ends with that one error ("errors" counter 1).
 #include "app/core/dazaRorirUtil.h"
 #include "compiler/frontend/rbDataClass.h"
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -30,9 +33,11 @@ QString generate(int lineCount) {
 
 void BM_Compile(benchmark::State& state) {
     const QString source = generate(static_cast<int>(state.range(0)));
+    // A writable source folder, so the build picks no default file in Documents.
+    const QTemporaryDir folder;
     for (auto _ : state) {
         rbDataClass doc;
-        doc.mFile = QStringLiteral("/nonexistent/BENCH.bas");
+        doc.mFile = folder.filePath(QStringLiteral("BENCH.bas"));
         doc.mErrChk = true;
         doc.MakeObject(source);
         benchmark::DoNotOptimize(doc.mTrs.data());

@@ -5,6 +5,7 @@
 #include "compiler/codegen/Statements.h"
 #include "compiler/frontend/rbDataClass.h"
 
+#include <QHash>
 #include <functional>
 
 using namespace mrc3024;
@@ -13,10 +14,19 @@ namespace M = MRC3024_OBJECT_CODE;
 
 namespace {
 
+// Keywords by their upper-case spelling; the first row of a keyword wins.
+// Every line is looked up in two passes, so a scan of the table per line
+// showed in the build time of long programs.
 const StatementInfo* findStatement(const QString& word) {
-    for (const StatementInfo& s : kStatements)
-        if (word.compare(Text(s.keyword), Qt::CaseInsensitive) == 0) return &s;
-    return nullptr;
+    static const QHash<QString, const StatementInfo*> byKeyword = [] {
+        QHash<QString, const StatementInfo*> h;
+        for (const StatementInfo& s : kStatements) {
+            const QString key = Text(s.keyword).toUpper();
+            if (!h.contains(key)) h.insert(key, &s);
+        }
+        return h;
+    }();
+    return byKeyword.value(word.toUpper(), nullptr);
 }
 
 bool is(const StatementInfo& s, const char* keyword) { return s.keyword == keyword; }

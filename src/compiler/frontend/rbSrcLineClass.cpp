@@ -15,6 +15,14 @@ void collapseBlanks(QString& s) {
     while (s.contains(two)) s.replace(two, one);
 }
 
+// Letter case matters only to searches for words: operator marks are found
+// by the faster exact search.
+Qt::CaseSensitivity caseFor(const QString& what) {
+    for (const QChar c : what)
+        if (c.isLetter()) return CI;
+    return Qt::CaseSensitive;
+}
+
 // Replaces only the first occurrence (case ignored).
 void replaceFirst(QString& s, const QString& what, const QString& with) {
     const qsizetype at = s.indexOf(what, 0, CI);
@@ -55,8 +63,10 @@ QString rbSrcLineClass::DataLineAdjust(const QString& text) {
         {QStringLiteral(">"), QStringLiteral(" > ")}, {QStringLiteral("="), QStringLiteral(" = ")},
         {TextUtilModule::gTAB, QStringLiteral(" ")},
     };
-    for (const auto& [what, with] : spacing)
-        if (s.contains(what, CI)) s.replace(what, with, CI);
+    for (const auto& [what, with] : spacing) {
+        const Qt::CaseSensitivity cs = caseFor(what);
+        if (s.contains(what, cs)) s.replace(what, with, cs);
+    }
     collapseBlanks(s);
     static const std::pair<QString, QString> joins[] = {
         {QStringLiteral(" < < "), QStringLiteral(" << ")}, {QStringLiteral(" > > "), QStringLiteral(" >> ")},
@@ -137,7 +147,8 @@ std::unique_ptr<rbSrcLineClass> rbSrcLineClass::CheckIFTHEN() {
 void rbSrcLineClass::SetElement() {
     QString s = mData;
     const auto cut = [&s](const QString& what, const QString& token) {
-        if (s.contains(what, CI)) s.replace(what, kCR + token + kCR, CI);
+        const Qt::CaseSensitivity cs = caseFor(what);
+        if (s.contains(what, cs)) s.replace(what, kCR + token + kCR, cs);
     };
     cut(QStringLiteral("IF "), QStringLiteral("IF"));
     cut(QStringLiteral(" THEN"), QStringLiteral("THEN"));
