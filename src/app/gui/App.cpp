@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPointer>
 #include <QUrl>
 
 #include "app/core/ControllerPalette.h"
@@ -16,6 +17,7 @@
 #include "app/core/MotorNames.h"
 #include "app/core/PreferClass.h"
 #include "app/core/RecentFiles.h"
+#include "app/core/SnapPoseModule.h"
 #include "app/core/TextUtilModule.h"
 #include "app/core/WindowRegistry.h"
 #include "app/core/dazaRorirUtil.h"
@@ -123,6 +125,7 @@ App* App::instance() { return gApp; }
 
 int App::Event_Open() {
     model3DPrefs().init();
+    SnapPoseModule::InitSnapPose();
     {
         WelcomeWindow splash;
         if (mBeforeSplash) mBeforeSplash(splash);
@@ -140,6 +143,21 @@ int App::Event_Open() {
     mInitOK = true;
     mOpener.SetInitOK();
     return -1;
+}
+
+bool App::QuitProgram() {
+    // The documents first: one whose user keeps it open stops the quit, and
+    // the palette and every other window stay. Each window is asked once.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w != mPalette) windows << w;
+    }
+    for (const QPointer<QWidget>& w : windows) {
+        if (w && w->isVisible() && !w->close()) return false;
+    }
+    if (mPalette && mPalette->isVisible() && !mPalette->close()) return false;
+    QApplication::quit();
+    return true;
 }
 
 bool App::showTool(const QString& item) {
@@ -168,8 +186,12 @@ bool App::menuAction(const QString& name, int) {
         return false;
     }
     if (name == QLatin1String("FileQuit")) {
-        QApplication::closeAllWindows();
-        QApplication::quit();
+        QuitProgram();
+        return true;
+    }
+    if (name == QLatin1String("FileShowSnapshotFolder")) {
+        const QString folder = SnapPoseModule::SnapshotFolderToShow();
+        if (!folder.isEmpty()) QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
         return true;
     }
     if (!ControllerCommandOf(name).isEmpty()) {
@@ -197,7 +219,7 @@ bool App::menuAction(const QString& name, int) {
             return false;
         }
     }
-    if (name == QLatin1String("FileShowSnapshotFolder") || name == QLatin1String("FilePreferences") ||
+    if (name == QLatin1String("FilePreferences") ||
         name == QLatin1String("ControllerMenuADIN") || name == QLatin1String("ControllerMenuIRRemocon")) {
         showTool(name);
         return true;

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QImage>
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 #include <functional>
 
 #include "app/core/OpenLogic.h"
@@ -36,6 +38,9 @@ public:
     // program in it ("Not Agree"), else -1.
     int Event_Open();
     bool mInitOK = false;
+    // Quit: closes every window, the palette last; false (and nothing more
+    // closed) when a window refused, e.g. a document its user keeps open.
+    bool QuitProgram();
     dazaRorirUtil::DocumentOpener& opener() { return mOpener; }
 
     // --- hooks for the windows of other parts of the program ---
@@ -76,5 +81,5 @@ private:
     dazaRorirUtil::IDocumentHost* mHost = nullptr;
     std::function<QWidget*()> mPaletteFactory;
     QHash<QString, std::function<void()>> mTools;
-    QWidget* mPalette = nullptr;
+    QPointer<QWidget> mPalette;
 };

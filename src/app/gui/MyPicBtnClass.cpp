@@ -97,7 +97,8 @@ MyPicBtnClass::MyPicBtnClass(const QImage& backdrop, QWidget* parent) : QWidget(
 void MyPicBtnClass::openOnce() {
     if (mOpened) return;
     mOpened = true;
-    BtnPic = mBackdrop;
+    // A form that set the picture before the button opened keeps it.
+    if (!mBackdrop.isNull()) BtnPic = mBackdrop;
     mBackdrop = QImage();
     emit Open();
     if (BtnPic.isNull()) BtnPic = DefaultPicBtnPicture(width(), height());
@@ -107,7 +108,6 @@ void MyPicBtnClass::openOnce() {
 void MyPicBtnClass::showEvent(QShowEvent*) { openOnce(); }
 
 void MyPicBtnClass::SetPic(const QImage& picture) {
-    mOpened = true;
     BtnPic = picture;
     const PicBtnLooks looks = ComputePicBtnLooks(picture);
     mUp = looks.up;
@@ -164,7 +164,9 @@ void MyPicBtnClass::mouseReleaseEvent(QMouseEvent* e) {
     if (!(pos.x() > 0 && pos.x() < width() && pos.y() > 0 && pos.y() < height())) return;
     if (Toggle) {
         Value = !Value;
+        // The resting look of the new state replaces the hover look at once.
         mPic = Value ? mUp : mDwn;
+        mTransient = nullptr;
         update();
     }
     emit Action();

@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -17,9 +19,11 @@
 #include <QTimer>
 #include <thread>
 
+#include "app/core/HelpLinks.h"
 #include "app/core/InstanceChannel.h"
 #include "app/core/PreferClass.h"
 #include "app/core/RecentFiles.h"
+#include "app/core/SnapPoseModule.h"
 #include "app/core/WindowRegistry.h"
 #include "app/gui/App.h"
 #include "app/gui/DiplomaticWindow.h"
@@ -61,6 +65,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(mHome.isValid());
         platform::SpecialFolders::setOverride(platform::SpecialFolders::Preferences, mHome.path());
+        platform::SpecialFolders::setOverride(platform::SpecialFolders::Pictures, mHome.filePath(QStringLiteral("Pictures")));
         platform::recordingUiSink().reset();
         platform::Log::clear();
         gRecent.clear();
@@ -153,6 +158,9 @@ TEST_F(ShellTest, AgreeWithTheBoxTickedSkipsTheDisclaimerNextTime) {
         EXPECT_EQ(app.Event_Open(), -1);
         EXPECT_TRUE(app.mInitOK);
         EXPECT_NE(gTw, nullptr);
+        // The snapshot folder is taken and made before the splash.
+        EXPECT_EQ(SnapPoseModule::gSnapPoseFolder, mHome.filePath(QStringLiteral("Pictures/KV7Snap")));
+        EXPECT_TRUE(QFileInfo(SnapPoseModule::gSnapPoseFolder).isDir());
     }
     deleteWindows();
     gPref.reset();
@@ -183,7 +191,9 @@ TEST_F(ShellTest, FilesFromTheCommandLineAndASecondLaunchOpenAfterThePaletteLast
     app.mBeforeSplash = [&](WelcomeWindow& splash) {
         splash.mAfterTick = [&](int step) {
             if (step == 0) second = std::thread([&] { forwarded = InstanceChannel::forwardToRunning({c}); });
-            if (step == 3) EXPECT_TRUE(gCodeWinRef.open().isEmpty());  // nothing opens before the palette
+            if (step == 3) {
+                EXPECT_TRUE(gCodeWinRef.open().isEmpty());  // nothing opens before the palette
+            }
         };
     };
     app.mBeforeDisclaimer = [](DiplomaticWindow& d) { QTimer::singleShot(0, &d, [&d] { d.PushButton1->click(); }); };
@@ -328,6 +338,117 @@ TEST_F(ShellTest, AFailureWhileOpeningWritesItsLineToTheLogWindow) {
     EXPECT_EQ(LogWindow::instance()->logText(), QStringLiteral("Error...X in Y\r"));
 }
 
+// Receives what the program hands to the desktop (folders, web pages).
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+class DesktopTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        for (const char* scheme : {"file", "https", "http"}) {
+            QDesktopServices::setUrlHandler(QLatin1String(scheme), &mCatcher, "open");
+        }
+    }
+    void TearDown() override {
+        for (const char* scheme : {"file", "https", "http"}) QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+        SnapPoseModule::gSnapPoseFolder.clear();
+        ShellTest::TearDown();
+    }
+    UrlCatcher mCatcher;
+};
+
+TEST_F(DesktopTest, ShowSnapshotFolderRemakesTheFolderAndOpensIt) {
+    App app;
+    StandInPalette palette;
+    SnapPoseModule::gSnapPoseFolder.clear();
+    EXPECT_TRUE(app.menuAction(QStringLiteral("FileShowSnapshotFolder"), -1));
+    EXPECT_TRUE(mCatcher.urls.isEmpty());
+    SnapPoseModule::InitSnapPose();
+    ASSERT_TRUE(QDir(SnapPoseModule::gSnapPoseFolder).removeRecursively());
+    EXPECT_TRUE(palette.bar()->choose(QStringLiteral("FileShowSnapshotFolder")));
+    EXPECT_TRUE(QFileInfo(SnapPoseModule::gSnapPoseFolder).isDir());
+    EXPECT_EQ(mCatcher.urls, QList<QUrl>{QUrl::fromLocalFile(SnapPoseModule::gSnapPoseFolder)});
+    EXPECT_EQ(platform::recordingUiSink().beeps, 0);
+}
+
+TEST_F(DesktopTest, HelpLinksOpenTheirHttpsPageInTheBrowser) {
+    App app;
+    StandInPalette palette;
+    EXPECT_TRUE(palette.bar()->choose(QStringLiteral("KV7BasicManual日本語")));
+    EXPECT_TRUE(palette.bar()->choose(QStringLiteral("QUENTALSoftwaresEnglish")));
+    ASSERT_EQ(mCatcher.urls.size(), 2);
+    EXPECT_EQ(mCatcher.urls.at(0), QUrl(HelpLinkAddress(QStringLiteral("KV7BasicManual日本語"))));
+    EXPECT_EQ(mCatcher.urls.at(1).scheme(), QStringLiteral("https"));
+    // The "(Web translation)" captions do nothing.
+    EXPECT_FALSE(palette.bar()->choose(QStringLiteral("QUENTALBlogWebtranslation")));
+    EXPECT_EQ(mCatcher.urls.size(), 2);
+}
+
+TEST_F(ShellTest, AnOpenRecentEntryReopensItsFileAndADeletedOneDoesNothing) {
+    const QString kept = doc(QStringLiteral("kept.bas"));
+    const QString gone = doc(QStringLiteral("gone.bas"));
+    gPref = std::make_unique<PreferClass>();
+    App app;
+    app.opener().SetInitOK();
+    StandInPalette palette;
+    PushOpenRecent(kept);
+    PushOpenRecent(gone);
+    QMenu* recent = palette.bar()->menuNamed(QStringLiteral("FileOpenRecent"));
+    ASSERT_EQ(recent->actions().size(), 2);
+    QFile::remove(gone);
+    recent->actions().at(0)->trigger();  // gone.bas, the newest
+    EXPECT_TRUE(gCodeWinRef.open().isEmpty());
+    EXPECT_EQ(menuTexts(recent), (QStringList{RecentEntryText(FileIdentity(gone)), RecentEntryText(FileIdentity(kept))}));
+    recent->actions().at(1)->trigger();
+    ASSERT_EQ(gCodeWinRef.open().size(), 1);
+    EXPECT_EQ(qobject_cast<QWidget*>(gCodeWinRef.open().first())->windowTitle(), QStringLiteral("kept.bas"));
+    // Chosen again, the open window comes to the front instead of a second one.
+    recent->actions().at(1)->trigger();
+    EXPECT_EQ(gCodeWinRef.open().size(), 1);
+}
+
+// A document that its user keeps open when asked.
+class KeptCodeWindow : public StandInCodeWindow {
+public:
+    KeptCodeWindow() : StandInCodeWindow(QString(), QStringLiteral("kept.bas"), QString()) {}
+    int asked = 0;
+    bool keep = true;
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        ++asked;
+        if (keep) e->ignore();
+        else StandInCodeWindow::closeEvent(e);
+    }
+};
+
+TEST_F(ShellTest, QuitAsksEachDocumentOnceAndAKeptOneStopsItWithThePaletteOpen) {
+    App app;
+    app.setPaletteFactory([] { return new StandInPalette(); });
+    app.mBeforeDisclaimer = [](DiplomaticWindow& d) { QTimer::singleShot(0, &d, [&d] { d.PushButton1->click(); }); };
+    ASSERT_EQ(app.Event_Open(), -1);
+    QPointer<QWidget> palette = qobject_cast<QWidget*>(dynamic_cast<QObject*>(gTw));
+    ASSERT_TRUE(palette);
+    auto* kept = new KeptCodeWindow();
+    kept->show();
+    EXPECT_FALSE(app.QuitProgram());
+    EXPECT_EQ(kept->asked, 1);
+    EXPECT_TRUE(kept->isVisible());
+    EXPECT_TRUE(palette && palette->isVisible());
+    kept->keep = false;
+    EXPECT_TRUE(app.QuitProgram());
+    EXPECT_EQ(kept->asked, 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gCodeWinRef.open().isEmpty());
+    EXPECT_TRUE(!palette || !palette->isVisible());
+}
+
 // --- picture button ---------------------------------------------------------
 
 QImage sourcePicture(QRgb a, QRgb b) {
@@ -399,6 +520,42 @@ TEST(PicBtn, AReleaseCountsOnlyInsideAndNotOnTheFirstRowOrColumn) {
     EXPECT_EQ(btn.mPic, btn.mUp);
 }
 
+TEST(PicBtn, OpeningRaisesOpenOnceAndKeepsAPictureSetBefore) {
+    const QImage pic = LoadButtonPicture(QStringLiteral("RunAppBtn"));
+    ASSERT_FALSE(pic.isNull());
+    QWidget form;
+    MyPicBtnClass* set = MakePicBtn(&form, QStringLiteral("RunAppBtn"), QRect(0, 0, 32, 32), QString());
+    auto* plain = new MyPicBtnClass(QImage(), &form);
+    plain->setGeometry(40, 0, 20, 10);
+    int opens = 0;
+    QObject::connect(set, &MyPicBtnClass::Open, [&] { ++opens; });
+    QObject::connect(plain, &MyPicBtnClass::Open, [&] { ++opens; });
+    form.show();
+    form.hide();
+    form.show();
+    EXPECT_EQ(opens, 2);
+    EXPECT_EQ(set->BtnPic, pic.convertToFormat(set->BtnPic.format()));
+    // Without any picture: the default rounded picture, twice the width.
+    EXPECT_EQ(plain->BtnPic.size(), QSize(40, 10));
+    EXPECT_EQ(plain->mUp.size(), QSize(20, 10));
+}
+
+TEST(PicBtn, ToggleClickShowsTheNewStatesRestingLookNotTheHoverLook) {
+    MyPicBtnClass btn(DefaultPicBtnPicture(32, 32));
+    btn.Toggle = true;
+    btn.show();
+    QTest::mouseClick(&btn, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(btn.Value);
+    EXPECT_EQ(btn.shownLook(), btn.mUp);
+    QTest::mouseClick(&btn, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(btn.shownLook(), btn.mDwn);
+    // A plain button shows its hover look after a click while the pointer stays.
+    MyPicBtnClass push(DefaultPicBtnPicture(32, 32));
+    push.show();
+    QTest::mouseClick(&push, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(push.shownLook(), push.mOvr);
+}
+
 TEST(PicBtn, TheFourLooksOfAResourcePicture) {
     const QImage pic = LoadButtonPicture(QStringLiteral("RunAppBtn"));
     ASSERT_FALSE(pic.isNull());
@@ -425,3 +582,5 @@ TEST(PicBtn, TheFourLooksOfAResourcePicture) {
 }
 
 }  // namespace
+
+#include "test_app_gui.moc"
