@@ -37,6 +37,13 @@ int RunKv7cCompile(const Kv7cOptions& options, QTextStream& out, QTextStream& er
     }
     out.flush();
 
+    // The object file is the tool's output: failing to write it is a file error.
+    for (int i = 1; i <= doc.ErrorCount(); ++i) {
+        if (doc.mErrStr.at(i).startsWith(rbDataClass::kObjectFileNotWritten())) {
+            err << "kv7c: " << doc.mErrStr.at(i) << "\n";
+            return kKv7cUsage;
+        }
+    }
     if (!options.blockFile.isEmpty() && !doc.mErrBoo) {
         QSaveFile block(options.blockFile);
         if (!block.open(QIODevice::WriteOnly) || block.write(doc.mTrs) != doc.mTrs.size() || !block.commit()) {

@@ -1,6 +1,7 @@
 #include "FrontendFixture.h"
 #include "Kv7cOptions.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 
@@ -76,6 +77,14 @@ TEST_F(Kv7cTest, UsageAndFileErrorsExitTwo) {
         EXPECT_EQ(r.code, 2) << args.join(QLatin1Char(' ')).toStdString();
         EXPECT_FALSE(r.err.isEmpty());
     }
+}
+
+TEST_F(Kv7cTest, ObjectFileThatCannotBeWrittenExitsTwo) {
+    const QString file = source(QStringLiteral("W.bas"), "OUT 1, 1\r\n");
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("W.obj"))));  // a folder in the way
+    const ToolRun r = kv7c({file});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("The object file could not be written...")));
 }
 
 TEST(Kv7cOptionsTest, ParsesEveryOption) {
