@@ -1,5 +1,10 @@
 #include "codewindow/editing/LineEdits.h"
 
+#include "codewindow/editing/Labels.h"
+
+#include <climits>
+#include <cmath>
+
 #include <algorithm>
 
 namespace editing {
@@ -70,6 +75,13 @@ void ShiftLines(EditBuffer& b, bool indent) {
         b.queueRecolour(line);
     }
     b.setSelection(std::max(0, g), std::max(0, n));
+}
+
+QString WheelStepNumber(const QString& selected, int step) {
+    if (selected.isEmpty() || !IsNumericText(selected)) return {};
+    // Clamped before the conversion: a long run of digits is still a number.
+    const double v = std::trunc(selected.trimmed().toDouble()) + double(step);
+    return QString::number(qint64(std::clamp(v, 0.0, double(INT_MAX))));
 }
 
 }  // namespace editing

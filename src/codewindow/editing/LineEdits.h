@@ -20,4 +20,9 @@ bool IsCommentLine(QStringView line);
 // selection touches; the shifted block stays selected with its tabs.
 void ShiftLines(EditBuffer& buffer, bool indent);
 
+// The number an Alt+wheel step makes of a selected number: its whole part
+// plus the step, never below 0 (and never beyond the largest int). Empty
+// when the selection is not a number.
+QString WheelStepNumber(const QString& selected, int step);
+
 }  // namespace editing

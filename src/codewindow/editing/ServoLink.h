@@ -18,4 +18,11 @@ public:
     virtual QString execute(const QByteArray& bytes, bool closeAfter, Done done) = 0;
 };
 
+// The link an editor uses when it was given none: the controller palette
+// registers one over its engine when it opens and clears it when it closes.
+inline ServoLink*& DefaultServoLink() {
+    static ServoLink* link = nullptr;
+    return link;
+}
+
 }  // namespace editing

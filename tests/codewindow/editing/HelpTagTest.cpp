@@ -60,8 +60,12 @@ TEST_P(HelpTagTable, TargetUnderPointer) {
     ASSERT_GE(o, 0);
     const HelpTagTarget t = ResolveHelpTag(line + u'\r', o);
     EXPECT_EQ(t.kind, c.kind);
-    if (c.kind != HelpTagTarget::Hidden) EXPECT_EQ(t.number, c.number);
-    if (c.kind == HelpTagTarget::JumpIndex) EXPECT_TRUE(t.lineText.isEmpty());
+    if (c.kind != HelpTagTarget::Hidden) {
+        EXPECT_EQ(t.number, c.number);
+    }
+    if (c.kind == HelpTagTarget::JumpIndex) {
+        EXPECT_TRUE(t.lineText.isEmpty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, HelpTagTable, ::testing::ValuesIn(kCases),
@@ -117,6 +121,43 @@ TEST(HelpTag, LimitsOfTheRobotType) {
     EXPECT_EQ(l.min(1, 3), 42);
     EXPECT_EQ(l.max(1, 3), 171);
     EXPECT_EQ(l.max(7, 3), 255);  // no such robot type
+}
+
+// The whole road from the pointer to the tag's text: (line, pointer) -> tag.
+TEST(HelpTag, LineAndColumnToTagText) {
+    dazaRorirUtil::gMotorName[0][0] = QStringLiteral("#0: R hip");
+    dazaRorirUtil::gMotorName[0][7] = QStringLiteral("#7: L arm");
+    dazaRorirUtil::gMotorName[0][20] = QStringLiteral("#20: L knee");
+    const ServoLimits limits{[](int, int s) { return 10 + s; }, [](int, int s) { return 190 - s; }};
+    const struct {
+        const char* line;
+        const char* mark;
+        HelpTagOptions opt;
+        const char* tag;  // "" : hidden
+    } rows[] = {
+        {"MOVE G6A,100,76", "100", {true, false, false}, "#0: R hip"},
+        {"MOVE G6A,100,76", "100", {false, true, false}, "#0 (10/190)"},
+        {"MOVE G6A,100,76", "100", {true, true, false}, "#0: R hip (10/190)"},
+        {"MOVE G6B,1,2", "2", {true, true, false}, "#7: L arm (17/183)"},
+        {"move g6b,1,2", "2", {false, false, false}, "#7"},
+        {"DIR G6B,1,0", "0", {true, true, false}, "#7: L arm"},
+        {"GYRODIR G6B,1,0", "0", {false, true, false}, "#7"},
+        {"MOVEPOS G6B,L1,1,2", "2", {true, true, false}, "#8: L arm2"},  // no "MOVE G": no limits
+        {"MOVE24 100,76,145", "100", {true, true, false}, "#0: R hip (10/190)"},
+        {"MOVE G24,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25", "25", {true, false, true},
+         "#20: L knee\n#2=7"},
+        {"ON A GOTO L1,L2,L3", "L3", {false, true, true}, "#2"},
+        {"MOVE G6A,100,76", "G6A", {true, true, true}, ""},
+    };
+    dazaRorirUtil::gMotorName[0][8] = QStringLiteral("#8: L arm2");
+    for (const auto& r : rows) {
+        const QString line = QString::fromUtf8(r.line);
+        const HelpTagTarget t = ResolveHelpTag(line + u'\r', int(line.indexOf(QString::fromUtf8(r.mark))));
+        const QString tag = t.kind == HelpTagTarget::Hidden
+                                ? QString()
+                                : ComposeHelpTag(HelpTagName(t, 0), t.number, t.lineText, r.opt, 0, limits).text();
+        EXPECT_EQ(tag, QString::fromUtf8(r.tag)) << r.line;
+    }
 }
 
 }  // namespace

@@ -143,4 +143,33 @@ TEST(GoToLine, BeyondTheLastLineLandsAtTheEnd) {
     EXPECT_EQ(b.selStart(), b.textLength());
 }
 
+TEST(JumpLabel, NameUnderAnAltDoubleClick) {
+    const struct {
+        const char* text;
+        const char* caretAt;  // the caret stands before this text
+        bool beep;
+        const char* name;
+    } rows[] = {
+        {"\tGOTO MAIN", "MAIN", false, "MAIN"},
+        {"IF A THEN GOSUB SUB1", "SUB1", false, "SUB1"},
+        {"GOTO\t\tLOOP1", "LOOP1", false, "LOOP1"},
+        {"GOTO AUTO", "AUTO", true, ""},
+        {"WAIT 'GOTO MAIN", "MAIN", false, ""},
+        {"PRINT \"GOTO MAIN\"", "MAIN", false, ""},
+        {"ON A GOTO L1,L2,L3", "L2", false, "L2"},
+        {"ON A GOTO L1, L2, L3", "L3", false, "L3"},
+        {"ON A GOSUB S1,S2", "S2", false, "S1,S2"},
+        {"A:\rGOTO B\rB:", "B\r", false, "B"},
+        {"SPEED 5", "5", false, ""},
+    };
+    for (const auto& r : rows) {
+        const QString text = QString::fromUtf8(r.text);
+        const int caret = int(text.indexOf(QString::fromUtf8(r.caretAt)));
+        ASSERT_GE(caret, 0) << r.text;
+        const JumpName j = JumpLabelName(text, caret);
+        EXPECT_EQ(j.beep, r.beep) << r.text;
+        EXPECT_EQ(j.name, QString::fromUtf8(r.name)) << r.text;
+    }
+}
+
 }  // namespace

@@ -86,4 +86,20 @@ TEST(AutoIndent, LeadingTabsOnly) {
     EXPECT_EQ(LeadingTabs(u"\t \tX"), QStringLiteral("\t"));
 }
 
+// A long run of digits used to overflow the conversion to int (undefined
+// behaviour); the value is now clamped before it is converted.
+TEST(WheelStep, NumberTable) {
+    const struct {
+        const char* selected;
+        int step;
+        const char* result;  // "" : not a number, the editor scrolls
+    } rows[] = {
+        {"100", 1, "101"},  {"100", -3, "97"},  {"0", -1, "0"},           {"12.7", 1, "13"},
+        {" 5 ", 1, "6"},    {"-4", 1, "0"},     {"abc", 1, ""},           {"", 1, ""},
+        {"G6A", 1, ""},     {"99999999999999999999", 1, "2147483647"},    {"1e999", -1, "2147483647"},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(WheelStepNumber(QString::fromUtf8(r.selected), r.step), QString::fromUtf8(r.result)) << r.selected;
+}
+
 }  // namespace

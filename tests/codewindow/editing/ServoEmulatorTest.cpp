@@ -118,4 +118,16 @@ TEST_F(ServoTest, MoveInACommentIsNotSent) {
     EXPECT_TRUE(emu.hostBytes().isEmpty());
 }
 
+TEST_F(ServoTest, EditorWithoutItsOwnLinkUsesTheRegisteredOne) {
+    SourceEditor other;
+    other.setServoLimits({[](int, int) { return 0; }, [](int, int) { return 255; }});
+    DefaultServoLink() = link.get();
+    other.runContextCommand(MenuCommand::ServoAllOn);
+    DefaultServoLink() = nullptr;
+    ASSERT_TRUE(kv7test::WaitFor([&] { return emu.hostBytes().size() == 48; }, 5000));
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(uchar(emu.hostBytes()[0]), 0xE7);
+    EXPECT_EQ(uchar(emu.hostBytes()[47]), 23);
+}
+
 }  // namespace

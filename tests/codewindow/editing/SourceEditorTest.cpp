@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QSignalSpy>
 #include <QTextBlock>
+#include <QWheelEvent>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -270,6 +271,89 @@ TEST_F(EditorTest, GoToLineAndHistory) {
     EXPECT_EQ(editor.firstVisibleLine(), 35);
     editor.goBackForward(0);
     EXPECT_EQ(editor.textCursor().selectedText(), QStringLiteral("line 7"));
+}
+
+// Opening a document used to take no snapshot until the first edit, so the
+// first burst of typing after opening could not be undone.
+TEST_F(EditorTest, FirstTypingAfterOpeningCanBeUndone) {
+    const QString opened = editor.text();
+    QTest::qWait(1700);  // the pause after opening
+    editor.setSelection(offsetOf("SPEED 5") + 6, 1);
+    QTest::keyClicks(&editor, QStringLiteral("8"));
+    ASSERT_NE(editor.text(), opened);
+    EXPECT_TRUE(editor.canUndo());
+    editor.doUndo();
+    EXPECT_EQ(editor.text(), opened);
+}
+
+// Shift+Return used to insert a soft line break: it read back as a line end
+// but was no line of the document, so line numbers drifted from the file's.
+TEST_F(EditorTest, ShiftReturnMakesARealLine) {
+    const int lines = editor.lineCount();
+    editor.setSelection(offsetOf("SPEED") + 5, 0);
+    QTest::keyClick(&editor, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(editor.lineCount(), lines + 1);
+    EXPECT_EQ(editor.text().count(u'\r') + 1, editor.lineCount());
+    EXPECT_EQ(editor.lineText(4), QStringLiteral("\t 5"));
+}
+
+TEST_F(EditorTest, PastedLineSeparatorsBecomeLines) {
+    const int lines = editor.lineCount();
+    editor.setSelection(0, 0);
+    QGuiApplication::clipboard()->setText(QStringLiteral("A") + QChar(QChar::LineSeparator) + QStringLiteral("B") +
+                                          QChar(QChar::ParagraphSeparator));
+    editor.doPaste();
+    EXPECT_EQ(editor.lineCount(), lines + 2);
+    EXPECT_EQ(editor.text().count(u'\r') + 1, editor.lineCount());
+    EXPECT_EQ(editor.lineText(1), QStringLiteral("B"));
+}
+
+TEST_F(EditorTest, AltWheelChangesTheSelectedNumber) {
+    editor.show();
+    const int at = offsetOf("145");
+    auto wheel = [&](int dy) {
+        QWheelEvent ev(QPointF(10, 10), editor.viewport()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, dy),
+                       Qt::NoButton, Qt::AltModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(editor.viewport(), &ev);
+        return ev.isAccepted();
+    };
+    editor.setSelection(at, 3);
+    EXPECT_TRUE(wheel(120));
+    EXPECT_EQ(editor.textCursor().selectedText(), QStringLiteral("146"));
+    EXPECT_TRUE(wheel(-240));
+    EXPECT_EQ(editor.textCursor().selectedText(), QStringLiteral("144"));
+    editor.setSelection(offsetOf("SPEED"), 5);  // a word: the editor scrolls instead
+    wheel(120);
+    EXPECT_EQ(editor.textCursor().selectedText(), QStringLiteral("SPEED"));
+}
+
+TEST_F(EditorTest, HelpTagHidesAfterThreeSecondsAndComesBackToStay) {
+    editor.show();
+    QTest::qWait(20);
+    editor.setHelpTagSettings({true, 0, 18, {true, false, false}});
+    editor.setSelection(offsetOf("76"), 1);
+    const QPoint at = editor.cursorRect().center();
+    editor.pointerMovedTo(at);
+    ASSERT_TRUE(editor.helpTag()->isVisible());
+    QTest::qWait(1500);
+    editor.pointerMovedTo(at + QPoint(1, 0));  // the same motor: no redraw, no new countdown
+    EXPECT_TRUE(editor.helpTag()->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !editor.helpTag()->isVisible(); }, 2500));
+    editor.pointerMovedTo(at);
+    EXPECT_TRUE(editor.helpTag()->isVisible());
+    QTest::qWait(3200);  // the hide timer is off now: the tag stays
+    EXPECT_TRUE(editor.helpTag()->isVisible());
+    editor.pointerLeft();
+    EXPECT_FALSE(editor.helpTag()->isVisible());
+    EXPECT_EQ(editor.previousMotorTag(), -1);
+}
+
+TEST_F(EditorTest, JumpRecordedByTheWindowEnablesGoBack) {
+    QSignalSpy history(&editor, &SourceEditor::historyChanged);
+    editor.recordJump(9, 2);
+    ASSERT_EQ(history.count(), 1);
+    EXPECT_TRUE(history.last().at(0).toBool());
+    EXPECT_FALSE(history.last().at(1).toBool());
 }
 
 }  // namespace

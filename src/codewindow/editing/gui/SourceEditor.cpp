@@ -46,9 +46,14 @@ constexpr qint64 kDrainBudgetNs = 4'000'000;
 // Changes of up to this many lines are recoloured within the edit itself.
 constexpr int kImmediateLines = 64;
 
+// Every line end becomes a real line of the document: a soft line break
+// (U+2028) or paragraph separator would read back as a line end without
+// being a line of its own, and line numbers would drift from the file's.
 QString toDocument(QString s) {
     s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     s.replace(u'\r', u'\n');
+    s.replace(QChar::LineSeparator, u'\n');
+    s.replace(QChar::ParagraphSeparator, u'\n');
     return s;
 }
 
@@ -190,6 +195,10 @@ void SourceEditor::setSourceText(const QString& t) {
     mUndo.clear();
     colourAll();
     makeMarkerList();
+    // The loaded text is snapshotted after the usual pause, so the first
+    // burst of typing after opening can be undone.
+    mUndoTimer.stop();
+    mUndoTimer.start();
     emit undoAvailableChanged(mUndoAvailable = false);
 }
 
@@ -348,12 +357,16 @@ void SourceEditor::jumpToLabel(int row) {
     const int from = lineAt(selStart()) + 1;
     setSelection(lineStart(r.line - 1), int(r.name.size()));
     setFirstVisibleLine(r.line - 5 < 0 ? 0 : r.line - 5);
-    mHistory.record(r.line - 1, from);
-    emit historyChanged(mHistory.canGoBack(), mHistory.canGoForward());
+    recordJump(r.line - 1, from);
 }
 
 void SourceEditor::goBackForward(int direction) {
     GoBackForward(*this, mHistory, direction);
+    emit historyChanged(mHistory.canGoBack(), mHistory.canGoForward());
+}
+
+void SourceEditor::recordJump(int targetLine0, int fromLine1) {
+    mHistory.record(targetLine0, fromLine1);
     emit historyChanged(mHistory.canGoBack(), mHistory.canGoForward());
 }
 
@@ -370,8 +383,7 @@ bool SourceEditor::jumpToSearchHit(const QString& tag) {
     setSelection(pos - 1, length);
     const int line = lineAt(pos - 1);
     setFirstVisibleLine(FirstVisibleFor(line));
-    mHistory.record(line, from);
-    emit historyChanged(mHistory.canGoBack(), mHistory.canGoForward());
+    recordJump(line, from);
     return true;
 }
 
@@ -413,7 +425,11 @@ void SourceEditor::keyPressEvent(QKeyEvent* e) {
         } else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
             const int h = lineAt(selStart());
             const QString tabs = LeadingTabs(lineText(h));
-            QPlainTextEdit::keyPressEvent(e);
+            // Shift+Return would insert a soft line break; every Return
+            // starts a real line.
+            QKeyEvent plain(e->type(), e->key(), e->modifiers() & ~Qt::ShiftModifier, e->text(), e->isAutoRepeat(),
+                            ushort(e->count()));
+            QPlainTextEdit::keyPressEvent(&plain);
             consumed = true;
             if (!tabs.isEmpty()) replaceSelection(tabs);
             mQueue.pushFront(h);
@@ -489,12 +505,12 @@ void SourceEditor::showMotorHelpTag(const QString& name, int number, const QPoin
 
 void SourceEditor::wheelEvent(QWheelEvent* e) {
     if (e->modifiers() & Qt::AltModifier) {
-        const QString sel = textCursor().selectedText();
-        if (!sel.isEmpty() && IsNumericText(sel)) {
-            const int step = e->angleDelta().y() != 0 ? e->angleDelta().y() / 120 : e->angleDelta().x() / 120;
-            const int v = std::max(0, int(sel.trimmed().toDouble()) + (step == 0 ? (e->angleDelta().y() > 0 ? 1 : -1) : step));
+        // Some platforms turn an Alt+wheel into a horizontal turn.
+        const int delta = e->angleDelta().y() != 0 ? e->angleDelta().y() : e->angleDelta().x();
+        const int step = delta / 120 != 0 ? delta / 120 : (delta > 0 ? 1 : -1);
+        const QString s = delta == 0 ? QString() : WheelStepNumber(textCursor().selectedText(), step);
+        if (!s.isEmpty()) {
             const int start = selStart();
-            const QString s = QString::number(v);
             replaceSelection(s);
             setSelection(start, int(s.size()));
             e->accept();
@@ -681,19 +697,29 @@ void SourceEditor::reportServo(const QString& message) {
     emit servoMessage(message);
 }
 
+// With no controller link at all (no palette) a servo command cannot go
+// anywhere; that is logged rather than dropped unseen.
+static ServoLink* linkOrLog(ServoLink* link) {
+    if (!link) platform::Log::SetLog(QStringLiteral("No controller link for the servo command"));
+    return link;
+}
+
 void SourceEditor::servoPower(bool on) {
-    if (!mServoLink) return;
-    const QString refused = mServoLink->execute(ServoPowerCommand(on), true, nullptr);
+    ServoLink* link = linkOrLog(servoLink());
+    if (!link) return;
+    const QString refused = link->execute(ServoPowerCommand(on), true, nullptr);
     if (!refused.isEmpty()) reportServo(refused);
 }
 
 void SourceEditor::doGetMotor(const QString& group) {
-    if (!mServoLink || !IsServoReadGroup(group)) return;
+    if (!IsServoReadGroup(group)) return;
+    ServoLink* link = linkOrLog(servoLink());
+    if (!link) return;
     // Each accepted read gets a number; a reply is inserted only for the read
     // that is still the latest, and only with that read's own bytes.
     const quint64 token = mReadSerial + 1;
     QPointer<SourceEditor> self(this);
-    const QString refused = mServoLink->execute(
+    const QString refused = link->execute(
         ServoReadRequest(group), true, [self, group, token](bool ok, const QByteArray& reply, const QString& error) {
             if (!self || token != self->mReadSerial) return;
             guarded("CmdTimer", [&] {
@@ -718,7 +744,8 @@ void SourceEditor::doGetMotor(const QString& group) {
 }
 
 void SourceEditor::doMoveMotor() {
-    if (!mServoLink) return;
+    ServoLink* link = linkOrLog(servoLink());
+    if (!link) return;
     const MoveCommand m = MoveCommandFromLine(lineText(lineAt(selStart())), mRoboType, mLimits);
     if (!m.send) {
         if (!m.error.isEmpty()) {
@@ -727,7 +754,7 @@ void SourceEditor::doMoveMotor() {
         }
         return;
     }
-    const QString refused = mServoLink->execute(m.bytes, true, nullptr);
+    const QString refused = link->execute(m.bytes, true, nullptr);
     if (!refused.isEmpty()) reportServo(refused);
 }
 

@@ -105,6 +105,8 @@ public:
     JumpHistory& history() { return mHistory; }
     void goBackForward(int direction);
     void dataJump(int line1);  // go to line
+    // A jump made by the window (a result-list row): recorded, buttons updated.
+    void recordJump(int targetLine0, int fromLine1);
     // A double click on a search-hit row of the result list ("pos/len"):
     // the hit is selected and the jump recorded. False for a malformed tag.
     bool jumpToSearchHit(const QString& tag);
@@ -121,7 +123,9 @@ public:
     int previousMotorTag() const { return mPrevMotorTag; }
 
     // --- servos ---------------------------------------------------------------
+    // Without a link of its own the editor uses DefaultServoLink().
     void setServoLink(ServoLink* link) { mServoLink = link; }
+    ServoLink* servoLink() const { return mServoLink ? mServoLink : DefaultServoLink(); }
     void doGetMotor(const QString& group);  // read positions into MOVE lines at the caret
     void doMoveMotor();                     // send the MOVE line of the caret
     void servoPower(bool on);
