@@ -45,6 +45,9 @@ void MotorInfoClass::Orientation(double angle) {
     // Place the group so that it turns about its pivot P: position P - R(P).
     // The parts are modelled where they sit in the standing robot, so every
     // group's frame is the model's frame at rest and no further shift applies.
+    // A fixed rest shift per joint cannot serve: a grounded leg hangs its
+    // joints in the reverse order, so the shifts would add up with the other
+    // sign there and the same part would sit elsewhere than in a hanging leg.
     if (TurnsAboutPivot(mID) || (mHeadMotor != 0 && mID == mHeadMotor))
         mModel->SetPosition(mMotorAxis.Minus(turned.Transform(mMotorAxis)));
 }

@@ -17,27 +17,6 @@ scene::Vector3D roboMODEL::OrbitCylinder(const scene::Vector3D& centre, double r
     return robo3D::OrbitCylinder(centre, radius, angle, height);
 }
 
-QString roboMODEL::ConflictCheck() const {
-    return robo3D::ConflictCheck(
-        [this](int joint) -> const scene::Group3D* {
-            if (joint < 0 || joint >= kJointCount) return nullptr;
-            return mMotor[size_t(joint)]->mModel.get();
-        },
-        mGrounding);
-}
+QString roboMODEL::ConflictCheck() const { return robo3D::ConflictCheck(*this); }
 
-bool roboMODEL::Action(const robo3D::MoveValueClass& frame) {
-    BODYRESET();
-    for (int i = 0; i < 24; ++i) mMotor[size_t(i)]->SetAngle(frame.mRobo[size_t(i)]);
-    moveALL(true);
-    BODYPOSITION();
-    if (frame.mGrounding == mGrounding) return false;
-    const int foot = frame.mGrounding == kRight ? 18 : frame.mGrounding == kLeft ? 0 : -1;
-    if (foot >= 0 && mMotor[size_t(foot)]->mModel) {
-        if (auto first = mMotor[size_t(foot)]->mModel->Item(0)) {
-            mBodyPos.X = first->Position().X;
-            mBodyPos.Z = first->Position().Z;
-        }
-    }
-    return true;
-}
+bool roboMODEL::Action(const robo3D::MoveValueClass& frame) { return robo3D::Action(*this, frame); }

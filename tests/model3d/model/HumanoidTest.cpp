@@ -54,8 +54,10 @@ TEST_F(Humanoid, ConstructionInAnEmptyView) {
     EXPECT_EQ(robo3D::gMPO, m->mMPO);
     // Every joint at its rest value.
     const int rest[24] = {100, 73, 145, 93, 100, 100, 100, 18, 94, 0, 0, 0, 100, 18, 94, 0, 0, 0, 100, 73, 145, 93, 100, 100};
-    for (int c = 0; c < 24; ++c)
-        if (c != 5 && c != 23) EXPECT_DOUBLE_EQ(m->mMotor[size_t(c)]->GetAngle(), rest[c]) << c;
+    for (int c = 0; c < 24; ++c) {
+        if (c == 5 || c == 23) continue;  // no hip yaw: never given a rest value
+        EXPECT_DOUBLE_EQ(m->mMotor[size_t(c)]->GetAngle(), rest[c]) << c;
+    }
 
     // A second model in the same view: no floor, appended after the first.
     auto second = NewModel(0, space);
@@ -310,6 +312,85 @@ TEST_F(Humanoid, GroundedFootStaysWhileTheLegAboveItMoves) {
         const auto after = PartBoxes(*m);
         ExpectSameBox(before.at(r.foot), after.at(r.foot), 1e-9, r.foot);
         EXPECT_GT(std::fabs(after.at("BodyBracket").Min.Z - before.at("BodyBracket").Min.Z), 0.5) << r.foot;
+    }
+}
+
+TEST_F(Humanoid, GroundedFootStaysForEveryChannelOfItsLeg) {
+    // Every joint of the grounded leg, the hip yaw included, turns what lies
+    // above it; none of them moves the grounded foot.
+    for (int type : {0, 1}) {
+        for (int g : {1, 2}) {
+            auto m = NewModel(type);
+            m->MOVE(StandardPoseText(type));
+            m->ChangeGROUNDING(g, false);
+            const int first = g == 1 ? 18 : 0;
+            const int last = g == 1 ? m->mRightLegMax : m->mLeftLegMax;
+            const QString foot = g == 1 ? "RightFootCoverN" : "LeftFootCoverN";
+            for (int c = first; c <= last; ++c) {
+                const auto before = PartBoxes(*m);
+                const int value = int(std::lround(m->mMotor[size_t(c)]->GetAngle()));
+                m->MOVE(c, value + 15, false);
+                const auto after = PartBoxes(*m);
+                const QString what = QStringLiteral("type %1 grounding %2 channel %3").arg(type).arg(g).arg(c);
+                ExpectSameBox(before.at(foot), after.at(foot), 1e-9, what);
+                const double moved = (after.at("BodyBracket").Center() - before.at("BodyBracket").Center()).Length();
+                EXPECT_GT(moved, 0.1) << what.toStdString();
+                m->MOVE(c, value, false);
+            }
+        }
+    }
+}
+
+TEST_F(Humanoid, HangingLegFollowsItsHipUnderEveryGrounding) {
+    // Regression guard: the hip joint of the hanging leg carries the whole
+    // leg down to the foot in every grounding, so turning it swings the
+    // foot out by the same amount, and the grounded foot stays.
+    struct Row {
+        int grounding;
+        int hip;
+        const char* foot;
+        const char* grounded;
+    };
+    for (int type : {0, 1}) {
+        for (const Row& r : {Row{0, 4, "LeftFootCoverN", nullptr}, Row{1, 4, "LeftFootCoverN", "RightFootCoverN"},
+                             Row{0, 22, "RightFootCoverN", nullptr}, Row{2, 22, "RightFootCoverN", "LeftFootCoverN"}}) {
+            auto m = NewModel(type);
+            m->MOVE(StandardPoseText(type));
+            m->ChangeGROUNDING(r.grounding, false);
+            const auto before = PartBoxes(*m);
+            m->MOVE(r.hip, 130, false);
+            const auto after = PartBoxes(*m);
+            const QString what = QStringLiteral("type %1 grounding %2 hip %3").arg(type).arg(r.grounding).arg(r.hip);
+            // The foot hangs about nine units below the hip pivot: 30 degrees swing it by about 4.5.
+            const double swing = (after.at(r.foot).Center() - before.at(r.foot).Center()).Length();
+            EXPECT_GT(swing, 4.0) << what.toStdString();
+            EXPECT_LT(swing, 6.0) << what.toStdString();
+            if (r.grounded) ExpectSameBox(before.at(r.grounded), after.at(r.grounded), 1e-9, what);
+        }
+    }
+}
+
+TEST_F(Humanoid, UpperBodyMovesAsOneWhenTheGroundedAnkleTurns) {
+    // With a foot grounded the ankle tilts everything above it as one piece:
+    // head, arms and hands keep their places on the body. (The collision
+    // check's axis-aligned boxes of a tilted robot may then overlap where
+    // the upright ones did not; the parts themselves do not move apart.)
+    for (int g : {1, 2}) {
+        auto m = NewModel(0);
+        m->MOVE(StandardPoseText());
+        m->ChangeGROUNDING(g, false);
+        const auto body = m->mMotor[25]->mModel;
+        ASSERT_TRUE(body);
+        auto relative = [&](int joint) {
+            return body->WorldMatrix().AffineInverse() * m->mMotor[size_t(joint)]->mModel->Item(0)->WorldMatrix();
+        };
+        std::map<int, scene::Matrix4> before;
+        for (int j : {6, 8, 12, 14}) before[j] = relative(j);
+        const scene::Vector3D bodyAt = body->ComputeBounds().Center();
+        m->MOVE(g == 1 ? 18 : 0, 130, false);
+        EXPECT_GT((body->ComputeBounds().Center() - bodyAt).Length(), 3.0) << "the body tilts over the ankle";
+        for (int j : {6, 8, 12, 14})
+            for (int k = 0; k < 16; ++k) EXPECT_NEAR(relative(j).m[size_t(k)], before[j].m[size_t(k)], 1e-9) << j;
     }
 }
 

@@ -75,12 +75,17 @@ TEST_F(ModelMotionTest, StandardPoseHasNoCollisionInAnyTypeOrGrounding) {
 TEST_F(ModelMotionTest, CrossedFeetCollide) {
     // One hip drawn inward until its foot runs into the other one; the two
     // mirror poses give the same single group, in the left foot's row.
+    // Under every grounding: the boxes are the same parts wherever the tree
+    // is rooted.
     const std::pair<int, int> poses[] = {{4, 90}, {22, 90}};
     for (const auto& [channel, value] : poses) {
-        auto model = build(0);
-        model->MOVE(standardPose(0));
-        model->MOVE(channel, value, false);
-        EXPECT_EQ(ConflictCheck(*model), "FootL11/=FootR16/") << "channel " << channel;
+        for (int grounding : {0, 1, 2}) {
+            auto model = build(0);
+            model->MOVE(standardPose(0));
+            model->ChangeGROUNDING(grounding, false);
+            model->MOVE(channel, value, false);
+            EXPECT_EQ(ConflictCheck(*model), "FootL11/=FootR16/") << "channel " << channel << " grounding " << grounding;
+        }
     }
     // Further in, the lower legs and ankles meet too, each pair once, in row order.
     auto model = build(0);
