@@ -101,6 +101,7 @@ bool TransmitEngine::isOneByteCommand(const QByteArray& n) const {
 }
 
 bool TransmitEngine::IsBusy() const {
+    if (mStarting) return true;
     return !mZelCmd.isEmpty() && mZelCmd != kTerminal && State(mZelId) == ExchangeState::Running;
 }
 
@@ -113,6 +114,9 @@ quint64 TransmitEngine::refuse(const QString& message) {
     const quint64 id = mNextId++;
     mResults.insert(id, {ExchangeState::Failed, message});
     mResults.remove(id - kKeptResults);
+    // The close flag was meant for the refused command only; left set, it
+    // would release the port at the end of whatever command runs next.
+    mAllowClose = false;
     platform::Beep();
     platform::Log::SetLog(QStringLiteral("Controller link: ") + message);
     SetMsg(message);
@@ -174,14 +178,21 @@ quint64 TransmitEngine::begin(const QByteArray& name, const QByteArray& data, in
     mBlockNo = 0;
     mBlockCount = 0;
     mBlockChecked = false;
+    // Taken now: a caller that sets the flag for a later command (and is
+    // refused while this one runs) must not change how this one ends.
+    mCloseAtEnd = mAllowClose;
 
     mZelId = mNextId++;
     mResults.insert(mZelId, {ExchangeState::Running, {}});
     mResults.remove(mZelId - kKeptResults);
 
     InitPrg(true);
+    // The port dialog and the connection messages are modal: while they run
+    // the event loop, no other command may start.
+    mStarting = true;
     if (!mSettings->mPortInfo && mShowPortSettings) mShowPortSettings();
     if (!mZelOpen) mZelOpen = RbPortOpen();
+    mStarting = false;
     if (!mZelOpen) {
         InitPrg(false);
         finishExchange(false, mOpenFailure.isEmpty()
@@ -455,7 +466,10 @@ void TransmitEngine::writeOut(const QByteArray& bytes, Frame frame) {
         fail(KV7_TEXT("TransmitWindow.kWriteFailed", "The bytes could not be sent to the controller."));
         return;
     }
-    mReplyTimer.start(frame == Frame::ModemLine ? mModemReplyTimeoutMs : mReplyTimeoutMs);
+    // The wait above only hands the bytes to the driver: the time they take
+    // on the line (10 bit times each) comes before the reply can.
+    const int lineMs = static_cast<int>(bytes.size() * 10000LL / qMax(1, LineRate())) + 1;
+    mReplyTimer.start((frame == Frame::ModemLine ? mModemReplyTimeoutMs : mReplyTimeoutMs) + lineMs);
 }
 
 void TransmitEngine::setRate(int baud) {
@@ -741,16 +755,21 @@ void TransmitEngine::Receive_PROGRAM_INFORMATION(const QByteArray& reply) {
 // ---------------------------------------------------------------------------
 // Upload and delete
 
-// The controller answers a block with the sum byte it computed over the
-// block; anything else means the block was not taken.
+bool TransmitEngine::BlockReplyAccepted(quint8 reply, quint8 blockSum, quint8 transferReply) {
+    return reply == blockSum || reply == transferReply;
+}
+
 bool TransmitEngine::checkBlockReply(const QByteArray& reply) {
     mBlockChecked = true;
-    if (reply.size() == 1 && reply[0] == mBlockSum) return true;
+    if (reply.size() == 1 &&
+        BlockReplyAccepted(static_cast<quint8>(reply[0]), static_cast<quint8>(mBlockSum),
+                           static_cast<quint8>(mTransferReply)))
+        return true;
     fail(KV7_TEXT("TransmitWindow.kBlockRefused",
-                  "The upload failed: the controller refused block %1 of %2 (answer %3, expected %4).")
+                  "The upload failed: the controller refused block %1 of %2 (answer %3).")
              .arg(mBlockNo)
              .arg(mBlockCount)
-             .arg(hex(reply), hex(QByteArray(1, mBlockSum))));
+             .arg(hex(reply)));
     return false;
 }
 
@@ -768,7 +787,8 @@ void TransmitEngine::Receive_TRANSMITION(const QByteArray& reply) {
     case 1: mZelStep = 2; writeOut(IntToChrHigh(mDataSize)); break;
     case 2: mZelStep = 3; writeOut(QByteArrayLiteral("?")); break;
     case 3: {
-        if (mBlockNo > 0 && !checkBlockReply(reply)) return;
+        if (mBlockNo == 0) mTransferReply = reply.isEmpty() ? char(0) : reply[0];
+        else if (!checkBlockReply(reply)) return;
         const QByteArray block = MakeSendData129(mWriteData.left(kUploadBlockData));
         mWriteData.remove(0, kUploadBlockData);
         ++mBlockNo;
@@ -850,7 +870,7 @@ void TransmitEngine::memoryEndTest(const QByteArray& reply) {
     if (mZelAddr >= mDataSize) {
         InitPrg(true);
         markFinished();
-        if (mAllowClose) RbPortClose(false);
+        if (mCloseAtEnd) RbPortClose(false);
         return;
     }
     ++mZelAddr;
@@ -864,14 +884,14 @@ void TransmitEngine::statusReply(const QByteArray& reply) {
         mSerialBackUpTimer.stop();
         InitPrg(true);
         markFinished();
-        if (mAllowClose) RbPortClose(false);
+        if (mCloseAtEnd) RbPortClose(false);
         return;  // the last reply counts no step
     }
     const QByteArray next = mWriteData.left(1);
     mWriteData.remove(0, 1);
     mSerialBackUpTimer.start();
     writeOut(next);
-    progressStep();
+    if (!mZelCmd.isEmpty()) progressStep();  // a failed write has ended the command
 }
 
 // ---------------------------------------------------------------------------

@@ -57,6 +57,16 @@ public:
     QString PortInfoHelpTag() const;
     bool IsBusy() const;
 
+    // Whether the controller took an upload block, judged by its one reply
+    // byte. No success value of the controller is known, so only an answer
+    // that no accepting controller gives counts as a refusal: the block's own
+    // sum byte (the controller confirms the sum it computed, or echoes the
+    // last byte of the last block), or the same answer it gave to the "?"
+    // that opened the transfer (an acknowledgment that never changes, or the
+    // echo of the "?" that trails every other block) are taken; anything
+    // else is a refusal. A missing reply is a failure of its own (time-out).
+    static bool BlockReplyAccepted(quint8 reply, quint8 blockSum, quint8 transferReply);
+
     // --- memory, servo and status commands -----------------------------------
     quint64 Cmd_SRAM_READ(int address, int count);
     quint64 Cmd_INTROM_READ(int address, int count);
@@ -229,7 +239,10 @@ private:
     int mBlockNo = 0;
     int mBlockCount = 0;
     char mBlockSum = 0;
+    char mTransferReply = 0;  // the controller's answer to the "?" before block 1
     bool mBlockChecked = false;
+    bool mCloseAtEnd = false;  // mAllowClose as it stood when the command started
+    bool mStarting = false;    // inside RbCmdSend (a modal dialog may run the event loop)
     int mWirelessChunk = 1;
 
     quint64 mZelId = 0;

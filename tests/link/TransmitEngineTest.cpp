@@ -7,6 +7,8 @@
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTimer>
+#include <utility>
 #include <gtest/gtest.h>
 
 using namespace kv7test;
@@ -170,6 +172,79 @@ TEST_F(EngineTest, SecondCommandDuringAnUploadIsRefused) {
     EXPECT_EQ(emu.lastUpload(), QByteArray(1000, 'x'));
     EXPECT_EQ(emu.commandCount(0xFB), 0);
     EXPECT_TRUE(emu.violations().isEmpty()) << emu.violations().join('\n').toStdString();
+}
+
+TEST_F(EngineTest, ARefusedCallersCloseFlagDoesNotReleaseTheRunningCommandsPort) {
+    emu.setPaced(true);
+    engine->mAllowClose = false;  // this caller keeps the port after its read
+    const quint64 read = engine->Cmd_SRAM_READ(0, 40);
+    ASSERT_TRUE(WaitFor([&] { return emu.hostBytes().size() >= 8; }));
+    engine->mAllowClose = true;  // another caller, refused while the read runs
+    EXPECT_EQ(engine->State(engine->Cmd_SRAM_READ(0, 1)), State::Failed);
+    EXPECT_FALSE(engine->mAllowClose) << "the flag belonged to the refused command";
+    ASSERT_TRUE(WaitForEnd(*engine, read, 5000));
+    EXPECT_EQ(engine->State(read), State::Finished);
+    EXPECT_TRUE(engine->mZelOpen) << "the read ends as its own caller asked";
+    engine->RbPortClose(false);
+}
+
+TEST_F(EngineTest, ACommandStartedWhileThePortDialogIsOpenIsRefused) {
+    settings.mPortInfo.reset();
+    const LinkSettings chosen = SettingsFor(emu);
+    quint64 intruder = 0;
+    engine->mShowPortSettings = [&] {
+        // The modal dialog runs the event loop: a timer's command arrives.
+        intruder = engine->Cmd_Excute(H("fb"), true);
+        settings.mPortInfo = chosen.mPortInfo;
+    };
+    const quint64 run = engine->RbCmdSend("RUN");
+    EXPECT_EQ(engine->State(intruder), State::Failed);
+    ASSERT_TRUE(WaitForEnd(*engine, run));
+    EXPECT_EQ(engine->State(run), State::Finished);
+    EXPECT_EQ(emu.hostBytes(), H("fb")) << "only the RUN went out";
+    EXPECT_EQ(emu.commandCount(0xFB), 1);
+}
+
+// A line at 9600 baud whose bytes take their real time to go out before the
+// device answers (a pseudo-terminal passes them at once).
+class SlowLineLink : public SerialLink {
+public:
+    SerialOpenError open(const QString&, int baud, QString*) override {
+        mOpen = true;
+        mBaud = baud;
+        return SerialOpenError::None;
+    }
+    void close() override { mOpen = false; }
+    bool isOpen() const override { return mOpen; }
+    bool setBaudRate(int baud) override { mBaud = baud; return true; }
+    int baudRate() const override { return mBaud; }
+    bool write(const QByteArray& bytes) override {
+        const int lineMs = static_cast<int>(bytes.size() * 10000LL / mBaud);
+        QTimer::singleShot(lineMs + 5, this, [this] {
+            mIn += "k";
+            emit readyRead();
+        });
+        return true;
+    }
+    bool waitUntilSent(bool) override { return true; }
+    QByteArray readAll() override { return std::exchange(mIn, QByteArray()); }
+    void discardInput() override { mIn.clear(); }
+
+private:
+    bool mOpen = false;
+    int mBaud = 9600;
+    QByteArray mIn;
+};
+
+TEST_F(EngineTest, ALongWriteIsNotTimedOutWhileItIsStillOnTheLine) {
+    SlowLineLink link;
+    TransmitEngine e(&settings, &link);
+    e.setReplyTimeout(50);
+    const quint64 id = e.RbCmdSend("SEND_STRING_COMMAND", QByteArray(200, 'a'));  // 208 ms at 9600
+    ASSERT_TRUE(WaitFor([&] { return e.State(id) != State::Running; }, 2000));
+    EXPECT_EQ(e.State(id), State::Finished) << e.FailureMessage(id).toStdString();
+    EXPECT_EQ(e.mReadData, "k");
+    e.RbPortClose(true);
 }
 
 TEST_F(EngineTest, EveryFailureModeEndsTheCommandWithThePortReleased) {

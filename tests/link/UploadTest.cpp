@@ -131,16 +131,61 @@ TEST_F(UploadTest, DeleteSendsTheEmptyProgramAsTwoBlocks) {
     EXPECT_EQ(emu.extRom(0, 129), block);
 }
 
+TEST(BlockReply, OnlyAnAnswerNoAcceptingControllerGivesIsARefusal) {
+    struct Row { const char* what; quint8 reply, sum, transfer; bool accepted; };
+    const Row rows[] = {
+        {"its own sum confirmed", 0xC0, 0xC0, '?', true},
+        {"the trailing ? echoed", '?', 0xC0, '?', true},
+        {"the same acknowledgment as for the ?", 0x06, 0xC0, 0x06, true},
+        {"a sum that differs", 0x3F, 0xC0, 0x06, false},
+        {"another answer than for the ?", 0x15, 0xC0, 0x06, false},
+        {"the complement of the sum", 0x7F, 0x80, '?', false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(TransmitEngine::BlockReplyAccepted(r.reply, r.sum, r.transfer), r.accepted);
+    }
+}
+
+TEST_F(UploadTest, EveryWayOfAcceptingABlockUploadsTheProgram) {
+    using A = ControllerEmulator::BlockAnswer;
+    const QByteArray data = Program(300);
+    for (const A answer : {A::Sum, A::LastByte, A::Acknowledge}) {
+        SCOPED_TRACE(static_cast<int>(answer));
+        ControllerEmulator device;
+        ASSERT_TRUE(device.start());
+        device.setBlockAnswer(answer);
+        LinkSettings s = SettingsFor(device);
+        TransmitEngine e(&s);
+        e.setEndOfUploadDelay(10);
+        const quint64 id = e.RbCmdSend("TRANSMITION", data);
+        ASSERT_TRUE(WaitForEnd(e, id));
+        EXPECT_EQ(e.State(id), State::Finished) << e.FailureMessage(id).toStdString();
+        EXPECT_EQ(device.extRom(0, 300), data);
+    }
+}
+
 TEST_F(UploadTest, RefusedBlockFailsNamingTheBlock) {
-    // EC, size, size and "?" are answered right; block 1 is refused.
+    // EC, size, size and "?" are answered right; block 1 is refused (its
+    // answer is the complement of its sum, 7F: neither the sum nor "?").
     emu.setFailure(ControllerEmulator::Failure::WrongReply, 4);
-    const quint64 id = engine->RbCmdSend("TRANSMITION", Program(300));
+    const quint64 id = engine->RbCmdSend("TRANSMITION", QByteArray(300, 'u'));
     ASSERT_TRUE(WaitForEnd(*engine, id));
     EXPECT_EQ(engine->State(id), State::Failed);
     EXPECT_TRUE(engine->FailureMessage(id).contains("refused block 1 of 3")) << engine->FailureMessage(id).toStdString();
     EXPECT_EQ(engine->StatusText(), engine->FailureMessage(id));
     EXPECT_FALSE(engine->mZelOpen);
     EXPECT_EQ(emu.hostBytes().size(), 4 + 130) << "nothing is sent after the refusal";
+}
+
+TEST_F(UploadTest, AcknowledgingControllerRefusingTheSecondBlock) {
+    // 06 for everything up to block 1, then another answer (F9) to block 2.
+    emu.setBlockAnswer(ControllerEmulator::BlockAnswer::Acknowledge);
+    emu.setFailure(ControllerEmulator::Failure::WrongReply, 4 + 130);
+    const quint64 id = engine->RbCmdSend("TRANSMITION", QByteArray(300, 'u'));
+    ASSERT_TRUE(WaitForEnd(*engine, id));
+    EXPECT_EQ(engine->State(id), State::Failed);
+    EXPECT_TRUE(engine->FailureMessage(id).contains("refused block 2 of 3")) << engine->FailureMessage(id).toStdString();
 }
 
 TEST_F(UploadTest, UnplugMidUploadFailsNamingTheBlock) {

@@ -44,6 +44,7 @@ enum class St {
 struct ControllerEmulator::State {
     ControllerEmulator::Connection connection = ControllerEmulator::Connection::Direct;
     int wirelessSize = 1;
+    ControllerEmulator::BlockAnswer blockAnswer = ControllerEmulator::BlockAnswer::Sum;
     bool paced = false;
     bool passive = false;
     bool split = false;
@@ -297,7 +298,18 @@ QByteArray ControllerEmulator::modemByte(quint8 b) {
     return QByteArrayLiteral("?\r\n");
 }
 
-QByteArray ControllerEmulator::controllerByte(quint8 b, int) {
+QByteArray ControllerEmulator::controllerByte(quint8 b, int baud) {
+    State& s = *mS;
+    const bool uploading = (s.st == St::Idle && b == 0xEC) || s.st == St::UpSizeLo || s.st == St::UpSizeHi ||
+                           s.st == St::UpQuery || s.st == St::UpBlock || s.st == St::UpBlockQuery;
+    const bool wired = s.code == 0xEC || (s.st == St::Idle && b == 0xEC);
+    QByteArray reply = uploadOrOtherByte(b, baud);
+    if (uploading && wired && !reply.isEmpty() && s.blockAnswer == BlockAnswer::Acknowledge)
+        reply = one(s.blockOk ? 0x06 : 0x15);
+    return reply;
+}
+
+QByteArray ControllerEmulator::uploadOrOtherByte(quint8 b, int) {
     State& s = *mS;
     switch (s.st) {
     case St::Idle:
@@ -308,6 +320,7 @@ QByteArray ControllerEmulator::controllerByte(quint8 b, int) {
         case 0xF7: case 0xF8: case 0xB3: case 0xF2: s.st = St::MemLo; return one(b);
         case 0xB4: case 0xF4: s.st = St::RomKey; return one(b);
         case 0xEC:
+            s.blockOk = true;
             s.st = St::UpSizeLo;
             if (s.connection != Connection::Wireless) s.expectedBaud = 115200;
             return one(b);
@@ -406,6 +419,7 @@ QByteArray ControllerEmulator::controllerByte(quint8 b, int) {
     case St::UpBlockQuery:
         if (b != '?') s.violations << QStringLiteral("upload: expected ? behind a block");
         s.st = St::UpBlock;
+        if (s.blockAnswer == BlockAnswer::LastByte && s.blockOk) return one(b);
         return one(s.romData);
     case St::WlKey:
         if (b != 0x0E) s.violations << QStringLiteral("wireless upload: expected 0E");
@@ -453,6 +467,7 @@ QByteArray ControllerEmulator::controllerByte(quint8 b, int) {
 
 void ControllerEmulator::setConnection(Connection c) { std::lock_guard l(mMutex); mS->connection = c; }
 void ControllerEmulator::setWirelessWriteSize(int n) { std::lock_guard l(mMutex); mS->wirelessSize = n; }
+void ControllerEmulator::setBlockAnswer(BlockAnswer a) { std::lock_guard l(mMutex); mS->blockAnswer = a; }
 void ControllerEmulator::setPaced(bool p) { std::lock_guard l(mMutex); mS->paced = p; }
 void ControllerEmulator::setPassive(bool p) { std::lock_guard l(mMutex); mS->passive = p; }
 void ControllerEmulator::setSplitReplies(bool split) { std::lock_guard l(mMutex); mS->split = split; }

@@ -43,6 +43,12 @@ namespace kv7test {
 class ControllerEmulator {
 public:
     enum class Connection { Direct, BlueSMiRF, Wireless };
+    // How the controller answers the bytes of an upload: it echoes each byte
+    // and confirms a block with the sum it computed (Sum); it echoes the last
+    // byte of every write, "?" for a block followed by "?" (LastByte); or it
+    // acknowledges everything of the upload with 06 (Acknowledge). A block
+    // whose sum is wrong gets the complement of its sum, or 15 when acknowledging.
+    enum class BlockAnswer { Sum, LastByte, Acknowledge };
     enum class Failure {
         None,
         Silent,      // never answers
@@ -73,6 +79,7 @@ public:
     // --- how it behaves ---
     void setConnection(Connection c);
     void setWirelessWriteSize(int bytes);
+    void setBlockAnswer(BlockAnswer answer);
     void setPaced(bool paced);
     void setFailure(Failure f, int count = 0);
     // Passive: records what arrives and never answers (string commands, terminals).
@@ -114,6 +121,7 @@ private:
     void run();
     QByteArray process(quint8 b, int baud, int index);
     QByteArray controllerByte(quint8 b, int baud);
+    QByteArray uploadOrOtherByte(quint8 b, int baud);
     QByteArray modemByte(quint8 b);
     int readBaud() const;
 
