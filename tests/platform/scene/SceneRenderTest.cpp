@@ -143,3 +143,23 @@ TEST(SceneRender, ViewClosesCleanlyWhileItsSpaceLivesOn) {
     space->Update();  // no handler left pointing at the dead view
     SUCCEED();
 }
+
+TEST(SceneRender, MeshWithoutNormalsIsDrawnWithoutReadingPastThem) {
+    // Regression: a mesh made in code, without normals, was read past the
+    // end of its (empty) normals when its buffers were made.
+    auto geometry = std::make_shared<MeshGeometry>();
+    geometry->points = {-3, -3, 0, 3, -3, 0, 0, 3, 0};
+    geometry->indices = {0, 1, 2};
+    auto object = std::make_shared<Object3D>();
+    auto material = std::make_shared<Material>();
+    material->HasDiffuseColor = true;
+    material->DiffuseColor = {255, 0, 0};
+    object->Meshes().push_back(TriMesh{geometry, material});
+    auto space = std::make_shared<Space3D>();
+    space->Camera()->SetPosition({0, 0, -30});
+    space->Objects()->Append(object);
+    OffscreenRenderer renderer;
+    ASSERT_TRUE(renderer.isValid());
+    const QImage img = renderer.render(*space, QSize(200, 200));
+    EXPECT_NE(Centroid(img, Reddish), QPoint(-1, -1));
+}

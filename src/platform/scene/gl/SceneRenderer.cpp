@@ -116,9 +116,13 @@ SceneRenderer::MeshBuffers* SceneRenderer::buffersFor(const std::shared_ptr<cons
     b->used = true;
     std::vector<float> interleaved;
     interleaved.reserve(g->points.size() * 2);
+    // A mesh made in code may come without normals: it is drawn with one
+    // flat normal rather than read past the end of its normals.
+    const bool hasNormals = g->normals.size() == g->points.size();
     for (size_t i = 0; i + 2 < g->points.size(); i += 3) {
         interleaved.insert(interleaved.end(), {g->points[i], g->points[i + 1], g->points[i + 2]});
-        interleaved.insert(interleaved.end(), {g->normals[i], g->normals[i + 1], g->normals[i + 2]});
+        if (hasNormals) interleaved.insert(interleaved.end(), {g->normals[i], g->normals[i + 1], g->normals[i + 2]});
+        else interleaved.insert(interleaved.end(), {0.0f, 0.0f, 1.0f});
     }
     b->vertices.create();
     b->vertices.bind();
