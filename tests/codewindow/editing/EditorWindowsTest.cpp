@@ -1,3 +1,4 @@
+#include "app/gui/MenuBar.h"
 #include "codewindow/editing/gui/FindWindow.h"
 #include "codewindow/editing/gui/GoToLineDialog.h"
 #include "codewindow/editing/gui/SearchBox.h"
@@ -67,6 +68,24 @@ TEST_F(WindowsTest, FindWindowButtonsFollowTheState) {
     EXPECT_EQ(gFind().gFindWindow, nullptr);
     w->refreshButtons();
     EXPECT_FALSE(w->replaceNextButton()->isEnabled());
+}
+
+// The find window had no menu bar, so Close, Find and Find Next did nothing
+// while it was in front.
+TEST_F(WindowsTest, FindWindowMenuItemsWhileInFront) {
+    FindWindow* w = FindWindow::instance();
+    w->show();
+    ASSERT_NE(w->menuBar(), nullptr);
+    w->findField()->setText(QStringLiteral("g6"));
+    EXPECT_TRUE(w->menuBar()->choose(QStringLiteral("EditFind")));
+    EXPECT_EQ(editor.selStart(), 5);
+    EXPECT_TRUE(w->menuBar()->choose(QStringLiteral("EditFindNext")));
+    EXPECT_EQ(editor.selStart(), 16);
+    gFind().gFindWindow = nullptr;  // no search window: Find Next starts again at the top
+    EXPECT_TRUE(w->menuBar()->choose(QStringLiteral("EditFindNext")));
+    EXPECT_EQ(editor.selStart(), 5);
+    EXPECT_TRUE(w->menuBar()->choose(QStringLiteral("FileClose")));
+    EXPECT_FALSE(w->isVisible());
 }
 
 TEST_F(WindowsTest, ReplaceAllRunsInStepsAndEndsWithOneBeep) {

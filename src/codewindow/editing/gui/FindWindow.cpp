@@ -30,10 +30,14 @@ FindWindow* FindWindow::instance() {
 FindWindow::FindWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(KV7_TEXT("MyFindWindow.k検索置換", "Find / Replace"));
-    setFixedSize(435, 120);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     setWindowFlag(Qt::WindowMinimizeButtonHint, false);
     auto* grid = new QGridLayout(this);
+    // Every window carries the program's menu bar; the form keeps its own
+    // 435 x 120 below it.
+    mMenuBar = new KV7MenuBar(this, this);
+    grid->setMenuBar(mMenuBar);
+    setFixedSize(435, 120 + mMenuBar->sizeHint().height());
     auto* l1 = new QLabel(KV7_TEXT("MyFindWindow.k検索S", "Find:"));
     auto* l2 = new QLabel(KV7_TEXT("MyFindWindow.k置換S", "Replace:"));
     for (QLabel* l : {l1, l2}) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -126,6 +130,26 @@ void FindWindow::replaceAll() {
 void FindWindow::cancelReplaceAll() {
     if (!replaceAllRunning()) return;
     mRun.cancel();  // the next step sees it and ends the run
+}
+
+bool FindWindow::menuAction(const QString& name, int) {
+    if (name == QLatin1String("FileClose")) {
+        close();
+        return true;
+    }
+    if (name == QLatin1String("EditFind")) {
+        DoFindStart();
+        return true;
+    }
+    if (name == QLatin1String("EditFindNext")) {
+        findNext();
+        return true;
+    }
+    return false;
+}
+
+void FindWindow::enableMenuItems(QSet<QString>& enabled) {
+    enabled << QStringLiteral("FileClose") << QStringLiteral("EditFind") << QStringLiteral("EditFindNext");
 }
 
 void FindWindow::keyPressEvent(QKeyEvent* e) {

@@ -1,7 +1,9 @@
 #pragma once
 // The one "Find / Replace" window of the program. It keeps no search state
 // of its own: the find state is program-wide, and the window always works on
-// the editor activated last. Escape cancels a running Replace All.
+// the editor activated last. Escape cancels a running Replace All. While
+// it is in front its menu bar answers Close, Find and Find Next.
+#include "app/gui/MenuBar.h"
 #include "codewindow/editing/Find.h"
 
 #include <QTimer>
@@ -16,7 +18,7 @@ class CooperativeTask;
 
 namespace editing {
 
-class FindWindow : public QWidget {
+class FindWindow : public QWidget, public MenuTarget {
     Q_OBJECT
 public:
     // The open window, created when there is none.
@@ -36,6 +38,10 @@ public:
     QPushButton* replaceNextButton() const { return mReplaceNextPB; }
     QPushButton* replaceAllButton() const { return mReplaceAllPB; }
     void refreshButtons();  // the 300 ms enabling tick
+    KV7MenuBar* menuBar() const { return mMenuBar; }
+
+    bool menuAction(const QString& name, int index) override;
+    void enableMenuItems(QSet<QString>& enabled) override;
 
 signals:
     void replaceAllFinished(int replacements);
@@ -47,6 +53,7 @@ private:
     explicit FindWindow(QWidget* parent = nullptr);
     void findTextChanged(const QString& text);
 
+    KV7MenuBar* mMenuBar = nullptr;
     QLineEdit* mFind = nullptr;
     QLineEdit* mReplace = nullptr;
     QPushButton* mFindPB = nullptr;
