@@ -4,6 +4,9 @@
 // reply byte per block byte, is 129 x 2 x 86.8 us = 22.4 ms; the block time
 // must stay within 1.35 times that. The block time measured here is the time
 // between the controller's replies to consecutive blocks of a 16 KB upload.
+// The controller answers a block once, so what a block really costs on the
+// line is 130 bytes out (the block and the "?" behind it) and one back:
+// wire_floor_ms, 11.4 ms; block_vs_wire shows the engine's own overhead.
 #include "link/TransmitEngine.h"
 #include "link/emulator/LinkTestUtil.h"
 
@@ -13,7 +16,8 @@
 
 namespace {
 
-constexpr double kFloorMs = 129.0 * 2 * 10.0 / 115200 * 1000;  // 22.4 ms
+constexpr double kFloorMs = 129.0 * 2 * 10.0 / 115200 * 1000;      // 22.4 ms
+constexpr double kWireFloorMs = (130.0 + 1) * 10.0 / 115200 * 1000;  // 11.4 ms
 
 struct UploadRun {
     double totalMs = 0;
@@ -74,6 +78,7 @@ void BM_Upload16K(benchmark::State& state) {
     state.counters["worst_block_ms"] = last.worstBlockMs;
     state.counters["floor_ms"] = kFloorMs;
     state.counters["block_vs_floor"] = last.meanBlockMs / kFloorMs;
+    state.counters["block_vs_wire"] = last.meanBlockMs / kWireFloorMs;
     state.counters["total_ms"] = last.totalMs;
 }
 BENCHMARK(BM_Upload16K)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

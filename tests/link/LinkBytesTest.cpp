@@ -1,7 +1,6 @@
-// Byte builders, the settings mapping and the information formatter.
+// Byte builders and the information formatter.
 #include "link/ControllerInfoFormat.h"
 #include "link/LinkBytes.h"
-#include "link/LinkSettings.h"
 #include "platform/Clock.h"
 
 #include <gtest/gtest.h>
@@ -61,50 +60,6 @@ TEST(LinkBytes, DeleteBlockAtFixedClock) {
 TEST(LinkBytes, DeleteBlockPadsAndCutsTheName) {
     EXPECT_EQ(MakeDeleteData(QStringLiteral("abc")).left(8), QByteArray("abc") + QByteArray(5, '\x14'));
     EXPECT_EQ(MakeDeleteData(QStringLiteral("abcdefghij")).left(8), QByteArray("abcdefgh"));
-}
-
-TEST(LinkSettingsMapping, RoundTrip) {
-    LinkSettings s;
-    s.mPortInfo = SerialPortInfo{"ttyUSB0", "/dev/ttyUSB0", "/dev/ttyUSB0"};
-    s.mConnectType = LinkSettings::kBlueSMiRF;
-    s.mWirelessWriteSize = 16;
-    s.mNotAutoDisconnect = true;
-    const QStringList lines = s.toLines();
-    EXPECT_EQ(lines, (QStringList{"SerialPort", "ttyUSB0", "/dev/ttyUSB0", "/dev/ttyUSB0", "ConnectType", "2",
-                                  "WirelessWriteSize", "16", "NotAutoDisconnect", "TRUE"}));
-    EXPECT_EQ(LinkSettings::fromLines(lines), s);
-
-    LinkSettings none;
-    EXPECT_FALSE(none.toLines().contains("SerialPort")) << "no port remembered: no SerialPort entry";
-    EXPECT_EQ(LinkSettings::fromLines(none.toLines()), none);
-}
-
-TEST(LinkSettingsMapping, ReadingValues) {
-    struct Row { QStringList lines; int type; int size; bool keep; };
-    const Row rows[] = {
-        {{}, 0, 1, false},  // defaults when the file holds nothing
-        {{"NotAutoDisconnect", "YES"}, 0, 1, true},
-        {{"NotAutoDisconnect", "1"}, 0, 1, true},
-        {{"NotAutoDisconnect", "FALSE"}, 0, 1, false},
-        {{"BlueSMiRF", "TRUE"}, 2, 1, false},  // the older key
-        {{"BlueSMiRF", "FALSE", "ConnectType", "1"}, 1, 1, false},
-        {{"ConnectType", "7"}, 0, 1, false},  // out of range: direct
-        {{"WirelessWriteSize", "0"}, 0, 1, false},
-        {{"WirelessWriteSize", "17"}, 0, 1, false},
-        {{"WirelessWriteSize", "x"}, 0, 1, false},
-        {{"ConnectType"}, 0, 1, false},  // truncated file
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.lines.join('|').toStdString());
-        const LinkSettings s = LinkSettings::fromLines(r.lines);
-        EXPECT_EQ(s.mConnectType, r.type);
-        EXPECT_EQ(s.mWirelessWriteSize, r.size);
-        EXPECT_EQ(s.mNotAutoDisconnect, r.keep);
-    }
-    LinkSettings s;
-    EXPECT_EQ(s.readKey({"SerialPort", "a"}, 0), 2) << "a truncated port entry is skipped, not half read";
-    EXPECT_FALSE(s.mPortInfo);
-    EXPECT_EQ(s.readKey({"Other", "x"}, 0), 0);
 }
 
 TEST(ControllerInfoFormatting, FieldTexts) {

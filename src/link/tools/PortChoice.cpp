@@ -9,11 +9,10 @@ LinkSettings LinkSettingsOf(const dazaRorirUtil::PreferClass& pref) {
     LinkSettings s;
     s.mPortInfo = pref.mPortInfo;
     if (s.mPortInfo && s.mPortInfo->isEmpty()) s.mPortInfo.reset();
-    s.mConnectType = pref.mConnectType >= LinkSettings::kDirect && pref.mConnectType <= LinkSettings::kBlueSMiRF
-                         ? pref.mConnectType
-                         : LinkSettings::kDirect;
-    s.mWirelessWriteSize = qBound(LinkSettings::kMinWirelessWriteSize, pref.mWirelessWriteSize,
-                                  LinkSettings::kMaxWirelessWriteSize);
+    // Hand-edited values outside the choices read as the port dialog shows
+    // them: "Directly" and a chunk size of 1.
+    s.mConnectType = ConnectTypeRow(pref.mConnectType);
+    s.mWirelessWriteSize = WirelessSizeRow(pref.mWirelessWriteSize) + 1;
     s.mNotAutoDisconnect = pref.mNotAutoDisconnect;
     return s;
 }

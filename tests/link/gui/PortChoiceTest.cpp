@@ -67,6 +67,47 @@ TEST(PortChoice, OkStoresTheFourValuesAndWritesTheFileOnce) {
     dazaRorirUtil::setModel3DPrefs(nullptr);
 }
 
+TEST(PortChoice, PortKeysRoundTripThroughTheSettingsFile) {
+    PreferClass written{PreferClass::DefaultsOnly{}};
+    written.mPortInfo = SerialPortInfo{"ttyUSB0", "/dev/ttyUSB0", "/dev/cu.usb"};
+    written.mConnectType = LinkSettings::kBlueSMiRF;
+    written.mWirelessWriteSize = 16;
+    written.mNotAutoDisconnect = true;
+    const QStringList lines = written.SettingsLines();
+    const int at = static_cast<int>(lines.indexOf("SerialPort"));
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(lines.mid(at, 4), (QStringList{"SerialPort", "ttyUSB0", "/dev/ttyUSB0", "/dev/cu.usb"}));
+    PreferClass read{PreferClass::DefaultsOnly{}};
+    read.ApplySettingsLines(lines);
+    EXPECT_EQ(LinkSettingsOf(read), LinkSettingsOf(written));
+
+    written.mPortInfo.reset();
+    EXPECT_FALSE(written.SettingsLines().contains("SerialPort")) << "no port remembered: no entry";
+
+    // What the link sees of hand-written or older files.
+    struct Row { QStringList lines; int type; int size; bool keep; };
+    const Row rows[] = {
+        {{}, 0, 1, false},
+        {{"NotAutoDisconnect", "YES"}, 0, 1, true},
+        {{"NotAutoDisconnect", "1"}, 0, 1, true},
+        {{"NotAutoDisconnect", "FALSE"}, 0, 1, false},
+        {{"BlueSMiRF", "TRUE"}, 2, 1, false},  // the older key
+        {{"ConnectType", "1", "WirelessWriteSize", "8"}, 1, 8, false},
+        {{"ConnectType", "7"}, 0, 1, false},  // out of range: direct
+        {{"WirelessWriteSize", "0"}, 0, 1, false},
+        {{"WirelessWriteSize", "17"}, 0, 1, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.lines.join('|').toStdString());
+        PreferClass p{PreferClass::DefaultsOnly{}};
+        p.ApplySettingsLines(r.lines);
+        const LinkSettings s = LinkSettingsOf(p);
+        EXPECT_EQ(s.mConnectType, r.type);
+        EXPECT_EQ(s.mWirelessWriteSize, r.size);
+        EXPECT_EQ(s.mNotAutoDisconnect, r.keep);
+    }
+}
+
 TEST(PortChoice, LinkSettingsFollowTheProgramSettings) {
     PreferClass pref{PreferClass::DefaultsOnly{}};
     pref.mPortInfo = kABC[0];
