@@ -1,0 +1,149 @@
+// The whole program as it is put together: the real controller palette and
+// code windows under the application's start-up, their menu bars and the
+// Window menu, and the files handed over while the program starts.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "app/core/ControllerPalette.h"
+#include "app/core/PreferClass.h"
+#include "app/core/RecentFiles.h"
+#include "app/core/WindowRegistry.h"
+#include "app/gui/App.h"
+#include "app/gui/DiplomaticWindow.h"
+#include "app/gui/MenuBar.h"
+#include "app/gui/ProgramParts.h"
+#include "platform/Log.h"
+#include "platform/SpecialFolders.h"
+#include "platform/UiSink.h"
+
+using namespace dazaRorirUtil;
+using platform::SpecialFolders;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A menu dump without the enabled column (each window enables what it
+// handles) and without the Window-menu entries of the open documents.
+QString structureOf(const QString& dump) {
+    QStringList out;
+    for (const QString& line : dump.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.trimmed().startsWith(QLatin1String("(entry)"))) continue;
+        QString l = line;
+        l.remove(QRegularExpression(QStringLiteral("\\|(on|off)(?=$|\\|hidden$)")));
+        out << l;
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
+// The title a window shows, without the modified-mark placeholder.
+QString titleOf(QWidget* w) { return w->windowTitle().remove(QStringLiteral("[*]")); }
+
+std::string joined(const QStringList& l) { return l.join(QLatin1Char('|')).toStdString(); }
+
+QStringList windowMenu(QWidget* window) {
+    QStringList texts;
+    auto* bar = window->findChild<KV7MenuBar*>();
+    if (!bar) return {QStringLiteral("<no menu bar>")};
+    for (QAction* a : bar->menuNamed(QStringLiteral("WindowMenu"))->actions()) {
+        if (!a->isSeparator()) texts << a->text();
+    }
+    return texts.mid(2);  // the entries after "Controller Window" and "Show Snaplist"
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(mHome.isValid());
+        for (auto kind : {SpecialFolders::Preferences, SpecialFolders::Documents, SpecialFolders::Pictures}) {
+            SpecialFolders::setOverride(kind, mHome.path());
+        }
+        platform::recordingUiSink().reset();
+        platform::Log::clear();
+        gRecent.clear();
+        gPref.reset();
+        InstallProgramParts(mApp);
+        mApp.mBeforeDisclaimer = [](DiplomaticWindow& d) {
+            QTimer::singleShot(0, &d, [&d] { d.PushButton1->click(); });
+        };
+    }
+    void TearDown() override {
+        QList<QPointer<QWidget>> windows;
+        for (QWidget* w : QApplication::topLevelWidgets()) windows << w;
+        for (const auto& w : windows) {
+            if (w && !w->parentWidget()) delete w.data();
+        }
+        SpecialFolders::clearOverrides();
+        gPref.reset();
+        gRecent.clear();
+    }
+    QString doc(const QString& relative) {
+        const QString p = mHome.filePath(relative);
+        QDir().mkpath(QFileInfo(p).path());
+        QFile f(p);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("MOVE G24,100\r\n");
+        return p;
+    }
+    QWidget* palette() { return dynamic_cast<QWidget*>(gTw); }
+
+    QTemporaryDir mHome;
+    App mApp;
+};
+
+TEST_F(ProgramTest, ThePaletteAndACodeWindowCarryTheMenuBarOfTheTable) {
+    ASSERT_EQ(mApp.Event_Open(), -1);
+    ASSERT_NE(palette(), nullptr);
+    ASSERT_TRUE(mApp.menuAction(QStringLiteral("FileNew"), -1));
+    ASSERT_EQ(gCodeWinRef.open().size(), 1);
+    auto* code = qobject_cast<QWidget*>(gCodeWinRef.open().first());
+    ASSERT_NE(code, nullptr);
+    const QString table = structureOf(QString::fromUtf8(readAll(QStringLiteral(KV7_TEST_DATA "/app/menu_tree.txt"))));
+    ASSERT_FALSE(table.isEmpty());
+    for (QWidget* w : {palette(), code}) {
+        SCOPED_TRACE(w->metaObject()->className());
+        auto* bar = w->findChild<KV7MenuBar*>();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(structureOf(bar->dump()).toStdString(), table.toStdString());
+        EXPECT_EQ(joined(windowMenu(w)), joined({titleOf(code)}));
+    }
+}
+
+TEST_F(ProgramTest, FilesHandedOverBeforeStartUpOpenInRealWindowsAndTheWindowMenuFollowsThem) {
+    const QString first = doc(QStringLiteral("one/walk.bas"));
+    const QString second = doc(QStringLiteral("two/walk.bas"));
+    const QString third = doc(QStringLiteral("run.bas"));
+    for (const QString& p : {first, second, third}) mApp.opener().Event_OpenDocument(p);
+    ASSERT_EQ(mApp.Event_Open(), -1);
+    // Last arrived first; the two walk.bas are two documents.
+    QList<QWidget*> windows;
+    for (QObject* o : gCodeWinRef.open()) windows << qobject_cast<QWidget*>(o);
+    ASSERT_EQ(windows.size(), 3);
+    const QStringList titles = {titleOf(windows[0]), titleOf(windows[1]), titleOf(windows[2])};
+    EXPECT_EQ(joined(titles), "run.bas|walk.bas|walk.bas");
+    for (QWidget* w : {palette(), windows[0], windows[1], windows[2]}) EXPECT_EQ(joined(windowMenu(w)), joined(titles));
+
+    // Closing the middle walk.bas removes its entry only, by identity.
+    QPointer<QWidget> middle = windows[1];
+    ASSERT_TRUE(middle->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QStringList left = {titles[0], titles[2]};
+    for (QWidget* w : {palette(), windows[0], windows[2]}) EXPECT_EQ(joined(windowMenu(w)), joined(left));
+    EXPECT_EQ(gWindowMenu.entries().size(), 2);
+    EXPECT_EQ(gWindowMenu.entries().at(1).window.data(), windows[2]);
+    EXPECT_EQ(gRecent.entries().size(), 3);
+}
+
+}  // namespace
