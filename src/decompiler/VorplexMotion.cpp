@@ -259,9 +259,11 @@ void VorplexMotionClass::SetVorplexMotionData(const QString& text) {
 }
 
 QString VorplexMotionClass::GetDazaRorirMotionData() {
-    if (mMotion.size() < 2) return QString();
+    // Skipped lines are said even when too few frames are left to move:
+    // a file of malformed lines must not look like an empty one.
     QString text;
     for (const QString& problem : mProblems) text += QLatin1Char('\'') + problem + kCRLF;
+    if (mMotion.size() < 2) return text;
     for (size_t i = 1; i < mMotion.size(); ++i) text += mMotion[i].GetDazaRorirMotionData(mMotion[i - 1]);
     return text;
 }

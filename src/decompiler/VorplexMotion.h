@@ -88,8 +88,9 @@ public:
     // no complete frame is not taken; it is reported in Problems() with its
     // line number.
     void SetVorplexMotionData(const QString& text);
-    // The dazaRORIR text of the motion (CR LF); empty with fewer than two
-    // frames. Lines skipped as malformed are listed first as comments.
+    // The dazaRORIR text of the motion (CR LF). Lines skipped as malformed
+    // are listed first as comments; with fewer than two frames only those
+    // comments stand (empty when there are none).
     QString GetDazaRorirMotionData();
     // "Line n: ..." for every line that was not read as a frame.
     const QStringList& Problems() const { return mProblems; }

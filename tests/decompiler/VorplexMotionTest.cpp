@@ -179,6 +179,16 @@ TEST(MotionImport, MalformedLinesAreSkippedAndReportedWithTheirLine) {
     EXPECT_TRUE(text.contains("MOVE G24,130,")) << text.toStdString();
 }
 
+TEST(MotionImport, FileOfOnlyMalformedLinesIsReportedNotEmpty) {
+    VorplexMotionClass m;
+    m.SetVorplexMotionData(FrameAt(0, kStandard) + "F1 [ Body ] RThigh=x;\r\nnot a frame\r\n");
+    ASSERT_EQ(m.mMotion.size(), 1u);
+    const QString text = m.GetDazaRorirMotionData();
+    EXPECT_TRUE(text.startsWith("'Line 2 is no frame and was skipped: ")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\r\n'Line 3 is no frame and was skipped: ")) << text.toStdString();
+    EXPECT_EQ(text.count("\r\n"), 2);
+}
+
 TEST(MotionImport, OpenFileAndImportForTheCodeWindow) {
     QTemporaryDir dir;
     std::array<int, 24> moved = kStandard;
