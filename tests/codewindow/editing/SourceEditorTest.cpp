@@ -356,4 +356,25 @@ TEST_F(EditorTest, JumpRecordedByTheWindowEnablesGoBack) {
     EXPECT_FALSE(history.last().at(1).toBool());
 }
 
+TEST_F(EditorTest, EditMenuFollowsSelectionClipboardAndUndo) {
+    editor.show();
+    QGuiApplication::clipboard()->clear();
+    editor.setSelection(0, 0);
+    QSet<QString> on;
+    editor.enableEditMenuItems(on);
+    EXPECT_EQ(on, (QSet<QString>{QStringLiteral("EditComment"), QStringLiteral("EditFind")}));
+    editor.setSelection(0, 5);
+    on.clear();
+    editor.enableEditMenuItems(on);
+    EXPECT_TRUE(on.contains(QStringLiteral("EditCut")) && on.contains(QStringLiteral("EditCopy")));
+    EXPECT_FALSE(on.contains(QStringLiteral("EditPaste")));
+    EXPECT_TRUE(editor.editMenuAction(QStringLiteral("EditCut")));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("'Walk"));
+    EXPECT_FALSE(editor.text().startsWith(QStringLiteral("'Walk")));
+    on.clear();
+    editor.enableEditMenuItems(on);
+    EXPECT_TRUE(on.contains(QStringLiteral("EditPaste")));
+    EXPECT_FALSE(editor.editMenuAction(QStringLiteral("FileSave")));
+}
+
 }  // namespace

@@ -532,6 +532,22 @@ bool SourceEditor::pasteEnabled() const {
     return isVisible() && m && m->hasText();
 }
 
+void SourceEditor::enableEditMenuItems(QSet<QString>& enabled) const {
+    if (isVisible() && textCursor().hasSelection()) enabled << QStringLiteral("EditCut") << QStringLiteral("EditCopy");
+    if (pasteEnabled()) enabled << QStringLiteral("EditPaste");
+    if (canUndo()) enabled << QStringLiteral("EditUndo");
+    enabled << QStringLiteral("EditComment") << QStringLiteral("EditFind");
+}
+
+bool SourceEditor::editMenuAction(const QString& name) {
+    if (name == QLatin1String("EditCut")) cut();
+    else if (name == QLatin1String("EditCopy")) copy();
+    else if (name == QLatin1String("EditPaste")) doPaste();
+    else if (name == QLatin1String("EditUndo")) doUndo();
+    else return false;
+    return true;
+}
+
 bool SourceEditor::canInsertFromMimeData(const QMimeData* source) const { return source && source->hasText(); }
 
 void SourceEditor::insertFromMimeData(const QMimeData* source) {

@@ -33,6 +33,7 @@
 #include "codewindow/editing/EditorSettings.h"
 
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTimer>
@@ -136,6 +137,12 @@ public:
     QList<MenuEntry> contextMenuEntries() const;
     void runContextCommand(MenuCommand command);
     bool pasteEnabled() const;
+    // The Edit menu while the editor has the focus: Cut and Copy with a
+    // selection, Paste with text on the clipboard, Undo while the saved text
+    // differs from the editor's, Comment and Find always.
+    void enableEditMenuItems(QSet<QString>& enabled) const;
+    // Runs EditCut, EditCopy (the text area's own), EditPaste and EditUndo; false for other items.
+    bool editMenuAction(const QString& name);
     // A dropped item: its text, or the files it names.
     bool dropText(const QString& text);
     bool dropFile(const QString& path);
