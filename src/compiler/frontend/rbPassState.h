@@ -2,6 +2,7 @@
 // Working state of the passes between slices of one build.
 #include "compiler/frontend/rbDataClass.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -19,7 +20,11 @@ struct rbDataClass::PassState {
         QString replacement;
         bool atEnd;
     };
-    std::vector<ConstPair> constPairs;
+    std::vector<ConstPair> constPairs;    // eight per usable constant, in table order
+    // Group index (constPairs / 8) by the upper-cased name, for names that are
+    // whole words of a line; the others are tried on every line.
+    QHash<QString, QList<int>> constGroupsByName;
+    QList<int> constGroupsAlways;
     // block pairing
     QList<rbIFClass> ifStack;
     QList<int> ifForDepth;           // FOR depth when each IF block opened

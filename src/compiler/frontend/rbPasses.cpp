@@ -54,6 +54,8 @@ bool rbDataClass::PassEnd(Pass pass) {
     case kDimAddress: return SetDimAddress();
     case kConstValue:
         mPass->constPairs.clear();
+        mPass->constGroupsByName.clear();
+        mPass->constGroupsAlways.clear();
         Step(k定数を置換え());
         return mErrBoo;
     case kOutput:

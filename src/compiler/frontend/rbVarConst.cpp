@@ -43,6 +43,23 @@ bool replaceOutsideQuotes(QString& text, const QString& search, const QString& r
 }
 }  // namespace
 
+namespace {
+// A constant is only ever found between blanks, commas, parentheses and the
+// ends of the text, so the words between those marks name every constant a
+// line can hold.
+bool isWordMark(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char(',') || c == QLatin1Char('(') || c == QLatin1Char(')');
+}
+
+// Whether a name can be looked up as one such word: no mark inside, and only
+// ASCII, whose upper case matches the way the search ignores letter case.
+bool isPlainWord(const QString& name) {
+    for (const QChar c : name)
+        if (isWordMark(c) || c.unicode() >= 0x80 || c == QLatin1Char('"')) return false;
+    return true;
+}
+}  // namespace
+
 bool rbDataClass::SetDimAddress() {
     int next = rbDimClass::kFirstAddress;
     bool reported = false;
@@ -80,7 +97,35 @@ void rbDataClass::ConstValueBegin() {
         pairs.push_back({open + n + close, open + v + close, false});
         pairs.push_back({b + n, b + v, true});
         pairs.push_back({comma + n, comma + v, true});
+        const int group = static_cast<int>(pairs.size() / 8) - 1;
+        if (isPlainWord(n)) {
+            mPass->constGroupsByName[n.toUpper()] << group;
+        } else {
+            mPass->constGroupsAlways << group;
+        }
     }
+}
+
+// The first constant group from `from` on whose name is a word of the text
+// (or that is tried on every line); -1 when none.
+static int nextConstGroup(const QHash<QString, QList<int>>& byName, const QList<int>& always, const QString& text,
+                          int from) {
+    int best = -1;
+    const auto consider = [&](int group) {
+        if (group >= from && (best < 0 || group < best)) best = group;
+    };
+    for (int group : always) consider(group);
+    qsizetype start = 0;
+    for (qsizetype k = 0; k <= text.size(); ++k) {
+        if (k < text.size() && !isWordMark(text.at(k))) continue;
+        if (k > start) {
+            const auto it = byName.constFind(text.mid(start, k - start).toUpper());
+            if (it != byName.constEnd())
+                for (int group : *it) consider(group);
+        }
+        start = k + 1;
+    }
+    return best;
 }
 
 bool rbDataClass::ConstValueLine(int i) {
@@ -88,9 +133,13 @@ bool rbDataClass::ConstValueLine(int i) {
     QString text = line.mData;
     bool changed = false;
     const auto& pairs = mPass->constPairs;
-    for (size_t p = 0; p < pairs.size(); p += 8) {
-        // The name itself is in the middle of the first search text.
-        if (!text.contains(pairs[p].search.mid(1, pairs[p].search.size() - 2), CI)) continue;
+    // Constants in table order, as a scan of the whole table would apply them,
+    // but only those the line names: a value written in may name a later one.
+    const auto next = [&](int from) {
+        return nextConstGroup(mPass->constGroupsByName, mPass->constGroupsAlways, text, from);
+    };
+    for (int group = next(0); group >= 0; group = next(group + 1)) {
+        const size_t p = static_cast<size_t>(group) * 8;
         for (size_t q = p; q < p + 8; ++q)
             changed |= replaceOutsideQuotes(text, pairs[q].search, pairs[q].replacement, pairs[q].atEnd);
     }

@@ -126,4 +126,29 @@ TEST_F(FrontendTest, ConstantNamesAreReplacedByTheirValues) {
     EXPECT_EQ(texts, QStringList({"SPEED 100 ", "speed 100 ", "SPEED 100", "LIMIT = 5 ", "OUT 100 , 100 ",
                                   "X = AD(100) ", "PRINT \" LIMIT \" , 100 ", "SPEED LIMITS "}));
 }
+
+// Constants are found by their name as a word of the line; the table order
+// still decides, so a value that names a later constant is replaced again.
+TEST_F(FrontendTest, ConstantsApplyInTableOrder) {
+    const struct {
+        QString source;
+        QStringList texts;
+    } cases[] = {
+        {lines({"CONST A = 5", "CONST 5 = 7", "SPEED A"}), {"SPEED 7 "}},
+        {lines({"CONST 5 = 7", "CONST A = 5", "SPEED A"}), {"SPEED 5 "}},
+        {lines({"CONST A(1) = 3", "OUT 1,A(1)"}), {"OUT 1 , 3 "}},
+        {lines({"CONST Ä = 4", "OUT ä,1"}), {"OUT 4 , 1 "}},
+        {lines({"CONST N = 2", "CONST M = 3", "OUT N,M", "OUT (M),N"}), {"OUT 2 , 3 ", "OUT (3) , 2 "}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source.toStdString());
+        rbDataClass doc;
+        doc.mData = c.source;
+        doc.MakeLineData();
+        doc.SetConstValue();
+        QStringList texts;
+        for (int i = 1; i <= doc.LineCount(); ++i) texts << doc.Line(i).mData;
+        EXPECT_EQ(texts, c.texts);
+    }
+}
 }  // namespace
