@@ -178,6 +178,17 @@ TEST_F(UploadTest, RefusedBlockFailsNamingTheBlock) {
     EXPECT_EQ(emu.hostBytes().size(), 4 + 130) << "nothing is sent after the refusal";
 }
 
+TEST_F(UploadTest, MissingBlockReplyFailsNamingTheBlock) {
+    emu.setFailure(ControllerEmulator::Failure::DropAfter, 4 + 130);  // block 1 answered, block 2 not
+    engine->setReplyTimeout(100);
+    const quint64 id = engine->RbCmdSend("TRANSMITION", QByteArray(300, 'u'));
+    ASSERT_TRUE(WaitForEnd(*engine, id));
+    EXPECT_EQ(engine->State(id), State::Failed);
+    EXPECT_EQ(engine->FailureMessage(id), "The upload failed: the controller did not answer block 2 of 3.");
+    EXPECT_FALSE(engine->mZelOpen);
+    EXPECT_EQ(emu.hostBytes().size(), 4 + 130 + 130) << "nothing is sent again";
+}
+
 TEST_F(UploadTest, AcknowledgingControllerRefusingTheSecondBlock) {
     // 06 for everything up to block 1, then another answer (F9) to block 2.
     emu.setBlockAnswer(ControllerEmulator::BlockAnswer::Acknowledge);
