@@ -4,8 +4,12 @@
 #include "model3d/ModelResources.h"
 #include "model3d/robo3D.h"
 #include "platform/scene/gl/OffscreenRenderer.h"
+#include "platform/scene/gl/SceneView.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QTest>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -42,6 +46,35 @@ void BM_DrawHumanoid1600x1000(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawHumanoid1600x1000)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
+// The same in the robot view as a user sees it: a 1600x1000 window on the
+// display (run the display at least that large: xvfb-run -s "-screen 0 1920x1200x24").
+void BM_DrawHumanoidInWindow1600x1000(benchmark::State& state) {
+    Fixture& f = Get();
+    scene::SceneView view;
+    view.setSpace(f.space);
+    view.resize(1600, 1000);
+    view.show();
+    if (!QTest::qWaitForWindowExposed(&view) || !view.context()) {
+        state.SkipWithError("no OpenGL window (run under xvfb-run)");
+        return;
+    }
+    int step = 0;
+    const int first = view.framesDrawn();
+    for (auto _ : state) {
+        // A new pose asks the view for a redraw, as during playback; the
+        // event loop then draws it and puts it on the screen.
+        const int before = view.framesDrawn();
+        f.model->MOVE(7, 30 + (step++ % 60), true);
+        while (view.framesDrawn() == before) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        view.makeCurrent();
+        view.context()->functions()->glFinish();
+        view.doneCurrent();
+    }
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames_drawn"] = view.framesDrawn() - first;
+}
+BENCHMARK(BM_DrawHumanoidInWindow1600x1000)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
 void BM_RebuildHumanoidTree(benchmark::State& state) {
     Fixture& f = Get();
     int g = 0;
@@ -51,7 +84,7 @@ BENCHMARK(BM_RebuildHumanoidTree)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     gFixture = std::make_unique<Fixture>();
     benchmark::AddCustomContext("renderer", gFixture->renderer.rendererName().toStdString());
