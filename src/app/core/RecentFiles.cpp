@@ -41,7 +41,11 @@ QStringList RecentFileLines(const QStringList& newestFirst) {
     QStringList lines;
     const qsizetype m = qMin<qsizetype>(kRecentFileLimit, newestFirst.size());
     for (qsizetype i = m - 1; i >= 0; --i) {
-        if (QFileInfo::exists(newestFirst.at(i))) lines << newestFirst.at(i);
+        const QString& path = newestFirst.at(i);
+        // A name holding a line break would read back as other paths: such
+        // a file is listed for this run only.
+        if (path.contains(QLatin1Char('\n')) || path.contains(QLatin1Char('\r'))) continue;
+        if (QFileInfo::exists(path)) lines << path;
     }
     return lines;
 }

@@ -38,7 +38,7 @@ QString FileIdentity(const QString& path);
 // its last 128 characters.
 QString RecentEntryText(const QString& path);
 // The lines of "OpenRecent.prf" for the list: the newest 30 entries, oldest
-// first, leaving out files that no longer exist.
+// first, leaving out files that no longer exist and names with line breaks.
 QStringList RecentFileLines(const QStringList& newestFirst);
 
 // Adds a file to the list and rewrites "OpenRecent.prf" when it was not

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QDir>
 
+#include "app/core/ControllerPalette.h"
 #include "app/core/InstanceChannel.h"
 #include "app/gui/App.h"
 #include "app/gui/LogWindow.h"
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
     dazaRorirUtil::InstanceChannel channel;
     QObject::connect(&channel, &dazaRorirUtil::InstanceChannel::filesReceived, &kv7, [&kv7](const QStringList& paths) {
         for (const QString& p : paths) kv7.opener().Event_OpenDocument(p);
+        // A launch without files finds the program already there.
+        if (paths.isEmpty() && dazaRorirUtil::gTw) dazaRorirUtil::gTw->ShowPalette();
     });
     channel.listen();
     for (const QString& f : files) kv7.opener().Event_OpenDocument(f);

@@ -393,6 +393,20 @@ TEST_F(RecentTest, HandMadeListWithMoreThanThirtyLinesIsRewrittenWithTheNewestTh
     EXPECT_EQ(recentFileLines(), paths.mid(5));
 }
 
+TEST_F(RecentTest, AFileNameWithALineBreakCannotAddOtherPathsToTheList) {
+    gPref = std::make_unique<PreferClass>();
+    const QString other = makeFile(QStringLiteral("other.bas"));
+    // ".../docs/x", a line break, then the whole path of other.bas.
+    const QString tricky = makeFile(QStringLiteral("x\n") + other);
+    ASSERT_TRUE(QFileInfo::exists(tricky));
+    PushOpenRecent(tricky);
+    EXPECT_EQ(gRecent.entries(), QStringList{FileIdentity(tricky)});
+    EXPECT_TRUE(recentFileLines().isEmpty());
+    gRecent.clear();
+    gPref->ReadOpenRecent();
+    EXPECT_TRUE(gRecent.entries().isEmpty());
+}
+
 TEST(RecentEntryText, LongPathsShowTheirLastCharacters) {
     const QString p128 = QStringLiteral("/") + QString(127, QLatin1Char('a'));
     const QString p129 = QStringLiteral("/b") + QString(127, QLatin1Char('a'));

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <thread>
 
+#include "app/core/DocumentTypes.h"
 #include "app/core/HelpLinks.h"
 #include "app/core/InstanceChannel.h"
 #include "app/core/MenuTable.h"
@@ -113,6 +114,34 @@ TEST_F(HelpLinkTest, SettingsReplaceAddressesButOnlyHttpsIsAccepted) {
     EXPECT_EQ(HelpLinkAddress(QStringLiteral("QUENTALBlogEnglish")), DefaultHelpLinkAddress(QStringLiteral("QUENTALBlogEnglish")));
     EXPECT_EQ(HelpLinkAddress(QStringLiteral("QUENTALBlogDeutsche")), DefaultHelpLinkAddress(QStringLiteral("QUENTALBlogDeutsche")));
     EXPECT_EQ(platform::Log::lines().size(), 3);
+}
+
+TEST(Packaging, TheDesktopFileAndMimeTypesDeclareTheFourDocumentKinds) {
+    QFile desktop(QStringLiteral(KV7_PACKAGING_DIR "/kv7basic.desktop"));
+    QFile mime(QStringLiteral(KV7_PACKAGING_DIR "/kv7basic-mime.xml"));
+    ASSERT_TRUE(desktop.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(mime.open(QIODevice::ReadOnly));
+    const QString entry = QString::fromUtf8(desktop.readAll());
+    const QString xml = QString::fromUtf8(mime.readAll());
+    // Files handed over by the desktop arrive as arguments.
+    EXPECT_TRUE(entry.contains(QLatin1String("\nExec=kv7basic %F\n")));
+    QStringList declared;
+    for (const QString& line : entry.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("MimeType="))) declared = line.mid(9).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    }
+    QStringList kinds;
+    for (const FileType& t : FileTypes()) {
+        const QString ext = t.extensions;
+        if (KindOf(QStringLiteral("/d/x") + ext, QString()) == DocumentKind::None) continue;
+        SCOPED_TRACE(t.name.toStdString());
+        kinds << t.mimeType;
+        EXPECT_TRUE(xml.contains(QStringLiteral("<mime-type type=\"%1\">").arg(t.mimeType)));
+        EXPECT_TRUE(xml.contains(QStringLiteral("<glob pattern=\"*%1\" case-sensitive=\"false\"/>").arg(ext)));
+    }
+    EXPECT_EQ(kinds.size(), 4);
+    declared.sort();
+    kinds.sort();
+    EXPECT_EQ(declared.join(QLatin1Char(';')).toStdString(), kinds.join(QLatin1Char(';')).toStdString());
 }
 
 TEST(InstanceChannel, ASecondLaunchHandsItsFilesToTheRunningOne) {
