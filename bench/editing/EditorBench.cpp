@@ -38,6 +38,25 @@ static void BM_KeystrokeRecolour(benchmark::State& state) {
 }
 BENCHMARK(BM_KeystrokeRecolour)->Unit(benchmark::kMicrosecond);
 
+// Pasting 10,000 lines into a 100,000-line file: the text change and the
+// queueing of every pasted line (their colouring waits for the queue).
+static void BM_PasteTenThousandLines(benchmark::State& state) {
+    editing::SourceEditor editor;
+    editor.resize(800, 600);
+    editor.setSourceText(SampleSource(100000));
+    const QString paste = SampleSource(10000) + u'\r';
+    const int at = editor.lineStart(50000);
+    for (auto _ : state) {
+        editor.setSelection(at, 0);
+        editor.replaceSelection(paste);
+        state.PauseTiming();
+        editor.setSelection(at, int(paste.size()));
+        editor.replaceSelection(QString());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PasteTenThousandLines)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // Colouring one queued line of a 100,000-line file (a drain step).
 static void BM_ColourOneLine(benchmark::State& state) {
     editing::SourceEditor editor;

@@ -294,7 +294,11 @@ void SourceEditor::onContentsChange(int position, int removed, int added) {
                 if (b == last) break;
             }
         }
-        for (int l = first.blockNumber(); l <= last.blockNumber(); ++l) checkLineAdd(l);
+        // Queued like CheckLineAdd does it, with one restart of the timer
+        // for the whole change (a long paste queues many lines).
+        for (int l = first.blockNumber(); l <= last.blockNumber(); ++l) mQueue.add(l);
+        mTextStyledTimer.stop();
+        mTextStyledTimer.start();
         mUndoTimer.stop();
         mUndoTimer.start();
         emit textChangedByUser();
