@@ -56,7 +56,7 @@ roboMODEL::roboMODEL(std::shared_ptr<scene::Space3D> space, std::optional<scene:
 std::shared_ptr<scene::Object3D> roboMODEL::MakeFloor() const {
     auto floor = std::make_shared<scene::Object3D>();
     floor->AddShapeFromString(robo3D::gFloor3D, -1);
-    floor->Orientation().SetRotateAboutAxis(1, 0, 0, 3.14);
+    floor->Orientation().SetRotateAboutAxis(1, 0, 0, kHalfTurn);
     floor->Position().Y = -8;
     floor->ScaleVector() = {robo3D::gFloorScale.x, robo3D::gFloorScale.y, robo3D::gFloorScale.z};
     return floor;
@@ -73,7 +73,7 @@ void roboMODEL::InitROBOT() {
     if (n < 1) {
         auto camera = mSpace->Camera();
         camera->Position().Z = -30;
-        camera->Yaw(3.14);
+        camera->Yaw(kHalfTurn);
         mSpace->AmbientLight = 50;
     }
     // The camera element is always the view's own camera, so that aiming it

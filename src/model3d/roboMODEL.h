@@ -27,9 +27,11 @@ public:
     static constexpr int kRootJoint = 24;
     static constexpr int kAuxJoint = 25;
     enum GroundingKind { kFree = 0, kRight = 1, kLeft = 2 };
-    // The yaw that turns a built robot to face the camera; the program has
-    // always used 3.14 here, not pi.
-    static constexpr double kRootYaw = 3.14;
+    // The half turn with which the program has always turned the built
+    // robot to face the camera, the floor over and the first camera round:
+    // 3.14, not pi (poses and pictures made with it depend on it).
+    static constexpr double kHalfTurn = 3.14;
+    static constexpr double kRootYaw = kHalfTurn;
 
     roboMODEL(std::shared_ptr<scene::Space3D> space, std::optional<scene::Vector3D> position, int headChannel,
               int headValue, bool headReversed, bool hipYawUsed);
