@@ -262,6 +262,15 @@ TEST_F(BuildTest, LinkingFillsEveryJump) {
                                                       "C43E00"));
 }
 
+// The false branch of a one-line IF that ends the program goes to the end
+// instruction (address 27 here), never to address 0.
+TEST_F(BuildTest, OneLineIfOnTheLastLineExitsToTheEndInstruction) {
+    rbDataClass doc;
+    build(doc, lines({"DIM A AS BYTE", "X:", "IF A = 1 THEN GOTO X"}));
+    ASSERT_EQ(entriesOf(doc), Entries());
+    EXPECT_EQ(hexOf(doc.mTrs.mid(16)), QStringLiteral("C01B001540351100" "C41000" "C41B00"));
+}
+
 // Builds of two documents run side by side; each keeps its own findings.
 TEST_F(BuildTest, TwoDocumentsBuildInterleaved) {
     rbDataClass good, bad;
