@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -105,7 +106,93 @@ const char* const kPrograms[] = {
     "IF J = 1 THEN\nK = 0\nELSE\nK = 1\nENDIF\nELSE\nJ = I\nENDIF\nNEXT I\nEND\n",
 };
 
+// A program of random blocks: IF chains with ELSEIF and ELSE nested in each
+// other and in FOR loops, one-line IFs, labels anywhere (also at the start and
+// the end of a branch), GOTOs in every direction and subroutines.
+class ProgramMaker {
+public:
+    explicit ProgramMaker(quint32 seed) : mRng(seed) {}
+
+    QString Make() {
+        QStringList body = Block(0);
+        if (mLabels == 0) body.prepend(QStringLiteral("L0:")), mLabels = 1;
+        for (QString& line : body)
+            while (line.contains(QLatin1String("@L")))
+                line.replace(line.indexOf(QLatin1String("@L")), 2, QStringLiteral("L") + QString::number(Pick(mLabels)));
+        return QStringLiteral("DIM A AS BYTE\rDIM N AS INTEGER\rDIM B AS BYTE\rDIM M AS INTEGER\rDIM C AS BYTE\r") +
+               body.join(QLatin1Char('\r')) +
+               QStringLiteral("\rEND\rSUB1:\rA = A + 1\rRETURN\rSUB2:\rIF A > 3 THEN RETURN\rB = 2\rRETURN\r");
+    }
+
+private:
+    int Pick(int n) { return int(mRng.bounded(quint32(n))); }
+    QString Var() { return QStringList{"A", "B", "C", "N", "M"}[Pick(5)]; }
+    QString Condition() {
+        static const char* const ops[] = {"=", "<", ">", "<>", ">=", "<="};
+        QString c = Var() + QLatin1Char(' ') + QLatin1String(ops[Pick(6)]) + QLatin1Char(' ') + QString::number(Pick(200));
+        if (Pick(5) == 0) c += QStringLiteral(" AND B = ") + QString::number(Pick(5));
+        return c;
+    }
+    QStringList Simple() {
+        switch (Pick(10)) {
+        case 0: case 1: case 2: return {Var() + QStringLiteral(" = ") + Var() + QStringLiteral(" + ") + QString::number(Pick(9))};
+        case 3: return {QStringLiteral("OUT %1,%2").arg(Pick(9)).arg(Pick(2))};
+        case 4: return {QStringLiteral("MOVE G6A,100,76,145,93,100,100"), QStringLiteral("WAIT")};
+        case 5: return {QStringLiteral("DELAY ") + QString::number(1 + Pick(500))};
+        case 6: return {QStringLiteral("GOSUB SUB") + QString::number(1 + Pick(2))};
+        case 7: return {QStringLiteral("GOTO @L")};
+        case 8: return {QStringLiteral("PRINT \"X%1\"").arg(Pick(9))};
+        default: return {QStringLiteral("L") + QString::number(mLabels++) + QLatin1Char(':')};
+        }
+    }
+    QStringList Block(int depth) {
+        QStringList out;
+        for (int n = 1 + Pick(4); n > 0; --n) {
+            const int r = Pick(100);
+            if (depth < 5 && r < 30) {
+                out << QStringLiteral("IF ") + Condition() + QStringLiteral(" THEN") << Block(depth + 1);
+                const int k = Pick(10);
+                if (k < 3) out << QStringLiteral("ELSE") << Block(depth + 1);
+                if (k >= 3 && k < 5) {
+                    for (int e = 1 + Pick(2); e > 0; --e)
+                        out << QStringLiteral("ELSEIF ") + Condition() + QStringLiteral(" THEN") << Block(depth + 1);
+                    if (Pick(2)) out << QStringLiteral("ELSE") << Block(depth + 1);
+                }
+                out << QStringLiteral("ENDIF");
+            } else if (depth < 5 && r < 38) {
+                const QString v = QStringList{"A", "B", "C"}[Pick(3)];
+                out << QStringLiteral("FOR %1 = 1 TO %2").arg(v).arg(2 + Pick(4)) << Block(depth + 1)
+                    << QStringLiteral("NEXT ") + v;
+            } else if (r < 45) {
+                static const char* const then[] = {"OUT 1,1", "GOTO @L", "GOSUB SUB1", "A = 1"};
+                out << QStringLiteral("IF ") + Condition() + QStringLiteral(" THEN ") + QLatin1String(then[Pick(4)]);
+            } else {
+                out << Simple();
+            }
+        }
+        return out;
+    }
+
+    QRandomGenerator mRng;
+    int mLabels = 0;
+};
+
 }  // namespace
+
+TEST(RoundTrip, RandomlyNestedBlocksComeBackAsTheSameCode) {
+    for (quint32 seed = 1; seed <= 150; ++seed) {
+        const QString program = ProgramMaker(seed).Make();
+        const Compiled first = Compile(program);
+        ASSERT_TRUE(first.errors.isEmpty()) << seed << "\n" << QString(program).replace('\r', '\n').toStdString()
+                                            << first.errors.join("\n").toStdString();
+        const QString text = rbDecompile(first.block).SourceText();
+        const Compiled second = Compile(text);
+        EXPECT_TRUE(second.errors.isEmpty()) << seed << "\n" << second.errors.join("\n").toStdString();
+        EXPECT_EQ(second.block.toHex(' ').toStdString(), first.block.toHex(' ').toStdString())
+            << "seed " << seed << "\n--- source:\n" << QString(program).replace('\r', '\n').toStdString()
+            << "\n--- decoded:\n" << QString(text).replace('\r', '\n').toStdString();
+    }
+}
 
 TEST(RoundTrip, CompiledDecompiledAndCompiledAgainGivesTheSameCode) {
     int checked = 0;
