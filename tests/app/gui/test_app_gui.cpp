@@ -21,6 +21,7 @@
 
 #include "app/core/HelpLinks.h"
 #include "app/core/InstanceChannel.h"
+#include "app/core/Model3DPrefsHook.h"
 #include "app/core/PreferClass.h"
 #include "app/core/RecentFiles.h"
 #include "app/core/SnapPoseModule.h"
@@ -130,6 +131,39 @@ TEST_F(ShellTest, DisclaimerTickingDisablesNotAgreeAndAgreeStoresIt) {
     d.PushButton1->click();
     EXPECT_EQ(d.result(), DiplomaticWindow::Agreed);
     EXPECT_TRUE(readAll(prefFile()).contains("NotShowDiplomatic\nTRUE\n"));
+}
+
+TEST_F(ShellTest, AgreeWithTheBoxUntickedWritesNothing) {
+    gPref = std::make_unique<PreferClass>();
+    ASSERT_TRUE(QFile::remove(prefFile()));
+    DiplomaticWindow d;
+    d.show();
+    d.PushButton1->click();
+    EXPECT_EQ(d.result(), DiplomaticWindow::Agreed);
+    EXPECT_FALSE(QFile::exists(prefFile()));
+    EXPECT_FALSE(gPref->mNotShowDiplomatic);
+}
+
+// A robot-type configuration whose reset fails.
+struct FailingModel3D : Model3DPrefsHook {
+    void init() override { throw std::runtime_error("forced"); }
+    void handleXKey(const QString&, const QStringList&) override {}
+    void readModel3DPrefer() override {}
+    void writeModel3DPrefer() override {}
+    void accCalcSlop() override {}
+    QStringList servoNames(int) override { return QStringList(24, QString()); }
+    int defaultRoboType() override { return 0; }
+};
+
+TEST_F(ShellTest, AFailedSettingsStepLeavesDefaultSettingsNotANullObject) {
+    FailingModel3D failing;
+    setModel3DPrefs(&failing);
+    gPref.reset();
+    ReadPreference();
+    setModel3DPrefs(nullptr);
+    ASSERT_NE(gPref, nullptr);
+    EXPECT_FALSE(gPref->mNotShowDiplomatic);
+    EXPECT_EQ(gPref->mETxERxBaudValue, 19200);
 }
 
 TEST_F(ShellTest, NotAgreeEndsWithZeroAndLeavesTheSettingsByteIdentical) {
