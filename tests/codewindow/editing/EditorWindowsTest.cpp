@@ -6,6 +6,7 @@
 
 #include "platform/UiSink.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -173,6 +174,27 @@ TEST_F(WindowsTest, SearchBoxFollowsEdits) {
     editor.replaceSelection(QStringLiteral("WAIT\r"));
     ASSERT_TRUE(hits.wait(2000));  // 500 ms after the edit
     EXPECT_EQ(hits.last().at(2).toInt(), 2);
+}
+
+// The find window searched the editor that last had the focus, not the code
+// window activated last, when the focus in that window stood elsewhere.
+TEST_F(WindowsTest, FindSearchesTheWindowActivatedLast) {
+    QWidget window;
+    auto* other = new SourceEditor(&window);
+    auto* box = new QLineEdit(&window);
+    box->move(0, 200);
+    other->setSourceText(QStringLiteral("WAIT\rMOVE G6A,1"));
+    window.show();
+    box->setFocus();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gActiveFindTarget() == other; }, 1000));
+    FindWindow* w = FindWindow::instance();
+    w->findField()->setText(QStringLiteral("move"));
+    w->DoFindStart();
+    EXPECT_EQ(other->textCursor().selectedText(), QStringLiteral("MOVE"));
+    delete other;  // a closed editor leaves no find state behind
+    EXPECT_EQ(gActiveFindTarget(), nullptr);
+    EXPECT_EQ(gFind().gFindWindow, nullptr);
 }
 
 }  // namespace

@@ -529,6 +529,13 @@ void SourceEditor::focusInEvent(QFocusEvent* e) {
     gActiveFindTarget() = this;
 }
 
+// The find window searches the code window activated last, even when the
+// focus in it stands in another control than the editor.
+bool SourceEditor::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) gActiveFindTarget() = this;
+    return QPlainTextEdit::event(e);
+}
+
 // --- clipboard -----------------------------------------------------------------------------
 
 bool SourceEditor::pasteEnabled() const {
