@@ -966,7 +966,12 @@ QString rbDecompile::DimLines() const {
         next = v.address + (v.integer ? 2 : 1);
     }
     QString text = laidOut + elsewhere;
-    if (fillers)
+    if (fillers == 1)
+        text += QLatin1Char('\'') +
+                KV7_TEXT("rbDecompile.kUnusedRamOne",
+                         "C0 holds RAM that the code does not use: it keeps the addresses of the variables after it") +
+                eom;
+    else if (fillers > 1)
         text += QLatin1Char('\'') +
                 KV7_TEXT("rbDecompile.kUnusedRam", "C0 to C%1 hold RAM that the code does not use: they keep the "
                                                     "addresses of the variables after them")

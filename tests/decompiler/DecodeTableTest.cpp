@@ -270,6 +270,8 @@ TEST(DecodeText, DimLinesKeepEveryVariableAtItsRamAddress) {
         // RAM below the first variable that the code never names.
         {"D0 15 43 11 00 D0 16 44 11 00", "DIM C0 AS BYTE|DIM C1 AS BYTE|DIM C2 AS BYTE|DIM A0 AS BYTE|"
                                           "DIM B0 AS INTEGER|@2"},
+        {"D0 15 41 11 00", "DIM C0 AS BYTE|DIM A0 AS BYTE|'C0 holds RAM that the code does not use: it keeps the "
+                           "addresses of the variables after it"},
         // Made-up code: below the variable area and inside an INTEGER.
         {"D0 15 20 11 00 D0 16 40 11 00 D0 15 41 11 00", "DIM B0 AS INTEGER|DIM A0 AS BYTE|DIM A1 AS BYTE"},
         // A bit of the INTEGER's high byte before the INTEGER: one variable, not two.
