@@ -23,6 +23,9 @@ int RunKv7cCompile(const Kv7cOptions& options, QTextStream& out, QTextStream& er
         err << "kv7c: " << doc.mLoadError << "\n";
         return kKv7cUsage;
     }
+    // The program is named after this source and its object file lies beside
+    // it, also when the source itself is read-only.
+    doc.mKeepFile = true;
     doc.mErrChk = options.check;
     doc.mMotorLimit = std::make_shared<rbMotorLimitClass>();
     doc.MakeObject(doc.mData);

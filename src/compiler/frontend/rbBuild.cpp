@@ -87,6 +87,7 @@ void rbBuild::start() {
 
 bool rbBuild::chooseDefaultFile() {
     rbDataClass& d = mDoc;
+    if (d.mKeepFile && !d.mFile.isEmpty()) return true;
     if (!d.mFile.isEmpty()) {
         const QFileInfo info(d.mFile);
         const bool writable = info.exists() ? info.isWritable() : QFileInfo(info.absolutePath()).isWritable();

@@ -57,6 +57,9 @@ public:
     BuildProgressFactory mProgressFactory;
     // Set by OpenDazaRorir when the file could not be read (then mFile is cleared).
     QString mLoadError;
+    // The caller wants the object file beside mFile and nowhere else: a build
+    // never replaces mFile by a default file (kv7c, whose source may be read-only).
+    bool mKeepFile = false;
 
     // ---- error list -------------------------------------------------------
     bool SrcError(const QString& message, int line);

@@ -174,6 +174,26 @@ TEST_F(BuildTest, UntitledDocumentTakesTheNextFreeDefaultName) {
     EXPECT_EQ(doc.mTrs.left(8), QByteArray("Untitled"));
 }
 
+// A source that cannot be written makes a build pick a default file; a caller
+// that keeps its file (kv7c) gets its own program name and folder.
+TEST_F(BuildTest, KeptFileIsNeverReplacedByADefault) {
+    const QString file = path(QStringLiteral("no-such-folder/KEEP.bas"));
+    rbDataClass kept;
+    kept.mFile = file;
+    kept.mKeepFile = true;
+    kept.mErrChk = true;
+    kept.MakeObject(lines({"OUT 1, 1"}));
+    EXPECT_EQ(kept.mFile, file);
+    EXPECT_FALSE(kept.mTempFile);
+    EXPECT_EQ(kept.mTrs.left(8), QByteArray("KEEP.bas"));
+    rbDataClass moved;
+    moved.mFile = file;
+    moved.mErrChk = true;
+    moved.MakeObject(lines({"OUT 1, 1"}));
+    EXPECT_TRUE(moved.mTempFile);
+    EXPECT_EQ(moved.mTrs.left(8), QByteArray("Untitled"));
+}
+
 // A failed write must not look like success.
 TEST_F(BuildTest, ObjectFileThatCannotBeWrittenIsAnError) {
     ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("PROG.obj"))));  // a folder in the way

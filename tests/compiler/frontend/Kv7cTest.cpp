@@ -87,6 +87,17 @@ TEST_F(Kv7cTest, ObjectFileThatCannotBeWrittenExitsTwo) {
     EXPECT_TRUE(r.err.contains(QStringLiteral("The object file could not be written...")));
 }
 
+// A read-only source used to be swapped for a default file in Documents, so
+// the block was named "Untitled" and the object file went there.
+TEST_F(Kv7cTest, ReadOnlySourceKeepsItsNameAndFolder) {
+    const QString file = source(QStringLiteral("RO.bas"), "OUT 1, 1\r\n");
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QString block = path(QStringLiteral("ro.bin"));
+    const ToolRun r = kv7c({"--check", "--block", block, file});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(read(block).left(8), QByteArray("RO.bas\x14\x14"));
+}
+
 TEST(Kv7cOptionsTest, ParsesEveryOption) {
     Kv7cOptions o;
     QString error;
