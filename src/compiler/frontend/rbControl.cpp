@@ -78,7 +78,16 @@ bool rbDataClass::ControlLine(int i) {
             line.mObj = bytes;
         } else if (first == QLatin1String("=")) {
             QByteArray bytes(1, kLET);
-            bytes += encodeExpression(*this, e, 2);
+            // Only a variable or one of its bits can take the value; a number,
+            // character or function there would make the controller write
+            // over its own code.
+            const QByteArray target = ElemUncheckedValue(*this, e.value(2));
+            const auto kind = target.isEmpty() ? 0 : static_cast<uint8_t>(target.at(0));
+            if (!target.isEmpty() && kind != mrc3024::operand::kByteVar && kind != mrc3024::operand::kIntVar &&
+                kind != mrc3024::operand::kBitVar)
+                SrcError(kLETVariable(), line.mNum);
+            bytes += target;
+            bytes += encodeExpression(*this, e, 3);
             bytes += dazaRorirUtil::gZero;
             line.mObj = bytes;
         }

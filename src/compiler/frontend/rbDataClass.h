@@ -159,6 +159,7 @@ public:
     static QString kSameLabel();
     static QString kTHENMissing();
     static QString kFORVariable();
+    static QString kLETVariable();
     static QString kProgramTooLarge();
     static QString kObjectFileNotWritten();
     static QString kCannotReadSource();

@@ -47,6 +47,7 @@ QString rbDataClass::kVariableAreaFull() { return KV7_TEXT("rbDataClass.kVariabl
 QString rbDataClass::kBitOutOfRange() { return KV7_TEXT("rbDataClass.kBitOutOfRange", "The bit number is out of range for this variable..."); }
 QString rbDataClass::kSameLabel() { return KV7_TEXT("rbDataClass.kSameLabel", "The same label exists..."); }
 QString rbDataClass::kTHENMissing() { return KV7_TEXT("rbDataClass.kTHENMissing", "THEN is missing in the IF sentence..."); }
+QString rbDataClass::kLETVariable() { return KV7_TEXT("rbDataClass.kLETVariable", "Only a variable declared by DIM can be given a value..."); }
 QString rbDataClass::kFORVariable() { return KV7_TEXT("rbDataClass.kFORVariable", "The FOR loop needs a variable declared by DIM..."); }
 QString rbDataClass::kProgramTooLarge() { return KV7_TEXT("rbDataClass.kProgramTooLarge", "The program does not fit in the controller's memory..."); }
 QString rbDataClass::kObjectFileNotWritten() { return KV7_TEXT("rbDataClass.kObjectFileNotWritten", "The object file could not be written..."); }

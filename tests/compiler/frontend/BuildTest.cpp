@@ -114,6 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"firstPassError", lines({"DIM 1X AS BYTE", "END"}), {{D::k変数定義に不具合があります(), 1}}, 7},
         FailCase{"ifWithoutThen", lines({"DIM A AS BYTE", "IF A = 1", "ENDIF"}), {{D::kTHENMissing(), 2}}, 2},
         FailCase{"forOverANumber", lines({"FOR 5 = 1 TO 3", "NEXT 5"}), {{D::kFORVariable(), 1}}, 2},
+        // An assignment used to write its value over a constant or a function.
+        FailCase{"assignmentToANumber", lines({"5 = 1"}), {{D::kLETVariable(), 1}}, 2},
+        FailCase{"assignmentToAFunction", lines({"DIM A AS BYTE", "AD(1) = A"}), {{D::kLETVariable(), 2}}, 2},
+        FailCase{"assignmentToACharacter", lines({"\"A\" = 1"}), {{D::kLETVariable(), 1}}, 2},
         FailCase{"forTooShort", lines({"DIM I AS BYTE", "FOR I = 1", "NEXT I"}), {{D::kFORNEXT文に問題があります(), 2}}, 2},
         FailCase{"bitBeyondByte", lines({"DIM A AS BYTE", "A.9 = 1"}),
                  {{QStringLiteral("\"A.9\" ") + D::kBitOutOfRange(), 2}}, 2},
