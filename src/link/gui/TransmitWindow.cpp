@@ -1,5 +1,7 @@
 #include "link/gui/TransmitWindow.h"
 
+#include "codewindow/editing/gui/EngineServoLink.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
@@ -112,6 +114,10 @@ TransmitWindow::TransmitWindow(SerialLink* link, std::unique_ptr<PortLister> lis
     : mLinkSettings(linktools::LinkSettingsOf(Pref())) {
     setObjectName(QStringLiteral("TransmitWindow"));
     mEngine = std::make_unique<TransmitEngine>(&mLinkSettings, link, std::move(lister));
+    // The editors' servo commands (read positions, send a MOVE line, motors
+    // on/off) go through this palette's engine.
+    mServoLink = std::make_unique<editing::EngineServoLink>(mEngine.get(), this);
+    editing::DefaultServoLink() = mServoLink.get();
 
     // The game-pad tools are looked up at each use: they may be installed
     // after the palette has opened.
@@ -149,6 +155,7 @@ TransmitWindow::TransmitWindow(SerialLink* link, std::unique_ptr<PortLister> lis
 }
 
 TransmitWindow::~TransmitWindow() {
+    if (editing::DefaultServoLink() == mServoLink.get()) editing::DefaultServoLink() = nullptr;
     mRelay->SwitchOff();
     if (gTw == this) gTw = nullptr;
     if (gPalette == this) gPalette = nullptr;

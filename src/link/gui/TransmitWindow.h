@@ -38,6 +38,10 @@ struct PaletteTools {
     static PaletteTools& instance();
 };
 
+namespace editing {
+class EngineServoLink;
+}
+
 class TransmitWindow : public QMainWindow, public MenuTarget, public dazaRorirUtil::IControllerPalette {
     Q_OBJECT
 public:
@@ -116,6 +120,7 @@ private:
 
     LinkSettings mLinkSettings;
     std::unique_ptr<TransmitEngine> mEngine;
+    std::unique_ptr<editing::EngineServoLink> mServoLink;
     std::unique_ptr<linktools::RemoteRelay> mRelay;
     linktools::TrafficLog mLog;
     quint64 mLoggedExchange = 0;

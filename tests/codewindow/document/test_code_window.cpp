@@ -13,6 +13,7 @@
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QElapsedTimer>
+#include <QSet>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -258,6 +259,12 @@ TEST_F(CodeWindowTest, BuildListsErrorsThenCautionsAndDoubleClickSelectsTheLine)
     w->InfoLB_DoubleClick();
     EXPECT_EQ(w->DataEF->textCursor().selectedText(), QStringLiteral("SPEED 70\u2029"));
     EXPECT_TRUE(w->DataEF->history().canGoBack()) << "the jump is recorded";
+    EXPECT_TRUE(w->GoBackCnv->isEnabled()) << "and Go Back offers it";
+
+    QSet<QString> enabled;
+    w->enableMenuItems(enabled);
+    EXPECT_TRUE(enabled.contains("EditCopy")) << "a selection can be copied from the menu";
+    EXPECT_FALSE(enabled.contains("EditFindNext")) << "no find is going on";
 }
 
 TEST_F(CodeWindowTest, SendAsksFirstAndNeverSendsAfterErrors) {

@@ -161,7 +161,7 @@ void CodeWindow::InfoLB_DoubleClick() {
     recordJump(target, fromLine + 1);
 }
 
-void CodeWindow::recordJump(int targetLine, int fromLine) { DataEF->history().record(targetLine, fromLine); }
+void CodeWindow::recordJump(int targetLine, int fromLine) { DataEF->recordJump(targetLine, fromLine); }
 
 int CodeWindow::CodeTypeIndex() const { return CodeType->currentIndex(); }
 

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTimer>
 
 #include "app/core/PreferClass.h"
@@ -14,6 +16,7 @@
 #include "codewindow/document/gui/CodeWindow.h"
 #include "codewindow/editing/EditorMenu.h"
 #include "codewindow/editing/EditorSettings.h"
+#include "codewindow/editing/Find.h"
 #include "codewindow/editing/gui/FindWindow.h"
 #include "codewindow/editing/gui/GoToLineDialog.h"
 #include "codewindow/editing/gui/LabelListView.h"
@@ -59,6 +62,11 @@ void CodeWindow::wireEditor() {
         CutCnv->SetEnable(false);
         CopyCnv->SetEnable(yes);
     });
+
+    // The paste button follows the clipboard and the view.
+    auto updatePaste = [this] { PasteCnv->SetEnable(DataEF->isVisible() && DataEF->pasteEnabled()); };
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, updatePaste);
+    connect(DataEF, &QPlainTextEdit::selectionChanged, this, updatePaste);
 
     connect(SaveCnv, &MyPicBtnClass::Action, this, [this] { SaveSourceCode(false); });
     connect(UndoCnv, &MyPicBtnClass::Action, DataEF, &SourceEditor::doUndo);
@@ -125,21 +133,20 @@ bool CodeWindow::menuAction(const QString& name, int index) {
         return true;
     }
     if (name == QLatin1String("EditFindNext")) {
-        DataEF->findNext();
+        // The next hit in the window the find works on, whichever is in front.
+        if (editing::gFind().gFindWindow) editing::DoFindFind(*editing::gFind().gFindWindow);
+        else editing::FindWindow::instance()->DoFindStart();
         return true;
     }
     if (name == QLatin1String("EditMenuGotoLine")) {
         editing::GoToLineDialog::SelectLine(DataEF);
         return true;
     }
-    if (name == QLatin1String("EditUndo")) {
-        DataEF->doUndo();
+    if (name == QLatin1String("EditCopy") && ObjEF->isVisible()) {
+        ObjEF->copy();
         return true;
     }
-    if (name == QLatin1String("EditPaste")) {
-        DataEF->doPaste();
-        return true;
-    }
+    if (!ObjEF->isVisible() && DataEF->editMenuAction(name)) return true;
     if (name == QLatin1String("EditComment")) {
         DataEF->commentUncomment();
         return true;
@@ -163,11 +170,14 @@ void CodeWindow::enableMenuItems(QSet<QString>& enabled) {
             << QStringLiteral("EditFind") << QStringLiteral("EditComment");
     if (IsDirty()) enabled << QStringLiteral("FileSave");
     if (!mData->mFile.isEmpty()) enabled << QStringLiteral("FileSaveAs");
-    if (DataEF->canUndo()) enabled << QStringLiteral("EditUndo");
-    if (DataEF->pasteEnabled()) enabled << QStringLiteral("EditPaste");
-    if (editing::FindWindow::instance()->findField() && !editing::FindWindow::instance()->findField()->text().isEmpty())
-        enabled << QStringLiteral("EditFindNext");
-    if (ObjEF->isVisible()) enabled << QStringLiteral("TextSizeMenu");
+    if (ObjEF->isVisible()) {
+        enabled << QStringLiteral("TextSizeMenu");
+        if (ObjEF->textCursor().hasSelection()) enabled << QStringLiteral("EditCopy");
+    } else {
+        DataEF->enableEditMenuItems(enabled);
+    }
+    // Find Next while a find is going on.
+    if (editing::gFind().gFindWindow && editing::gFind().gFindPos > 0) enabled << QStringLiteral("EditFindNext");
 }
 
 void CodeWindow::menuTexts(QHash<QString, QString>& texts) {
