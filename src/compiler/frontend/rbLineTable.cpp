@@ -132,6 +132,8 @@ void rbDataClass::LineDataBegin() {
     mLabelIndexSize = 0;
     mDimIndexValid = false;
     mPass->sourceLines = TextUtilModule::NormalizeLineEnds(mData, dazaRorirUtil::gEOM).split(dazaRorirUtil::gEOM);
+    // About one record per line; growing the table by copies showed on long sources.
+    mLine.reserve(static_cast<size_t>(mPass->sourceLines.size()) + 1);
 }
 
 void rbDataClass::AppendLine(rbSrcLineClass&& record) {
