@@ -286,6 +286,25 @@ TEST_F(BuildTest, LinkingFillsEveryJump) {
                                                       "C43E00"));
 }
 
+TEST_F(BuildTest, TransmitBlockNameLengthAndEndInstruction) {
+    rbDataClass none;
+    build(none, lines({"' nothing but a comment", ""}), QStringLiteral("GO.bas"));
+    ASSERT_EQ(entriesOf(none), Entries());
+    EXPECT_EQ(hexOf(none.mTrs.left(8)), QStringLiteral("474F2E6261731414"));
+    EXPECT_EQ(hexOf(none.mTrs.mid(14)), QStringLiteral("1300C41000"));
+
+    QStringList hundred;  // 20 x 5 bytes of code
+    for (int k = 0; k < 20; ++k) hundred << QStringLiteral("DELAY 300");
+    rbDataClass doc;
+    build(doc, hundred.join(QLatin1Char('\r')));
+    ASSERT_EQ(entriesOf(doc), Entries());
+    EXPECT_EQ(doc.mTrs.size(), 16 + 100 + 3);
+    EXPECT_EQ(hexOf(doc.mTrs.right(3)), QStringLiteral("C47400"));
+
+    EXPECT_TRUE(doc.SrcError(212, -1).isEmpty());
+    EXPECT_EQ(entriesOf(doc), Entries({{QStringLiteral("#212Code Error..."), -1}}));
+}
+
 // The false branch of a one-line IF that ends the program goes to the end
 // instruction (address 27 here), never to address 0.
 TEST_F(BuildTest, OneLineIfOnTheLastLineExitsToTheEndInstruction) {
