@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QKeySequence>
 
 #include "app/core/MenuTable.h"
@@ -38,6 +39,9 @@ KV7MenuBar::KV7MenuBar(MenuTarget* owner, QWidget* parent) : QMenuBar(parent), m
     connect(qApp, &QApplication::focusChanged, this, [this] {
         if (window() && window()->isActiveWindow()) refresh();
     });
+    // A shortcut acts on the items' state as it is now (a document typed
+    // into since the last refresh can be saved), not when the menu last opened.
+    qApp->installEventFilter(this);
     rebuildWindowEntries();
     rebuildRecentEntries();
     refresh();
@@ -77,6 +81,15 @@ QMenu* KV7MenuBar::build(const MenuItemDef& def, QWidget* parent) {
         }
     }
     return menu;
+}
+
+bool KV7MenuBar::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool command = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        if (command && static_cast<QWidget*>(watched)->window() == window()) refresh();
+    }
+    return QMenuBar::eventFilter(watched, event);
 }
 
 QAction* KV7MenuBar::item(const QString& name) const { return mItems.value(name); }

@@ -46,6 +46,9 @@ public:
     // Runs the item as a choice by the user would.
     bool choose(const QString& name, int index = -1);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QMenu* build(const dazaRorirUtil::MenuItemDef& def, QWidget* parent);
     void rebuildWindowEntries();

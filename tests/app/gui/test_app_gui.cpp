@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
@@ -313,6 +315,38 @@ struct SizeTarget : MenuTarget {
     }
     void enableMenuItems(QSet<QString>& e) override { e.insert(QStringLiteral("TextSizeMenu")); }
 };
+
+// A window that can save only after a change made without any menu opening.
+struct SaveTarget : MenuTarget {
+    bool dirty = false;
+    int saves = 0;
+    bool menuAction(const QString& name, int) override {
+        if (name != QLatin1String("FileSave")) return false;
+        ++saves;
+        return true;
+    }
+    void enableMenuItems(QSet<QString>& e) override {
+        if (dirty) e.insert(QStringLiteral("FileSave"));
+    }
+};
+
+TEST_F(ShellTest, AShortcutSeesTheStateOfNowNotOfTheLastMenuRefresh) {
+    SaveTarget target;
+    QMainWindow window;
+    auto* bar = new KV7MenuBar(&target, &window);
+    window.setMenuBar(bar);
+    auto* field = new QLineEdit(&window);
+    window.setCentralWidget(field);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(target.saves, 0);
+    target.dirty = true;  // e.g. typing
+    QTest::keyClick(field, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(target.saves, 1);
+}
 
 TEST_F(ShellTest, TextSizeEntriesCarryTheirIndexWhateverTheirPosition) {
     SizeTarget target;

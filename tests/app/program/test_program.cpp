@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QPlainTextEdit>
+#include <QTest>
 #include <QTimer>
 
 #include "app/core/ControllerPalette.h"
@@ -144,6 +146,29 @@ TEST_F(ProgramTest, FilesHandedOverBeforeStartUpOpenInRealWindowsAndTheWindowMen
     EXPECT_EQ(gWindowMenu.entries().size(), 2);
     EXPECT_EQ(gWindowMenu.entries().at(1).window.data(), windows[2]);
     EXPECT_EQ(gRecent.entries().size(), 3);
+}
+
+TEST_F(ProgramTest, ShortcutsFollowTheStateReachedByTypingWithoutOpeningAMenu) {
+    const QString path = doc(QStringLiteral("edit.bas"));
+    mApp.opener().Event_OpenDocument(path);
+    ASSERT_EQ(mApp.Event_Open(), -1);
+    ASSERT_EQ(gCodeWinRef.open().size(), 1);
+    auto* code = qobject_cast<QWidget*>(gCodeWinRef.open().first());
+    code->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(code));
+    QPlainTextEdit* editor = nullptr;  // the one that shows the document
+    for (auto* e : code->findChildren<QPlainTextEdit*>()) {
+        if (e->toPlainText().contains(QLatin1String("MOVE G24,100"))) editor = e;
+    }
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    editor->moveCursor(QTextCursor::End);
+    // Saving is enabled only once the text differs from the file; the menu
+    // has not been opened since the window came to the front.
+    QTest::keyClicks(editor, QStringLiteral("WAIT\r"));
+    QTest::qWait(600);  // the unsaved state follows the colouring
+    QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(readAll(path).contains("WAIT")) << readAll(path).toStdString();
 }
 
 }  // namespace
