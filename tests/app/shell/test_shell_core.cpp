@@ -125,6 +125,8 @@ TEST(Packaging, TheDesktopFileAndMimeTypesDeclareTheFourDocumentKinds) {
     const QString xml = QString::fromUtf8(mime.readAll());
     // Files handed over by the desktop arrive as arguments.
     EXPECT_TRUE(entry.contains(QLatin1String("\nExec=kv7basic %F\n")));
+    EXPECT_TRUE(entry.contains(QLatin1String("\nIcon=kv7basic\n")));
+    EXPECT_TRUE(QFile::exists(QStringLiteral(KV7_PACKAGING_DIR "/kv7basic.svg")));
     QStringList declared;
     for (const QString& line : entry.split(QLatin1Char('\n'))) {
         if (line.startsWith(QLatin1String("MimeType="))) declared = line.mid(9).split(QLatin1Char(';'), Qt::SkipEmptyParts);
