@@ -326,6 +326,12 @@ TEST_F(PreferTest, WithoutSettingsFolderNothingIsWritten) {
     p.ReadData();
     EXPECT_EQ(mModel.writes, 0);
     EXPECT_EQ(mModel.reads, 0);
+    // Files are still listed for the run; nothing is remembered.
+    const QString doc = mHome.path() + QStringLiteral("/a.bas");
+    writeAll(doc, "x");
+    PushOpenRecent(doc);
+    EXPECT_EQ(gRecent.entries(), QStringList{FileIdentity(doc)});
+    EXPECT_TRUE(platform::Log::lines().isEmpty());
 }
 
 // --- recent files -----------------------------------------------------------
