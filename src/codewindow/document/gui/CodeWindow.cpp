@@ -115,6 +115,7 @@ bool CodeWindow::OpenRoboDoc(const QString& file) {
         auto& svc = CodeWindowServices::instance();
         const int type = svc.defaultRoboType ? svc.defaultRoboType() : 0;
         mRoboType = type < 0 || type > 3 ? 0 : type;
+        DataEF->setRoboType(mRoboType);  // help tags name this robot's servos
         mData = std::make_unique<rbDataClass>();
         if (!file.isEmpty()) {
             // The progress display while the file loads and is coloured.
