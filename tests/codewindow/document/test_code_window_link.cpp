@@ -27,12 +27,6 @@ protected:
         svc = CodeWindowServices{};
         svc.saveDialog = [this](CodeWindow*, const QString& proposed, bool) { return dir.filePath(proposed); };
         svc.sendProgram = [this](const QByteArray& block) { lastId = engine->RbCmdSend("TRANSMITION", block); };
-        svc.decompile = [](const QByteArray& code) { return rbDecompile(code).SourceText(); };
-        svc.programNameOf = [](const QByteArray& code) {
-            rbDecompile d;
-            d.SetHeaderData(rbDecompile::TrimmingObject(code));
-            return d.mFileName;
-        };
     }
     void TearDown() override {
         for (CodeWindow* w : CodeWindowRegistry::instance().open()) {

@@ -39,6 +39,7 @@
 #include "codewindow/document/gui/CodeWindowServices.h"
 #include "compiler/frontend/rbBuild.h"
 #include "compiler/frontend/rbDataClass.h"
+#include "decompiler/rbDecompile.h"
 #include "platform/CooperativeTask.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
@@ -50,13 +51,6 @@ CodeWindowServices& CodeWindowServices::instance() {
 }
 
 namespace {
-QString fromEditor(const QString& text) {
-    QString t = text;
-    t.replace(QChar::ParagraphSeparator, QLatin1Char('\r'));
-    t.replace(QLatin1Char('\n'), QLatin1Char('\r'));
-    return t;
-}
-
 void logError(const char* method) { platform::Log::error(QLatin1String(method), QStringLiteral("CodeWindow")); }
 }  // namespace
 
@@ -101,11 +95,9 @@ void CodeWindow::SetTitle(const QString& title) {
     mTitle = title;
     setWindowTitle(title + QStringLiteral("[*]"));
     dazaRorirUtil::gWindowMenu.setTitle(this, title);
-    emit titleChanged(this);
-    if (auto& f = CodeWindowServices::instance().windowListChanged) f(this);
 }
 
-QString CodeWindow::EditorText() const { return fromEditor(DataEF->toPlainText()); }
+QString CodeWindow::EditorText() const { return DataEF->text(); }
 
 void CodeWindow::SetEditorText(const QString& text) { DataEF->setSourceText(text); }
 
@@ -171,13 +163,12 @@ void CodeWindow::OpenObjectCode(const QByteArray& code, const QString& file) {
     try {
         mObjectCodeBase = true;
         mData->mTrs = code;
-        QString base;
-        if (!file.isEmpty()) {
-            base = QFileInfo(file).fileName();
-        } else if (auto& f = CodeWindowServices::instance().programNameOf) {
-            base = f(code);
-        } else {
-            base = QString::fromLatin1(dazaRorirUtil::ProgramInfoName(QString()));
+        // A program read back from the controller is named by its program-info block.
+        QString base = QFileInfo(file).fileName();
+        if (file.isEmpty()) {
+            rbDecompile header;
+            header.SetHeaderData(rbDecompile::TrimmingObject(code));
+            base = header.mFileName;
         }
         base = DocumentNaming::ObjectBaseName(base);
         mWinTitle = base;
@@ -228,8 +219,11 @@ void CodeWindow::DoOpenObjectFileOfSource() {
 
 void CodeWindow::CheckDirty() {
     mDirtyPending = false;
-    // Exact comparison: a change of letter case is a change.
-    mDirty = EditorText() != mSvdSrc;
+    // Exact comparison: a change of letter case is a change. A length that
+    // differs answers without taking the text out of the document, which
+    // keeps a keystroke in a long file cheap.
+    const qsizetype length = DataEF->document()->characterCount() - 1;
+    mDirty = length != mSvdSrc.size() || EditorText() != mSvdSrc;
     SaveCnv->SetEnable(mDirty);
     setWindowModified(mDirty);
 }
@@ -333,8 +327,6 @@ void CodeWindow::DetachOnClose() {
     try {
         CodeWindowRegistry::instance().remove(this);
         dazaRorirUtil::CloseThisWindow(this);
-        emit closed(this);
-        if (auto& f = CodeWindowServices::instance().windowListChanged) f(this);
     } catch (...) {
         logError("Close");
     }

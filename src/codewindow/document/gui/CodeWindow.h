@@ -144,12 +144,6 @@ public:
     void enableMenuItems(QSet<QString>& enabled) override;
     void menuTexts(QHash<QString, QString>& texts) override;
 
-signals:
-    void titleChanged(CodeWindow* window);
-    void closed(CodeWindow* window);
-    // The editor's caret moved to another line (0-based).
-    void caretLineChanged(int line);
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -165,7 +159,6 @@ private:
     void BuildFinished();
     void AskAndSend();
     void ShowCodeTypeView();
-    void updateEnableState();
     void recordJump(int targetLine, int fromLine);
     void wireEditor();
     void windowCommand(editing::MenuCommand command);

@@ -29,6 +29,7 @@
 #include "compiler/codegen/MotorLimit.h"
 #include "compiler/frontend/rbBuild.h"
 #include "compiler/frontend/rbDataClass.h"
+#include "decompiler/rbDecompile.h"
 #include "platform/CooperativeTask.h"
 #include "platform/Log.h"
 #include "platform/UiSink.h"
@@ -44,13 +45,13 @@ void CodeWindow::MakeObjectData(bool checkOnly, const QString& source, std::func
         const QString text = source.isEmpty() ? EditorText() : source;
         mResultMessage = 2;
         if (!mData->mMotorLimit) mData->mMotorLimit = std::make_shared<rbMotorLimitClass>();
-        int mins[24], maxs[24];
-        for (int i = 0; i < 24; ++i) {
-            mins[i] = 10;
-            maxs[i] = 190;
+        if (auto& limits = CodeWindowServices::instance().servoLimits) {
+            int mins[rbMotorLimitClass::kMotors], maxs[rbMotorLimitClass::kMotors];
+            limits(mRoboType, mins, maxs);
+            mData->mMotorLimit->SetLimit(mins, maxs);
+        } else {
+            *mData->mMotorLimit = rbMotorLimitClass();  // every motor 10..190 again
         }
-        if (auto& limits = CodeWindowServices::instance().servoLimits) limits(mRoboType, mins, maxs);
-        mData->mMotorLimit->SetLimit(mins, maxs);
         if (auto& progress = CodeWindowServices::instance().progressFactory) mData->mProgressFactory = progress;
         mAfterBuild = std::move(then);
         mBuild = std::make_unique<rbBuild>(*mData, text);
@@ -204,21 +205,11 @@ void CodeWindow::ShowCodeTypeView() {
             CopyCnv->SetEnable(false);
             PasteCnv->SetEnable(false);
         } else if (mObjectCodeBase) {
-            auto& decompile = CodeWindowServices::instance().decompile;
-            if (!decompile) {
-                // Without a decompiler the window stays with its hex view.
-                const QSignalBlocker block(CodeType);
-                CodeType->setCurrentIndex(1);
-                WindowSplitter2->hide();
-                ObjEF->show();
-                platform::Beep();
-                return;
-            }
             platform::Beep();
             using namespace CodeWindowText;
             dazaRorirUtil::MsgDlg(0, QStringLiteral("OK"), QString(), QString(), kオブジェクトコードからソースコードを作成します(),
                                   kデコンパイルされたソースコードに誤りが無いかよく確認して下さい(), kデコンパイル());
-            SetEditorText(decompile(mData->mTrs));
+            SetEditorText(rbDecompile(mData->mTrs).SourceText());
             QString t = mTitle;
             const qsizetype at = t.indexOf(QLatin1String(".obj"), 0, Qt::CaseInsensitive);
             if (at >= 0) t.replace(at, 4, QStringLiteral(".bas"));
@@ -254,7 +245,6 @@ bool CodeWindow::PrintSource(QPrinter* printer, double blockWidth, double blockH
     QPainter painter;
     if (!painter.begin(printer)) return false;
     const double scale = printer->resolution() / 72.0;
-    doc.setTextWidth(blockWidth * scale / scale);
     doc.setPageSize(QSizeF(blockWidth, blockHeight));
     painter.scale(scale, scale);
     const int pages = qMax(1, doc.pageCount());

@@ -33,6 +33,8 @@ void CodeWindow::wireEditor() {
     // The unsaved state follows every edit at once (IsDirty compares on
     // demand); the colouring queue running empty re-checks it as well.
     connect(DataEF, &QPlainTextEdit::textChanged, this, [this] {
+        // One comparison per turn of the event loop, however many changes.
+        if (mDirtyPending) return;
         mDirtyPending = true;
         QTimer::singleShot(0, this, [this] {
             if (mDirtyPending) CheckDirty();
@@ -40,12 +42,11 @@ void CodeWindow::wireEditor() {
     });
     connect(DataEF, &SourceEditor::checkDirty, this, [this] { CheckDirty(); });
     connect(DataEF, &SourceEditor::undoAvailableChanged, this, [this](bool yes) { UndoCnv->SetEnable(yes); });
-    connect(DataEF, &SourceEditor::caretLineChanged, this, [this](int line, bool comment) {
+    connect(DataEF, &SourceEditor::caretLineChanged, this, [this](int, bool comment) {
         CommentCnv->setVisible(!comment);
         UncommentCnv->setVisible(comment);
         CommentST->setText(comment ? CodeWindowText::kCap_Uncomment() : CodeWindowText::kCap_Comment());
         CommentST->show();
-        emit caretLineChanged(line);
     });
     connect(DataEF, &SourceEditor::statusTextChanged, MsgST, &QLabel::setText);
     connect(DataEF, &SourceEditor::historyChanged, this, [this](bool back, bool forward) {

@@ -12,7 +12,6 @@
 #include "codewindow/editing/gui/SourceEditor.h"
 #include "compiler/frontend/gui/ObjPrgWin.h"
 #include "compiler/frontend/rbDataClass.h"
-#include "decompiler/rbDecompile.h"
 #include "model3d/robo3D.h"
 
 namespace {
@@ -84,12 +83,6 @@ void InstallCodeWindows(App& app) {
     };
     svc.sendProgram = [](const QByteArray& block) {
         if (dazaRorirUtil::gTw) dazaRorirUtil::gTw->RbCmdSend(QStringLiteral("TRANSMITION"), block);
-    };
-    svc.decompile = [](const QByteArray& code) { return rbDecompile(code).SourceText(); };
-    svc.programNameOf = [](const QByteArray& code) {
-        rbDecompile d;
-        d.SetHeaderData(rbDecompile::TrimmingObject(code));
-        return d.mFileName;
     };
     svc.pushOpenRecent = [](const QString& path) { dazaRorirUtil::PushOpenRecent(path); };
     svc.openObjectFile = [](const QString& path) { App::instance()->OpenRoboObject(path, robo3D::gDefaultRoboType); };

@@ -14,19 +14,12 @@ struct CodeWindowServices {
     std::function<QString(CodeWindow*, const QString& proposedName, bool roboscript)> saveDialog;
     // Hands a transmit block to the controller palette ("TRANSMITION").
     std::function<void(const QByteArray& block)> sendProgram;
-    // Decompiles object code (transmit block or whole object file) to source;
-    // empty function: the window offers only the hex view.
-    std::function<QString(const QByteArray& code)> decompile;
-    // The program name stored in a transmit block's program-info block.
-    std::function<QString(const QByteArray& code)> programNameOf;
     // Adds a file to the recent-file list.
     std::function<void(const QString& path)> pushOpenRecent;
     // Opens an object file in a new window (the application's open path).
     std::function<void(const QString& path)> openObjectFile;
     // The robot type's servo limits (min, max for servos 0..23).
     std::function<void(int roboType, int* min, int* max)> servoLimits;
-    // Called when a window's title or presence changes (Window menus).
-    std::function<void(CodeWindow*)> windowListChanged;
     // The robot type chosen for new documents.
     std::function<int()> defaultRoboType;
     // Makes the progress display of a build (the progress window); empty:
