@@ -10,11 +10,7 @@ CooperativeTask::CooperativeTask(std::function<bool()> step, QObject* parent)
 
 void CooperativeTask::start() { mTimer.start(); }
 
-void CooperativeTask::cancel() {
-    if (!mTimer.isActive()) return;
-    mTimer.stop();
-    emit cancelled();
-}
+void CooperativeTask::cancel() { mTimer.stop(); }
 
 void CooperativeTask::tick() {
     if (mStep()) {

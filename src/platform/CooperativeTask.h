@@ -17,15 +17,9 @@ public:
     void start();
     void cancel();
     bool isRunning() const { return mTimer.isActive(); }
-    // Runs every step at once, without the event loop (tests, batch tools).
-    static void runToEnd(const std::function<bool()>& step) {
-        while (!step()) {
-        }
-    }
 
 signals:
     void finished();
-    void cancelled();
 
 private:
     void tick();

@@ -57,28 +57,14 @@ void SetFontList(const QStringList& families, const std::function<double(const Q
     gFontList << proportional;
 }
 
-QString NormalizeLineEnds(const QString& text, const QString& eol) {
-    QString out;
+namespace {
+// CR LF, CR and LF each become one `eol`; the same walk serves text and bytes.
+template <typename Text>
+Text normalizeLineEnds(const Text& text, const Text& eol) {
+    Text out;
     out.reserve(text.size() + text.size() / 16);
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\r')) {
-            out += eol;
-            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ++i;
-        } else if (c == QLatin1Char('\n')) {
-            out += eol;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-QByteArray NormalizeLineEnds(const QByteArray& text, const QByteArray& eol) {
-    QByteArray out;
-    out.reserve(text.size() + text.size() / 16);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char c = text.at(i);
+        const auto c = text.at(i);
         if (c == '\r') {
             out += eol;
             if (i + 1 < text.size() && text.at(i + 1) == '\n') ++i;
@@ -90,6 +76,10 @@ QByteArray NormalizeLineEnds(const QByteArray& text, const QByteArray& eol) {
     }
     return out;
 }
+}  // namespace
+
+QString NormalizeLineEnds(const QString& text, const QString& eol) { return normalizeLineEnds(text, eol); }
+QByteArray NormalizeLineEnds(const QByteArray& text, const QByteArray& eol) { return normalizeLineEnds(text, eol); }
 
 FileText SJISFileToText(const QByteArray& bytes) {
     // Shift-JIS trail bytes never take the values CR (0x0D) or LF (0x0A), so
