@@ -1,30 +1,26 @@
 #include "codewindow/document/ObjectHexListing.h"
 
+#include "app/core/dazaRorirUtil.h"
+
 QString MakeObjectHexString(const QByteArray& code) {
-    static const char digits[] = "0123456789ABCDEF";
+    constexpr int kRow = 16;
+    constexpr int kGroup = 4;
     QString out;
-    const qsizetype rows = (code.size() + 15) / 16;
+    const qsizetype rows = (code.size() + kRow - 1) / kRow;
     out.reserve(rows * 72);
     for (qsizetype r = 0; r < rows; ++r) {
         if (r > 0) out += QLatin1Char('\r');
-        out += QLatin1Char('[') + QStringLiteral("%1").arg(r * 16, 8, 10, QLatin1Char('0')) + QStringLiteral("] ");
-        const qsizetype start = r * 16;
-        const qsizetype count = qMin<qsizetype>(16, code.size() - start);
+        const QByteArray row = code.mid(r * kRow, kRow);
+        out += QLatin1Char('[') + QStringLiteral("%1").arg(r * kRow, 8, 10, QLatin1Char('0')) + QStringLiteral("] ");
         // Hex part: groups of four bytes separated by one blank; a short last
         // row is filled with blanks so the text part stays in its column.
-        for (int i = 0; i < 16; ++i) {
-            if (i > 0 && i % 4 == 0) out += QLatin1Char(' ');
-            if (i < count) {
-                const auto b = static_cast<unsigned char>(code.at(start + i));
-                out += QLatin1Char(digits[b >> 4]);
-                out += QLatin1Char(digits[b & 0xF]);
-            } else {
-                out += QStringLiteral("  ");
-            }
+        for (int g = 0; g < kRow / kGroup; ++g) {
+            if (g > 0) out += QLatin1Char(' ');
+            out += dazaRorirUtil::HexStr(row.mid(g * kGroup, kGroup)).leftJustified(2 * kGroup, QLatin1Char(' '));
         }
         out += QStringLiteral("   ");
-        for (qsizetype i = 0; i < count; ++i) {
-            const auto b = static_cast<unsigned char>(code.at(start + i));
+        for (char c : row) {
+            const auto b = static_cast<unsigned char>(c);
             out += b >= 32 && b <= 127 ? QChar(b) : QLatin1Char('.');
         }
     }
