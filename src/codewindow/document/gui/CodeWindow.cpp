@@ -101,11 +101,11 @@ QString CodeWindow::EditorText() const { return DataEF->text(); }
 
 void CodeWindow::SetEditorText(const QString& text) { DataEF->setSourceText(text); }
 
-bool CodeWindow::OpenRoboDoc(const QString& file) {
+bool CodeWindow::OpenRoboDoc(const QString& file, int roboType) {
     try {
         auto& reg = CodeWindowRegistry::instance();
         auto& svc = CodeWindowServices::instance();
-        const int type = svc.defaultRoboType ? svc.defaultRoboType() : 0;
+        const int type = roboType >= 0 ? roboType : svc.defaultRoboType ? svc.defaultRoboType() : 0;
         mRoboType = type < 0 || type > 3 ? 0 : type;
         DataEF->setRoboType(mRoboType);  // help tags name this robot's servos
         mData = std::make_unique<rbDataClass>();
@@ -180,7 +180,7 @@ void CodeWindow::OpenObjectCode(const QByteArray& code, const QString& file) {
     }
 }
 
-bool CodeWindow::OpenRoboObject(const QString& file) {
+bool CodeWindow::OpenRoboObject(const QString& file, int roboType) {
     try {
         QFile f(file);
         if (!f.open(QIODevice::ReadOnly)) {
@@ -189,7 +189,7 @@ bool CodeWindow::OpenRoboObject(const QString& file) {
             return false;
         }
         const QByteArray bytes = f.readAll();
-        if (!OpenRoboDoc()) return false;
+        if (!OpenRoboDoc(QString(), roboType)) return false;
         OpenObjectCode(bytes, file);
         if (auto& push = CodeWindowServices::instance().pushOpenRecent) push(QFileInfo(file).absoluteFilePath());
         return true;

@@ -40,13 +40,13 @@ public:
     ~CodeWindow() override;
 
     // --- documents ---
-    // A new untitled document (empty file) or the source read from the file.
-    // False when the file could not be read: the window then holds nothing
-    // and must not be shown.
-    bool OpenRoboDoc(const QString& file = QString());
+    // A new untitled document (empty file) or the source read from the file,
+    // of the given robot type (-1: the robot type in use). False when the
+    // file could not be read: the window then holds nothing and must not be shown.
+    bool OpenRoboDoc(const QString& file = QString(), int roboType = -1);
     // Turns a fresh new document into an object-code document.
     void OpenObjectCode(const QByteArray& code, const QString& file = QString());
-    bool OpenRoboObject(const QString& file);
+    bool OpenRoboObject(const QString& file, int roboType = -1);
     void DoOpenObjectFileOfSource();
 
     // --- check, build, send ---

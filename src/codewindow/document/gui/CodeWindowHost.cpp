@@ -14,15 +14,6 @@
 #include "compiler/frontend/rbDataClass.h"
 #include "model3d/robo3D.h"
 
-namespace {
-int sRoboType = 0;  // robot type of the window being made
-
-CodeWindow* makeWindow(int roboType) {
-    sRoboType = roboType < 0 || roboType > 3 ? robo3D::gDefaultRoboType : roboType;
-    return new CodeWindow;
-}
-}  // namespace
-
 QString CodeWindowHost::askOpenFile(const QStringList& filters) {
     return QFileDialog::getOpenFileName(nullptr, QString(), QString(), filters.join(QStringLiteral(";;")));
 }
@@ -47,18 +38,18 @@ void CodeWindowHost::bringToFront(QObject* window) {
 }
 
 void CodeWindowHost::OpenRoboDoc(const QString& path, int roboType) {
-    CodeWindow* w = makeWindow(roboType);
-    if (!w->OpenRoboDoc(path)) w->deleteLater();
+    auto* w = new CodeWindow;
+    if (!w->OpenRoboDoc(path, roboType)) w->deleteLater();
 }
 
 void CodeWindowHost::OpenRoboObject(const QString& path, int roboType) {
-    CodeWindow* w = makeWindow(roboType);
-    if (!w->OpenRoboObject(path)) w->deleteLater();
+    auto* w = new CodeWindow;
+    if (!w->OpenRoboObject(path, roboType)) w->deleteLater();
 }
 
 void CodeWindowHost::NewImported(const QString& title, const QString& text, int roboType) {
-    CodeWindow* w = makeWindow(roboType);
-    if (!w->OpenRoboDoc()) {
+    auto* w = new CodeWindow;
+    if (!w->OpenRoboDoc(QString(), roboType)) {
         w->deleteLater();
         return;
     }
@@ -70,7 +61,7 @@ void InstallCodeWindows(App& app) {
     static CodeWindowHost host;
     app.setDocumentHost(&host);
     auto& svc = CodeWindowServices::instance();
-    svc.defaultRoboType = [] { return sRoboType; };
+    svc.defaultRoboType = [] { return robo3D::ValidRoboType(robo3D::gDefaultRoboType) ? robo3D::gDefaultRoboType : 0; };
     svc.progressFactory = ObjPrgWin::factory();
     svc.saveDialog = [](CodeWindow* w, const QString& proposed, bool roboscript) {
         const QString filter = roboscript ? QStringLiteral("roboscript (*.rsf);;dazarorir (*.bas)")
