@@ -33,7 +33,6 @@ void MotorInfoClass::Init(double restValue, int axisCode, std::optional<scene::V
         mAboutAxis = {(axisCode & 1) ? 1.0 : 0.0, (axisCode & 2) ? 1.0 : 0.0, (axisCode & 4) ? 1.0 : 0.0};
     SetAngle(restValue);
     mInitialAngle = mAngle;
-    mLength = mMotorAxis.Length();
 }
 
 void MotorInfoClass::Orientation(double angle) {

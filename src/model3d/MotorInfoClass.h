@@ -62,13 +62,10 @@ public:
     scene::Quaternion mInitialOrientation;
     scene::Vector3D mAboutAxis;
     scene::Vector3D mMotorAxis;
-    double mLength = 0;
     int mID = 0;
-    double mAxisAngle = 0;
     scene::Vector3D mInitialPosition;
     std::shared_ptr<scene::Group3D> mModel;
     QString mName;
-    bool mMotorON = true;
     int mHeadMotor = 0;
 
 protected:

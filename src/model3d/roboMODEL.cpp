@@ -4,8 +4,6 @@
 #include "model3d/robo3D.h"
 #include "platform/Log.h"
 
-#include <QDateTime>
-
 namespace {
 QString Part(const char* name) { return robo3D::PartModelText(QString::fromLatin1(name) + QStringLiteral(".3dmf")); }
 QString SidePart(const QString& side, const char* name) {
@@ -28,7 +26,6 @@ roboMODEL::roboMODEL(std::shared_ptr<scene::Space3D> space, std::optional<scene:
                      int headValue, bool headReversed, bool hipYawUsed)
     : mMPO(std::make_shared<std::array<int, 24>>()) {
     for (int i = 0; i < 24; ++i) (*mMPO)[size_t(i)] = i;
-    mGlobalID = QString::number(QDateTime::currentMSecsSinceEpoch());
     mHeadMotor = headChannel;
     mHeadAngle = headValue;
     mHeadReverse = headReversed ? -1 : 1;

@@ -118,7 +118,6 @@ public:
     std::shared_ptr<scene::Object3D> mFloor;
     int mGrounding = kFree;
     scene::Vector3D mBodyPos;
-    scene::Vector3D mZeroVec;
     scene::Vector3D mBodyAngle;  // radians: X pitch, Y yaw, Z roll
     scene::Vector3D mCameraPOI;
     bool mHasBracketColor = false;
@@ -128,7 +127,6 @@ public:
     std::shared_ptr<scene::Group3D> mBody3D;
     QString mName;
     bool mVisible = true;
-    QString mGlobalID;
     int mHeadMotor = -1;
     int mHeadAngle = 100;
     scene::Vector3D mCva{0, 0.52, 0.2};
