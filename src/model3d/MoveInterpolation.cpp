@@ -1,5 +1,6 @@
 #include "model3d/MoveInterpolation.h"
 
+#include "model3d/MoveText.h"
 #include "model3d/TextValue.h"
 #include "model3d/roboMODEL.h"
 
@@ -19,14 +20,6 @@ struct GroupRow {
 constexpr GroupRow kGroups[] = {
     {"MOVE G6A", 0, 6, 0}, {"MOVE G6B", 6, 6, 1}, {"MOVE G6C", 12, 6, 2}, {"MOVE G6D", 18, 6, 3}, {"MOVE G24", 0, 24, -1},
 };
-
-// "MOVE24 " reads as "MOVE G24,".
-QString rewriteMove24(const QString& line) {
-    QString r = line;
-    const qsizetype at = r.indexOf(QLatin1String("MOVE24 "), 0, Qt::CaseInsensitive);
-    if (at >= 0) r.replace(at, 7, QStringLiteral("MOVE G24,"));
-    return r;
-}
 
 // The group named by comma field 1, compared whole and untrimmed.
 const GroupRow* groupOf(const QString& rewritten) {
@@ -107,7 +100,7 @@ void MoveCalcClass::SetStartAngle(const MoveCalcClass& previous) {
 }
 
 void MoveCalcClass::SetEndAngle(const QString& line) {
-    const QString rewritten = rewriteMove24(line);
+    const QString rewritten = ReplaceFirstMove24(line);
     const GroupRow* g = groupOf(rewritten);
     if (!g) return;
     for (int j = 0; j < g->count; ++j) {
@@ -120,7 +113,7 @@ void MoveCalcClass::SetEndAngle(const QString& line) {
 
 bool MoveCalcClass::SetMove(const QString& line) {
     if (mDelay > 0) return false;
-    const GroupRow* g = groupOf(rewriteMove24(line));
+    const GroupRow* g = groupOf(ReplaceFirstMove24(line));
     if (g) {
         const bool refused = g->flag < 0 ? (mGroup[0] || mGroup[1] || mGroup[2] || mGroup[3]) : mGroup[g->flag];
         if (refused) return false;

@@ -117,6 +117,13 @@ QString ChangeMove24ToG24(const QString& text) {
     return lines.join(QLatin1String("\r\n"));
 }
 
+QString ReplaceFirstMove24(const QString& line) {
+    QString r = line;
+    const qsizetype at = r.indexOf(kMove24, 0, Qt::CaseInsensitive);
+    if (at >= 0) r.replace(at, kMove24.size(), kMoveG24Comma);
+    return r;
+}
+
 bool IsComment(const QString& line) {
     QString t = line;
     const qsizetype cr = t.indexOf(u'\r');

@@ -23,6 +23,9 @@ QString ArrangeMoveDataGuessed(const QByteArray& text, bool stop);
 // values, each followed by ","; an empty or 0 value takes the value of the
 // line before (100 at first). Lines are joined by CR LF.
 QString ChangeMove24ToG24(const QString& text);
+// The first "MOVE24 " (any letter case) written as "MOVE G24,", the form the
+// readers of one MOVE line take.
+QString ReplaceFirstMove24(const QString& line);
 // The line is an apostrophe comment (blanks and tabs before it allowed).
 bool IsComment(const QString& line);
 // The value of a channel in a "MOVE G24," line; -1 for a channel outside 0..23.

@@ -1,4 +1,5 @@
 // MOVE text in and out, and the body placement from text.
+#include "model3d/MoveText.h"
 #include "model3d/TextValue.h"
 #include "model3d/robo3D.h"
 #include "model3d/roboMODEL.h"
@@ -24,20 +25,12 @@ constexpr GroupRow kGroups[] = {
     {"G6E", -1, 6, 24}, {"G8D", -1, 8, 24},
 };
 
-QString ReplaceFirstMove24(const QString& line) {
-    const qsizetype at = line.indexOf(QStringLiteral("MOVE24 "), 0, Qt::CaseInsensitive);
-    if (at < 0) return line;
-    QString out = line;
-    out.replace(at, 7, QStringLiteral("MOVE G24,"));
-    return out;
-}
-
 int Whole(double v) { return int(std::lround(v)); }
 }  // namespace
 
 QString roboMODEL::analizeMOVE(const QString& line, int& firstChannel, int& channelCount, int& partCode) {
     QString t = line;
-    if (t.left(7).compare(QStringLiteral("MOVE24 "), Qt::CaseInsensitive) == 0) t = ReplaceFirstMove24(t);
+    if (t.left(7).compare(QStringLiteral("MOVE24 "), Qt::CaseInsensitive) == 0) t = robo3D::ReplaceFirstMove24(t);
     if (t.left(5).compare(QStringLiteral("MOVE "), Qt::CaseInsensitive) != 0) return {};
     channelCount = 6;
     partCode = 24;
@@ -62,7 +55,7 @@ void roboMODEL::MOVE(const QString& text) {
     all.replace(QStringLiteral("\r\n"), QStringLiteral("\r")).replace(u'\n', u'\r');
     int first = 0, count = 0, code = 0;
     for (const QString& raw : all.split(u'\r')) {
-        const QString line = ReplaceFirstMove24(raw.trimmed());
+        const QString line = robo3D::ReplaceFirstMove24(raw.trimmed());
         const QString rest = analizeMOVE(line, first, count, code);
         if (rest.isEmpty()) continue;
         std::array<int, 24> row{};
