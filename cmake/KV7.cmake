@@ -66,16 +66,11 @@ endfunction()
 
 # kv7_subdirs(): add every child folder that has a CMakeLists.txt, so a
 # subsystem joins the build by adding its own folder.
-# KV7_SKIP: folders (relative to the project) left out of this build tree,
-# for working on one area while another is being rewritten.
-set(KV7_SKIP "" CACHE STRING "Project-relative folders to leave out of the build")
 macro(kv7_subdirs)
   file(GLOB _kv7_children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
   list(SORT _kv7_children)
   foreach(_c ${_kv7_children})
-    file(RELATIVE_PATH _kv7_rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${_c})
-    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${_c} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_c}/CMakeLists.txt
-       AND NOT _kv7_rel IN_LIST KV7_SKIP)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${_c} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_c}/CMakeLists.txt)
       add_subdirectory(${_c})
     endif()
   endforeach()
