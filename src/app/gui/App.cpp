@@ -2,9 +2,6 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -13,23 +10,18 @@
 
 #include "app/core/ControllerPalette.h"
 #include "app/core/HelpLinks.h"
-#include "app/core/MenuTable.h"
 #include "app/core/MotorNames.h"
 #include "app/core/PreferClass.h"
-#include "app/core/RecentFiles.h"
 #include "app/core/SnapPoseModule.h"
 #include "app/core/TextUtilModule.h"
-#include "app/core/WindowRegistry.h"
 #include "app/core/dazaRorirUtil.h"
 #include "app/core/Model3DPrefsHook.h"
 #include "app/gui/DiplomaticWindow.h"
 #include "app/gui/MyPicBtnClass.h"
-#include "app/gui/StandIns.h"
 #include "app/gui/WelcomeWindow.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/SpecialFolders.h"
-#include "platform/TextEncoding.h"
 #include "platform/UiSink.h"
 
 namespace dazaRorirUtil {
@@ -137,9 +129,11 @@ int App::Event_Open() {
         if (mBeforeDisclaimer) mBeforeDisclaimer(disclaimer);
         if (disclaimer.exec() != DiplomaticWindow::Agreed) return 0;
     }
-    mPalette = mPaletteFactory ? mPaletteFactory() : new StandInPalette();
-    mPalette->setAttribute(Qt::WA_DeleteOnClose);
-    mPalette->show();
+    if (mPaletteFactory) {
+        mPalette = mPaletteFactory();
+        mPalette->setAttribute(Qt::WA_DeleteOnClose);
+        mPalette->show();
+    }
     mInitOK = true;
     mOpener.SetInitOK();
     return -1;
@@ -241,59 +235,24 @@ void App::menuTexts(QHash<QString, QString>& texts) {
     texts.insert(QStringLiteral("HelpShowCommandList"), mCommandWindow ? kコマンドリストを隠す() : kコマンドリストを表示());
 }
 
-QString App::askOpenFile(const QStringList& filters) {
-    if (mHost) return mHost->askOpenFile(filters);
-    return QFileDialog::getOpenFileName(nullptr, MenuLocalizeModule::Text(QStringLiteral("kMenu_FileOpen")), QString(),
-                                        filters.join(QStringLiteral(";;")));
-}
+QString App::askOpenFile(const QStringList& filters) { return mHost ? mHost->askOpenFile(filters) : QString(); }
 
 QList<QPair<QObject*, QString>> App::openDocuments() {
-    if (mHost) return mHost->openDocuments();
-    QList<QPair<QObject*, QString>> docs;
-    QList<QObject*> windows = gCodeWinRef.open();
-    if (QObject* front = gCodeWinRef.front()) {
-        windows.removeAll(front);
-        windows.prepend(front);
-    }
-    for (QObject* w : windows) {
-        if (auto* cw = qobject_cast<StandInCodeWindow*>(w)) docs.append({cw, cw->file()});
-    }
-    return docs;
+    return mHost ? mHost->openDocuments() : QList<QPair<QObject*, QString>>();
 }
 
 void App::bringToFront(QObject* window) {
-    if (mHost) return mHost->bringToFront(window);
-    if (auto* w = qobject_cast<QWidget*>(window)) {
-        w->show();
-        w->raise();
-        w->activateWindow();
-    }
+    if (mHost) mHost->bringToFront(window);
 }
 
 void App::OpenRoboDoc(const QString& path, int roboType) {
-    if (mHost) return mHost->OpenRoboDoc(path, roboType);
-    QString text;
-    if (!path.isEmpty()) {
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly)) text = TextUtilModule::SJISFileToText(f.readAll()).text;
-    }
-    auto* w = new StandInCodeWindow(path, path.isEmpty() ? StandInCodeWindow::untitledTitle() : QFileInfo(path).fileName(), text);
-    w->show();
-    if (!path.isEmpty()) PushOpenRecent(path);
+    if (mHost) mHost->OpenRoboDoc(path, roboType);
 }
 
 void App::OpenRoboObject(const QString& path, int roboType) {
-    if (mHost) return mHost->OpenRoboObject(path, roboType);
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return;
-    auto* w = new StandInCodeWindow(QString(), StandInCodeWindow::untitledTitle(), HexStr(f.readAll()));
-    w->show();
-    PushOpenRecent(path);
+    if (mHost) mHost->OpenRoboObject(path, roboType);
 }
 
 void App::NewImported(const QString& title, const QString& text, int roboType) {
-    if (mHost) return mHost->NewImported(title, text, roboType);
-    auto* w = new StandInCodeWindow(QString(), StandInCodeWindow::untitledTitle(), text);
-    w->setWindowTitle(title);
-    w->show();
+    if (mHost) mHost->NewImported(title, text, roboType);
 }

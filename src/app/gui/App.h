@@ -44,9 +44,9 @@ public:
     dazaRorirUtil::DocumentOpener& opener() { return mOpener; }
 
     // --- hooks for the windows of other parts of the program ---
-    // Makes the controller palette (the main window); default: a stand-in.
+    // Makes the controller palette (the main window); without it none is made.
     void setPaletteFactory(std::function<QWidget*()> f) { mPaletteFactory = std::move(f); }
-    // The code windows; default: stand-in windows.
+    // The code windows; without a host no document opens.
     void setDocumentHost(dazaRorirUtil::IDocumentHost* host) { mHost = host; }
     void setMotionImporter(dazaRorirUtil::IMotionImporter* importer) { mOpener.setMotionImporter(importer); }
     // The window a menu item shows (preferences, music editor, terminal, ...).
@@ -61,7 +61,7 @@ public:
     bool menuAction(const QString& name, int index) override;
     void menuTexts(QHash<QString, QString>& texts) override;
 
-    // --- IDocumentHost (forwarded to the installed host, else stand-ins) ---
+    // --- IDocumentHost (forwarded to the installed host) ---
     QString askOpenFile(const QStringList& filters) override;
     QList<QPair<QObject*, QString>> openDocuments() override;
     void bringToFront(QObject* window) override;

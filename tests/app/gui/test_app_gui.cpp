@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -21,6 +22,7 @@
 #include <QTimer>
 #include <thread>
 
+#include "app/core/ControllerPalette.h"
 #include "app/core/HelpLinks.h"
 #include "app/core/InstanceChannel.h"
 #include "app/core/Model3DPrefsHook.h"
@@ -32,7 +34,6 @@
 #include "app/gui/DiplomaticWindow.h"
 #include "app/gui/LogWindow.h"
 #include "app/gui/MyPicBtnClass.h"
-#include "app/gui/StandIns.h"
 #include "app/gui/WelcomeWindow.h"
 #include "platform/Log.h"
 #include "platform/SpecialFolders.h"
@@ -61,6 +62,101 @@ QStringList menuTexts(QMenu* m) {
     QStringList t;
     for (QAction* a : m->actions()) t << (a->isSeparator() ? QStringLiteral("-") : a->text());
     return t;
+}
+
+// The least controller palette: the program's menu bar with no handler of
+// its own, taking the palette's place in gTw and noting the commands.
+class TestPalette : public QMainWindow, public MenuTarget, public IControllerPalette {
+public:
+    TestPalette() : mBar(new KV7MenuBar(this, this)) {
+        setMenuBar(mBar);
+        gTw = this;
+    }
+    ~TestPalette() override {
+        if (gTw == this) gTw = nullptr;
+    }
+    void RbCmdSend(const QString& command, const QByteArray&) override { mCommands << command; }
+    void MyCmd_GET_PROGRAM_CODE() override { mCommands << QStringLiteral("GET_PROGRAM_CODE"); }
+    void SetGamePadValueAndClick(bool value) override {
+        mCommands << (value ? QStringLiteral("GAMEPAD_ON") : QStringLiteral("GAMEPAD_OFF"));
+    }
+    void ShowPalette() override { show(); }
+    bool menuAction(const QString&, int) override { return false; }
+    KV7MenuBar* bar() const { return mBar; }
+    QStringList mCommands;
+
+private:
+    KV7MenuBar* mBar;
+};
+
+// The least code window: its menu bar handles Close, and the window keeps
+// the program-wide lists (open windows, Window menu) a code window keeps.
+class TestCodeWindow : public QMainWindow, public MenuTarget {
+public:
+    TestCodeWindow(const QString& path, const QString& title) : mFile(path), mBar(new KV7MenuBar(this, this)) {
+        setAttribute(Qt::WA_DeleteOnClose);
+        setWindowTitle(title);
+        setMenuBar(mBar);
+        gCodeWinRef.append(this);
+        gWindowMenu.add(this, title);
+        connect(this, &QWidget::windowTitleChanged, this, [this](const QString& t) { gWindowMenu.setTitle(this, t); });
+    }
+    ~TestCodeWindow() override { forget(); }
+    bool menuAction(const QString& name, int) override {
+        if (name != QLatin1String("FileClose")) return false;
+        close();
+        return true;
+    }
+    void enableMenuItems(QSet<QString>& enabled) override { enabled.insert(QStringLiteral("FileClose")); }
+    QString file() const { return mFile; }
+    KV7MenuBar* bar() const { return mBar; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        forget();
+        e->accept();
+    }
+
+private:
+    void forget() {
+        CloseThisWindow(this);
+        gCodeWinRef.remove(this);
+    }
+    QString mFile;
+    KV7MenuBar* mBar;
+};
+
+// Opens documents in test code windows and lists them front first.
+struct TestDocumentHost : IDocumentHost {
+    QString askOpenFile(const QStringList&) override { return {}; }
+    QList<QPair<QObject*, QString>> openDocuments() override {
+        QList<QObject*> windows = gCodeWinRef.open();
+        if (QObject* front = gCodeWinRef.front()) {
+            windows.removeAll(front);
+            windows.prepend(front);
+        }
+        QList<QPair<QObject*, QString>> docs;
+        for (QObject* w : windows) {
+            if (auto* cw = dynamic_cast<TestCodeWindow*>(w)) docs.append({cw, cw->file()});
+        }
+        return docs;
+    }
+    void bringToFront(QObject* window) override {
+        if (auto* w = qobject_cast<QWidget*>(window)) w->raise();
+    }
+    void OpenRoboDoc(const QString& path, int) override {
+        (new TestCodeWindow(path, QFileInfo(path).fileName()))->show();
+        PushOpenRecent(path);
+    }
+    void OpenRoboObject(const QString&, int) override {}
+    void NewImported(const QString&, const QString&, int) override {}
+};
+
+// The application with the test palette and code windows.
+void useTestWindows(App& app) {
+    static TestDocumentHost host;
+    app.setDocumentHost(&host);
+    app.setPaletteFactory([] { return new TestPalette(); });
 }
 
 class ShellTest : public ::testing::Test {
@@ -170,6 +266,7 @@ TEST_F(ShellTest, AFailedSettingsStepLeavesDefaultSettingsNotANullObject) {
 
 TEST_F(ShellTest, NotAgreeEndsWithZeroAndLeavesTheSettingsByteIdentical) {
     App app;
+    useTestWindows(app);
     QByteArray before;
     app.mBeforeDisclaimer = [&](DiplomaticWindow& d) {
         before = readAll(prefFile());
@@ -185,6 +282,7 @@ TEST_F(ShellTest, NotAgreeEndsWithZeroAndLeavesTheSettingsByteIdentical) {
 TEST_F(ShellTest, AgreeWithTheBoxTickedSkipsTheDisclaimerNextTime) {
     {
         App app;
+        useTestWindows(app);
         app.mBeforeDisclaimer = [](DiplomaticWindow& d) {
             QTimer::singleShot(0, &d, [&d] {
                 d.CheckBox1->setChecked(true);
@@ -201,6 +299,7 @@ TEST_F(ShellTest, AgreeWithTheBoxTickedSkipsTheDisclaimerNextTime) {
     deleteWindows();
     gPref.reset();
     App again;
+    useTestWindows(again);
     bool shown = false;
     again.mBeforeDisclaimer = [&](DiplomaticWindow& d) {
         shown = true;
@@ -215,6 +314,7 @@ TEST_F(ShellTest, FilesFromTheCommandLineAndASecondLaunchOpenAfterThePaletteLast
     const QString b = doc(QStringLiteral("b.bas"));
     const QString c = doc(QStringLiteral("c.bas"));
     App app;
+    useTestWindows(app);
     InstanceChannel channel;
     ASSERT_TRUE(channel.listen());
     QObject::connect(&channel, &InstanceChannel::filesReceived, [&](const QStringList& paths) {
@@ -244,7 +344,7 @@ TEST_F(ShellTest, FilesFromTheCommandLineAndASecondLaunchOpenAfterThePaletteLast
 
 TEST_F(ShellTest, EveryWindowsMenuTreeEqualsTheTable) {
     App app;
-    StandInPalette palette;
+    TestPalette palette;
     const QByteArray golden = readAll(QStringLiteral(KV7_TEST_DATA "/app/menu_tree.txt"));
     const QString dump = palette.bar()->dump();
     if (golden.isEmpty()) {
@@ -253,7 +353,7 @@ TEST_F(ShellTest, EveryWindowsMenuTreeEqualsTheTable) {
     }
     ASSERT_FALSE(golden.isEmpty());
     EXPECT_EQ(dump.toUtf8().toStdString(), golden.toStdString());
-    StandInCodeWindow code(QString(), QStringLiteral("Untitled01.bas"), QString());
+    TestCodeWindow code(QString(), QStringLiteral("Untitled01.bas"));
     QString codeDump = code.bar()->dump();
     codeDump.replace(QStringLiteral("  FileClose|Close|Ctrl+W|on"), QStringLiteral("  FileClose|Close|Ctrl+W|off"));
     codeDump.replace(QStringLiteral("  (entry)|Untitled01.bas||on\n"), QString());
@@ -262,10 +362,10 @@ TEST_F(ShellTest, EveryWindowsMenuTreeEqualsTheTable) {
 
 TEST_F(ShellTest, WindowMenusOfAllWindowsFollowTheCodeWindowsByIdentity) {
     App app;
-    StandInPalette palette;
-    auto* w1 = new StandInCodeWindow(QString(), QStringLiteral("walk.bas"), QString());
-    auto* w2 = new StandInCodeWindow(QString(), QStringLiteral("walk.bas"), QString());
-    auto* w3 = new StandInCodeWindow(QString(), QStringLiteral("run.bas"), QString());
+    TestPalette palette;
+    auto* w1 = new TestCodeWindow(QString(), QStringLiteral("walk.bas"));
+    auto* w2 = new TestCodeWindow(QString(), QStringLiteral("walk.bas"));
+    auto* w3 = new TestCodeWindow(QString(), QStringLiteral("run.bas"));
     const QStringList three = {"Controller Window", "Show Snaplist", "-", "walk.bas", "walk.bas", "run.bas"};
     for (KV7MenuBar* bar : {palette.bar(), w1->bar(), w2->bar(), w3->bar()}) {
         EXPECT_EQ(menuTexts(bar->menuNamed(QStringLiteral("WindowMenu"))), three);
@@ -287,7 +387,7 @@ TEST_F(ShellTest, WindowMenusOfAllWindowsFollowTheCodeWindowsByIdentity) {
 
 TEST_F(ShellTest, ControllerCommandsReachThePaletteByName) {
     App app;
-    StandInPalette palette;
+    TestPalette palette;
     auto& sink = platform::recordingUiSink();
     for (const char* item : {"ControllerRunProgram", "ControllerStopProgram", "ControllerResetProgram",
                              "ControllerControllerInfo"}) {
@@ -372,7 +472,7 @@ TEST_F(ShellTest, OpenRecentShowsTheListNewestFirstAfterARestart) {
     gPref = std::make_unique<PreferClass>();
     gPref->ReadOpenRecent();
     App app;
-    StandInPalette palette;
+    TestPalette palette;
     QStringList want;
     for (const QString& p : paths) want.prepend(RecentEntryText(FileIdentity(p)));
     EXPECT_EQ(menuTexts(palette.bar()->menuNamed(QStringLiteral("FileOpenRecent"))), want);
@@ -433,7 +533,7 @@ protected:
 
 TEST_F(DesktopTest, ShowSnapshotFolderRemakesTheFolderAndOpensIt) {
     App app;
-    StandInPalette palette;
+    TestPalette palette;
     SnapPoseModule::gSnapPoseFolder.clear();
     EXPECT_TRUE(app.menuAction(QStringLiteral("FileShowSnapshotFolder"), -1));
     EXPECT_TRUE(mCatcher.urls.isEmpty());
@@ -447,7 +547,7 @@ TEST_F(DesktopTest, ShowSnapshotFolderRemakesTheFolderAndOpensIt) {
 
 TEST_F(DesktopTest, HelpLinksOpenTheirHttpsPageInTheBrowser) {
     App app;
-    StandInPalette palette;
+    TestPalette palette;
     EXPECT_TRUE(palette.bar()->choose(QStringLiteral("KV7BasicManual日本語")));
     EXPECT_TRUE(palette.bar()->choose(QStringLiteral("QUENTALSoftwaresEnglish")));
     ASSERT_EQ(mCatcher.urls.size(), 2);
@@ -463,8 +563,9 @@ TEST_F(ShellTest, AnOpenRecentEntryReopensItsFileAndADeletedOneDoesNothing) {
     const QString gone = doc(QStringLiteral("gone.bas"));
     gPref = std::make_unique<PreferClass>();
     App app;
+    useTestWindows(app);
     app.opener().SetInitOK();
-    StandInPalette palette;
+    TestPalette palette;
     PushOpenRecent(kept);
     PushOpenRecent(gone);
     QMenu* recent = palette.bar()->menuNamed(QStringLiteral("FileOpenRecent"));
@@ -482,9 +583,9 @@ TEST_F(ShellTest, AnOpenRecentEntryReopensItsFileAndADeletedOneDoesNothing) {
 }
 
 // A document that its user keeps open when asked.
-class KeptCodeWindow : public StandInCodeWindow {
+class KeptCodeWindow : public TestCodeWindow {
 public:
-    KeptCodeWindow() : StandInCodeWindow(QString(), QStringLiteral("kept.bas"), QString()) {}
+    KeptCodeWindow() : TestCodeWindow(QString(), QStringLiteral("kept.bas")) {}
     int asked = 0;
     bool keep = true;
 
@@ -492,13 +593,13 @@ protected:
     void closeEvent(QCloseEvent* e) override {
         ++asked;
         if (keep) e->ignore();
-        else StandInCodeWindow::closeEvent(e);
+        else TestCodeWindow::closeEvent(e);
     }
 };
 
 TEST_F(ShellTest, QuitAsksEachDocumentOnceAndAKeptOneStopsItWithThePaletteOpen) {
     App app;
-    app.setPaletteFactory([] { return new StandInPalette(); });
+    useTestWindows(app);
     app.mBeforeDisclaimer = [](DiplomaticWindow& d) { QTimer::singleShot(0, &d, [&d] { d.PushButton1->click(); }); };
     ASSERT_EQ(app.Event_Open(), -1);
     QPointer<QWidget> palette = qobject_cast<QWidget*>(dynamic_cast<QObject*>(gTw));
