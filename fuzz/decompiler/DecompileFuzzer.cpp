@@ -9,9 +9,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     rbDecompile decoded(bytes);
-    const QString text = decoded.SourceText();
+    (void)decoded.SourceText();
     (void)rbDecompile::NotAProgramReason(bytes);
     rbDecompile header;
     header.SetHeaderData(bytes);
-    return text.isEmpty() ? 0 : 0;
+    return 0;
 }

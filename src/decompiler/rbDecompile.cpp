@@ -3,6 +3,7 @@
 #include "app/core/dazaRorirUtil.h"
 #include "compiler/codegen/InstructionSet.h"
 #include "compiler/frontend/BuildProgress.h"
+#include "compiler/frontend/ObjectFormat.h"
 #include "music/syntax/MusicSyntax.h"
 #include "platform/Localization.h"
 #include "platform/TextEncoding.h"
@@ -14,12 +15,19 @@ namespace {
 
 using namespace mrc3024;
 
-constexpr int kHeaderSize = 16;       // program-info block in front of the code
-constexpr int kObjectHeader = 125;    // 25 x 00 and 100 x 20 in front of the counts
+constexpr int kObjectHeader = MRC3024_OBJECT_CODE::kHeaderSize;  // in front of the counts
 constexpr int kMaxIndent = 64;        // TABs in front of a line at the most
 constexpr int kMaxCallDepth = 32;     // function calls inside function arguments
 
 QString Hex(int value) { return QString::number(value, 16).toUpper(); }
+
+int Le16(const QByteArray& b, int at) { return quint8(b[at]) + 256 * quint8(b[at + 1]); }
+
+const OperatorInfo* FindOperator(int code) {
+    for (const OperatorInfo& o : kOperators)
+        if (o.code == code) return &o;
+    return nullptr;
+}
 
 QString Stripped(const QString& line) {
     qsizetype i = 0;
@@ -89,7 +97,7 @@ QByteArray rbDecompile::TrimmingObject(const QByteArray& bytes) {
     if (!IsObjectFile(bytes)) return bytes;
     const QByteArray rest = bytes.mid(kObjectHeader);
     if (rest.size() < 4) return QByteArray();
-    const int length = quint8(rest[2]) + 256 * quint8(rest[3]);
+    const int length = Le16(rest, 2);
     // The length comes from the file: never take more than the file holds.
     return rest.right(std::min<qsizetype>(length, rest.size()));
 }
@@ -99,15 +107,15 @@ QString rbDecompile::NotAProgramReason(const QByteArray& bytes) {
     if (IsObjectFile(bytes)) {
         const QByteArray rest = bytes.mid(kObjectHeader);
         if (rest.size() < 4) return KV7_TEXT("rbDecompile.kObjectCut", "The object file ends inside its header.");
-        const int length = quint8(rest[2]) + 256 * quint8(rest[3]);
+        const int length = Le16(rest, 2);
         if (length > rest.size())
             return KV7_TEXT("rbDecompile.kObjectShort", "The object file is shorter than its program (%1 bytes).")
                 .arg(length);
         block = rest.right(length);
     }
-    if (block.size() < kHeaderSize + 3)
+    if (block.size() < kCodeStart + 3)
         return KV7_TEXT("rbDecompile.kTooShort", "%1 bytes are too few for a program.").arg(block.size());
-    const int total = quint8(block[14]) + 256 * quint8(block[15]);
+    const int total = Le16(block, 14);
     if (total != block.size())
         return KV7_TEXT("rbDecompile.kLengthMismatch",
                         "The program-info block gives a length of %1 bytes, but there are %2.")
@@ -172,19 +180,16 @@ QString rbDecompile::GetVariableName(int kind, int address) {
 }
 
 QString rbDecompile::CheckOperator(int& pos) {
-    const int code = NextByte(pos);
-    for (const OperatorInfo& o : kOperators) {
-        if (o.code != code) continue;
-        const QString text = QString::fromLatin1(o.text.data(), qsizetype(o.text.size()));
-        return text[0].isLetter() ? QLatin1Char(' ') + text + QLatin1Char(' ') : text;
-    }
-    return QString();
+    const OperatorInfo* o = FindOperator(NextByte(pos));
+    if (!o) return QString();
+    const QString text = QString::fromLatin1(o->text.data(), qsizetype(o->text.size()));
+    return text[0].isLetter() ? QLatin1Char(' ') + text + QLatin1Char(' ') : text;
 }
 
 QString rbDecompile::CheckImidiate(int& pos) {
     if (pos + 1 >= mData.size()) NextByte(pos);  // reports the cut
     const int k = quint8(mData[pos + 1]);
-    if ((k >= 0x21 && k <= 0x35)) return CheckOperator(pos);
+    if (FindOperator(k)) return CheckOperator(pos);
     if (k >= operand::kFunctionFirst && k <= operand::kFunctionLast) return CheckFunction(pos);
     NextByte(pos);
     switch (k) {
@@ -270,7 +275,8 @@ QString rbDecompile::CheckFunction(int& pos) {
         const QString a = CheckImidiate(pos);
         if (opcode == op::AD && pos == argStart + 2 && quint8(mData[argStart + 1]) == operand::kByte) {
             const int n = a.toInt() - kRcinOffset;
-            if (n >= 0 && n <= 7) return QStringLiteral("RCIN(") + QString::number(n) + QLatin1Char(')');
+            const ParamRule& rule = detail::kRcin[0];
+            if (n >= rule.min && n <= rule.max) return QStringLiteral("RCIN(") + QString::number(n) + QLatin1Char(')');
         }
         return name + QLatin1Char('(') + a + QLatin1Char(')');
     }
@@ -649,7 +655,7 @@ void rbDecompile::Decode(const QByteArray& bytes, BuildProgress* progress) {
     mIsStart.assign(size_t(std::max<qsizetype>(mData.size(), 0)) + 1, 0);
 
     if (mData.size() < 14) mTruncated = true;
-    int pos = kHeaderSize;
+    int pos = kCodeStart;
     int cutAt = mTruncated ? int(mData.size()) : -1;
     while (!mTruncated && pos < mData.size()) {
         for (auto it = mOpenIfs.end(); it != mOpenIfs.begin();) {

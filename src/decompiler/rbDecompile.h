@@ -49,7 +49,6 @@ public:
     // The finished source: DIM lines, separators and the decoded lines,
     // each ending in CR.
     QString SourceText() const;
-    QString Text() const { return SourceText(); }
 
     // True when the input ended inside an instruction.
     bool Truncated() const { return mTruncated; }
