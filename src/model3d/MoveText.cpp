@@ -1,5 +1,6 @@
 #include "model3d/MoveText.h"
 
+#include "app/core/TextUtilModule.h"
 #include "app/core/dazaRorirUtil.h"
 #include "model3d/TextValue.h"
 #include "model3d/robo3D.h"
@@ -26,10 +27,9 @@ int lineIndexAt(const QString& text, qsizetype pos) {
     return line;
 }
 
-QString withCrLineEnds(QString text) {
-    text.replace(QLatin1String("\r\n"), QLatin1String("\r"));
-    text.replace(u'\n', u'\r');
-    return text;
+// CR LF, CR and LF alike: the text may come from a file or the clipboard.
+QStringList linesOf(const QString& text) {
+    return TextUtilModule::NormalizeLineEnds(text, QStringLiteral("\r")).split(u'\r');
 }
 
 // A line the compiler would ignore as a whole: an apostrophe comment or one
@@ -43,7 +43,7 @@ QString ReadMoveData(const QString& text, int selStart, int selLength) {
     int first = 1 + lineIndexAt(text, selStart);
     const int last = 1 + lineIndexAt(text, qsizetype(selStart) + qMax(0, selLength));
     if (last - first > 20) first = qMax(1, last - 10);
-    const QStringList lines = withCrLineEnds(text).split(u'\r');
+    const QStringList lines = linesOf(text);
     QString result;
     for (int n = first; n <= last && n <= lines.size(); ++n) result += lines.at(n - 1) + u'\r';
     result.replace(kMove24, kMoveG24Comma, Qt::CaseInsensitive);
@@ -58,8 +58,7 @@ QString ArrangeMoveData(const QString& text, bool stop) {
     std::array<bool, 4> groupSeen{};
     static const std::array<QString, 4> kGroups = {QStringLiteral("MOVE G6A"), QStringLiteral("MOVE G6B"),
                                                    QStringLiteral("MOVE G6C"), QStringLiteral("MOVE G6D")};
-    const QStringList lines = withCrLineEnds(text).split(u'\r');
-    for (const QString& raw : lines) {
+    for (const QString& raw : linesOf(text)) {
         if (isCommentedOut(raw)) continue;
         QString line = ChangeMove24ToG24(raw);
         const qsizetype at = line.indexOf(kMove, 0, Qt::CaseInsensitive);
@@ -97,9 +96,7 @@ QString ArrangeMoveData(const QString& text, bool stop) {
 QString ChangeMove24ToG24(const QString& text) {
     std::array<int, kServoCount> carried;
     carried.fill(100);
-    QString normal = withCrLineEnds(text);
-    normal.replace(u'\r', QLatin1String("\r\n"));
-    QStringList lines = normal.split(QLatin1String("\r\n"));
+    QStringList lines = linesOf(text);
     for (QString& line : lines) {
         if (IsComment(line)) continue;
         const qsizetype at = line.indexOf(kMove24, 0, Qt::CaseInsensitive);
@@ -124,16 +121,8 @@ QString ReplaceFirstMove24(const QString& line) {
     return r;
 }
 
-bool IsComment(const QString& line) {
-    QString t = line;
-    const qsizetype cr = t.indexOf(u'\r');
-    if (cr >= 0) t.remove(cr, 1);
-    const qsizetype lf = t.indexOf(u'\n');
-    if (lf >= 0) t.remove(lf, 1);
-    t = t.trimmed();
-    t.remove(u'\t');
-    return t.startsWith(u'\'');
-}
+// Blanks, tabs and line ends before the apostrophe are all white space to trimmed().
+bool IsComment(const QString& line) { return line.trimmed().startsWith(u'\''); }
 
 int GetMoveG24Value(const QString& text, int channel) {
     if (!ValidServo(channel)) return -1;

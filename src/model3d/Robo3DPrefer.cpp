@@ -1,5 +1,6 @@
 #include "model3d/Robo3DPrefer.h"
 
+#include "app/core/TextUtilModule.h"
 #include "app/core/dazaRorirUtil.h"
 #include "model3d/Accelerometer.h"
 #include "model3d/ModelResources.h"
@@ -43,13 +44,7 @@ public:
     void integer(int v) { mLines << QString::number(v); }
     void flag(bool v) { mLines << BoolToStr(v); }
     // A line end inside a name would shift every line after it.
-    void text(const QString& v) {
-        QString t = v;
-        t.replace(QLatin1String("\r\n"), QLatin1String(" "));
-        t.replace(u'\r', u' ');
-        t.replace(u'\n', u' ');
-        mLines << t;
-    }
+    void text(const QString& v) { mLines << TextUtilModule::NormalizeLineEnds(v, QStringLiteral(" ")); }
 
 private:
     QStringList& mLines;
@@ -405,10 +400,7 @@ bool ReadModel3DPrefer() {
         return false;
     }
     file.close();
-    QString text = QString::fromUtf8(bytes);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(u'\r', u'\n');
-    QStringList lines = text.split(u'\n');
+    QStringList lines = TextUtilModule::NormalizeLineEnds(QString::fromUtf8(bytes), QStringLiteral("\n")).split(u'\n');
     // The last line end closes the last line; it does not open another.
     if (lines.size() > 1 && lines.last().isEmpty()) lines.removeLast();
     applyLines(lines, ReadContext{folder});

@@ -1,4 +1,5 @@
 // MOVE text in and out, and the body placement from text.
+#include "app/core/TextUtilModule.h"
 #include "model3d/MoveText.h"
 #include "model3d/TextValue.h"
 #include "model3d/robo3D.h"
@@ -51,10 +52,8 @@ QString roboMODEL::analizeMOVE(const QString& line, int& firstChannel, int& chan
 }
 
 void roboMODEL::MOVE(const QString& text) {
-    QString all = text;
-    all.replace(QStringLiteral("\r\n"), QStringLiteral("\r")).replace(u'\n', u'\r');
     int first = 0, count = 0, code = 0;
-    for (const QString& raw : all.split(u'\r')) {
+    for (const QString& raw : TextUtilModule::NormalizeLineEnds(text, QStringLiteral("\r")).split(u'\r')) {
         const QString line = robo3D::ReplaceFirstMove24(raw.trimmed());
         const QString rest = analizeMOVE(line, first, count, code);
         if (rest.isEmpty()) continue;
