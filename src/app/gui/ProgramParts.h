@@ -1,5 +1,6 @@
 #pragma once
-// Connects the parts of the program that exist in this build to the
-// application object: the robot-type configuration, the motion import.
+// Connects the program's parts to the application object: the robot-type
+// configuration, the code windows, the controller palette with its test
+// window, and the motion import.
 class App;
 void InstallProgramParts(App& app);
