@@ -21,6 +21,5 @@ QByteArray MakeDeleteData(const QString& name);
 // The 6 code bytes of that program: GOTO 16, GOTO 19 (each jumps to itself).
 inline const QByteArray kDeleteProgramCode = QByteArray::fromHex("c41000c41300");
 constexpr int kUploadBlockData = 128;
-constexpr int kUploadBlockSize = 129;
 
 }  // namespace dazaRorirUtil

@@ -469,7 +469,7 @@ void TransmitEngine::writeOut(const QByteArray& bytes, Frame frame) {
     // The wait above only hands the bytes to the driver: the time they take
     // on the line (10 bit times each) comes before the reply can.
     const int lineMs = static_cast<int>(bytes.size() * 10000LL / qMax(1, LineRate())) + 1;
-    mReplyTimer.start((frame == Frame::ModemLine ? mModemReplyTimeoutMs : mReplyTimeoutMs) + lineMs);
+    mReplyTimer.start((frame == Frame::ModemLine ? kModemReplyTimeoutMs : mReplyTimeoutMs) + lineMs);
 }
 
 void TransmitEngine::setRate(int baud) {
@@ -504,7 +504,7 @@ void TransmitEngine::DoSerialRead() {
         // The modem answers with a text line; it may come in pieces.
         mModemBuf += all;
         if (!mModemBuf.contains("\r\n")) {
-            mReplyTimer.start(mModemReplyTimeoutMs);
+            mReplyTimer.start(kModemReplyTimeoutMs);
             return;
         }
         reply = mModemBuf;
@@ -669,7 +669,6 @@ void TransmitEngine::SetMsg(const QString& text) {
 }
 
 void TransmitEngine::InitPrg(bool show) {
-    mPrgVisible = show;
     setProgress(0, 0);
     emit progressVisibleChanged(show);
 }
@@ -746,7 +745,6 @@ void TransmitEngine::Receive_PROGRAM_INFORMATION(const QByteArray& reply) {
     }
     setProgress(0, 0);
     finishExchange(true, QString());
-    emit controllerInformation(mInfoCtrlr, mInfoChecksum, mInfoProg);
     if (mOnControllerInformation) mOnControllerInformation(mInfoCtrlr, mInfoChecksum, mInfoProg);
     InitPrg(false);
     RbPortClose(false);
@@ -996,7 +994,6 @@ void TransmitEngine::DirectCommandTimer_Action() {
         return;
     }
     RbPortClose(false);
-    emit programRead(data);
     if (mOnProgramRead) mOnProgramRead(data);
     emit readBackEnded(true, QString());
 }

@@ -100,7 +100,7 @@ public:
 
     // --- program read-back ------------------------------------------------
     // Asks the user, then reads the stored length and the program; the bytes
-    // go to mOnProgramRead (and programRead) after they have been checked.
+    // go to mOnProgramRead after they have been checked.
     void MyCmd_GET_PROGRAM_CODE();
     quint64 Get_PROGRAM_SIZE();
     quint64 Get_PROGRAM_CODE(int size);
@@ -116,18 +116,13 @@ public:
     QString StatusText() const { return mStatusText; }
     int ProgressValue() const { return mPrgValue; }
     int ProgressMaximum() const { return mPrgMax; }
-    QString ProgressLabel() const { return mPrgLabel; }
-    bool ProgressVisible() const { return mPrgVisible; }
     int LineRate() const;
 
     // --- timing (the program keeps the defaults; tests shorten them) ---------
     void setReplyTimeout(int ms) { mReplyTimeoutMs = ms; }
-    void setModemReplyTimeout(int ms) { mModemReplyTimeoutMs = ms; }
     void setRetryLimit(int n) { mRetryLimit = n; }
     void setEndOfUploadDelay(int ms) { mCloseTransmitTimer.setInterval(ms); }
     void setDirectCommandInterval(int ms) { mDirectCommandTimer.setInterval(ms); }
-    // The reply poll of status commands (the data monitor sets its own period).
-    void setPollInterval(int ms) { mSerialBackUpTimer.setInterval(ms); }
 
     // --- hooks for windows that the palette layer fills ---------------------
     std::function<void()> mShowPortSettings;  // modal port dialog; result in the settings
@@ -173,8 +168,6 @@ signals:
     void forceCloseVisibleChanged(bool visible);
     void exchangeEnded(quint64 id, bool ok, const QString& message);
     void settingsChanged();
-    void controllerInformation(const QByteArray& ctrlr, const QByteArray& checksum, const QByteArray& prog);
-    void programRead(const QByteArray& code);
     void readBackEnded(bool ok, const QString& message);
 
 private:
@@ -229,7 +222,7 @@ private:
     QTimer mDirectCommandTimer;  // read-back sequencer
     QTimer mSerialBackUpTimer;   // reply poll of status commands
     int mReplyTimeoutMs = 300;
-    int mModemReplyTimeoutMs = 1500;
+    static constexpr int kModemReplyTimeoutMs = 1500;
     int mRetryLimit = 3;
 
     Frame mFrame = Frame::None;
@@ -262,5 +255,4 @@ private:
     int mPrgValue = 0;
     int mPrgMax = 0;
     QString mPrgLabel;
-    bool mPrgVisible = false;
 };
