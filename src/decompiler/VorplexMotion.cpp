@@ -32,35 +32,16 @@ int WholePart(double value) {
     return int(t);
 }
 
-// Length of the number at the start of text (after leading blanks), or 0.
-qsizetype NumberLength(const QString& text, qsizetype start) {
-    qsizetype i = start;
-    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) ++i;
-    qsizetype digits = 0;
-    while (i < text.size() && text[i].isDigit() && text[i].unicode() < 128) {
-        ++i;
-        ++digits;
-    }
-    if (i < text.size() && text[i] == QLatin1Char('.')) {
-        ++i;
-        while (i < text.size() && text[i].isDigit() && text[i].unicode() < 128) {
-            ++i;
-            ++digits;
-        }
-    }
-    return digits ? i - start : 0;
-}
-
-qsizetype SkipBlanks(const QString& text) {
-    qsizetype i = 0;
-    while (i < text.size() && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t'))) ++i;
-    return i;
-}
-
-// The whole text (blanks aside) is one number.
+// The whole text (blanks aside) is one number: sign, digits, point, decimals.
 bool IsNumberText(const QString& text) {
     const QString t = text.trimmed();
-    return !t.isEmpty() && NumberLength(t, 0) == t.size();
+    qsizetype i = 0, digits = 0;
+    auto digit = [&] { return i < t.size() && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9'); };
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) ++i;
+    for (; digit(); ++i) ++digits;
+    if (i < t.size() && t[i] == QLatin1Char('.'))
+        for (++i; digit(); ++i) ++digits;
+    return digits > 0 && i == t.size();
 }
 
 QString RemoveFirst(const QString& text, const QString& mark) {
@@ -105,18 +86,6 @@ QString FormatFixed3(double value) {
 }
 
 QString FormatWhole(double value) { return QString::number(std::llround(value)); }
-
-double LeadingNumber(const QString& text, bool* ok) {
-    const qsizetype start = SkipBlanks(text);
-    const qsizetype n = NumberLength(text, start);
-    if (ok) *ok = n > 0;
-    if (n == 0) return 0;
-    QString s = text.mid(start, n);
-    if (s.endsWith(QLatin1Char('.'))) s.chop(1);
-    if (s.startsWith(QLatin1Char('.')) || s.startsWith(QLatin1String("-.")) || s.startsWith(QLatin1String("+.")))
-        s.insert(s.indexOf(QLatin1Char('.')), QLatin1Char('0'));
-    return s.toDouble();
-}
 
 QString Field(const QString& text, int n, const QString& separator) {
     if (n < 1) return QString();
@@ -212,7 +181,7 @@ void VorplexFrameClass::SetDazaRorirMotionData(const VorplexFrameClass& previous
     if (line.contains(QLatin1String("MOVE G24"), Qt::CaseInsensitive)) {
         qint64 largest = 0;
         for (int ch = 0; ch < 24; ++ch) {
-            mMotor[ch] = WholePart(LeadingNumber(Field(line, ch + 2, QStringLiteral(","))));
+            mMotor[ch] = LeadingInt(Field(line, ch + 2, QStringLiteral(",")));
             largest = std::max(largest, std::llabs(qint64(mMotor[ch]) - previous.mMotor[ch]));
         }
         // A speed below 1 has no defined step; the slowest speed gives the longest one.
@@ -277,7 +246,7 @@ void VorplexMotionClass::SetDazaRorirText(const QString& text) { SetDazaRorirMot
 QString VorplexMotionClass::ArrangeMoveData(const QString& values) {
     int v[7] = {0, 0, 0, 0, 0, 0, 0};
     const int n = std::min<int>(6, values.count(QLatin1Char(',')) + 1);
-    for (int i = 1; i <= n; ++i) v[i] = WholePart(LeadingNumber(Field(values, i, QStringLiteral(","))));
+    for (int i = 1; i <= n; ++i) v[i] = LeadingInt(Field(values, i, QStringLiteral(",")));
     QString out;
     for (int i = 1; i <= 6; ++i) out += QLatin1Char(',') + QString::number(v[i]);
     return out;
@@ -350,7 +319,7 @@ QString VorplexMotionClass::ArrangeDazaRorirData(const QString& input) {
     for (QString piece : output.split(kCRLF)) {
         if (piece.contains(QLatin1String("MOVE G24,"), Qt::CaseInsensitive)) {
             for (int ch = 0; ch < 24; ++ch) {
-                const int v = WholePart(LeadingNumber(Field(piece, ch + 2, QStringLiteral(","))));
+                const int v = LeadingInt(Field(piece, ch + 2, QStringLiteral(",")));
                 if (v != 0) last[ch] = QString::number(v);
             }
             piece = QStringLiteral("MOVE G24");
@@ -365,7 +334,7 @@ void VorplexMotionClass::SetDazaRorirMotionData(const QString& normalisedText) {
     mMotion.emplace_back();
     for (const QString& line : normalisedText.split(kCRLF)) {
         if (line.contains(QLatin1String("SPEED "), Qt::CaseInsensitive)) {
-            mSpeed = WholePart(LeadingNumber(RemoveFirst(line, QStringLiteral("SPEED "))));
+            mSpeed = LeadingInt(RemoveFirst(line, QStringLiteral("SPEED ")));
         } else if (line.contains(QLatin1String("MOVE G24"), Qt::CaseInsensitive) ||
                    line.contains(QLatin1String("DELAY "), Qt::CaseInsensitive)) {
             VorplexFrameClass frame;

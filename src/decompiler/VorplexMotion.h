@@ -5,6 +5,8 @@
 //
 // Line ends: every text these classes return uses CR LF, the form of the
 // motion files themselves; the caller turns them into the editor's CR.
+#include "model3d/TextValue.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -19,9 +21,9 @@ namespace motion {
 QString FormatFixed3(double value);
 // "#": rounded to a whole number.
 QString FormatWhole(double value);
-// The decimal number at the start of text (sign, digits, point, decimals);
-// 0 when there is none. `ok` tells whether the text started with a number.
-double LeadingNumber(const QString& text, bool* ok = nullptr);
+// Numbers in frame and motion text read as in the robot model's files.
+using robo3D::LeadingInt;
+using robo3D::LeadingNumber;
 // Field n (from 1) of text cut at separator, letter case ignored; empty
 // beyond the last field.
 QString Field(const QString& text, int n, const QString& separator);

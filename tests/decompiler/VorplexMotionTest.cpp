@@ -117,6 +117,11 @@ TEST(MotionFrame, NumberPatterns) {
     EXPECT_EQ(LeadingNumber("-.055,"), -0.055);
     EXPECT_EQ(LeadingNumber("abc"), 0);
     EXPECT_EQ(LeadingNumber(""), 0);
+    const struct {
+        const char* text;
+        double value;
+    } numbers[] = {{"5.", 5}, {".5", 0.5}, {"+.5", 0.5}, {" \t7x", 7}, {"-", 0}, {".", 0}, {"1.5e3", 1.5}};
+    for (const auto& n : numbers) EXPECT_EQ(LeadingNumber(n.text), n.value) << n.text;
     EXPECT_EQ(Field("a,b,c", 2, ","), "b");
     EXPECT_EQ(Field("a,b,c", 4, ","), "");
     EXPECT_EQ(Field("xPX=1", 2, "px="), "1");
