@@ -64,10 +64,14 @@ void Group3D::Detach(const Element3D* e) {
     const_cast<Element3D*>(e)->mParent = nullptr;
 }
 
-void Group3D::Append(std::shared_ptr<Element3D> e) {
-    if (!e || e.get() == this) return;
+bool Group3D::IsSelfOrAncestor(const Element3D* e) const {
     for (const Group3D* p = this; p; p = p->Parent())
-        if (p == e.get()) return;  // a group cannot hold its own ancestor
+        if (p == e) return true;
+    return false;
+}
+
+void Group3D::Append(std::shared_ptr<Element3D> e) {
+    if (!e || IsSelfOrAncestor(e.get())) return;  // a group cannot hold itself or its ancestor
     Detach(e.get());
     e->mParent = this;
     mItems.push_back(std::move(e));
@@ -81,9 +85,7 @@ void Group3D::Remove(int i) {
 
 void Group3D::SetItem(int i, std::shared_ptr<Element3D> e) {
     if (i < 0 || i >= Count() || !e) return;
-    if (mItems[size_t(i)] == e) return;
-    for (const Group3D* p = this; p; p = p->Parent())
-        if (p == e.get()) return;
+    if (mItems[size_t(i)] == e || IsSelfOrAncestor(e.get())) return;
     std::shared_ptr<Element3D> keep = mItems[size_t(i)];
     if (keep) keep->mParent = nullptr;
     Element3D* raw = e.get();

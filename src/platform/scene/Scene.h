@@ -116,6 +116,7 @@ protected:
 
 private:
     void Detach(const Element3D* e);
+    bool IsSelfOrAncestor(const Element3D* e) const;
     std::vector<std::shared_ptr<Element3D>> mItems;
 };
 

@@ -12,6 +12,9 @@ namespace {
 constexpr int kMaxDepth = 32;
 constexpr double kMaxCoordinate = 1e6;
 
+// The comma is a blank too: some writers separate values with it.
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v' || c == ','; }
+
 struct Node {
     std::string_view name;
     std::vector<std::string_view> values;
@@ -67,7 +70,7 @@ private:
             const char c = mText[mPos];
             if (c == '#') {
                 while (mPos < mText.size() && mText[mPos] != '\n' && mText[mPos] != '\r') ++mPos;
-            } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v' || c == ',') {
+            } else if (IsBlank(c)) {
                 ++mPos;
             } else {
                 return;
@@ -97,9 +100,7 @@ private:
         }
         while (mPos < mText.size()) {
             const char d = mText[mPos];
-            if (d == '(' || d == ')' || d == '#' || d == ' ' || d == '\t' || d == '\r' || d == '\n' || d == ','
-                || d == '\f' || d == '\v')
-                break;
+            if (d == '(' || d == ')' || d == '#' || IsBlank(d)) break;
             ++mPos;
         }
         return mText.substr(start, mPos - start);

@@ -73,6 +73,17 @@ TEST(Shape3DMF, MeshWithoutAttributesHasNoMaterial) {
     EXPECT_EQ(o.Trimesh(1), nullptr);
 }
 
+TEST(Shape3DMF, CommasTabsFormFeedsAndCommentsSeparateValues) {
+    // Every separator at once; the points must come out as the plain text gives them.
+    const ParsedShape s = Parse(
+        "3DMetafile(1 6 Normal toc>)\fTriMesh(1,0,0,0,3,0,\t0,1,2#the triangle\r0,0,0,\v2,0,0,0,3,0\n0,0,0,2,3,0)");
+    ASSERT_TRUE(s.error.isEmpty()) << s.error.toStdString();
+    ASSERT_EQ(s.meshes.size(), 1u);
+    const MeshGeometry& g = *s.meshes[0].geometry;
+    EXPECT_EQ(g.indices, (std::vector<uint32_t>{0, 1, 2}));
+    EXPECT_EQ(g.points, (std::vector<float>{0, 0, 0, 2, 0, 0, 0, 3, 0}));
+}
+
 TEST(Shape3DMF, BadInputGivesAnEmptyShape) {
     struct Row {
         const char* what;

@@ -85,12 +85,14 @@ bool SceneRenderer::initialize() {
     return true;
 }
 
+void SceneRenderer::destroy(MeshBuffers* b) {
+    b->vertices.destroy();
+    b->indices.destroy();
+    delete b;
+}
+
 void SceneRenderer::release() {
-    for (MeshBuffers* b : std::as_const(mBuffers)) {
-        b->vertices.destroy();
-        b->indices.destroy();
-        delete b;
-    }
+    for (MeshBuffers* b : std::as_const(mBuffers)) destroy(b);
     mBuffers.clear();
     delete mBackgroundTexture;
     mBackgroundTexture = nullptr;
@@ -170,7 +172,6 @@ void SceneRenderer::render(const Space3D& space, int width, int height) {
     drawBackground();
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    mAmbient = float(std::clamp(space.AmbientLight, 0, 100)) / 100.0f;
 
     const double aspect = height > 0 ? double(width) / height : 1.0;
     const Matrix4 proj =
@@ -180,7 +181,7 @@ void SceneRenderer::render(const Space3D& space, int width, int height) {
 
     for (MeshBuffers* b : std::as_const(mBuffers)) b->used = false;
     mProgram->bind();
-    mProgram->setUniformValue("uAmbient", mAmbient);
+    mProgram->setUniformValue("uAmbient", float(std::clamp(space.AmbientLight, 0, 100)) / 100.0f);
     glUniformMatrix4fv(mProgram->uniformLocation("uProjection"), 1, GL_FALSE, projection);
     drawElement(*space.Objects(), Matrix4::Identity(), space.ViewMatrix(), projection);
     mProgram->release();
@@ -190,9 +191,7 @@ void SceneRenderer::render(const Space3D& space, int width, int height) {
     // Drop the buffers of meshes that no element shows any more.
     for (auto it = mBuffers.begin(); it != mBuffers.end();) {
         if (!it.value()->used && it.value()->geometry.use_count() == 1) {
-            it.value()->vertices.destroy();
-            it.value()->indices.destroy();
-            delete it.value();
+            destroy(it.value());
             it = mBuffers.erase(it);
         } else {
             ++it;

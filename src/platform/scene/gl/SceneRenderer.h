@@ -39,6 +39,7 @@ private:
         bool used = false;
     };
     MeshBuffers* buffersFor(const std::shared_ptr<const MeshGeometry>& g);
+    static void destroy(MeshBuffers* b);
     void drawElement(const Element3D& e, const Matrix4& parentWorld, const Matrix4& view, const float* projection);
     void drawBackground();
 
@@ -48,7 +49,6 @@ private:
     QImage mBackgroundPicture;
     bool mBackgroundDirty = false;
     QHash<const MeshGeometry*, MeshBuffers*> mBuffers;
-    float mAmbient = 0.3f;
 };
 
 }  // namespace scene
