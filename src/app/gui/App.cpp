@@ -134,7 +134,6 @@ int App::Event_Open() {
         mPalette->setAttribute(Qt::WA_DeleteOnClose);
         mPalette->show();
     }
-    mInitOK = true;
     mOpener.SetInitOK();
     return -1;
 }

@@ -37,7 +37,8 @@ public:
     // The start-up sequence; returns the exit code when the user ended the
     // program in it ("Not Agree"), else -1.
     int Event_Open();
-    bool mInitOK = false;
+    // Start-up has finished: documents open as they arrive.
+    bool InitOK() const { return mOpener.InitOK(); }
     // Quit: closes every window, the palette last; false (and nothing more
     // closed) when a window refused, e.g. a document its user keeps open.
     bool QuitProgram();

@@ -275,7 +275,7 @@ TEST_F(ShellTest, NotAgreeEndsWithZeroAndLeavesTheSettingsByteIdentical) {
     EXPECT_EQ(app.Event_Open(), 0);
     EXPECT_FALSE(before.isEmpty());
     EXPECT_EQ(readAll(prefFile()), before);
-    EXPECT_FALSE(app.mInitOK);
+    EXPECT_FALSE(app.InitOK());
     EXPECT_EQ(gTw, nullptr);
 }
 
@@ -290,7 +290,7 @@ TEST_F(ShellTest, AgreeWithTheBoxTickedSkipsTheDisclaimerNextTime) {
             });
         };
         EXPECT_EQ(app.Event_Open(), -1);
-        EXPECT_TRUE(app.mInitOK);
+        EXPECT_TRUE(app.InitOK());
         EXPECT_NE(gTw, nullptr);
         // The snapshot folder is taken and made before the splash.
         EXPECT_EQ(SnapPoseModule::gSnapPoseFolder, mHome.filePath(QStringLiteral("Pictures/KV7Snap")));
