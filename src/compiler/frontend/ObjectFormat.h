@@ -6,7 +6,6 @@
 namespace MRC3024_OBJECT_CODE {
 
 constexpr int kHeaderSize = 125;  // 25 x 0x00, then 100 x 0x20
-constexpr int kCodeStart = 16;    // controller address of the first code byte
 
 QByteArray Header_HEADER();
 // Program-info block for name, then the code; empty when the block would not

@@ -112,7 +112,7 @@ void rbBuild::assemble() {
     rbDataClass& d = mDoc;
     QByteArray code;
     for (int i = 1; i <= d.LineCount(); ++i) code += d.Line(i).mObj;
-    code += MRC3024_OBJECT_CODE::Flow_ENDOFOBJ(MRC3024_OBJECT_CODE::kCodeStart + static_cast<int>(code.size()));
+    code += MRC3024_OBJECT_CODE::Flow_ENDOFOBJ(mrc3024::kCodeStart + static_cast<int>(code.size()));
     d.mObj = code;
     d.mTrs = MRC3024_OBJECT_CODE::Header_OBJINFO(code, QFileInfo(d.mFile).fileName());
     if (d.mTrs.isEmpty()) {

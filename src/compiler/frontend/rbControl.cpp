@@ -10,12 +10,12 @@ namespace {
 constexpr auto CI = Qt::CaseInsensitive;
 bool is(const QString& text, const char* word) { return text.compare(QLatin1String(word), CI) == 0; }
 
-constexpr char kIF = char(0xC0);
-constexpr char kFOR = char(0xC1);
-constexpr char kNEXT = char(0xC2);
-constexpr char kTO = char(0xC3);
-constexpr char kGOTO = char(0xC4);
-constexpr char kLET = char(0xD0);
+constexpr char kIF = char(mrc3024::op::IF);
+constexpr char kFOR = char(mrc3024::op::FOR);
+constexpr char kNEXT = char(mrc3024::op::NEXT);
+constexpr char kTO = char(mrc3024::op::TO);
+constexpr char kGOTO = char(mrc3024::op::GOTO);
+constexpr char kLET = char(mrc3024::op::LET);
 }  // namespace
 
 // Tokens from `from` on, in source order, without precedence: the controller

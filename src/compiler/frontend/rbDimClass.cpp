@@ -67,7 +67,7 @@ QString rbDimClass::SourceCode() const {
 
 QByteArray rbDimClass::ObjctValue() const {
     QByteArray out;
-    out.append(static_cast<char>(mType == kTypeByte ? 0x15 : 0x16));
+    out.append(static_cast<char>(mType == kTypeByte ? mrc3024::operand::kByteVar : mrc3024::operand::kIntVar));
     out.append(static_cast<char>(mAddress & 0xFF));
     return out;
 }
@@ -75,7 +75,7 @@ QByteArray rbDimClass::ObjctValue() const {
 QByteArray rbDimClass::ObjctValue(int bit) const {
     if (!BitInRange(bit)) return {};
     QByteArray out;
-    out.append(static_cast<char>(0x1B));
+    out.append(static_cast<char>(mrc3024::operand::kBitVar));
     out.append(static_cast<char>((mAddress + bit / 8) & 0xFF));
     out.append(static_cast<char>(1 << (bit % 8)));
     return out;

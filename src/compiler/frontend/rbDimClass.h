@@ -1,6 +1,8 @@
 #pragma once
 // A DIM variable: its name (at most 32 bytes), type and controller RAM
 // address, its operand bytes and its entry in the object file's variable table.
+#include "compiler/codegen/InstructionSet.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -12,8 +14,8 @@ public:
     static constexpr int kTypeByte = 2;
     static constexpr int kTypeInteger = 3;
     static constexpr int kNameBytes = 32;
-    static constexpr int kFirstAddress = 0x40;
-    static constexpr int kLastAddress = 0xFF;  // the operand holds the address in one byte
+    static constexpr int kFirstAddress = mrc3024::kRamVariableStart;
+    static constexpr int kLastAddress = mrc3024::kRamVariableEnd;  // the operand holds the address in one byte
 
     rbDimClass() = default;
     // declaration: "NAME AS TYPE" (type optional); lineNum: source line.
