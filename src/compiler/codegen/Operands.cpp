@@ -198,10 +198,6 @@ QString CheckCmdValue(rbDataClass& doc, int value, int min, int max, const QStri
     return QString::number(value);
 }
 
-QString CheckCmdValue(rbDataClass& doc, const QString& value, int min, int max, const QString& message) {
-    return CheckCmdValue(doc, codegen::LeadingInt(value), min, max, message);
-}
-
 QString CheckCmdValue(rbDataClass& doc, const QString& value, int min, int max, int cautionMin, int cautionMax,
                       const QString& commandText) {
     int v = codegen::LeadingInt(value);
@@ -285,7 +281,7 @@ QString CannotUseParam(const QString& cmd, const QString& shown, int index) {
 }
 
 QString OutOfRange(const QString& cmd, int min, int max) {
-    return cmd + rbDataClass::kValueOutOfRange() + QStringLiteral(" (%1 - %2)").arg(min).arg(max);
+    return cmd + rbDataClass::kValueOutOfRange() + rangeText(min, max);
 }
 
 }  // namespace codegen

@@ -10,7 +10,6 @@
 #include "compiler/frontend/BuildProgress.h"
 #include "compiler/frontend/rbConstClass.h"
 #include "compiler/frontend/rbDimClass.h"
-#include "compiler/frontend/rbIFClass.h"
 #include "compiler/frontend/rbSrcLineClass.h"
 
 #include <QByteArray>

@@ -1,6 +1,7 @@
 #pragma once
 // Working state of the passes between slices of one build.
 #include "compiler/frontend/rbDataClass.h"
+#include "compiler/frontend/rbIFClass.h"
 
 #include <QHash>
 #include <QList>
@@ -12,7 +13,6 @@
 struct rbDataClass::PassState {
     // first pass
     QStringList sourceLines;
-    bool conditionalOpenReported = false;
     int conditionalOpenLine = 0;     // line of the open '#IF, 0 when none
     // constant substitution: (search, replacement, at end of text only)
     struct ConstPair {
