@@ -77,11 +77,7 @@ void CheckMotorData(rbDataClass& doc, const QString& text, int line) {
     QString message;
     switch (limitsOf(doc).Check(text, message)) {
     case rbMotorLimitClass::Verdict::Ok: return;
-    case rbMotorLimitClass::Verdict::Caution:
-        doc.mErrCaution = true;
-        doc.mErrLine.append(line);
-        doc.mErrStr.append(message);
-        return;
+    case rbMotorLimitClass::Verdict::Caution: doc.SrcCaution(message, line); return;
     case rbMotorLimitClass::Verdict::HardRange:
         // Outside what any servo can do: block the build so it is never sent.
         doc.SrcError(message, line);

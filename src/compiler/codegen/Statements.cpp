@@ -18,14 +18,20 @@ QByteArray opcodeByte(uint8_t opcode) { return QByteArray(1, static_cast<char>(o
 
 QByteArray OUTPUT_ONE_PARAM(rbDataClass& doc, uint8_t opcode, const QString& text) {
     const QByteArray operandBytes = ElemImdValue(doc, text.trimmed());
-    if (operandBytes.isEmpty()) return doc.SrcError(opcode, doc.mTargetLine).toLatin1();
+    if (operandBytes.isEmpty()) {
+        doc.SrcError(opcode, doc.mTargetLine);
+        return {};
+    }
     return opcodeByte(opcode) + operandBytes;
 }
 
 QByteArray OUTPUT_TWO_PARAM(rbDataClass& doc, uint8_t opcode, const QString& text) {
     const QByteArray first = ElemImdValue(doc, ParamField(text, 1));
     const QByteArray second = ElemImdValue(doc, ParamField(text, 2));
-    if (first.isEmpty() || second.isEmpty()) return doc.SrcError(opcode, doc.mTargetLine).toLatin1();
+    if (first.isEmpty() || second.isEmpty()) {
+        doc.SrcError(opcode, doc.mTargetLine);
+        return {};
+    }
     return opcodeByte(opcode) + first + second;
 }
 

@@ -2,6 +2,8 @@
 
 #include "compiler/frontend/rbDimClass.h"
 
+#include "compiler/codegen/NumberText.h"
+
 #include <QRegularExpression>
 #include <cmath>
 
@@ -38,9 +40,5 @@ bool rbConstClass::NumericValue(double* out) const {
 
 int rbConstClass::Value() const {
     double v = 0;
-    if (!NumericValue(&v)) return 0;
-    v = std::trunc(v);
-    if (v > 2147483647.0) return 2147483647;
-    if (v < -2147483648.0) return -2147483647 - 1;
-    return static_cast<int>(v);
+    return NumericValue(&v) ? codegen::ToInt(v) : 0;
 }
