@@ -32,7 +32,6 @@ public:
 
     // Convenience.
     int selLineStart() const { return lineAt(selStart()); }
-    int selLineLast() const { return lineAt(selStart() + selLength()); }
     QString selectedText() const { return text().mid(selStart(), selLength()); }
 };
 

@@ -42,11 +42,9 @@ class LabelScan {
 public:
     static constexpr int kBatchLines = 10;
     void start() { mNextLine = 1; mWritten = 0; mRunning = true; }
-    bool running() const { return mRunning; }
     // Reads up to `batch` lines from the buffer into the sink; true when the
     // end of the text was reached and surplus rows were removed.
     bool step(const EditBuffer& buffer, LabelSink& sink, int batch = kBatchLines);
-    int nextLine() const { return mNextLine; }
 
 private:
     int mNextLine = 1;  // 1-based

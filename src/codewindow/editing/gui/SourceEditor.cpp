@@ -278,10 +278,7 @@ void SourceEditor::onContentsChange(int position, int removed, int added) {
     if (mSettingText) return;
     guarded("TextChange of DataEF", [&] {
         mUndo.onTextChanged();
-        // The undo button follows whether there is a saved state; comparing
-        // whole texts is left to the menu check, never done per keystroke.
-        const bool available = !mUndo.saved().text.isEmpty();
-        if (available != mUndoAvailable) emit undoAvailableChanged(mUndoAvailable = available);
+        updateUndoButton();
         const QTextBlock first = document()->findBlock(position);
         const QTextBlock last = document()->findBlock(position + added);
         if (last.blockNumber() - first.blockNumber() < kImmediateLines) {
@@ -329,6 +326,12 @@ void SourceEditor::undoTimerTick() {
 
 void SourceEditor::doUndo() {
     mUndo.undo(*this);
+    updateUndoButton();
+}
+
+// The undo button follows whether there is a saved state; comparing whole
+// texts is left to the menu check, never done per keystroke.
+void SourceEditor::updateUndoButton() {
     const bool available = !mUndo.saved().text.isEmpty();
     if (available != mUndoAvailable) emit undoAvailableChanged(mUndoAvailable = available);
 }
@@ -767,7 +770,6 @@ void SourceEditor::doGetMotor(const QString& group) {
         return;
     }
     mReadSerial = token;
-    mCmd = group;
 }
 
 void SourceEditor::doMoveMotor() {

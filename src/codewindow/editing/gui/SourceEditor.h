@@ -91,7 +91,6 @@ public:
     quint32 appliedColour(int offset) const;
 
     // --- undo -----------------------------------------------------------------
-    OneStepUndo& undoState() { return mUndo; }
     bool canUndo() const { return mUndo.canUndo(text()); }
     // The undo timer's tick (1500 ms after the last change); tests call it directly.
     void undoTimerTick();
@@ -99,7 +98,6 @@ public:
     // --- labels and jumps --------------------------------------------------------
     LabelListModel* labelModel() const { return mLabels; }
     void makeMarkerList();
-    bool labelScanRunning() const { return mLabelScan.running(); }
     void runLabelScanToEnd();  // tests and batch tools
     // The label row chosen in the list: select it, scroll, record the jump.
     void jumpToLabel(int row);
@@ -199,6 +197,7 @@ private:
     void rebuildFormats();
     void applyColours(const QTextBlock& block);
     void jumpLabelAtCaret();
+    void updateUndoButton();
     void reportServo(const QString& message);
 
     SyntaxPalette mPalette;
@@ -219,7 +218,6 @@ private:
     int mRoboType = 0;
     ServoLimits mLimits;
     ServoLink* mServoLink = nullptr;
-    QString mCmd;  // the group of the last servo read
     quint64 mReadSerial = 0;
     int mLastSelLine = -1;
     bool mSettingText = false;
