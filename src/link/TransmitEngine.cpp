@@ -36,10 +36,6 @@ constexpr int kProgramLengthAddress = 14;
 constexpr int kMaxAddress = 0xFFFF;
 constexpr int kKeptResults = 64;
 
-QByteArray byte(int v) { return QByteArray(1, static_cast<char>(v & 0xFF)); }
-
-QString hex(const QByteArray& b) { return HexStr(b); }
-
 // The number at the start of `field` as a whole number (0 when there is none).
 int leadingNumber(const QString& field) {
     const QString f = field.trimmed();
@@ -210,13 +206,13 @@ quint64 TransmitEngine::begin(const QByteArray& name, const QByteArray& data, in
 
     if (name == kInformation) {
         setProgress(0, 78);
-        mZelEcho = byte(0xF0);
+        mZelEcho = IntToChrLow(0xF0);
         SetMsg(KV7_TEXT("TransmitWindow.kコントローラー情報取得中", "Loading Controller Information...") +
                QString::number(LineRate()) + QStringLiteral(" baud"));
         writeOut(mZelEcho);
     } else if (isOneByteCommand(name)) {
         const int code = name == kBreak ? 0xF3 : name == kStop ? 0xFA : name == kRun ? 0xFB : 0xFC;
-        mZelEcho = byte(code);
+        mZelEcho = IntToChrLow(code);
         writeOut(mZelEcho);
     } else if ((name == kTransmition || name == kDelete) && connectType != LinkSettings::kWireless) {
         int maximum = 0;
@@ -228,7 +224,7 @@ quint64 TransmitEngine::begin(const QByteArray& name, const QByteArray& data, in
         mDataSize = static_cast<int>(data.size());
         mBlockCount = (mDataSize + kUploadBlockData - 1) / kUploadBlockData;
         setProgress(0, maximum + 3 + mBlockCount);
-        mZelEcho = byte(0xEC);
+        mZelEcho = IntToChrLow(0xEC);
         writeOut(mZelEcho);
     } else if (name == kTransmition || name == kDelete) {
         mZelCmd = kWirelessPrefix + name;
@@ -239,7 +235,7 @@ quint64 TransmitEngine::begin(const QByteArray& name, const QByteArray& data, in
                                 LinkSettings::kMaxWirelessWriteSize);
         mBlockCount = (mDataSize + mWirelessChunk - 1) / mWirelessChunk;
         setProgress(0, 3 + mBlockCount);
-        mZelEcho = byte(0xF1);
+        mZelEcho = IntToChrLow(0xF1);
         writeOut(mZelEcho);
     } else if (name == kStatusCommand) {
         setProgress(0, qMax(0, static_cast<int>(data.size()) - 2));
@@ -283,19 +279,21 @@ quint64 TransmitEngine::Cmd_EXTROM_WRITE(int address, const QByteArray& data) {
 
 quint64 TransmitEngine::statusCommand(const QByteArray& bytes) { return RbCmdSend(kStatusCommand, bytes); }
 
-quint64 TransmitEngine::Cmd_IsMOVING() { return statusCommand(byte(0xB0) + byte(0)); }
-quint64 TransmitEngine::Cmd_PTP_SET(bool on) { return statusCommand(byte(0xB1) + byte(on ? 1 : 0)); }
-quint64 TransmitEngine::Cmd_SPEED(int speed) { return statusCommand(byte(0xB2) + byte(speed)); }
+quint64 TransmitEngine::Cmd_IsMOVING() { return statusCommand(IntToChrLow(0xB0) + IntToChrLow(0)); }
+quint64 TransmitEngine::Cmd_PTP_SET(bool on) {
+    return statusCommand(IntToChrLow(0xB1) + IntToChrLow(on ? 1 : 0));
+}
+quint64 TransmitEngine::Cmd_SPEED(int speed) { return statusCommand(IntToChrLow(0xB2) + IntToChrLow(speed)); }
 quint64 TransmitEngine::Cmd_SERVO_POS_GET(int servo) {
-    return statusCommand(byte(0xD2) + byte(servo) + byte(0));
+    return statusCommand(IntToChrLow(0xD2) + IntToChrLow(servo) + IntToChrLow(0));
 }
 quint64 TransmitEngine::Cmd_SERVO_POS_GET_GROUP(int group) {
     if (group < 0 || group > 8)
         return refuse(KV7_TEXT("TransmitWindow.kNoSuchGroup", "There is no servo group %1.").arg(group));
-    return statusCommand(byte(0xD3 + group) + NewString(group <= 3 ? 8 : 6));
+    return statusCommand(IntToChrLow(0xD3 + group) + NewString(group <= 3 ? 8 : 6));
 }
 quint64 TransmitEngine::Cmd_SERVO_POS_SET(int servo, int position) {
-    return statusCommand(byte(0xE6) + byte(servo) + byte(position));
+    return statusCommand(IntToChrLow(0xE6) + IntToChrLow(servo) + IntToChrLow(position));
 }
 quint64 TransmitEngine::Cmd_SERVO_POS_SET(int first, int count, const QString& positions) {
     const QStringList fields = positions.split(QLatin1Char(','));
@@ -303,14 +301,17 @@ quint64 TransmitEngine::Cmd_SERVO_POS_SET(int first, int count, const QString& p
     for (int i = 0; i < count; ++i) {
         const int servo = first + i;
         const int p = i < fields.size() ? leadingNumber(fields[i]) : 0;
-        bytes += byte(0xE7) + byte(servo) + byte(0xE6) + byte(servo) + byte(p);
+        bytes += IntToChrLow(0xE7) + IntToChrLow(servo);  // servo on
+        bytes += IntToChrLow(0xE6) + IntToChrLow(servo) + IntToChrLow(p);
     }
     return statusCommand(bytes);
 }
 quint64 TransmitEngine::Cmd_SERVO_SET(int servo, bool on) {
-    return statusCommand(byte(on ? 0xE7 : 0xE8) + byte(servo));
+    return statusCommand(IntToChrLow(on ? 0xE7 : 0xE8) + IntToChrLow(servo));
 }
-quint64 TransmitEngine::Cmd_SPEED_V(int speed) { return statusCommand(byte(0xE9) + byte(speed)); }
+quint64 TransmitEngine::Cmd_SPEED_V(int speed) {
+    return statusCommand(IntToChrLow(0xE9) + IntToChrLow(speed));
+}
 
 quint64 TransmitEngine::Cmd_Excute(const QByteArray& bytes, bool closeAfter) {
     // The close flag belongs to this command only: a refused call must not
@@ -322,8 +323,8 @@ quint64 TransmitEngine::Cmd_Excute(const QByteArray& bytes, bool closeAfter) {
 
 quint64 TransmitEngine::Cmd_DirectValue(int key, bool closeAfter) {
     key &= 0xFF;
-    if (key > 127) return Cmd_Excute(byte(0xFF) + byte(key), true);
-    return Cmd_Excute(byte(key), closeAfter);
+    if (key > 127) return Cmd_Excute(IntToChrLow(0xFF) + IntToChrLow(key), true);
+    return Cmd_Excute(IntToChrLow(key), closeAfter);
 }
 
 // ---------------------------------------------------------------------------
@@ -496,7 +497,7 @@ void TransmitEngine::DoSerialRead() {
     if (mFrame == Frame::None) {
         platform::Log::SetLog(QStringLiteral("Controller link: %1 unexpected bytes dropped: %2")
                                   .arg(all.size())
-                                  .arg(hex(all)));
+                                  .arg(HexStr(all)));
         return;
     }
     QByteArray reply;
@@ -515,7 +516,7 @@ void TransmitEngine::DoSerialRead() {
         if (all.size() > 1)
             platform::Log::SetLog(QStringLiteral("Controller link: %1 extra reply bytes dropped: %2")
                                       .arg(all.size() - 1)
-                                      .arg(hex(all.mid(1))));
+                                      .arg(HexStr(all.mid(1))));
     }
     mReplyTimer.stop();
     mSerialBackUpTimer.stop();
@@ -533,7 +534,7 @@ void TransmitEngine::dispatch(const QByteArray& reply) {
             platform::Beep();
             mZelFinish = true;
             finishExchange(false, KV7_TEXT("TransmitWindow.kWrongEcho", "The controller answered %1 instead of %2.")
-                                      .arg(hex(reply), hex(mZelEcho)));
+                                      .arg(HexStr(reply), HexStr(mZelEcho)));
         } else {
             markFinished();
         }
@@ -563,13 +564,11 @@ void TransmitEngine::onReplyTimeout() {
     }
     if (mZelCmd.isEmpty() || mFrame == Frame::None) return;
     if (mStackCheckType == 1 && isMemoryRead(mZelCmd) && mLastWrite.size() == 1 && mRetries < mRetryLimit) {
-        ++mRetries;
         platform::Log::SetLog(QStringLiteral("Controller link: no reply, %1 sent again (%2 of %3)")
-                                  .arg(hex(mLastWrite))
-                                  .arg(mRetries)
+                                  .arg(HexStr(mLastWrite))
+                                  .arg(mRetries + 1)
                                   .arg(mRetryLimit));
-        const Frame frame = mFrame;
-        writeOut(mLastWrite, frame);
+        resendLast();
         return;
     }
     QString message;
@@ -592,9 +591,12 @@ void TransmitEngine::Receive_RAM_READWRITE(const QByteArray&) {
         fail(KV7_TEXT("TransmitWindow.kNoReply", "The controller does not answer."));
         return;
     }
+    resendLast();
+}
+
+void TransmitEngine::resendLast() {
     ++mRetries;
-    const Frame frame = mFrame;
-    writeOut(mLastWrite, frame);
+    writeOut(mLastWrite, mFrame);
 }
 
 void TransmitEngine::onLineFailed(const QString& detail) {
@@ -643,7 +645,6 @@ void TransmitEngine::CloseTransmitTimer_Action() {
     finishExchange(true, QString());
     setRate(kLowRate);
     RbPortClose(false);
-    InitPrg(false);
 }
 
 TransmitEngine::ExchangeState TransmitEngine::State(quint64 id) const {
@@ -693,7 +694,7 @@ void TransmitEngine::progressStep() {
 void TransmitEngine::Receive_CONTROLER_INFORMATION(const QByteArray& reply) {
     if (mZelStep == 0) {
         mZelStep = 1;
-        writeOut(byte(0));
+        writeOut(IntToChrLow(0));
     } else if (mZelStep <= 5) {
         mInfoCtrlr += reply;
         ++mZelStep;
@@ -714,7 +715,7 @@ bool TransmitEngine::readAddressStep() {
     switch (mZelStep) {
     case 0: mZelStep = 1; writeOut(IntToChrLow(mZelAddr)); return true;
     case 1: mZelStep = 2; writeOut(IntToChrHigh(mZelAddr)); return true;
-    case 2: mZelStep = 3; writeOut(byte(0)); return true;
+    case 2: mZelStep = 3; writeOut(IntToChrLow(0)); return true;
     default: return false;
     }
 }
@@ -767,7 +768,7 @@ bool TransmitEngine::checkBlockReply(const QByteArray& reply) {
                   "The upload failed: the controller refused block %1 of %2 (answer %3).")
              .arg(mBlockNo)
              .arg(mBlockCount)
-             .arg(hex(reply)));
+             .arg(HexStr(reply)));
     return false;
 }
 
@@ -812,7 +813,7 @@ void TransmitEngine::Receive_TRANSMITION(const QByteArray& reply) {
 
 void TransmitEngine::Receive_Wireless_TRANSMITION(const QByteArray&) {
     switch (mZelStep) {
-    case 0: mZelStep = 1; writeOut(byte(0x0E)); break;
+    case 0: mZelStep = 1; writeOut(IntToChrLow(0x0E)); break;
     case 1: mZelStep = 2; writeOut(IntToChrLow(mDataSize)); break;
     case 2: mZelStep = 3; writeOut(IntToChrHigh(mDataSize)); break;
     case 3: {
@@ -850,7 +851,7 @@ void TransmitEngine::memoryReadWrite(const QByteArray& reply) {
 
 void TransmitEngine::Receive_ROM_WRITE(const QByteArray& reply) {
     switch (mZelStep) {
-    case 0: mZelStep = 1; writeOut(byte(mZelCmd == cEXTROM_WRITE ? 0x0B : 0x4B)); break;
+    case 0: mZelStep = 1; writeOut(IntToChrLow(mZelCmd == cEXTROM_WRITE ? 0x0B : 0x4B)); break;
     case 1: mZelStep = 2; writeOut(IntToChrLow(mZelAddr)); break;
     case 2: mZelStep = 3; writeOut(IntToChrHigh(mZelAddr)); break;
     case 3: mZelStep = 4; writeOut(mWriteData.left(1)); break;

@@ -187,6 +187,8 @@ private:
     void writeOut(const QByteArray& bytes, Frame frame = Frame::OneByte);
     void setRate(int baud);
     void onReplyTimeout();
+    // The last write again, in its frame: a stalled memory read pushed on.
+    void resendLast();
     void onLineFailed(const QString& detail);
     void CloseTransmitTimer_Action();
     void DirectCommandTimer_Action();
