@@ -1,6 +1,7 @@
 #include "codewindow/editing/LineEdits.h"
 
 #include "codewindow/editing/Labels.h"
+#include "codewindow/editing/LineColoring.h"
 
 #include <climits>
 #include <cmath>
@@ -9,11 +10,7 @@
 
 namespace editing {
 
-QString LeadingTabs(QStringView line) {
-    int n = 0;
-    while (n < line.size() && line[n] == u'\t') ++n;
-    return QString(n, u'\t');
-}
+QString LeadingTabs(QStringView line) { return QString(LeadingTabCount(line), u'\t'); }
 
 bool IsCommentLine(QStringView line) { return !line.isEmpty() && line.front() == u'\''; }
 
