@@ -226,7 +226,7 @@ QString rbDecompile::CheckImidiate(int& pos) {
 
 QString rbDecompile::CompareEqation(int& pos) {
     QString text;
-    while (!Peek(pos + 1, 0)) text += CheckImidiate(pos);
+    while (!Peek(pos + 1, kExpressionEnd)) text += CheckImidiate(pos);
     return text;
 }
 
@@ -443,7 +443,7 @@ bool rbDecompile::DecodeInstruction(int& pos) {
     case op::IF: {
         const int target = NextINT(pos);
         const QString condition = CompareEqation(pos);
-        if (Peek(pos + 1, 0)) ++pos;
+        if (Peek(pos + 1, kExpressionEnd)) ++pos;
         mIfTarget[start] = target;
         mIfEnd[start] = pos + 1;
         mOpenIfs.emplace_back(start, target);
@@ -486,7 +486,6 @@ bool rbDecompile::DecodeInstruction(int& pos) {
         return true;
     }
     case op::GOSUB: AddLine(QStringLiteral("GOSUB ") + JumpAddress(pos)); return true;
-    case op::RETURN: AddLine(QStringLiteral("RETURN")); return true;
     case op::ONGOTO: {
         const QString selector = item();
         const int count = NextByte(pos);
@@ -498,7 +497,6 @@ bool rbDecompile::DecodeInstruction(int& pos) {
         AddLine(line);
         return true;
     }
-    case op::BREAK: AddLine(QStringLiteral("BREAK")); return true;
     case 0xCE:
     case 0xD7: AddLine(Comment2000(opcode)); return true;
     case op::BEEP:
@@ -518,12 +516,13 @@ bool rbDecompile::DecodeInstruction(int& pos) {
             return true;
         };
         const int lo = kAutoProgramAddress & 0xFF, hi = kAutoProgramAddress >> 8;
-        if (is({op::LET, operand::kByteVar, kRamVariableStart, operand::kZero, 0, op::GOTO, lo, hi})) {
+        if (is({op::LET, operand::kByteVar, kRamVariableStart, operand::kZero, kExpressionEnd, op::GOTO, lo, hi})) {
             AddLine(QStringLiteral("GOTO AUTO"));
             pos = start + 7;
             return true;
         }
-        if (is({op::LET, operand::kByteVar, kRamVariableStart, operand::kByte, -1, 0, op::GOSUB, lo, hi})) {
+        if (is({op::LET, operand::kByteVar, kRamVariableStart, operand::kByte, -1, kExpressionEnd, op::GOSUB, lo,
+                hi})) {
             const int n = quint8(mData[start + 4]) - kActionBase;
             const ParamRule& rule = detail::kAction[0];
             if (n >= rule.min && n <= rule.max) {
@@ -533,7 +532,7 @@ bool rbDecompile::DecodeInstruction(int& pos) {
             }
         }
         const QString line = ObjectEqation(pos);
-        if (Peek(pos + 1, 0)) ++pos;
+        if (Peek(pos + 1, kExpressionEnd)) ++pos;
         AddLine(line);
         return true;
     }
@@ -594,7 +593,7 @@ bool rbDecompile::DecodeInstruction(int& pos) {
         int p = pos - 1;
         const QString text = CheckFunction(p);
         pos = p;
-        if (Peek(pos + 1, 0)) ++pos;
+        if (Peek(pos + 1, kExpressionEnd)) ++pos;
         AddLine(text);
         return true;
     }
