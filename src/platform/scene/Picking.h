@@ -24,7 +24,4 @@ Ray CameraRay(const Space3D& space, double x, double y, double width, double hei
 // The nearest visible object that the ray meets (both faces of a triangle count).
 PickHit Pick(const Space3D& space, const Ray& ray);
 
-// The group that directly holds an object of the view, or none.
-inline Group3D* OwningGroup(const Element3D& e) { return e.Parent(); }
-
 }  // namespace scene

@@ -33,7 +33,7 @@ TEST(Picking, RayMeetsTheNearestVisibleObject) {
     PickHit hit = Pick(space, atFront);
     EXPECT_EQ(hit.object, front);
     EXPECT_NEAR(hit.distance, 12, 1e-9);
-    EXPECT_EQ(OwningGroup(*hit.object), group.get());
+    EXPECT_EQ(hit.object->Parent(), group.get());  // the group that holds the picked part
 
     front->Visible = false;
     EXPECT_EQ(Pick(space, atFront).object, back);
