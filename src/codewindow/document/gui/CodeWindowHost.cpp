@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "app/core/ControllerPalette.h"
+#include "app/core/MenuTable.h"
 #include "app/core/RecentFiles.h"
 #include "app/gui/App.h"
 #include "codewindow/document/gui/CodeWindow.h"
@@ -15,7 +16,8 @@
 #include "model3d/robo3D.h"
 
 QString CodeWindowHost::askOpenFile(const QStringList& filters) {
-    return QFileDialog::getOpenFileName(nullptr, QString(), QString(), filters.join(QStringLiteral(";;")));
+    return QFileDialog::getOpenFileName(nullptr, MenuLocalizeModule::Text(QStringLiteral("kMenu_FileOpen")), QString(),
+                                        filters.join(QStringLiteral(";;")));
 }
 
 QList<QPair<QObject*, QString>> CodeWindowHost::openDocuments() {
