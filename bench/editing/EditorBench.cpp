@@ -57,6 +57,16 @@ static void BM_PasteTenThousandLines(benchmark::State& state) {
 }
 BENCHMARK(BM_PasteTenThousandLines)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The whole text of a 100,000-line file with CR line ends: what every
+// consumer of the full text pays (saving, building, undo snapshots, the
+// window's unsaved-state check), so none of them belongs on a keystroke.
+static void BM_WholeText(benchmark::State& state) {
+    editing::SourceEditor editor;
+    editor.setSourceText(SampleSource(100000));
+    for (auto _ : state) benchmark::DoNotOptimize(editor.text());
+}
+BENCHMARK(BM_WholeText)->Unit(benchmark::kMillisecond);
+
 // Colouring one queued line of a 100,000-line file (a drain step).
 static void BM_ColourOneLine(benchmark::State& state) {
     editing::SourceEditor editor;
