@@ -70,10 +70,7 @@ bool RemoteRelay::SwitchOn() {
 }
 
 void RemoteRelay::SwitchOff() {
-    if (mRPM) {
-        if (mRPM->control() == PadSetting::kEtxErx && mHooks.etxStop) mHooks.etxStop();
-        if (mRPM->control() == PadSetting::kDataPort) mPadTimer.stop();
-    }
+    if (mRPM && mRPM->control() == PadSetting::kEtxErx && mHooks.etxStop) mHooks.etxStop();
     mPadTimer.stop();
     mRPM.reset();
     if (mHooks.dropInputManager) mHooks.dropInputManager();

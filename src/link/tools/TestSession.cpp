@@ -104,21 +104,21 @@ void TestSession::MyDataAvailable() {
                              "Another command used the controller before the reply could be read."));
         return;
     }
-    const bool ours = mEngine->CurrentExchange() == mId;
+    // Taken: the exchange is still the engine's current one, so the port is ours to release.
     if (mCmd == kHexCmd) {
         SetResultHex(data, true);
-        if (ours) mEngine->RbPortClose(false);
+        mEngine->RbPortClose(false);
     } else if (mCmd == kGetMoter) {
         SetResultHex(data, false);
         if (mStep == 2 || mStep == 7) {
-            if (ours) mEngine->RbPortClose(false);
+            mEngine->RbPortClose(false);
             return;
         }
         ++mStep;
         mId = mEngine->Cmd_SERVO_POS_GET_GROUP(mStep);
         arm();
     } else if (mCmd == kMoveMotor) {
-        if (ours) mEngine->RbPortClose(false);
+        mEngine->RbPortClose(false);
     }
 }
 
