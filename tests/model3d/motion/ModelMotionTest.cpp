@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "../config/QtPrint.h"
+#include "../model/ModelTestSupport.h"
 
 using namespace robo3D;
 
@@ -26,11 +27,6 @@ protected:
         auto model = NewRoboMODEL(mSpace, type);
         EXPECT_TRUE(model);
         return model;
-    }
-    static QString standardPose(int type) {
-        QString line = QStringLiteral("MOVE G24");
-        for (int v : gDefaultPose[type]) line += u',' + QString::number(v);
-        return line;
     }
     std::shared_ptr<scene::Space3D> mSpace;
 };
@@ -64,7 +60,7 @@ TEST_F(ModelMotionTest, CameraOfAModel) {
 TEST_F(ModelMotionTest, StandardPoseHasNoCollisionInAnyTypeOrGrounding) {
     for (int type = 0; type < kRoboTypeCount; ++type) {
         auto model = build(type);
-        model->MOVE(standardPose(type));
+        model->MOVE(modeltest::StandardPoseText(type));
         for (int g : {0, 1, 2, 0}) {
             model->ChangeGROUNDING(g, false);
             EXPECT_EQ(ConflictCheck(*model), "") << "type " << type << " grounding " << g;
@@ -81,7 +77,7 @@ TEST_F(ModelMotionTest, CrossedFeetCollide) {
     for (const auto& [channel, value] : poses) {
         for (int grounding : {0, 1, 2}) {
             auto model = build(0);
-            model->MOVE(standardPose(0));
+            model->MOVE(modeltest::StandardPoseText(0));
             model->ChangeGROUNDING(grounding, false);
             model->MOVE(channel, value, false);
             EXPECT_EQ(ConflictCheck(*model), "FootL11/=FootR16/") << "channel " << channel << " grounding " << grounding;
@@ -89,7 +85,7 @@ TEST_F(ModelMotionTest, CrossedFeetCollide) {
     }
     // Further in, the lower legs and ankles meet too, each pair once, in row order.
     auto model = build(0);
-    model->MOVE(standardPose(0));
+    model->MOVE(modeltest::StandardPoseText(0));
     model->MOVE(4, 80, false);
     model->MOVE(0, 110, false);
     model->MOVE(18, 110, false);
