@@ -239,8 +239,6 @@ QString VorplexMotionClass::GetDazaRorirMotionData() {
 
 // --- motion: export ---
 
-QString VorplexMotionClass::ToUTF8(const QByteArray& text) { return dazaRorirUtil::ToUTF8(text); }
-
 void VorplexMotionClass::SetDazaRorirText(const QString& text) { SetDazaRorirMotionData(ArrangeDazaRorirData(text)); }
 
 QString VorplexMotionClass::ArrangeMoveData(const QString& values) {

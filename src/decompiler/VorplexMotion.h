@@ -7,7 +7,6 @@
 // motion files themselves; the caller turns them into the editor's CR.
 #include "model3d/TextValue.h"
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -122,8 +121,6 @@ public:
 
     std::vector<VorplexFrameClass> mMotion;
     int mSpeed = 3;
-
-    static QString ToUTF8(const QByteArray& text);
 
 private:
     bool DoWriteData(const QString& path, const QString& text, bool toShiftJIS, const WriteHost& host);
