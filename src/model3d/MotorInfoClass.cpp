@@ -59,7 +59,6 @@ double MotorInfoClass::GetInitialAngle() const { return Sign() * (mInitialAngle 
 void MotorInfoClass::Reset(bool force) {
     if (!force && mAngle == mInitialAngle) return;
     Orientation(mInitialAngle);
-    if (mModel) mModel->UpdateBounds();
 }
 
 void MotorInfoClass::AppendObject(const std::shared_ptr<scene::Element3D>& element) {

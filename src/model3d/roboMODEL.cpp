@@ -141,7 +141,6 @@ void roboMODEL::BODYPOSITION() {
     root->Roll(mBodyAngle.Z);
     mBodyReset = mBodyAngle;
     root->Position() = mBodyPos;
-    root->UpdateBounds();
 }
 
 void roboMODEL::BODYRESET() {
@@ -151,7 +150,6 @@ void roboMODEL::BODYRESET() {
     root->Roll(-mBodyReset.Z);
     root->Yaw(-mBodyReset.Y);
     root->Pitch(-mBodyReset.X);
-    root->UpdateBounds();
 }
 
 // --- part assembly ----------------------------------------------------------

@@ -75,11 +75,9 @@ public:
     void Pitch(double radians);
     void Yaw(double radians);
     void Roll(double radians);
-    // Bounds are computed when asked for; kept so that callers can say
-    // when a change is complete.
-    void UpdateBounds() {}
     // The box of the element with everything it holds, in the frame of the
-    // top-level group (the view's frame).
+    // top-level group (the view's frame); computed when asked for, so no
+    // change needs to announce itself.
     Bounds3D ComputeBounds() const;
 
     Matrix4 LocalMatrix() const { return Matrix4::FromTRS(mPosition, mOrientation, mScale); }
