@@ -3,6 +3,7 @@
 #include "platform/CooperativeTask.h"
 #include "platform/Localization.h"
 
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,8 +19,10 @@ QPointer<FindWindow>& theWindow() {
     return w;
 }
 // Replacements per step of Replace All: each step is short, and Escape is
-// seen between steps.
+// seen between steps. Every replacement reads the whole text, so in a long
+// source a step also ends once it has run this long.
 constexpr int kReplacementsPerStep = 64;
+constexpr qint64 kStepBudgetNs = 15'000'000;
 }  // namespace
 
 FindWindow* FindWindow::instance() {
@@ -120,7 +123,11 @@ void FindWindow::replaceAll() {
         [this] {
             FindTarget* target = gFind().gFindWindow;
             if (!target) return true;
-            return mRun.step(*target, kReplacementsPerStep);
+            QElapsedTimer clock;
+            clock.start();
+            for (int i = 0; i < kReplacementsPerStep && clock.nsecsElapsed() < kStepBudgetNs; ++i)
+                if (mRun.step(*target, 1)) return true;
+            return false;
         },
         this);
     connect(mTask, &platform::CooperativeTask::finished, this, [this] { emit replaceAllFinished(mRun.replacements()); });
