@@ -178,19 +178,15 @@ void PortSettingWindow::keyPressEvent(QKeyEvent* e) {
     QDialog::keyPressEvent(e);
 }
 
-bool PortSettingWindow::ShowModal(QWidget* parent) {
+bool PortSettingWindow::runModal(QWidget* parent, bool portOnly) {
     PortSettingWindow dialog(parent);
+    if (portOnly) dialog.HidePortDetails();
     gShown = &dialog;
     const bool ok = dialog.exec() == QDialog::Accepted;
     gShown = nullptr;
     return ok;
 }
 
-bool PortSettingWindow::ShowPortSettingOnly(QWidget* parent) {
-    PortSettingWindow dialog(parent);
-    dialog.HidePortDetails();
-    gShown = &dialog;
-    const bool ok = dialog.exec() == QDialog::Accepted;
-    gShown = nullptr;
-    return ok;
-}
+bool PortSettingWindow::ShowModal(QWidget* parent) { return runModal(parent, false); }
+
+bool PortSettingWindow::ShowPortSettingOnly(QWidget* parent) { return runModal(parent, true); }

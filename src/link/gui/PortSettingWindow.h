@@ -51,6 +51,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    static bool runModal(QWidget* parent, bool portOnly);
     void PortPM_Open();
     bool mPortOnly = false;
 };

@@ -146,9 +146,6 @@ TransmitWindow::TransmitWindow(SerialLink* link, std::unique_ptr<PortLister> lis
         gTw = this;
         move(5, 45);
         AccPort[5]->setToolTip(portHelpTag());
-        ZeroSelBB->setToolTip(robo3D::gRoboName[robo3D::ValidRoboType(robo3D::gDefaultRoboType)
-                                                    ? robo3D::gDefaultRoboType
-                                                    : 0]);
     } catch (...) {
         // A failed step leaves the rest undone; the palette still opens.
     }
@@ -386,22 +383,23 @@ void TransmitWindow::ZeroSelBB_Action(int row) {
 // Game pad
 
 void TransmitWindow::ClickGamePadButton() {
+    const auto showReleased = [this] {
+        RSCtrBtn->Value = false;
+        RSCtrBtn->Over = true;
+        RSCtrBtn->mPic = RSCtrBtn->mUp;
+        RSCtrBtn->update();
+    };
     if (RSCtrBtn->Value) {
         RSCtrBtn->mPic = RSCtrBtn->mDwn;
         RSCtrBtn->update();
         if (!mRelay->SwitchOn()) {
-            RSCtrBtn->Value = false;
-            RSCtrBtn->Over = true;
-            RSCtrBtn->mPic = RSCtrBtn->mUp;
-            RSCtrBtn->update();
+            showReleased();
             return;
         }
         RSCtrBtn->Over = false;
     } else {
         mRelay->SwitchOff();
-        RSCtrBtn->Over = true;
-        RSCtrBtn->mPic = RSCtrBtn->mUp;
-        RSCtrBtn->update();
+        showReleased();
     }
 }
 

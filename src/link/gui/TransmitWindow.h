@@ -19,7 +19,6 @@ class MyPicBtnClass;
 class QLabel;
 class QProgressBar;
 class QToolButton;
-class SerialLink;
 class TransmitEngine;
 
 // Windows of other parts of the program that the palette opens. A window
