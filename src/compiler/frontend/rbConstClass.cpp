@@ -14,8 +14,7 @@ rbConstClass::rbConstClass(const QString& definition, int lineNum) {
         mName = definition.trimmed();
     } else {
         mName = definition.left(eq).trimmed();
-        const qsizetype next = definition.indexOf(QLatin1Char('='), eq + 1);
-        mRawData = definition.mid(eq + 1, next < 0 ? -1 : next - eq - 1).trimmed();
+        mRawData = definition.section(QLatin1Char('='), 1, 1).trimmed();
     }
     double v = 0;
     if (mName.isEmpty() || mRawData.isEmpty() || !NumericValue(&v) || rbNameHasBadChar(mName)) {

@@ -31,12 +31,7 @@ rbDimClass::rbDimClass(const QString& declaration, int lineNum) {
         mParam = declaration;
         return;
     }
-    QString typeText;
-    if (as >= 0) {
-        const qsizetype from = as + kAS.size();
-        const qsizetype next = declaration.indexOf(kAS, from, CI);
-        typeText = declaration.mid(from, next < 0 ? -1 : next - from);
-    }
+    const QString typeText = declaration.section(kAS, 1, 1, QString::SectionCaseInsensitiveSeps);
     mType = typeText.compare(QStringLiteral("BYTE"), CI) == 0 ? kTypeByte : kTypeInteger;
 }
 

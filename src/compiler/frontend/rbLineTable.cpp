@@ -37,11 +37,8 @@ QString rbDataClass::RemoveComment(const QString& source) {
     const QString limit = QStringLiteral("'$LIMIT ");
     const QString remark = QStringLiteral("REMARK ");
     if (!line.contains(QLatin1Char('"'))) {
-        const qsizetype at = line.indexOf(limit, 0, CI);
-        if (at >= 0) {
-            const qsizetype from = at + limit.size();
-            const qsizetype next = line.indexOf(limit, from, CI);
-            const QString text = line.mid(from, next < 0 ? -1 : next - from);
+        if (line.contains(limit, CI)) {
+            const QString text = line.section(limit, 1, 1, QString::SectionCaseInsensitiveSeps);
             if (!text.isEmpty()) SetLimitData(*this, text);
         } else if (line.contains(QStringLiteral("'#")) && startsWithDirective(line)) {
             CheckConditionalCompilation(line);
@@ -79,13 +76,8 @@ QString rbDataClass::RemoveComment(const QString& source) {
 }
 
 void rbDataClass::CheckConditionalCompilation(const QString& line) {
-    const qsizetype blank = line.indexOf(QLatin1Char(' '));
-    const QString word = blank < 0 ? line : line.left(blank);
-    QString name;
-    if (blank >= 0) {
-        const qsizetype next = line.indexOf(QLatin1Char(' '), blank + 1);
-        name = line.mid(blank + 1, next < 0 ? -1 : next - blank - 1);
-    }
+    const QString word = line.section(QLatin1Char(' '), 0, 0);
+    const QString name = line.section(QLatin1Char(' '), 1, 1);
     const bool isIf = word.compare(QStringLiteral("'#IF"), CI) == 0;
     if (isIf || word.compare(QStringLiteral("'#ELSEIF"), CI) == 0) {
         if (isIf) {
@@ -162,13 +154,7 @@ bool rbDataClass::LineDataLine(int i) {
         if (!record.mExtraText.isEmpty()) SrcError(kOneStatementPerLine(), i);
         const QString as = QStringLiteral(" As ");
         const QString& param = record.mParam;
-        QString typeText;
-        const qsizetype at = param.indexOf(as, 0, CI);
-        if (at >= 0) {
-            const qsizetype from = at + as.size();
-            const qsizetype next = param.indexOf(as, from, CI);
-            typeText = param.mid(from, next < 0 ? -1 : next - from);
-        }
+        const QString typeText = param.section(as, 1, 1, QString::SectionCaseInsensitiveSeps);
         const QStringList fields = param.split(QLatin1Char(','));
         for (qsizetype j = 0; j < fields.size(); ++j) {
             const QString declaration = j + 1 < fields.size() ? fields.at(j) + as + typeText : fields.at(j);

@@ -25,14 +25,8 @@ bool rbDataClass::FlowLine(int i) {
     const QString& cmd = line.mCmd;
     const bool blockWord = is(cmd, "ELSEIF") || is(cmd, "ELSE") || is(cmd, "ENDIF");
     if (is(cmd, "IF")) {
-        const QString then = QStringLiteral(" THEN ");
-        const qsizetype at = line.mData.indexOf(then, 0, CI);
-        QString behind;
-        if (at >= 0) {
-            const qsizetype from = at + then.size();
-            const qsizetype next = line.mData.indexOf(then, from, CI);
-            behind = line.mData.mid(from, next < 0 ? -1 : next - from).trimmed();
-        }
+        const QString behind =
+            line.mData.section(QStringLiteral(" THEN "), 1, 1, QString::SectionCaseInsensitiveSeps).trimmed();
         if (!behind.isEmpty()) {
             line.mJump = i + 1;
         } else {

@@ -135,9 +135,7 @@ std::unique_ptr<rbSrcLineClass> rbSrcLineClass::CheckIFTHEN() {
     const QString then = QStringLiteral(" THEN");
     const qsizetype at = mParam.indexOf(then, 0, CI);
     if (at < 0) return nullptr;
-    const qsizetype next = mParam.indexOf(then, at + then.size(), CI);
-    const QString after =
-        mParam.mid(at + then.size(), next < 0 ? -1 : next - at - then.size()).trimmed();
+    const QString after = mParam.section(then, 1, 1, QString::SectionCaseInsensitiveSeps).trimmed();
     if (after.isEmpty()) return nullptr;
     mParam = mParam.left(at).trimmed() + then;
     mData = mCmd + QLatin1Char(' ') + mParam;

@@ -50,6 +50,12 @@ TEST_F(FrontendTest, LimitDirectiveReachesTheLimits) {
     doc.mConditionalCompilation = 1;
     EXPECT_EQ(doc.RemoveComment(QStringLiteral("'$LIMIT 4, 50, 130")), QString());
     EXPECT_EQ(doc.mMotorLimit->mMax[4], 130);
+    // A second directive on the line ends the first one's text and is not applied.
+    doc.mConditionalCompilation = 0;
+    EXPECT_EQ(doc.RemoveComment(QStringLiteral("'$limit 5, 60, 120 '$LIMIT 6, 70, 110")), QString());
+    EXPECT_EQ(doc.mMotorLimit->mMin[5], 60);
+    EXPECT_EQ(doc.mMotorLimit->mMax[5], 120);
+    EXPECT_EQ(doc.mMotorLimit->mMin[6], 10);
     EXPECT_EQ(entriesOf(doc), Entries());
 }
 
