@@ -11,9 +11,7 @@ namespace {
 class MotionImporter : public dazaRorirUtil::IMotionImporter {
 public:
     QString GetDazaRorirMotionData(const QString& path) override {
-        VorplexMotionClass motion;
-        motion.OpenFile(path);
-        return motion.GetDazaRorirMotionData();
+        return motion::ImportVorplexFile(path).text;
     }
 };
 }  // namespace

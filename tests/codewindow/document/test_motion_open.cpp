@@ -20,9 +20,7 @@ namespace {
 class Importer : public dazaRorirUtil::IMotionImporter {
 public:
     QString GetDazaRorirMotionData(const QString& path) override {
-        VorplexMotionClass motion;
-        motion.OpenFile(path);
-        return motion.GetDazaRorirMotionData();
+        return motion::ImportVorplexFile(path).text;
     }
 };
 
