@@ -4,6 +4,7 @@
 #include "codewindow/editing/gui/SourceEditor.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <benchmark/benchmark.h>
 
 static void BM_OpenAndColour(benchmark::State& state) {
@@ -37,6 +38,26 @@ static void BM_KeystrokeRecolour(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_KeystrokeRecolour)->Unit(benchmark::kMicrosecond);
+
+// The same as typed: a key press and a Backspace through the editor's key
+// handling, with the caret moves and their handlers.
+static void BM_KeystrokeTyped(benchmark::State& state) {
+    editing::SourceEditor editor;
+    editor.resize(800, 600);
+    editor.setSourceText(SampleSource(100000));
+    const QString line = editor.lineText(50002);
+    editor.setSelection(editor.lineStart(50002) + 5, 0);
+    bool insert = true;
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, insert ? Qt::Key_9 : Qt::Key_Backspace, Qt::NoModifier,
+                        insert ? QStringLiteral("9") : QString());
+        QApplication::sendEvent(&editor, &press);
+        insert = !insert;
+    }
+    if (editor.lineText(50002) != (insert ? line : QString(line).insert(5, u'9')))
+        state.SkipWithError("the keys did not reach the text");
+}
+BENCHMARK(BM_KeystrokeTyped)->Unit(benchmark::kMicrosecond);
 
 // Pasting 10,000 lines into a 100,000-line file: the text change and the
 // queueing of every pasted line (their colouring waits for the queue).
