@@ -1,6 +1,6 @@
 #include "link/SerialLink.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QSerialPort>
 #include <QSerialPortInfo>
 

@@ -151,7 +151,7 @@ TEST_F(SessionTest, ReadPositionsAppendsOneDumpPerGroup) {
         QByteArray codes;
         int dumps;
     };
-    for (const Row r : {Row{false, H("d7d8d9da"), 4}, Row{true, H("d3d4d5"), 3}}) {
+    for (const Row& r : {Row{false, H("d7d8d9da"), 4}, Row{true, H("d3d4d5"), 3}}) {
         SCOPED_TRACE(r.eight ? "G8" : "G6");
         emu.clearTranscript();
         session->setResult("above");
