@@ -38,8 +38,13 @@ TEST_F(Kv7cTest, BuildsTheWalkExampleByteForByte) {
     const ToolRun r = kv7c({"--date", "2009-03-14 15:09:26", "--block", block, file});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.isEmpty());
-    EXPECT_EQ(read(block), read(QStringLiteral(KV7_TEST_DATA "/compiler/WALK.trs")));
-    EXPECT_EQ(read(path(QStringLiteral("WALK.obj"))), read(QStringLiteral(KV7_TEST_DATA "/compiler/WALK.obj")));
+    const QByteArray goldenBlock = read(QStringLiteral(KV7_TEST_DATA "/compiler/WALK.trs"));
+    const QByteArray goldenObject = read(QStringLiteral(KV7_TEST_DATA "/compiler/WALK.obj"));
+    // Two unreadable files would compare equal.
+    ASSERT_FALSE(goldenBlock.isEmpty());
+    ASSERT_FALSE(goldenObject.isEmpty());
+    EXPECT_EQ(read(block), goldenBlock);
+    EXPECT_EQ(read(path(QStringLiteral("WALK.obj"))), goldenObject);
 }
 
 TEST_F(Kv7cTest, CheckWritesNoObjectFile) {
