@@ -31,8 +31,7 @@ QString& knownFile() {
 }
 
 void logError(const QString& method, const QString& why) {
-    platform::Log::SetLog(QStringLiteral("Error...") + method + QStringLiteral(" in ") + kClass +
-                          QStringLiteral(": ") + why);
+    platform::Log::error(method, kClass, why);
 }
 
 // --- value lines out ---

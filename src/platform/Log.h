@@ -12,8 +12,10 @@ class Log {
 public:
     static void SetLog(const QString& line);
     // "Error..." + method + " in " + className, the one form every handler logs.
-    static void error(const QString& method, const QString& className) {
-        SetLog(QStringLiteral("Error...") + method + QStringLiteral(" in ") + className);
+    // With a reason, it follows as ": " + reason.
+    static void error(const QString& method, const QString& className, const QString& reason = QString()) {
+        SetLog(QStringLiteral("Error...") + method + QStringLiteral(" in ") + className +
+               (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
     }
     // The window registers here; lines are kept in memory as well.
     static void setSink(std::function<void(const QString&)> sink);
