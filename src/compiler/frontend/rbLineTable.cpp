@@ -194,38 +194,37 @@ bool rbDataClass::LineDataLine(int i) {
 
 bool rbDataClass::LineDataEnd() {
     mReadingLine = 0;
-    // Equal variable names: one report per pair, at the later one's line.
-    QHash<QString, QList<int>> dims;
-    for (int k = 1; k <= DimCount(); ++k) dims[nameKey(mDIM[static_cast<size_t>(k)].GetName())] << k;
-    for (int j = 1; j <= DimCount(); ++j) {
-        const QList<int>& same = dims[nameKey(mDIM[static_cast<size_t>(j)].GetName())];
-        for (qsizetype p = same.indexOf(j) + 1; p < same.size(); ++p)
-            SrcError(k同一の変数名が存在します(), mDIM[static_cast<size_t>(same.at(p))].mLineNum);
-    }
-    QHash<QString, QList<int>> consts;
-    for (int k = 1; k <= ConstCount(); ++k) consts[nameKey(mCONST[static_cast<size_t>(k)].mName)] << k;
-    for (int j = 1; j <= ConstCount(); ++j) {
-        const QList<int>& same = consts[nameKey(mCONST[static_cast<size_t>(j)].mName)];
-        for (qsizetype p = same.indexOf(j) + 1; p < same.size(); ++p)
-            SrcError(k同一の定数名が存在します(), mCONST[static_cast<size_t>(same.at(p))].mLineNum);
-    }
+    const auto dimName = [](const rbDimClass& d) { return d.GetName(); };
+    const auto constName = [](const rbConstClass& c) { return c.mName; };
+    // Equal names in one table: one report per pair, at the later one's line.
+    // Returns the table's entries by name.
+    const auto reportRepeats = [this](const auto& table, const auto& nameOf, const QString& message) {
+        QHash<QString, QList<int>> byName;
+        for (size_t k = 1; k < table.size(); ++k) byName[nameKey(nameOf(table[k]))] << static_cast<int>(k);
+        for (size_t j = 1; j < table.size(); ++j) {
+            const QList<int>& same = byName[nameKey(nameOf(table[j]))];
+            for (qsizetype p = same.indexOf(static_cast<int>(j)) + 1; p < same.size(); ++p)
+                SrcError(message, table[static_cast<size_t>(same.at(p))].mLineNum);
+        }
+        return byName;
+    };
+    reportRepeats(mDIM, dimName, k同一の変数名が存在します());
+    const QHash<QString, QList<int>> consts = reportRepeats(mCONST, constName, k同一の定数名が存在します());
     for (int k = 1; k <= DimCount(); ++k) {
         const rbDimClass& d = mDIM[static_cast<size_t>(k)];
         const auto it = consts.constFind(nameKey(d.GetName()));
         if (it == consts.constEnd()) continue;
         for (qsizetype n = 0; n < it->size(); ++n) SrcError(k変数名と定数名に同一のものが存在します(), d.mLineNum);
     }
-    const auto enclosed = [](const QString& name) { return QStringLiteral("<--") + name + QStringLiteral("-->"); };
-    for (int k = 1; k <= DimCount(); ++k) {
-        const rbDimClass& d = mDIM[static_cast<size_t>(k)];
-        if (dazaRorirUtil::InWordList(dazaRorirUtil::gCmdAll, d.GetName()))
-            SrcError(k変数S() + enclosed(d.GetName()) + kは予約語ですS(), d.mLineNum);
-    }
-    for (int k = 1; k <= ConstCount(); ++k) {
-        const rbConstClass& c = mCONST[static_cast<size_t>(k)];
-        if (dazaRorirUtil::InWordList(dazaRorirUtil::gCmdAll, c.mName))
-            SrcError(k定数S() + enclosed(c.mName) + kは予約語ですS(), c.mLineNum);
-    }
+    const auto reportReserved = [this](const auto& table, const auto& nameOf, const QString& kind) {
+        for (size_t k = 1; k < table.size(); ++k) {
+            const QString name = nameOf(table[k]);
+            if (dazaRorirUtil::InWordList(dazaRorirUtil::gCmdAll, name))
+                SrcError(kind + QStringLiteral("<--") + name + QStringLiteral("-->") + kは予約語ですS(), table[k].mLineNum);
+        }
+    };
+    reportReserved(mDIM, dimName, k変数S());
+    reportReserved(mCONST, constName, k定数S());
     if (mConditionalCompilation != 0) {
         SrcError(kConditionalNotClosed(), mPass->conditionalOpenLine > 0 ? mPass->conditionalOpenLine : -1);
         mConditionalCompilation = 0;
