@@ -21,13 +21,7 @@ SearchBox::SearchBox(SourceEditor* editor, QWidget* parent) : QComboBox(parent),
     mSearchBoxTimer.setSingleShot(true);
     mSearchBoxTimer.setInterval(500);
     connect(&mSearchTimer, &QTimer::timeout, this, &SearchBox::searchTimerTick);
-    connect(&mSearchBoxTimer, &QTimer::timeout, this, [this] {
-        try {
-            SearchBoxTextChange();
-        } catch (...) {
-            platform::Log::error(QStringLiteral("SearchBoxTimer"), QStringLiteral("CodeWindow"));
-        }
-    });
+    connect(&mSearchBoxTimer, &QTimer::timeout, this, &SearchBox::SearchBoxTextChange);  // it logs its own failures
     connect(this, &QComboBox::editTextChanged, this, [this](const QString& t) {
         SearchBoxTextChange();
         emit clearEnabled(!t.isEmpty());
