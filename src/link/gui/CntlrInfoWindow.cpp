@@ -9,6 +9,7 @@
 #include <QShortcut>
 
 #include "link/ControllerInfoFormat.h"
+#include "link/gui/FormLayout.h"
 #include "platform/Localization.h"
 
 namespace {
@@ -32,10 +33,7 @@ CntlrInfoWindow::CntlrInfoWindow(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(270, 455);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-    setPalette(pal);
+    linkgui::paintFormGrey(this);
 
     QFont groupFont = font();
     groupFont.setPixelSize(12);

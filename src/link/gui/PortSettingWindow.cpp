@@ -11,12 +11,15 @@
 #include "app/core/PreferClass.h"
 #include "app/core/dazaRorirUtil.h"
 #include "link/SerialLink.h"
+#include "link/gui/FormLayout.h"
 #include "link/gui/TransmitWindow.h"
 #include "link/tools/PortChoice.h"
 #include "platform/Localization.h"
 #include "platform/UiSink.h"
 
 using namespace dazaRorirUtil;
+using linkgui::label;
+using linkgui::place;
 
 namespace {
 QPointer<PortSettingWindow> gShown;
@@ -26,22 +29,6 @@ std::unique_ptr<PortLister>& lister() {
     return l;
 }
 
-QLabel* label(QWidget* parent, const QString& text, int x, int y, int w, int h, int points, Qt::Alignment a) {
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(x, y, w, h);
-    QFont f = l->font();
-    f.setPixelSize(points);
-    l->setFont(f);
-    l->setAlignment(a | Qt::AlignVCenter);
-    return l;
-}
-
-void sized(QWidget* w, int x, int y, int width, int height, int points) {
-    w->setGeometry(x, y, width, height);
-    QFont f = w->font();
-    f.setPixelSize(points);
-    w->setFont(f);
-}
 }  // namespace
 
 void PortSettingWindow::setPortLister(std::unique_ptr<PortLister> l) { lister() = std::move(l); }
@@ -52,19 +39,16 @@ PortSettingWindow::PortSettingWindow(QWidget* parent) : QDialog(parent) {
     setWindowTitle(KV7_TEXT("PortSettingWindow.k通信方式の設定", "Serial Setting..."));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(360, 180);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-    setPalette(pal);
+    linkgui::paintFormGrey(this);
 
     StaticText2 = label(this,
                         KV7_TEXT("PortSettingWindow.kMRC3024Port",
                                  "Please select the port where MR-C3024 is connected..."),
-                        14, 11, 340, 20, 12, Qt::AlignLeft);
-    StaticText1 = label(this, KV7_TEXT("PortSettingWindow.kシリアルポートS", "Serial Port: "), 7, 43, 90, 20, 11,
-                        Qt::AlignRight);
+                        14, 11, 340, 20, Qt::AlignLeft, 12);
+    StaticText1 = label(this, KV7_TEXT("PortSettingWindow.kシリアルポートS", "Serial Port: "), 7, 43, 90, 20,
+                        Qt::AlignRight, 11);
     PortPM = new QComboBox(this);
-    sized(PortPM, 104, 40, 236, 20, 12);
+    place(PortPM, 104, 40, 236, 20, 12);
     // Besides the listed ports a device path can be typed (a USB adapter's
     // udev link, a pseudo-terminal), which the system does not list.
     PortPM->setEditable(true);
@@ -73,24 +57,24 @@ PortSettingWindow::PortSettingWindow(QWidget* parent) : QDialog(parent) {
     PortPM->setToolTip(KV7_TEXT("PortSettingWindow.kTypePath",
                                 "Choose a listed port, or type the device path of the port (/dev/...)."));
 
-    ConnectTypeST = label(this, KV7_TEXT("PortSettingWindow.k接続方法S", "Connect:"), 7, 75, 90, 20, 11,
-                          Qt::AlignRight);
+    ConnectTypeST = label(this, KV7_TEXT("PortSettingWindow.k接続方法S", "Connect:"), 7, 75, 90, 20,
+                          Qt::AlignRight, 11);
     ConnectTypePM = new QComboBox(this);
-    sized(ConnectTypePM, 104, 72, 160, 20, 11);
+    place(ConnectTypePM, 104, 72, 160, 20, 11);
     WirelessDataSizePM = new QComboBox(this);
-    sized(WirelessDataSizePM, 277, 72, 60, 20, 11);
+    place(WirelessDataSizePM, 277, 72, 60, 20, 11);
     WirelessDataSizePM->setToolTip(
         KV7_TEXT("PortSettingWindow.kWirelessSize", "Bytes written at a time through the wireless module"));
     for (int i = 1; i <= 16; ++i) WirelessDataSizePM->addItem(QString::number(i));
-    DisconnectST = label(this, KV7_TEXT("PortSettingWindow.k切断S", "Disconnect:"), 7, 107, 90, 20, 11,
-                         Qt::AlignRight);
+    DisconnectST = label(this, KV7_TEXT("PortSettingWindow.k切断S", "Disconnect:"), 7, 107, 90, 20,
+                         Qt::AlignRight, 11);
     NotAutoDisconnectCB = new QCheckBox(
         KV7_TEXT("PortSettingWindow.kDont_disconnect_automatically", "Don't disconnect automatically."), this);
-    sized(NotAutoDisconnectCB, 108, 104, 240, 20, 11);  // wider than the form: fonts here run wider
+    place(NotAutoDisconnectCB, 108, 104, 240, 20, 11);  // wider than the form: fonts here run wider
     CancelPB = new QPushButton(KV7_TEXT("PortSettingWindow.kキャンセル", "Cancel"), this);
-    sized(CancelPB, 159, 144, 100, 20, 12);
+    place(CancelPB, 159, 144, 100, 20, 12);
     OkPB = new QPushButton(QStringLiteral("OK"), this);
-    sized(OkPB, 271, 144, 69, 20, 12);
+    place(OkPB, 271, 144, 69, 20, 12);
     for (QPushButton* b : {CancelPB, OkPB}) {
         b->setAutoDefault(false);
         b->setDefault(false);

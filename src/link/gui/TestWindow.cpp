@@ -16,6 +16,7 @@
 #include "app/core/PreferClass.h"
 #include "app/core/dazaRorirUtil.h"
 #include "link/TransmitEngine.h"
+#include "link/gui/FormLayout.h"
 #include "link/gui/PortSettingWindow.h"
 #include "link/gui/TransmitWindow.h"
 #include "link/tools/TestCommands.h"
@@ -24,27 +25,11 @@
 #include "platform/UiSink.h"
 
 using namespace linktools;
+using linkgui::label;
+using linkgui::place;
 
 namespace {
 QPointer<TestWindow> gTest;
-
-template <class W>
-W* place(W* w, int x, int y, int width, int height) {
-    w->setGeometry(x, y, width, height);
-    return w;
-}
-
-QLabel* label(QWidget* parent, const QString& text, int x, int y, int w, int h, Qt::Alignment a = Qt::AlignLeft,
-              int points = 0) {
-    auto* l = place(new QLabel(text, parent), x, y, w, h);
-    l->setAlignment(a | Qt::AlignVCenter);
-    if (points > 0) {
-        QFont f = l->font();
-        f.setPixelSize(points);
-        l->setFont(f);
-    }
-    return l;
-}
 
 // Text in memory has CR line ends; the text areas show LF.
 QString toShown(QString t) { return t.replace(QLatin1Char('\r'), QLatin1Char('\n')); }

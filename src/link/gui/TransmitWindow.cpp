@@ -24,6 +24,7 @@
 #include "link/SerialLink.h"
 #include "link/TransmitEngine.h"
 #include "link/gui/CntlrInfoWindow.h"
+#include "link/gui/FormLayout.h"
 #include "link/gui/PortSettingWindow.h"
 #include "link/tools/PortChoice.h"
 #include "model3d/robo3D.h"
@@ -174,10 +175,7 @@ void TransmitWindow::buildForm() {
 
     auto* form = new QWidget(this);
     form->setFixedSize(630, 64);
-    form->setAutoFillBackground(true);
-    QPalette pal = form->palette();
-    pal.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-    form->setPalette(pal);
+    linkgui::paintFormGrey(form);
     setCentralWidget(form);
 
     PrgPB = new QProgressBar(form);
