@@ -57,18 +57,13 @@ CntlrInfoWindow::CntlrInfoWindow(QWidget* parent) : QDialog(parent) {
         KV7_TEXT("CntlrInfoWindow.kサイズ", "Size:"),
     };
     const int tops[10] = {40, 72, 106, 140, 174, 204, 280, 312, 346, 380};
-    QFont labelFont = font();
-    labelFont.setPixelSize(10);
     QFont fieldFont = font();
     fieldFont.setPixelSize(12);
     fieldFont.setBold(true);
     for (int i = 0; i < 10; ++i) {
         QGroupBox* box = i < 6 ? box1 : box2;
         const QPoint origin = box->geometry().topLeft();
-        auto* l = new QLabel(labels[i], box);
-        l->setGeometry(20 - origin.x(), tops[i] - origin.y(), 100, 20);
-        l->setFont(labelFont);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        linkgui::label(box, labels[i], 20 - origin.x(), tops[i] - origin.y(), 100, 20, Qt::AlignRight, 10);
         auto* f = new QLineEdit(box);
         f->setGeometry(126 - origin.x(), tops[i] - origin.y(), 120, 18);
         f->setFont(fieldFont);

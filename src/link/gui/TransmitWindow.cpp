@@ -186,12 +186,7 @@ void TransmitWindow::buildForm() {
     PrgPB->hide();
     PrgPB->installEventFilter(this);
 
-    QFont small = font();
-    small.setPixelSize(10);
-    MsgST = new QLabel(form);
-    MsgST->setGeometry(10, 45, 315, 20);
-    MsgST->setFont(small);
-    MsgST->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    MsgST = linkgui::label(form, QString(), 10, 45, 315, 20, Qt::AlignLeft, 10);
 
     for (const AccPortDef& d : kAccPorts) {
         const int h = d.size == 24 ? 24 : 32;
@@ -207,10 +202,7 @@ void TransmitWindow::buildForm() {
     FoceClose->hide();
     connect(FoceClose, &MyPicBtnClass::Action, this, &TransmitWindow::FoceClose_Action);
 
-    PrgST = new QLabel(form);
-    PrgST->setGeometry(360, 46, 117, 20);
-    PrgST->setFont(small);
-    PrgST->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    PrgST = linkgui::label(form, QString(), 360, 46, 117, 20, Qt::AlignRight, 10);
 
     RemWin = picButton(form, "IRRemoconBtn", 407, 8, 13, 32, kIRRemocon());
     connect(RemWin, &MyPicBtnClass::Action, this, [] { runTool(PaletteTools::instance().showIRRemote); });
