@@ -154,6 +154,19 @@ QString ToHTML(const QList<StyleRun>& runs) {
     return out;
 }
 
+void AppendColouredRun(QList<StyleRun>& runs, QStringView text, quint32 color, const SyntaxPalette& palette) {
+    if (!runs.isEmpty() && runs.back().color == color) {
+        runs.back().text += text;
+        return;
+    }
+    StyleRun r;
+    r.text = text.toString();
+    r.font = palette.font;
+    r.size = palette.size;
+    r.color = color;
+    runs.append(r);
+}
+
 QList<StyleRun> ColouredRuns(const QString& text, int start, int length, const SyntaxPalette& palette) {
     QList<StyleRun> runs;
     start = std::clamp(start, 0, int(text.size()));
@@ -161,18 +174,7 @@ QList<StyleRun> ColouredRuns(const QString& text, int start, int length, const S
     auto add = [&](int from, int to, quint32 color) {
         from = std::max(from, start);
         to = std::min(to, end);
-        if (from >= to) return;
-        const QString piece = text.mid(from, to - from);
-        if (!runs.isEmpty() && runs.back().color == color) {
-            runs.back().text += piece;
-            return;
-        }
-        StyleRun r;
-        r.text = piece;
-        r.font = palette.font;
-        r.size = palette.size;
-        r.color = color;
-        runs.append(r);
+        if (from < to) AppendColouredRun(runs, QStringView(text).mid(from, to - from), color, palette);
     };
     int lineStart = int(text.lastIndexOf(u'\r', start - 1)) + 1;
     if (start == 0) lineStart = 0;

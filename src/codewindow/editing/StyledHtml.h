@@ -44,6 +44,10 @@ struct SyntaxPalette {
     friend bool operator==(const SyntaxPalette&, const SyntaxPalette&) = default;
 };
 
+// Appends text in the palette's font and size and the given colour, to the
+// last run when that has the same colour.
+void AppendColouredRun(QList<StyleRun>& runs, QStringView text, quint32 color, const SyntaxPalette& palette);
+
 // The runs of text[start, start + length) coloured line by line; leading
 // TABs and line ends carry the base style (the palette's font, size, black).
 QList<StyleRun> ColouredRuns(const QString& text, int start, int length, const SyntaxPalette& palette);

@@ -615,17 +615,7 @@ QString SourceEditor::selectionHtml() const {
         const QString bt = b.text() + u'\r';
         for (; p < std::min(end, blockEnd); ++p) {
             const int rel = p - b.position();
-            const quint32 c = colour[size_t(rel)];
-            if (!runs.isEmpty() && runs.back().color == c) {
-                runs.back().text += bt[rel];
-            } else {
-                StyleRun r;
-                r.text = bt[rel];
-                r.font = mPalette.font;
-                r.size = mPalette.size;
-                r.color = c;
-                runs.append(r);
-            }
+            AppendColouredRun(runs, QStringView(bt).mid(rel, 1), colour[size_t(rel)], mPalette);
         }
     }
     return ToHTML(runs);
