@@ -83,6 +83,7 @@ void CheckParameter(rbDataClass& doc, const QString& params, int index, const QS
 void CheckParameters(rbDataClass& doc, const QString& params, std::span<const mrc3024::ParamRule> rules,
                      std::string_view commandText);
 QString CheckCmdValue(rbDataClass& doc, int value, int min, int max, const QString& message);
+QString CheckCmdValue(rbDataClass& doc, const QString& value, int min, int max, const QString& message);
 QString CheckCmdValue(rbDataClass& doc, const QString& value, int min, int max, int cautionMin,
                       int cautionMax, const QString& commandText);
 

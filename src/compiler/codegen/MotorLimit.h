@@ -29,6 +29,11 @@ public:
     // non-numeric fields) are skipped. A text without a group name pairs its
     // fields with motors 0, 1, ...; an unknown "G" group is not checked.
     Verdict Check(const QString& text, QString& message) const;
+    // True when no angle violates a limit.
+    bool CheckMotorData(const QString& text, int line, QString& message) const {
+        Q_UNUSED(line);
+        return Check(text, message) == Verdict::Ok;
+    }
 
     static QString kLimitAngleError();
 

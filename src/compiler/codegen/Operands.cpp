@@ -198,6 +198,10 @@ QString CheckCmdValue(rbDataClass& doc, int value, int min, int max, const QStri
     return QString::number(value);
 }
 
+QString CheckCmdValue(rbDataClass& doc, const QString& value, int min, int max, const QString& message) {
+    return CheckCmdValue(doc, codegen::LeadingInt(value), min, max, message);
+}
+
 QString CheckCmdValue(rbDataClass& doc, const QString& value, int min, int max, int cautionMin, int cautionMax,
                       const QString& commandText) {
     int v = codegen::LeadingInt(value);

@@ -48,6 +48,11 @@ void ObjPrgWin::CountUp(const QString& text) {
     }
 }
 
+ObjPrgWin& ObjPrgWin::shared() {
+    static ObjPrgWin* window = new ObjPrgWin;
+    return *window;
+}
+
 BuildProgressFactory ObjPrgWin::factory() {
     return [] {
         auto* window = new ObjPrgWin;

@@ -21,6 +21,8 @@ public:
     QLabel* Msg() const { return mMsg; }
     int value() const { return mValue; }
 
+    // The one window the code window's file loading uses.
+    static ObjPrgWin& shared();
     // Makes a new, shown window for each build.
     static BuildProgressFactory factory();
 
