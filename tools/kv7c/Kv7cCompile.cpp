@@ -1,7 +1,6 @@
 #include "Kv7cCompile.h"
 
 #include "app/core/dazaRorirUtil.h"
-#include "compiler/codegen/MotorLimit.h"
 #include "compiler/frontend/rbDataClass.h"
 #include "platform/Clock.h"
 
@@ -27,7 +26,6 @@ int RunKv7cCompile(const Kv7cOptions& options, QTextStream& out, QTextStream& er
     // it, also when the source itself is read-only.
     doc.mKeepFile = true;
     doc.mErrChk = options.check;
-    doc.mMotorLimit = std::make_shared<rbMotorLimitClass>();
     doc.MakeObject(doc.mData);
 
     const QString caution = rbDataClass::kCmpCaution();
