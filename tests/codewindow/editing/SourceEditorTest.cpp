@@ -286,6 +286,19 @@ TEST_F(EditorTest, FirstTypingAfterOpeningCanBeUndone) {
     EXPECT_EQ(editor.text(), opened);
 }
 
+TEST_F(EditorTest, UndoOfferedWhileTheTextDiffersFromTheSavedOne) {
+    editor.undoTimerTick();  // snapshot of the opened text
+    EXPECT_FALSE(editor.canUndo());
+    editor.setSelection(offsetOf("SPEED 5") + 7, 0);
+    QTest::keyClicks(&editor, QStringLiteral("0"));  // longer
+    EXPECT_TRUE(editor.canUndo());
+    QTest::keyClick(&editor, Qt::Key_Backspace);  // back to the saved text
+    EXPECT_FALSE(editor.canUndo());
+    editor.setSelection(offsetOf("SPEED 5") + 6, 1);
+    QTest::keyClicks(&editor, QStringLiteral("7"));  // as long, but different
+    EXPECT_TRUE(editor.canUndo());
+}
+
 // Shift+Return used to insert a soft line break: it read back as a line end
 // but was no line of the document, so line numbers drifted from the file's.
 TEST_F(EditorTest, ShiftReturnMakesARealLine) {

@@ -91,7 +91,12 @@ public:
     quint32 appliedColour(int offset) const;
 
     // --- undo -----------------------------------------------------------------
-    bool canUndo() const { return mUndo.canUndo(text()); }
+    // Texts of different lengths differ: the whole text is taken only when
+    // the lengths match (the menu check runs on every command key).
+    bool canUndo() const {
+        const QString& saved = mUndo.saved().text;
+        return !saved.isEmpty() && (saved.size() != textLength() || mUndo.canUndo(text()));
+    }
     // The undo timer's tick (1500 ms after the last change); tests call it directly.
     void undoTimerTick();
 
