@@ -314,9 +314,8 @@ quint64 TransmitEngine::Cmd_SPEED_V(int speed) {
 }
 
 quint64 TransmitEngine::Cmd_Excute(const QByteArray& bytes, bool closeAfter) {
-    // The close flag belongs to this command only: a refused call must not
-    // leave it set for whatever command comes next.
-    if (IsBusy() || bytes.isEmpty()) return RbCmdSend(kStatusCommand, bytes);
+    // The close flag belongs to this command only: a start takes it, a
+    // refusal clears it, so it is never left over for the next command.
     mAllowClose = closeAfter;
     return RbCmdSend(kStatusCommand, bytes);
 }

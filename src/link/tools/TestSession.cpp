@@ -61,10 +61,10 @@ bool TestSession::Move(const QString& text) {
     const MoveLine line = SplitMoveLine(text);
     const std::optional<MoveGroup> group = LookupMoveGroup(line.group);
     if (!group) return false;
-    // The palette ends the move itself; the close flag is set only for a
-    // move that is really sent, never left over for the next command.
+    // The engine ends the move and releases the port; a refused move leaves
+    // no close flag behind (a refusal clears it).
     mTimer1.stop();
-    if (!mEngine->IsBusy()) mEngine->mAllowClose = true;
+    mEngine->mAllowClose = true;
     mId = mEngine->Cmd_SERVO_POS_SET(group->first, group->count, line.positions);
     return true;
 }
