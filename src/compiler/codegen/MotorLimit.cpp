@@ -41,11 +41,8 @@ rbMotorLimitClass::Verdict rbMotorLimitClass::Check(const QString& text, QString
     int first = 0;
     int count = 0;
     int valueField = 1;  // 0-based index of the first angle field
-    if (MRC3024_OBJECT_CODE::Motor_GROUPTYPE(head, first, count)) {
-        valueField = 1;
-    } else if (head.startsWith(QLatin1Char('G'), Qt::CaseInsensitive)) {
-        return Verdict::Ok;  // no such group: the encoder reports it
-    } else {
+    if (!MRC3024_OBJECT_CODE::Motor_GROUPTYPE(head, first, count)) {
+        if (head.startsWith(QLatin1Char('G'), Qt::CaseInsensitive)) return Verdict::Ok;  // the encoder reports it
         valueField = 0;  // no group name: the angles of motors 0, 1, ...
         count = qMin(static_cast<int>(fields.size()), kMotorChannels);
     }

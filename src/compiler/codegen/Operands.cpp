@@ -62,20 +62,21 @@ OperandReport classify(rbDataClass& doc, const QString& raw, QByteArray* out) {
             return r;
         }
         if (text.startsWith(name + QLatin1Char('.'), Qt::CaseInsensitive)) {
+            // Only a bit number written plainly (0..15, no sign or leading zero) names a bit.
             const QString bitText = text.mid(name.size() + 1);
-            for (int bit = 0; bit <= 15; ++bit) {
-                if (bitText != QString::number(bit)) continue;
-                r.kind = OperandKind::Variable;
-                if (!v.BitInRange(bit)) {
-                    // Bits 8..15 of a BYTE variable would name the next variable's byte.
-                    doc.SrcError(QLatin1Char('"') + text + QStringLiteral("\" ") + rbDataClass::kBitOutOfRange(),
-                                 doc.mTargetLine);
-                    r.kind = OperandKind::Error;
-                    return r;
-                }
-                if (out) *out = v.ObjctValue(bit);
+            bool isNumber = false;
+            const int bit = bitText.toInt(&isNumber);
+            if (!isNumber || bit < 0 || bit > 15 || bitText != QString::number(bit)) continue;
+            r.kind = OperandKind::Variable;
+            if (!v.BitInRange(bit)) {
+                // Bits 8..15 of a BYTE variable would name the next variable's byte.
+                doc.SrcError(QLatin1Char('"') + text + QStringLiteral("\" ") + rbDataClass::kBitOutOfRange(),
+                             doc.mTargetLine);
+                r.kind = OperandKind::Error;
                 return r;
             }
+            if (out) *out = v.ObjctValue(bit);
+            return r;
         }
     }
     for (const FunctionInfo& f : kFunctions) {
