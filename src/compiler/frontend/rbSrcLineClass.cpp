@@ -29,7 +29,7 @@ void replaceFirst(QString& s, const QString& what, const QString& with) {
     if (at >= 0) s.replace(at, what.size(), with);
 }
 
-// Position of the n-th ':' (1-based) that stands outside double quotes, or -1.
+// Position of the first ':' at or after `from` that stands outside double quotes, or -1.
 qsizetype colonOutsideQuotes(const QString& s, qsizetype from) {
     bool quoted = false;
     for (qsizetype i = 0; i < s.size(); ++i) {
