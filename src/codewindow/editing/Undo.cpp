@@ -3,6 +3,7 @@
 #include <QList>
 #include <QStringView>
 #include <algorithm>
+#include <utility>
 
 namespace editing {
 
@@ -46,8 +47,11 @@ void OneStepUndo::onTextChanged() {
     }
 }
 
-void OneStepUndo::takeSnapshot(const EditBuffer& buffer) {
-    mPending = {buffer.text(), buffer.selStart(), buffer.selLength()};
+bool OneStepUndo::takeSnapshotIfChanged(const EditBuffer& buffer) {
+    QString current = buffer.text();  // once: in a long source this is the tick's cost
+    if (current == mPending.text) return false;
+    mPending = {std::move(current), buffer.selStart(), buffer.selLength()};
+    return true;
 }
 
 void OneStepUndo::undo(EditBuffer& buffer) {

@@ -33,9 +33,9 @@ public:
 
     // Every change of the editor text: a pending snapshot becomes the saved state.
     void onTextChanged();
-    // The undo timer: a snapshot is due when the text differs from the pending one.
-    bool snapshotDue(const QString& current) const { return mPending.text != current; }
-    void takeSnapshot(const EditBuffer& buffer);
+    // The undo timer: the buffer's text and selection become the pending
+    // snapshot when the text differs from the pending one; true when taken.
+    bool takeSnapshotIfChanged(const EditBuffer& buffer);
     // Undo is offered while there is a saved text that differs from the editor's.
     bool canUndo(const QString& current) const { return !mSaved.text.isEmpty() && mSaved.text != current; }
     // One undo step on the buffer; its replacement runs onTextChanged through

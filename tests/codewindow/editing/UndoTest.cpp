@@ -18,7 +18,7 @@ struct Editor {
         buffer.onRecolour = [this](int l) { recoloured << l; };
     }
     void pause() {
-        if (undo.snapshotDue(buffer.text())) undo.takeSnapshot(buffer);
+        undo.takeSnapshotIfChanged(buffer);
     }
     void type(int at, int removed, const QString& s) {
         buffer.setSelection(at, removed);

@@ -317,10 +317,7 @@ void SourceEditor::onCursorMoved() {
 
 void SourceEditor::undoTimerTick() {
     guarded("UndoTimer", [&] {
-        if (mUndo.snapshotDue(text())) {
-            mUndo.takeSnapshot(*this);
-            makeMarkerList();
-        }
+        if (mUndo.takeSnapshotIfChanged(*this)) makeMarkerList();
     });
 }
 
