@@ -123,6 +123,9 @@ public:
     void setRetryLimit(int n) { mRetryLimit = n; }
     void setEndOfUploadDelay(int ms) { mCloseTransmitTimer.setInterval(ms); }
     void setDirectCommandInterval(int ms) { mDirectCommandTimer.setInterval(ms); }
+    // The reply poll of status commands; a tool that polls the controller at
+    // its own rate sets it, and it keeps that period afterwards.
+    void setPollInterval(int ms) { mSerialBackUpTimer.setInterval(ms); }
 
     // --- hooks for windows that the palette layer fills ---------------------
     std::function<void()> mShowPortSettings;  // modal port dialog; result in the settings
