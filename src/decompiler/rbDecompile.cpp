@@ -582,7 +582,7 @@ bool rbDecompile::DecodeInstruction(int& pos) {
                 QString::number(digits) + QLatin1Char(')'));
         return true;
     }
-    case op::ACCEL: AddLine(QStringLiteral("ACCEL ") + QString::number(NextByte(pos) / 17)); return true;
+    case op::ACCEL: AddLine(QStringLiteral("ACCEL ") + QString::number(NextByte(pos) / op::kAccelStep)); return true;
     case 0xF4: AddLine(Comment2000(opcode)); return true;
     default: break;
     }

@@ -75,6 +75,8 @@ constexpr uint8_t LET = 0xD0, OUT = 0xD1, PULSE = 0xD2, TOGGLE = 0xD3, DELAY = 0
 constexpr uint8_t MOTOR = 0xDA, MOTOROFF = 0xDB, SPEED = 0xDD, PWM = 0xDE, SERVO = 0xDF;
 constexpr uint8_t LCDINIT = 0xE0, CLS = 0xE1, LOCATE = 0xE2, PRINT = 0xE3, CSON = 0xE4, CSOFF = 0xE5;
 constexpr uint8_t CONT = 0xE6, BYTEOUT = 0xE7, ACCEL = 0xE8, WAIT = 0xE9, STOP = 0xEA, RUN = 0xEB;
+// The ACCEL byte is the level 0..15 times this step.
+constexpr int kAccelStep = 17;
 constexpr uint8_t PTP = 0xED;  // PTP SETOFF / SETON: sub-operation byte follows
 constexpr uint8_t FPWM = 0xEE;
 constexpr uint8_t IN = 0xF0, KEYIN = 0xF1, BYTEIN = 0xF2, AD = 0xF3, STATE = 0xF6, RND = 0xF8;

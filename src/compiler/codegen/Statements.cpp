@@ -52,7 +52,7 @@ QByteArray OUTPUT_ACCEL_2000(rbDataClass& doc, const StatementInfo& s, const QSt
     const QString t = text.trimmed();
     CheckParameters(doc, t, s.rules, s.commandText);
     double v = 0;
-    const int value = IsNumber(t, &v) ? static_cast<int>((qint64(ToInt(v)) * 17) & 0xFF) : 0;
+    const int value = IsNumber(t, &v) ? static_cast<int>((qint64(ToInt(v)) * op::kAccelStep) & 0xFF) : 0;
     return opcodeByte(op::ACCEL) + QByteArray(1, static_cast<char>(value & 0xFF));
 }
 
