@@ -73,7 +73,6 @@ public:
     // The button was released: stops the running relay, no setting remains.
     void SwitchOff();
     bool isOn() const { return mRPM != nullptr; }
-    std::shared_ptr<PadSetting> activeSetting() const { return mRPM; }
     bool padTimerRunning() const { return mPadTimer.isActive(); }
 
     // One tick of the data-port relay.
