@@ -19,7 +19,6 @@
 #include "app/gui/MyPicBtnClass.h"
 #include "codewindow/document/gui/CodeWindow.h"
 #include "codewindow/document/gui/CodeWindowRegistry.h"
-#include "codewindow/document/gui/CodeWindowServices.h"
 #include "link/LinkBytes.h"
 #include "link/SerialLink.h"
 #include "link/TransmitEngine.h"
@@ -86,13 +85,8 @@ void runTool(const std::function<void()>& show) {
 
 // A new code window whose document takes `roboType`.
 CodeWindow* newCodeWindow(int roboType) {
-    auto& svc = CodeWindowServices::instance();
-    const auto saved = svc.defaultRoboType;
-    svc.defaultRoboType = [roboType] { return roboType; };
     auto* w = new CodeWindow;
-    const bool ok = w->OpenRoboDoc();
-    svc.defaultRoboType = saved;
-    if (!ok) {
+    if (!w->OpenRoboDoc(QString(), roboType)) {
         w->deleteLater();
         return nullptr;
     }
