@@ -190,6 +190,9 @@ quint64 TransmitEngine::begin(const QByteArray& name, const QByteArray& data, in
     if (!mZelOpen) mZelOpen = RbPortOpen();
     mStarting = false;
     if (!mZelOpen) {
+        // The command ends here as it would through RbPortClose: its close
+        // flag must not decide how the next command ends.
+        mAllowClose = false;
         InitPrg(false);
         finishExchange(false, mOpenFailure.isEmpty()
                                   ? KV7_TEXT("TransmitWindow.kNoPort", "No serial port is chosen.")

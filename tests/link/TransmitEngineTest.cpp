@@ -188,6 +188,20 @@ TEST_F(EngineTest, ARefusedCallersCloseFlagDoesNotReleaseTheRunningCommandsPort)
     engine->RbPortClose(false);
 }
 
+TEST_F(EngineTest, CloseFlagOfACommandWhosePortFailedToOpenDoesNotReachTheNextCommand) {
+    const auto port = settings.mPortInfo;
+    settings.mPortInfo.reset();
+    const quint64 failed = engine->Cmd_Excute(H("fb"), true);
+    EXPECT_EQ(engine->State(failed), State::Failed);
+    EXPECT_FALSE(engine->mAllowClose);
+    settings.mPortInfo = port;
+    settings.mNotAutoDisconnect = true;  // keep connected unless a caller asks to close
+    const quint64 run = engine->RbCmdSend("RUN");
+    ASSERT_TRUE(WaitForEnd(*engine, run));
+    EXPECT_TRUE(engine->mZelOpen) << "the port stays open as the settings ask";
+    engine->RbPortClose(true);
+}
+
 TEST_F(EngineTest, ACommandStartedWhileThePortDialogIsOpenIsRefused) {
     settings.mPortInfo.reset();
     const LinkSettings chosen = SettingsFor(emu);
