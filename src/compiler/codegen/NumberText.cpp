@@ -69,4 +69,38 @@ bool IsNumber(const QString& text, double* value) {
     return true;
 }
 
+bool ReadIntegerText(QStringView text, qint64* value) {
+    const QStringView t = text.trimmed();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < t.size() && (t.at(i) == QLatin1Char('+') || t.at(i) == QLatin1Char('-'))) {
+        negative = t.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    int base = 10;
+    if (i + 1 < t.size() && t.at(i) == QLatin1Char('&')) {
+        switch (t.at(i + 1).toUpper().unicode()) {
+        case 'H': base = 16; break;
+        case 'O': base = 8; break;
+        case 'B': base = 2; break;
+        default: return false;
+        }
+        i += 2;
+    }
+    if (i >= t.size()) return false;
+    quint64 v = 0;
+    const quint64 limit = negative ? quint64(1) << 63 : (quint64(1) << 63) - 1;
+    for (; i < t.size(); ++i) {
+        const char16_t ch = QChar::toUpper(t.at(i).unicode());
+        int d = -1;
+        if (ch >= u'0' && ch <= u'9') d = ch - u'0';
+        else if (ch >= u'A' && ch <= u'F') d = ch - u'A' + 10;
+        if (d < 0 || d >= base) return false;
+        if (v > (limit - quint64(d)) / quint64(base)) return false;
+        v = v * quint64(base) + quint64(d);
+    }
+    if (value) *value = negative ? qint64(0 - v) : qint64(v);
+    return true;
+}
+
 }  // namespace codegen

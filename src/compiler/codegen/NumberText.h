@@ -3,6 +3,7 @@
 // blanks around the number are ignored, reading stops at the first character
 // that cannot continue the number, and a text without a number reads as 0.
 #include <QString>
+#include <QStringView>
 
 namespace codegen {
 
@@ -17,5 +18,12 @@ bool IsNumber(const QString& text, double* value = nullptr);
 QString JoinSign(const QString& text);
 // Integer part of a value, saturated to the int range.
 int ToInt(double value);
+// A whole number written as dazaRORIR writes it: decimal with an optional
+// sign, or "&H" hexadecimal, "&O" octal, "&B" binary (prefix in any case).
+// Blanks around it are ignored; the whole text must be the number. The
+// compiler's constants and the source player read numbers through this one
+// reader, so a program means the same thing in both. False (and *value
+// untouched) when the text is no such number or does not fit 64 bits.
+bool ReadIntegerText(QStringView text, qint64* value);
 
 }  // namespace codegen
