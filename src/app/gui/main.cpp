@@ -5,6 +5,7 @@
 #include "app/core/InstanceChannel.h"
 #include "app/gui/App.h"
 #include "app/gui/LogWindow.h"
+#include "app/gui/QtChoosers.h"
 #include "app/gui/QtUiSink.h"
 #include "app/gui/ProgramParts.h"
 
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
 
     QtUiSink sink;
     platform::UiSink::install(&sink);
+    QtChoosers choosers;
+    platform::Choosers::install(&choosers);
     LogWindow::install();
 
     App kv7;
@@ -39,6 +42,7 @@ int main(int argc, char** argv) {
         if (early >= 0) QApplication::exit(early);
     }, Qt::QueuedConnection);
     const int code = QApplication::exec();
+    platform::Choosers::install(nullptr);
     platform::UiSink::install(nullptr);
     return early >= 0 ? early : code;
 }
