@@ -3,8 +3,8 @@
 #include "model3d/ModelFactory.h"
 #include "model3d/ModelResources.h"
 #include "model3d/robo3D.h"
-#include "platform/scene/gl/OffscreenRenderer.h"
-#include "platform/scene/gl/SceneView.h"
+#include "scene/gl/OffscreenRenderer.h"
+#include "scene/gl/SceneView.h"
 
 #include <QApplication>
 #include <QOpenGLContext>

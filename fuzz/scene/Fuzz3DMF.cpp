@@ -1,6 +1,6 @@
 // The 3DMF text reader takes any bytes (a user's floor file is read as it
 // is): it must never crash, and a text it cannot read gives no meshes.
-#include "platform/scene/Shape3DMF.h"
+#include "scene/Shape3DMF.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #pragma once
 // The camera of a model's 3D view: pan, tilt and distance put it on a
 // sphere around the view's origin, and it looks at the point of interest.
-#include "platform/scene/Math3D.h"
-#include "platform/scene/Scene.h"
+#include "scene/Math3D.h"
+#include "scene/Scene.h"
 
 class roboMODEL;
 

@@ -2,7 +2,7 @@
 // Which body parts of a posed humanoid run into each other: the boxes of 14
 // named parts, 42 fixed pairs, and a text that lists, per part, the parts
 // its box overlaps ("HandL04/=Body02/FumuraL08/FootL11/=FootR16/").
-#include "platform/scene/Scene.h"
+#include "scene/Scene.h"
 
 #include <QString>
 #include <array>

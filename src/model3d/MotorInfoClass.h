@@ -4,7 +4,7 @@
 // keeps the value as the servo sees it (100 = centre, one unit = one degree),
 // stores it as an internal angle through its sign product, owns the group of
 // parts that it moves and turns that group about its axis and pivot.
-#include "platform/scene/Scene.h"
+#include "scene/Scene.h"
 
 #include <QString>
 #include <memory>

@@ -9,7 +9,7 @@
 // with BODYRESET before and BODYPOSITION after, re-pose the joints between
 // them, and then call Update to redraw.
 #include "model3d/MotorInfoClass.h"
-#include "platform/scene/Scene.h"
+#include "scene/Scene.h"
 
 #include <QString>
 #include <array>

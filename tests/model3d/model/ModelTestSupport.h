@@ -4,7 +4,7 @@
 #include "model3d/ModelFactory.h"
 #include "model3d/ModelResources.h"
 #include "model3d/robo3D.h"
-#include "platform/scene/Shape3DMF.h"
+#include "scene/Shape3DMF.h"
 
 #include <QHash>
 #include <QStringList>

@@ -2,9 +2,9 @@
 // of the standard pose, a raised leg under every grounding and the LED, and
 // checks that what is drawn is where the model says it is.
 #include "ModelTestSupport.h"
-#include "platform/scene/Picking.h"
-#include "platform/scene/gl/OffscreenRenderer.h"
-#include "platform/scene/gl/SceneView.h"
+#include "scene/Picking.h"
+#include "scene/gl/OffscreenRenderer.h"
+#include "scene/gl/SceneView.h"
 
 #include <QDir>
 #include <QTest>

@@ -9,7 +9,7 @@
 // Comments run from '#' to the end of the line. Unknown objects are skipped.
 // Any error (bad number, index out of range, counts that do not fit,
 // unbalanced parentheses, nesting deeper than 32) gives an empty shape.
-#include "platform/scene/Scene.h"
+#include "scene/Scene.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "platform/scene/Scene.h"
+#include "scene/Scene.h"
 
-#include "platform/scene/Shape3DMF.h"
+#include "scene/Shape3DMF.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 // The OpenGL view under a real (virtual) display: a rendered test scene is
 // not mirrored, picking a drawn pixel finds its object, the view draws only
 // when asked, and it can be torn down safely.
-#include "platform/scene/Picking.h"
-#include "platform/scene/gl/OffscreenRenderer.h"
-#include "platform/scene/gl/SceneView.h"
+#include "scene/Picking.h"
+#include "scene/gl/OffscreenRenderer.h"
+#include "scene/gl/SceneView.h"
 
 #include <QApplication>
 #include <QDir>

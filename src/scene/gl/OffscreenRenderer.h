@@ -1,7 +1,7 @@
 #pragma once
 // Renders a Space3D into a picture without a window (snapshots, tests,
 // benchmarks): its own OpenGL context on an offscreen surface.
-#include "platform/scene/gl/SceneRenderer.h"
+#include "scene/gl/SceneRenderer.h"
 
 #include <QImage>
 #include <QSize>

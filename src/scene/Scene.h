@@ -3,7 +3,7 @@
 // objects made of triangle meshes with a material, and the space (the
 // contents of a 3D view: its top-level group, camera, light and background).
 // Everything here is headless; the OpenGL view draws a Space3D.
-#include "platform/scene/Math3D.h"
+#include "scene/Math3D.h"
 
 #include <QString>
 #include <cstdint>

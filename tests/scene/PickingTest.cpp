@@ -1,5 +1,5 @@
 // Picking by a ray from the camera against the triangles of the scene.
-#include "platform/scene/Picking.h"
+#include "scene/Picking.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The 3DMF text reader and the part models written by the generator.
-#include "platform/scene/Scene.h"
-#include "platform/scene/Shape3DMF.h"
+#include "scene/Scene.h"
+#include "scene/Shape3DMF.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/scene/gl/SceneRenderer.h"
+#include "scene/gl/SceneRenderer.h"
 
 #include <QMatrix4x4>
 

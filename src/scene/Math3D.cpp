@@ -1,4 +1,4 @@
-#include "platform/scene/Math3D.h"
+#include "scene/Math3D.h"
 
 namespace scene {
 

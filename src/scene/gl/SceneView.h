@@ -2,9 +2,9 @@
 // The 3D view: a QOpenGLWidget that shows a Space3D. It redraws when the
 // space asks for it (Space3D::Update) or the window system needs it, so a
 // still model costs nothing and a playing one draws once per frame.
-#include "platform/scene/Picking.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/gl/SceneRenderer.h"
+#include "scene/Picking.h"
+#include "scene/Scene.h"
+#include "scene/gl/SceneRenderer.h"
 
 #include <QImage>
 #include <QOpenGLWidget>

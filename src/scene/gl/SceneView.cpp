@@ -1,4 +1,4 @@
-#include "platform/scene/gl/SceneView.h"
+#include "scene/gl/SceneView.h"
 
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>

@@ -1,4 +1,4 @@
-#include "platform/scene/Picking.h"
+#include "scene/Picking.h"
 
 #include <cmath>
 #include <limits>

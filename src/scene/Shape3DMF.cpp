@@ -1,4 +1,4 @@
-#include "platform/scene/Shape3DMF.h"
+#include "scene/Shape3DMF.h"
 
 #include <QHash>
 #include <algorithm>

@@ -1,6 +1,6 @@
 // Conventions of the scene's math: right-handed turns, the order of
 // Times, relative turns about an element's own axes, and world boxes.
-#include "platform/scene/Scene.h"
+#include "scene/Scene.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Picking: the object under a point of the view, found by casting a ray from
 // the camera through that point against the triangles of every visible object.
-#include "platform/scene/Scene.h"
+#include "scene/Scene.h"
 
 #include <memory>
 

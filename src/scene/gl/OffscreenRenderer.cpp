@@ -1,4 +1,4 @@
-#include "platform/scene/gl/OffscreenRenderer.h"
+#include "scene/gl/OffscreenRenderer.h"
 
 #include <QOffscreenSurface>
 #include <QOpenGLContext>

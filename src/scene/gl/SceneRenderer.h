@@ -2,7 +2,7 @@
 // Draws a Space3D with the OpenGL context that is current: background colour
 // or picture, then every visible object's meshes in their diffuse colours,
 // lit by the space's ambient light and one light from the viewer.
-#include "platform/scene/Scene.h"
+#include "scene/Scene.h"
 
 #include <QHash>
 #include <QImage>
