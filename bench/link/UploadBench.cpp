@@ -8,7 +8,7 @@
 // line is 130 bytes out (the block and the "?" behind it) and one back:
 // wire_floor_ms, 11.4 ms; block_vs_wire shows the engine's own overhead.
 #include "link/TransmitEngine.h"
-#include "link/emulator/LinkTestUtil.h"
+#include "support/controller/LinkTestUtil.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -3,7 +3,7 @@
 #include "app/core/dazaRorirUtil.h"
 #include "link/ControllerInfoFormat.h"
 #include "link/TransmitEngine.h"
-#include "link/emulator/LinkTestUtil.h"
+#include "support/controller/LinkTestUtil.h"
 #include "platform/UiSink.h"
 
 #include <gtest/gtest.h>

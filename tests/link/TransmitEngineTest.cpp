@@ -2,7 +2,7 @@
 // status-command pacing, opening and closing the port, refusals and every
 // failure mode ending the command.
 #include "link/TransmitEngine.h"
-#include "link/emulator/LinkTestUtil.h"
+#include "support/controller/LinkTestUtil.h"
 #include "platform/UiSink.h"
 
 #include <QElapsedTimer>

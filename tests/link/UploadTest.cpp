@@ -2,7 +2,7 @@
 // with the line rate of every byte, and the ways an upload fails.
 #include "link/LinkBytes.h"
 #include "link/TransmitEngine.h"
-#include "link/emulator/LinkTestUtil.h"
+#include "support/controller/LinkTestUtil.h"
 #include "platform/Clock.h"
 #include "platform/UiSink.h"
 

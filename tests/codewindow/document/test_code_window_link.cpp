@@ -16,7 +16,7 @@
 #include "codewindow/editing/gui/SourceEditor.h"
 #include "compiler/frontend/rbDataClass.h"
 #include "decompiler/rbDecompile.h"
-#include "link/emulator/LinkTestUtil.h"
+#include "support/controller/LinkTestUtil.h"
 
 namespace {
 class CodeWindowLinkTest : public kv7test::EmulatorTest {

@@ -2,7 +2,7 @@
 #include "codewindow/editing/gui/EngineServoLink.h"
 #include "codewindow/editing/gui/SourceEditor.h"
 
-#include "link/emulator/LinkTestUtil.h"
+#include "support/controller/LinkTestUtil.h"
 #include "platform/UiSink.h"
 
 #include <QSignalSpy>

@@ -21,7 +21,7 @@
 #include "app/core/PreferClass.h"
 #include "app/gui/MyPicBtnClass.h"
 #include "link/TransmitEngine.h"
-#include "link/emulator/LinkTestUtil.h"
+#include "support/controller/LinkTestUtil.h"
 #include "link/gui/TestWindow.h"
 #include "link/gui/TransmitWindow.h"
 #include "link/tools/TestSession.h"

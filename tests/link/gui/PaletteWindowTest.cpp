@@ -25,7 +25,7 @@
 #include "compiler/frontend/rbDataClass.h"
 #include "link/ControllerInfoFormat.h"
 #include "link/TransmitEngine.h"
-#include "link/emulator/LinkTestUtil.h"
+#include "support/controller/LinkTestUtil.h"
 #include "link/gui/CntlrInfoWindow.h"
 #include "model3d/robo3D.h"
 #include "platform/UiSink.h"

@@ -2,7 +2,7 @@
 // switch for its three targets, and the relay against the emulated controller.
 #include "link/tools/RemoteRelay.h"
 
-#include "link/emulator/LinkTestUtil.h"
+#include "support/controller/LinkTestUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // of the examples kept as golden files.
 #include "link/tools/TestSession.h"
 
-#include "link/emulator/LinkTestUtil.h"
+#include "support/controller/LinkTestUtil.h"
 #include "link/tools/TestCommands.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers for tests that drive a TransmitEngine against the emulator.
 #include "link/TransmitEngine.h"
-#include "link/emulator/ControllerEmulator.h"
+#include "support/controller/ControllerEmulator.h"
 #include "platform/UiSink.h"
 
 #include <QElapsedTimer>

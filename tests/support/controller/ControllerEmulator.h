@@ -1,7 +1,7 @@
 #pragma once
 // An MR-C3024 controller on the far side of a pseudo-terminal, for tests.
 //
-// How to use it (link tests/link/emulator's kv7_link_emulator; LinkTestUtil.h
+// How to use it (link kv7_controller_emulator from tests/support/controller; LinkTestUtil.h
 // has WaitFor/WaitForEnd and the EmulatorTest fixture that does the set-up):
 //   kv7test::ControllerEmulator emu;
 //   ASSERT_TRUE(emu.start()) << emu.error();

@@ -1,4 +1,4 @@
-#include "link/emulator/ControllerEmulator.h"
+#include "support/controller/ControllerEmulator.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
 // The emulator itself: other tests rely on it to catch a host that writes
 // ahead of the controller or at the wrong rate.
 #include "link/SerialLink.h"
-#include "link/emulator/LinkTestUtil.h"
+#include "support/controller/LinkTestUtil.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
