@@ -49,6 +49,11 @@ void DoFindFind(FindTarget& target) {
 void DoFindReplaceFindNext(FindTarget& target) {
     FindState& f = gFind();
     if (f.gFindWord.isEmpty()) return;
+    if (!target.editable()) {
+        platform::Beep();
+        f.gFindNotFound = true;  // a Replace All running over it ends here
+        return;
+    }
     const int wl = int(f.gFindWord.size());
     if (f.gFindPos >= 1 &&
         QStringView(target.text()).mid(f.gFindPos - 1, wl).compare(f.gFindWord, Qt::CaseInsensitive) == 0) {
@@ -80,6 +85,10 @@ void ReplaceAllRun::start(FindTarget& target) {
 
 bool ReplaceAllRun::step(FindTarget& target, int count) {
     FindState& f = gFind();
+    if (!target.editable() && !f.gFindNotFound) {
+        DoFindReplaceFindNext(target);  // refuses: one beep, the run ends
+        return true;
+    }
     for (int i = 0; i < count && !f.gFindNotFound; ++i) {
         DoFindReplaceFindNext(target);
         ++mReplacements;

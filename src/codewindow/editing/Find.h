@@ -13,6 +13,9 @@ namespace editing {
 class FindTarget : public EditBuffer {
 public:
     virtual void bringToFront() {}
+    // False while the editor may not be changed (its window shows the
+    // object code): finds still run, replacements are refused.
+    virtual bool editable() const { return true; }
 };
 
 // The one find state of the program.
@@ -34,7 +37,8 @@ void ForgetFindTarget(FindTarget* target);
 // Find next hit of gFindWord in the target (gFindWindow): selects it, scrolls
 // it to the sixth visible line; no hit beeps and clears gFindWindow.
 void DoFindFind(FindTarget& target);
-// Replaces the current hit (when it is still there) and finds the next.
+// Replaces the current hit (when it is still there) and finds the next. A
+// target that is not editable is left as it is: a beep, and the run ends.
 void DoFindReplaceFindNext(FindTarget& target);
 // The find window's start: from character 1 of the target.
 void DoFindStart(FindTarget& target);

@@ -74,6 +74,15 @@ void ShiftLines(EditBuffer& b, bool indent) {
     b.setSelection(std::max(0, g), std::max(0, n));
 }
 
+bool SelectionIsWholeLines(const EditBuffer& b) {
+    const int start = b.selStart();
+    const int end = start + b.selLength();
+    if (end <= start || b.lineStart(b.lineAt(start)) != start) return false;
+    const int last = b.lineAt(end);
+    const int lastStart = b.lineStart(last);
+    return end == lastStart || end == lastStart + int(b.lineText(last).size());
+}
+
 QString WheelStepNumber(const QString& selected, int step) {
     if (selected.isEmpty() || !IsNumericText(selected)) return {};
     // Clamped before the conversion: a long run of digits is still a number.

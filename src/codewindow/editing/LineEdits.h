@@ -19,6 +19,10 @@ bool IsCommentLine(QStringView line);
 // One TAB more ("]", indent true) or less ("[") on every line that the
 // selection touches; the shifted block stays selected with its tabs.
 void ShiftLines(EditBuffer& buffer, bool indent);
+// True when the selection holds whole lines: it is not empty, starts at a
+// line's first character and ends at a line's end or right after one. Only
+// then do "[" and "]" shift the block; otherwise they are typed.
+bool SelectionIsWholeLines(const EditBuffer& buffer);
 
 // The number an Alt+wheel step makes of a selected number: its whole part
 // plus the step, never below 0 (and never beyond the largest int). Empty

@@ -16,6 +16,18 @@
 #include <QSet>
 #include <QFileInfo>
 #include <QPointer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPainter>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QtTest/QTest>
+#include <functional>
+#include <stdexcept>
+
+#include "codewindow/editing/Find.h"
+#include "codewindow/editing/EditorMenu.h"
 
 #include "app/gui/MyPicBtnClass.h"
 #include "codewindow/document/gui/CodeWindow.h"
@@ -27,6 +39,19 @@
 #include "platform/UiSink.h"
 
 namespace {
+// A picture button as a screenshot shows it, and its look drawn on the
+// form's grey: the two match when the button is drawn with that look.
+QImage ButtonInShot(const QImage& shot, QWidget* window, QWidget* button) {
+    return shot.copy(QRect(button->mapTo(window, QPoint(0, 0)), button->size())).convertToFormat(QImage::Format_RGB32);
+}
+QImage LookOnForm(const QImage& look) {
+    QImage out(look.size(), QImage::Format_RGB32);
+    out.fill(QColor(0xE0, 0xE0, 0xE0));
+    QPainter p(&out);
+    p.drawImage(0, 0, look);
+    return out;
+}
+
 // Runs the event loop until the window's build has finished.
 bool WaitForBuild(CodeWindow* w, int ms = 5000) {
     QElapsedTimer clock;
@@ -207,7 +232,16 @@ TEST_F(CodeWindowTest, FormSizesAndSplitterMinimum) {
     EXPECT_EQ(w->MarkerLB->width(), 160);
     EXPECT_EQ(w->InfoLB->height(), 79);
     QDir().mkpath(KV7_TEST_OUTPUT);
-    w->grab().save(QString(KV7_TEST_OUTPUT) + "/codewindow-780x640.png");
+    const QImage shot = w->grab().toImage();
+    shot.save(QString(KV7_TEST_OUTPUT) + "/codewindow-780x640.png");
+    // What the picture shows: the grey form around the editor's white page,
+    // the label list at the left and the save button drawn at its place.
+    auto colourAt = [&](QWidget* part, QPoint inPart) { return QColor(shot.pixel(part->mapTo(w, inPart))); };
+    EXPECT_EQ(colourAt(w->centralWidget(), QPoint(240, 20)), QColor(0xE0, 0xE0, 0xE0)) << "form background";
+    EXPECT_EQ(colourAt(w->DataEF->viewport(), QPoint(300, 200)), w->DataEF->viewport()->palette().color(QPalette::Base));
+    EXPECT_EQ(colourAt(w->MarkerLB->viewport(), QPoint(80, 200)), w->MarkerLB->viewport()->palette().color(QPalette::Base));
+    EXPECT_EQ(ButtonInShot(shot, w, w->SaveCnv), LookOnForm(w->SaveCnv->mDis)) << "a clean document: save is greyed";
+    EXPECT_EQ(ButtonInShot(shot, w, w->CheckCodeBB), LookOnForm(w->CheckCodeBB->mUp)) << "the check button ready";
     w->resize(500, 400);
     QApplication::processEvents();
     w->grab().save(QString(KV7_TEST_OUTPUT) + "/codewindow-500x400.png");
@@ -244,7 +278,7 @@ TEST_F(CodeWindowTest, BuildListsErrorsThenCautionsAndDoubleClickSelectsTheLine)
     }
     EXPECT_TRUE(seenCaution);
     EXPECT_TRUE(w->StopNumST->isVisibleTo(w));
-    EXPECT_TRUE(w->StopNumST->text().startsWith(":"));
+    EXPECT_EQ(w->StopNumST->text(), ":" + QString::number(w->InfoLB->count() - 1)) << "every row but the caution is an error";
     EXPECT_EQ(w->CautionNumST->text(), ":1");
     EXPECT_TRUE(w->ObjSizeST->isVisibleTo(w));
     EXPECT_TRUE(w->ObjSizeST->text().startsWith("[Total: "));
@@ -332,4 +366,305 @@ TEST_F(CodeWindowTest, BuildRunsBetweenEventsAndASecondBuildIsRefused) {
     EXPECT_TRUE(done);
     EXPECT_EQ(w->InfoLB->count(), 0);
     EXPECT_EQ(w->StopNumST->text(), ":0");
+}
+
+namespace {
+// A saved source beside its built object file; the object file's bytes.
+QByteArray BuildObjectFile(CodeWindow* w, const QString& source) {
+    if (!w->SaveSourceCode(false)) return {};
+    w->DoCheckAndBuild();
+    if (!WaitForBuild(w)) return {};
+    QFile f(rbDataClass::ObjectFileName(source));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every compressed stream of a PDF, inflated and joined.
+QString PdfPageContent(const QByteArray& pdf) {
+    QByteArray out;
+    for (qsizetype at = pdf.indexOf("stream"); at >= 0; at = pdf.indexOf("stream", at + 6)) {
+        if (at >= 3 && pdf.mid(at - 3, 3) == "end") continue;
+        qsizetype begin = at + 6;
+        if (pdf.mid(begin, 2) == "\r\n") begin += 2;
+        else if (pdf.at(begin) == '\n') begin += 1;
+        const qsizetype end = pdf.indexOf("endstream", begin);
+        if (end < 0) break;
+        QByteArray z = pdf.mid(begin, end - begin);
+        // qUncompress wants the inflated size in front; a generous guess grows as needed.
+        const quint32 guess = quint32(z.size()) * 8 + 64;
+        z.prepend(char(guess & 0xFF)).prepend(char((guess >> 8) & 0xFF)).prepend(char((guess >> 16) & 0xFF)).prepend(char(guess >> 24));
+        out += qUncompress(z);
+        out += '\n';
+    }
+    return QString::fromLatin1(out);
+}
+
+// The fill colours the page content sets ("/CSp cs r g b scn"), as 0xRRGGBB.
+QSet<quint32> PdfFillColours(const QString& content) {
+    QSet<quint32> colours;
+    static const QRegularExpression scn(QStringLiteral("cs ([0-9.]+) ([0-9.]+) ([0-9.]+) scn"));
+    for (auto m = scn.globalMatch(content); m.hasNext();) {
+        const auto hit = m.next();
+        auto part = [&](int i) { return quint32(qRound(hit.captured(i).toDouble() * 255)); };
+        colours << (part(1) << 16 | part(2) << 8 | part(3));
+    }
+    return colours;
+}
+}  // namespace
+
+TEST_F(CodeWindowTest, HexViewEditingCommandsLeaveTheDocumentAndItsFileAlone) {
+    const QString source = dir.filePath("walk.bas");
+    const QString object = dir.filePath("walk.obj");
+    CodeWindow* maker = newWindow();
+    maker->SetEditorText("' walk\rDELAY 100\rEND");
+    dialogAnswers << source;
+    const QByteArray objectBytes = BuildObjectFile(maker, source);
+    ASSERT_GT(objectBytes.size(), 100);
+    QGuiApplication::clipboard()->setText("MOVE G6A,100");
+
+    struct Command {
+        const char* what;
+        std::function<void(CodeWindow*)> run;
+    };
+    const Command commands[] = {
+        {"Edit > Comment", [](CodeWindow* w) { w->MenuBar1->choose("EditComment"); }},
+        {"the Comment item run directly", [](CodeWindow* w) { w->menuAction("EditComment", -1); }},
+        {"Ctrl+'", [](CodeWindow* w) { QTest::keyClick(w->ObjEF, Qt::Key_Apostrophe, Qt::ControlModifier); }},
+        {"Ctrl+V", [](CodeWindow* w) { QTest::keyClick(w->ObjEF, Qt::Key_V, Qt::ControlModifier); }},
+        {"Ctrl+S", [](CodeWindow* w) { QTest::keyClick(w->ObjEF, Qt::Key_S, Qt::ControlModifier); }},
+        {"Edit > Paste", [](CodeWindow* w) { w->menuAction("EditPaste", -1); }},
+        {"Edit > Cut", [](CodeWindow* w) { w->menuAction("EditCut", -1); }},
+        {"Edit > Undo", [](CodeWindow* w) { w->menuAction("EditUndo", -1); }},
+        {"File > Save", [](CodeWindow* w) { w->menuAction("FileSave", -1); }},
+        {"File > Save As", [](CodeWindow* w) { w->menuAction("FileSaveAs", -1); }},
+        {"Comment button", [](CodeWindow* w) { emit w->CommentCnv->Action(); }},
+        {"Uncomment button", [](CodeWindow* w) { emit w->UncommentCnv->Action(); }},
+        {"Save button", [](CodeWindow* w) { emit w->SaveCnv->Action(); }},
+        {"Undo button", [](CodeWindow* w) { emit w->UndoCnv->Action(); }},
+        {"Cut button", [](CodeWindow* w) { emit w->CutCnv->Action(); }},
+        {"Paste button", [](CodeWindow* w) { emit w->PasteCnv->Action(); }},
+        {"Replace All of the find window", [](CodeWindow* w) {
+             editing::gFind().gFindWord = "END";
+             editing::gFind().gFindRepWord = "X";
+             editing::DoFindReplaceAll(*w->DataEF);
+         }},
+        {"a drop", [](CodeWindow* w) { w->DataEF->dropText("MOVE G6A,100"); }},
+    };
+
+    struct Document {
+        const char* what;
+        std::function<CodeWindow*()> open;
+    };
+    const Document documents[] = {
+        {"object file", [&] {
+             auto* w = new CodeWindow;
+             return w->OpenRoboObject(object) ? w : nullptr;
+         }},
+        {"source in the object-code view", [&] {
+             CodeWindow* w = newWindow(source);
+             if (!w) return w;
+             w->SetCodeType(1);
+             return WaitForBuild(w) ? w : nullptr;
+         }},
+    };
+    for (const Document& d : documents) {
+        CodeWindow* w = d.open();
+        ASSERT_NE(w, nullptr) << d.what;
+        w->activateWindow();
+        ASSERT_TRUE(w->ObjEF->isVisibleTo(w)) << d.what;
+        w->DataEF->undoTimerTick();
+        const QString text = w->EditorText();
+        const QByteArray sourceBytes = FileBytes(source);
+        for (const Command& c : commands) {
+            // A user who confirms whatever a save dialog proposes.
+            dialogAnswers = QStringList{object, object};
+            proposals.clear();
+            w->MenuBar1->refresh();
+            c.run(w);
+            QApplication::processEvents();
+            EXPECT_FALSE(w->IsDirty()) << d.what << ": " << c.what;
+            EXPECT_EQ(w->EditorText(), text) << d.what << ": " << c.what;
+            EXPECT_TRUE(proposals.isEmpty()) << d.what << ": " << c.what << " asked where to save";
+            EXPECT_EQ(FileBytes(object), objectBytes) << d.what << ": " << c.what;
+            EXPECT_EQ(FileBytes(source), sourceBytes) << d.what << ": " << c.what;
+        }
+        QSet<QString> enabled;
+        w->enableMenuItems(enabled);
+        for (const char* item : {"EditComment", "EditCut", "EditPaste", "EditUndo", "FileSave", "FileSaveAs"})
+            EXPECT_FALSE(enabled.contains(item)) << d.what << ": " << item;
+        EXPECT_TRUE(enabled.contains("TextSizeMenu")) << d.what;
+        for (MyPicBtnClass* b : {w->SaveCnv, w->UndoCnv, w->CutCnv, w->PasteCnv})
+            EXPECT_FALSE(b->isEnabled()) << d.what << " " << b->toolTip().toStdString();
+        for (QWidget* c : std::initializer_list<QWidget*>{w->CommentCnv, w->UncommentCnv, w->CommentST})
+            EXPECT_FALSE(c->isVisibleTo(w)) << d.what;
+    }
+}
+
+TEST_F(CodeWindowTest, ScreenshotOfTheHexViewShowsTheEditingButtonsDisabled) {
+    CodeWindow* w = newWindow();
+    w->SetEditorText("DELAY 100\rEND");
+    dialogAnswers << dir.filePath("shot.bas");
+    ASSERT_TRUE(w->SaveSourceCode(false));
+    w->DataEF->undoTimerTick();
+    w->DataEF->insertPlainText("' x\r");
+    QGuiApplication::clipboard()->setText("MOVE");
+    w->DataEF->selectAll();
+    QApplication::processEvents();
+    for (MyPicBtnClass* b : {w->SaveCnv, w->UndoCnv, w->CutCnv, w->PasteCnv})
+        ASSERT_EQ(b->shownLook(), b->mUp) << "enabled in the source view";
+    w->SetCodeType(1);
+    ASSERT_TRUE(WaitForBuild(w));
+    QApplication::processEvents();
+    for (MyPicBtnClass* b : {w->SaveCnv, w->UndoCnv, w->CutCnv, w->PasteCnv}) {
+        EXPECT_EQ(b->shownLook(), b->mDis);
+        EXPECT_NE(b->mDis, b->mUp);
+    }
+    QDir().mkpath(KV7_TEST_OUTPUT);
+    const QImage shot = w->grab().toImage();
+    shot.save(QString(KV7_TEST_OUTPUT) + "/codewindow-hex-view.png");
+    for (MyPicBtnClass* b : {w->SaveCnv, w->UndoCnv, w->CutCnv, w->PasteCnv})
+        EXPECT_EQ(ButtonInShot(shot, w, b), LookOnForm(b->mDis)) << "drawn with its disabled look";
+}
+
+TEST_F(CodeWindowTest, UndoButtonFollowsTheUndoStateAcrossViewSwitches) {
+    struct Row {
+        const char* what;
+        bool edited;  // a change after the snapshot: undo is available
+    } rows[] = {{"after an edit", true}, {"without an edit", false}};
+    for (const Row& r : rows) {
+        CodeWindow* w = newWindow();
+        w->SetEditorText("DELAY 100\rEND");
+        dialogAnswers << dir.filePath(QString("undo%1.bas").arg(r.edited));
+        ASSERT_TRUE(w->SaveSourceCode(false));
+        w->DataEF->undoTimerTick();
+        if (r.edited) w->DataEF->insertPlainText("' x\r");
+        EXPECT_EQ(w->UndoCnv->isEnabled(), r.edited) << r.what;
+        for (int round = 0; round < 2; ++round) {
+            w->SetCodeType(1);
+            ASSERT_TRUE(WaitForBuild(w));
+            EXPECT_FALSE(w->UndoCnv->isEnabled()) << r.what << ": object-code view";
+            w->SetCodeType(0);
+            EXPECT_EQ(w->UndoCnv->isEnabled(), r.edited) << r.what << ": back in the source view";
+            EXPECT_EQ(w->UndoCnv->isEnabled(), w->DataEF->undoAvailable()) << r.what;
+        }
+        if (r.edited) {
+            w->DataEF->doUndo();
+            EXPECT_EQ(w->EditorText(), "DELAY 100\rEND") << "the button's state was true";
+        }
+    }
+    // An object document: decompiled, nothing to undo; the first edit offers it.
+    CodeWindow* src = newWindow();
+    src->SetEditorText("DELAY 100\rEND");
+    dialogAnswers << dir.filePath("obj.bas");
+    ASSERT_FALSE(BuildObjectFile(src, dir.filePath("obj.bas")).isEmpty());
+    auto* w = new CodeWindow;
+    ASSERT_TRUE(w->OpenRoboObject(dir.filePath("obj.obj")));
+    sink().reset();
+    w->SetCodeType(0);
+    EXPECT_FALSE(w->UndoCnv->isEnabled());
+    w->DataEF->undoTimerTick();
+    w->DataEF->insertPlainText("' x\r");
+    EXPECT_TRUE(w->UndoCnv->isEnabled());
+}
+
+TEST_F(CodeWindowTest, ButtonsOfToolsNotYetInstalledBeepAndInstalledToolsOpen) {
+    CodeWindow* w = newWindow();
+    auto& tools = CodeWindowServices::instance().tools;
+    tools = {};
+    struct Row {
+        const char* what;
+        MyPicBtnClass* button;
+        std::function<void(CodeWindow&)>* hook;
+    } rows[] = {
+        {"play", w->SrcPlayCV, &tools.playSource},      {"stop", w->SrcStopCV, &tools.stopSource},
+        {"play settings", w->PlaySetCV, &tools.playSettings}, {"zero point", w->ZeroBtn, &tools.zeroPoint},
+        {"music", w->MusicEditorBB, &tools.musicEditor}, {"command list", w->ReferencesBB, &tools.commandList},
+    };
+    for (const Row& r : rows) {
+        sink().reset();
+        emit r.button->Action();
+        EXPECT_EQ(sink().beeps, 1) << r.what;
+        CodeWindow* asked = nullptr;
+        *r.hook = [&](CodeWindow& from) { asked = &from; };
+        sink().reset();
+        emit r.button->Action();
+        EXPECT_EQ(sink().beeps, 0) << r.what;
+        EXPECT_EQ(asked, w) << r.what;
+    }
+    sink().reset();
+    tools.zeroPoint = nullptr;
+    EXPECT_TRUE(w->MenuBar1->choose("ControllerZeroPointSetting"));
+    EXPECT_EQ(sink().beeps, 1) << "Controller > Zero Point from the window";
+    w->SetEditorText("MOVE G6A,100");
+    w->DataEF->selectAll();
+    sink().reset();
+    w->DataEF->runContextCommand(editing::MenuCommand::SpeechSelection);
+    EXPECT_EQ(sink().beeps, 1) << "Speech Selection...";
+    QString spoken;
+    tools.speak = [&](CodeWindow&, const QString& text) { spoken = text; };
+    w->DataEF->runContextCommand(editing::MenuCommand::SpeechSelection);
+    EXPECT_EQ(spoken, "MOVE G6A,100");
+    tools = {};
+}
+
+TEST_F(CodeWindowTest, FailureInsideTheCloseRequestKeepsTheWindowOpenAndSaysWhy) {
+    CodeWindow* w = newWindow();
+    w->DataEF->insertPlainText("END");
+    sink().reset();
+    int asked = 0;
+    sink().answerer = [&](const platform::MessageRequest&) -> int {
+        if (asked++ == 0) throw std::runtime_error("no dialog available");
+        return 0;
+    };
+    QPointer<CodeWindow> alive(w);
+    w->close();
+    QApplication::processEvents();
+    ASSERT_TRUE(alive);
+    EXPECT_TRUE(CodeWindowRegistry::instance().open().contains(w));
+    ASSERT_EQ(sink().messages.size(), 2);
+    EXPECT_TRUE(sink().messages[1].message.contains("no dialog available"));
+    EXPECT_TRUE(w->IsDirty());
+    sink().reset();
+}
+
+TEST_F(CodeWindowTest, PrintedPdfHoldsTheColoursAtTheTextBlock) {
+    CodeWindow* w = newWindow();
+    w->SetEditorText("MOVE G6A, 100\r' note");
+    const quint32 keyword = w->DataEF->syntaxPalette().of(editing::ColorKey::Keyword);
+    const quint32 comment = w->DataEF->syntaxPalette().of(editing::ColorKey::Comment);
+    ASSERT_NE(keyword, comment);
+    const QString pdf = dir.filePath("print.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    ASSERT_TRUE(w->PrintSource(&printer, 492, 600));
+    const QString content = PdfPageContent(FileBytes(pdf));
+    ASSERT_FALSE(content.isEmpty());
+    EXPECT_TRUE(PdfFillColours(content).contains(keyword)) << "keyword colour";
+    EXPECT_TRUE(PdfFillColours(content).contains(comment)) << "comment colour";
+    EXPECT_TRUE(content.contains(QRegularExpression("\\b600 600 cm\\b"))) << "text placed 36 points in (600 x 0.06)";
+
+    // The same pages drawn into a picture: the text starts at the block's
+    // corner, 36 points from the page's top left.
+    QImage page(612, 792, QImage::Format_RGB32);
+    page.setDotsPerMeterX(2835);  // 72 dots per inch: a dot is a point
+    page.setDotsPerMeterY(2835);
+    page.fill(Qt::white);
+    ASSERT_TRUE(w->PaintSourcePages(page, 492, 600));
+    QRect ink;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 200) ink |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(ink.isNull());
+    EXPECT_GE(ink.left(), 36);
+    EXPECT_LE(ink.left(), 40);
+    EXPECT_GE(ink.top(), 36);
+    EXPECT_LE(ink.top(), 44);
+    EXPECT_EQ(w->DataEF->font().pointSize(), w->DataEF->syntaxPalette().size > 0 ? w->DataEF->syntaxPalette().size : 14)
+        << "the editor keeps its size";
 }

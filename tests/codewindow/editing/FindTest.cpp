@@ -19,6 +19,8 @@ struct Target : FindTarget {
     void replaceSelection(const QString& s) override { b.replaceSelection(s); }
     void bringToFront() override { ++fronts; }
     void setFirstVisibleLine(int l) override { firstVisible = l; }
+    bool editable() const override { return canEdit; }
+    bool canEdit = true;
 };
 
 class FindTest : public ::testing::Test {
@@ -148,3 +150,18 @@ TEST(IncrementalSearch, WordsRememberedOnceIgnoringCase) {
 }
 
 }  // namespace
+
+TEST_F(FindTest, ReplaceOnATargetThatMayNotBeEditedChangesNothing) {
+    Target t(QStringLiteral("MOVE A\rMOVE B"));
+    t.canEdit = false;
+    gFind().gFindWord = QStringLiteral("MOVE");
+    gFind().gFindRepWord = QStringLiteral("X");
+    DoFindStart(t);
+    DoFindReplaceFindNext(t);
+    EXPECT_EQ(t.text(), QStringLiteral("MOVE A\rMOVE B"));
+    EXPECT_EQ(beeps(), 1);
+    platform::recordingUiSink().reset();
+    EXPECT_EQ(DoFindReplaceAll(t), 0);
+    EXPECT_EQ(t.text(), QStringLiteral("MOVE A\rMOVE B"));
+    EXPECT_EQ(beeps(), 1) << "one refusal ends the run";
+}

@@ -80,6 +80,37 @@ TEST_P(ShiftTable, Shift) {
 INSTANTIATE_TEST_SUITE_P(Lines, ShiftTable, ::testing::ValuesIn(kShift),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct WholeLinesCase {
+    const char* name;
+    const char* text;
+    int selStart, selLength;
+    bool whole;
+};
+
+const WholeLinesCase kWholeLines[] = {
+    {"caret_only", "AB\nCD", 1, 0, false},
+    {"caret_at_line_start", "AB\nCD", 3, 0, false},
+    {"part_of_a_line", "AB\nCD", 0, 1, false},
+    {"from_inside_a_line", "AB\nCD", 1, 4, false},
+    {"one_line_to_its_end", "AB\nCD", 0, 2, true},
+    {"one_line_with_its_line_end", "AB\nCD", 0, 3, true},
+    {"two_lines_to_the_text_end", "AB\nCD", 0, 5, true},
+    {"last_line_alone", "AB\nCD", 3, 2, true},
+    {"ends_inside_the_last_line", "AB\nCD\nEF", 0, 4, false},
+};
+
+class WholeLinesTable : public ::testing::TestWithParam<WholeLinesCase> {};
+
+TEST_P(WholeLinesTable, Selection) {
+    const WholeLinesCase& c = GetParam();
+    StringBuffer b(crs(c.text));
+    b.setSelection(c.selStart, c.selLength);
+    EXPECT_EQ(SelectionIsWholeLines(b), c.whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, WholeLinesTable, ::testing::ValuesIn(kWholeLines),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(AutoIndent, LeadingTabsOnly) {
     EXPECT_EQ(LeadingTabs(u"\t\tMOVE"), QStringLiteral("\t\t"));
     EXPECT_EQ(LeadingTabs(u"  MOVE"), QString());

@@ -10,7 +10,10 @@
 #include <QDir>
 #include <QSignalSpy>
 #include <QTextBlock>
+#include <QMimeData>
 #include <QWheelEvent>
+#include <functional>
+#include <memory>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -113,15 +116,140 @@ TEST_F(EditorTest, OneStepUndoTogglesThroughTheWidget) {
 }
 
 TEST_F(EditorTest, BracketShiftsWithoutTypingOverTheBlock) {
-    const int a = offsetOf("SPEED");
-    const int b = offsetOf("MOVE G6D");
-    editor.setSelection(a, b - a + 3);
+    const int a = offsetOf("\tSPEED");
+    const int b = offsetOf("\tFOR") - 1;  // the end of the MOVE G6D line
+    editor.setSelection(a, b - a);
     QTest::keyClicks(&editor, QStringLiteral("]"));
     EXPECT_TRUE(editor.text().contains(crs("\t\tSPEED 5\n\t\tMOVE G6A")));
     EXPECT_TRUE(editor.text().contains(crs("\t\tMOVE G6D")));
     EXPECT_FALSE(editor.text().contains(u']'));
     QTest::keyClicks(&editor, QStringLiteral("["));
     EXPECT_EQ(editor.text(), crs(kSample));
+}
+
+TEST_F(EditorTest, BracketsAreTypedUnlessWholeLinesAreSelected) {
+    struct Row {
+        const char* what;
+        const char* key;
+        int start, length;  // from the start of "\tSPEED 5"
+        const char* line;   // the line afterwards
+    } rows[] = {
+        {"caret", "[", 6, 0, "\tSPEED[ 5"},
+        {"caret at the line start", "]", 0, 0, "]\tSPEED 5"},
+        {"part of the line", "]", 1, 5, "\t] 5"},
+        {"the whole line", "]", 0, 8, "\t\tSPEED 5"},
+        {"the whole line, outdent", "[", 0, 8, "SPEED 5"},
+    };
+    for (const Row& r : rows) {
+        editor.setSourceText(crs(kSample));
+        const int line = offsetOf("\tSPEED");
+        editor.setSelection(line + r.start, r.length);
+        QTest::keyClicks(&editor, QString::fromLatin1(r.key));
+        EXPECT_EQ(editor.lineText(3), QString::fromUtf8(r.line)) << r.what;
+    }
+}
+
+TEST_F(EditorTest, DropsInsertWhatTheyCarryOrAreIgnored) {
+    SourceEditor other;
+    other.resize(640, 420);
+    other.setSourceText(crs("WAIT\n"));
+    auto pointAt = [&](int offset) {
+        QTextCursor c(editor.document());
+        c.setPosition(offset);
+        return editor.cursorRect(c).center();
+    };
+    auto mime = [](const QString& text) {
+        auto* m = new QMimeData;
+        m->setText(text);
+        return std::unique_ptr<QMimeData>(m);
+    };
+    const QString sample = crs(kSample);
+
+    // Within one editor the selection moves to the drop point.
+    editor.setSelection(offsetOf("SPEED 5"), 7);
+    EXPECT_EQ(editor.dropFrom(editor.viewport(), mime("SPEED 5").get(), pointAt(offsetOf("WAIT"))), Qt::MoveAction);
+    EXPECT_EQ(editor.lineText(3), "\t");
+    EXPECT_EQ(editor.lineText(10), "\tSPEED 5WAIT");
+    EXPECT_EQ(editor.textCursor().selectedText(), "SPEED 5");
+
+    // Dropped onto its own selection: nothing moves.
+    editor.setSourceText(sample);
+    editor.setSelection(offsetOf("SPEED 5"), 7);
+    EXPECT_EQ(editor.dropFrom(editor.viewport(), mime("SPEED 5").get(), pointAt(offsetOf("SPEED 5") + 2)),
+              Qt::IgnoreAction);
+    EXPECT_EQ(editor.text(), sample);
+
+    // From another editor: copied in at the point, whatever the text, so the
+    // other editor's drag keeps its own text.
+    other.selectAll();
+    EXPECT_EQ(editor.dropFrom(other.viewport(), mime("WAIT").get(), pointAt(offsetOf("DIM"))), Qt::CopyAction);
+    EXPECT_TRUE(editor.text().contains(crs("WAITDIM I AS BYTE")));
+    EXPECT_EQ(other.text(), crs("WAIT\n"));
+
+    // A drop that inserts nothing is ignored.
+    editor.setSourceText(sample);
+    struct Row {
+        const char* what;
+        QObject* source;
+        QString text;
+    } nothing[] = {
+        {"text without MOVE from outside", nullptr, "PRINT A"},
+        {"empty text from another editor", other.viewport(), ""},
+    };
+    for (const Row& r : nothing) {
+        EXPECT_EQ(editor.dropFrom(r.source, mime(r.text).get(), pointAt(0)), Qt::IgnoreAction) << r.what;
+        EXPECT_EQ(editor.text(), sample) << r.what;
+    }
+    EXPECT_EQ(editor.dropFrom(nullptr, mime("MOVE G6A,100").get(), pointAt(0)), Qt::CopyAction)
+        << "pose text from outside goes in at the selection";
+}
+
+TEST_F(EditorTest, AnEditorThatMayNotBeEditedRefusesEveryEdit) {
+    editor.undoTimerTick();
+    editor.setSelection(0, 0);
+    editor.insertPlainText(QStringLiteral("' x\n"));
+    ASSERT_TRUE(editor.canUndo());
+    QGuiApplication::clipboard()->setText(QStringLiteral("MOVE G6A,100"));
+    editor.setEditable(false);
+    const QString before = editor.text();
+    struct Row {
+        const char* what;
+        std::function<void()> run;
+    } rows[] = {
+        {"typing", [&] { QTest::keyClicks(&editor, QStringLiteral("X")); }},
+        {"Return", [&] { QTest::keyClick(&editor, Qt::Key_Return); }},
+        {"bracket over whole lines", [&] { editor.selectAll(); QTest::keyClicks(&editor, QStringLiteral("]")); }},
+        {"Ctrl+V", [&] { QTest::keyClick(&editor, Qt::Key_V, Qt::ControlModifier); }},
+        {"Ctrl+Z", [&] { QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier); }},
+        {"comment", [&] { editor.commentUncomment(); }},
+        {"cut", [&] { editor.selectAll(); editor.doCut(); }},
+        {"menu cut", [&] { editor.selectAll(); editor.editMenuAction(QStringLiteral("EditCut")); }},
+        {"paste", [&] { editor.doPaste(); }},
+        {"undo", [&] { editor.doUndo(); }},
+        {"drop", [&] { editor.dropText(QStringLiteral("MOVE G6A,100")); }},
+    };
+    for (const Row& r : rows) {
+        r.run();
+        EXPECT_EQ(editor.text(), before) << r.what;
+    }
+    editor.setEditable(true);
+    editor.doUndo();
+    EXPECT_NE(editor.text(), before) << "editable again, the undo works";
+}
+
+TEST_F(EditorTest, StyledCopyCarriesTheColours) {
+    QTextDocument doc;
+    editor.copyStyledText(doc);
+    ASSERT_EQ(doc.toPlainText(), editor.toPlainText());
+    auto colourAt = [&](int offset) {
+        QTextCursor c(&doc);
+        c.setPosition(offset + 1);  // the format of the character before the cursor
+        return c.charFormat().foreground().color().rgb() & 0xFFFFFF;
+    };
+    const SyntaxPalette& p = editor.syntaxPalette();
+    EXPECT_EQ(colourAt(offsetOf("MOVE")), p.of(ColorKey::Keyword));
+    EXPECT_EQ(colourAt(offsetOf("145")), p.of(ColorKey::Number));
+    EXPECT_EQ(colourAt(offsetOf("'right")), p.of(ColorKey::Comment));
 }
 
 TEST_F(EditorTest, ReturnCarriesTheTabsOver) {

@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTimer>
+#include <exception>
 
 #include "app/core/PreferClass.h"
 #include "app/core/TextUtilModule.h"
@@ -235,12 +236,20 @@ bool CodeWindow::IsDirty() {
 
 bool CodeWindow::SaveSourceCode(bool saveAs) {
     try {
+        if (mObjectCodeBase) {
+            // An object document has no source yet: writing the (empty)
+            // editor as source text would destroy the object file.
+            platform::Beep();
+            return false;
+        }
         auto& svc = CodeWindowServices::instance();
         const bool needDialog = saveAs || mData->mFile.isEmpty() || mData->mTempFile;
         QString target = mData->mFile;
         if (needDialog) {
             QString proposed = mTitle;
-            bool roboscript = true;
+            // The dialog lists the document's own kind: a new document is a
+            // dazaRORIR source (.bas).
+            bool roboscript = mTitle.endsWith(QLatin1String(".rsf"), Qt::CaseInsensitive);
             if (saveAs) {
                 const auto p = DocumentNaming::SaveAsDefaultName(mTitle);
                 if (!p) return false;
@@ -306,10 +315,27 @@ bool CodeWindow::CancelClose() {
         }
         mCancelClose = true;
         return false;
+    } catch (const std::exception& e) {
+        return KeepOpenAfterFailure(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        logError("CancelClose");
-        return false;
+        return KeepOpenAfterFailure(QString());
     }
+}
+
+bool CodeWindow::KeepOpenAfterFailure(const QString& reason) {
+    // A close request that failed half-way cannot know whether the document
+    // is safe: the window stays, and the user is told.
+    mCancelClose = false;
+    logError("CancelClose");
+    try {
+        dazaRorirUtil::MsgDlg(2, QString(), QString(), QString(),
+                              KV7_TEXT("CodeWindow.kCloseFailed", "The window was not closed, because the check for unsaved changes failed.") +
+                                  (reason.isEmpty() ? QString() : QStringLiteral(" ") + reason),
+                              KV7_TEXT("CodeWindow.kCloseFailedHint", "Save the document, then close the window again."),
+                              mTitle);
+    } catch (...) {
+    }
+    return true;
 }
 
 void CodeWindow::closeEvent(QCloseEvent* event) {

@@ -23,6 +23,7 @@ class QLabel;
 class QListWidget;
 class QPlainTextEdit;
 class QPrinter;
+class QPaintDevice;
 class QSplitter;
 class QFrame;
 class QToolButton;
@@ -75,6 +76,9 @@ public:
     void CodeType_Change();
     void SetCodeType(int index);  // selects the item; the change handler runs
     int CodeTypeIndex() const;
+    // The source view is shown (not the object code): only then can the
+    // source be edited or saved by a command.
+    bool SourceViewShown() const;
     void SetHexTextSize(int points);
 
     // --- printing ---
@@ -82,6 +86,10 @@ public:
     void FilePageSetting();
     // Prints the editor's text at half its size in 36-pixel margins.
     bool PrintSource(QPrinter* printer, double blockWidth, double blockHeight);
+    // The pages of the print on any device (a page picture in tests);
+    // newPage starts the next page and answers whether it could.
+    bool PaintSourcePages(QPaintDevice& device, double blockWidth, double blockHeight,
+                          const std::function<bool()>& newPage = {});
 
     // --- state ---
     QString Title() const { return mTitle; }
@@ -154,6 +162,7 @@ private:
     void layoutStrips();
     void placeClearOfPalette();
     bool CancelClose();   // true: keep the window open
+    bool KeepOpenAfterFailure(const QString& reason);
     void DetachOnClose();
     void ShowResultRows(const BuildResultRows& rows);
     void BuildFinished();
@@ -162,6 +171,8 @@ private:
     void recordJump(int targetLine, int fromLine);
     void wireEditor();
     void windowCommand(editing::MenuCommand command);
+    void showCommentControls();
+    void runTool(const std::function<void(CodeWindow&)>& tool);
 
     std::unique_ptr<rbDataClass> mData;
     std::unique_ptr<rbBuild> mBuild;
@@ -173,6 +184,7 @@ private:
     bool mDirtyPending = false;
     bool mCancelClose = false;
     bool mObjectCodeBase = false;
+    bool mSourceView = true;  // the editor is shown, not the hex listing
     bool mClosed = false;
     QString mWinTitle;
     QByteArray mTransData;

@@ -195,6 +195,10 @@ void CodeWindow::CodeType_Change() {
 void CodeWindow::ShowCodeTypeView() {
     try {
         const bool source = CodeType->currentIndex() == 0;
+        // Locked before anything else: from here on the hidden source cannot
+        // be changed by any command until the source view is back.
+        mSourceView = source;
+        DataEF->setEditable(source);
         WindowSplitter2->setVisible(source);
         ObjEF->setVisible(!source);
         if (!source) {
@@ -217,9 +221,19 @@ void CodeWindow::ShowCodeTypeView() {
             mData->mFile.clear();
             mObjectCodeBase = false;
         }
+        if (source) {
+            // Back in the source view the buttons show the editor's state again.
+            UndoCnv->SetEnable(DataEF->undoAvailable());
+            const bool selection = DataEF->textCursor().hasSelection();
+            CutCnv->SetEnable(selection);
+            CopyCnv->SetEnable(selection);
+            PasteCnv->SetEnable(DataEF->pasteEnabled());
+        }
         MarkerLB->setEnabled(source);
         FindCnv->SetEnable(source);
         SearchBox->setEnabled(source);
+        FindClearCnv->SetEnable(source && !SearchBox->currentText().isEmpty());
+        showCommentControls();
         SaveCnv->SetEnable(source && IsDirty());
     } catch (...) {
         platform::Log::error(QStringLiteral("Change of CodeType"), QStringLiteral("CodeWindow"));
@@ -234,22 +248,28 @@ void CodeWindow::SetHexTextSize(int points) {
 }
 
 bool CodeWindow::PrintSource(QPrinter* printer, double blockWidth, double blockHeight) {
-    // The source is printed at half the editor's size, in blocks placed 36
-    // pixels from the page's top left corner.
+    return PaintSourcePages(*printer, blockWidth, blockHeight, [printer] { return printer->newPage(); });
+}
+
+bool CodeWindow::PaintSourcePages(QPaintDevice& device, double blockWidth, double blockHeight,
+                                  const std::function<bool()>& newPage) {
+    // The source is printed at half the editor's size, in its colours, in
+    // blocks placed 36 points from the page's top left corner. The copy is
+    // laid out at its own size, so the editor on screen never changes.
     QTextDocument doc;
     QFont f = DataEF->font();
     f.setPointSizeF(qMax(1.0, f.pointSizeF() / 2.0));
     doc.setDefaultFont(f);
-    doc.setPlainText(DataEF->toPlainText());
+    DataEF->copyStyledText(doc);
     doc.setDocumentMargin(0);
     QPainter painter;
-    if (!painter.begin(printer)) return false;
-    const double scale = printer->resolution() / 72.0;
+    if (!painter.begin(&device)) return false;
+    const double scale = device.logicalDpiX() / 72.0;
     doc.setPageSize(QSizeF(blockWidth, blockHeight));
     painter.scale(scale, scale);
     const int pages = qMax(1, doc.pageCount());
     for (int page = 0; page < pages; ++page) {
-        if (page > 0) printer->newPage();
+        if (page > 0 && !(newPage && newPage())) break;
         painter.save();
         painter.translate(36, 36);
         painter.setClipRect(QRectF(0, 0, blockWidth, blockHeight));

@@ -22,7 +22,10 @@
 #include "codewindow/editing/gui/LabelListView.h"
 #include "codewindow/editing/gui/SearchBox.h"
 #include "codewindow/editing/gui/SourceEditor.h"
+#include "codewindow/document/gui/CodeWindowServices.h"
+#include "codewindow/editing/LineEdits.h"
 #include "compiler/frontend/rbDataClass.h"
+#include "platform/UiSink.h"
 
 void CodeWindow::wireEditor() {
     using editing::SourceEditor;
@@ -42,12 +45,7 @@ void CodeWindow::wireEditor() {
     });
     connect(DataEF, &SourceEditor::checkDirty, this, [this] { CheckDirty(); });
     connect(DataEF, &SourceEditor::undoAvailableChanged, this, [this](bool yes) { UndoCnv->SetEnable(yes); });
-    connect(DataEF, &SourceEditor::caretLineChanged, this, [this](int, bool comment) {
-        CommentCnv->setVisible(!comment);
-        UncommentCnv->setVisible(comment);
-        CommentST->setText(comment ? CodeWindowText::kCap_Uncomment() : CodeWindowText::kCap_Comment());
-        CommentST->show();
-    });
+    connect(DataEF, &SourceEditor::caretLineChanged, this, [this] { showCommentControls(); });
     connect(DataEF, &SourceEditor::statusTextChanged, MsgST, &QLabel::setText);
     connect(DataEF, &SourceEditor::historyChanged, this, [this](bool back, bool forward) {
         GoBackCnv->SetEnable(back);
@@ -56,6 +54,9 @@ void CodeWindow::wireEditor() {
     connect(DataEF, &SourceEditor::windowCommand, this, &CodeWindow::windowCommand);
     connect(DataEF, &SourceEditor::servoMessage, MsgST, &QLabel::setText);
     connect(DataEF, &QPlainTextEdit::copyAvailable, this, [this](bool yes) {
+        // A find in the hidden editor selects text there; the object-code
+        // view's buttons stay as that view sets them.
+        if (!SourceViewShown()) return;
         CutCnv->SetEnable(yes);
         CopyCnv->SetEnable(yes);
     });
@@ -69,7 +70,10 @@ void CodeWindow::wireEditor() {
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, updatePaste);
     connect(DataEF, &QPlainTextEdit::selectionChanged, this, updatePaste);
 
-    connect(SaveCnv, &MyPicBtnClass::Action, this, [this] { SaveSourceCode(false); });
+    connect(SaveCnv, &MyPicBtnClass::Action, this, [this] {
+        if (SourceViewShown()) SaveSourceCode(false);
+        else platform::Beep();
+    });
     connect(UndoCnv, &MyPicBtnClass::Action, DataEF, &SourceEditor::doUndo);
     connect(CutCnv, &MyPicBtnClass::Action, DataEF, &SourceEditor::doCut);
     connect(CopyCnv, &MyPicBtnClass::Action, this, [this] {
@@ -85,6 +89,13 @@ void CodeWindow::wireEditor() {
     connect(FindCnv, &MyPicBtnClass::Action, this, [] { editing::FindWindow::instance()->show(); });
     connect(CommentCnv, &MyPicBtnClass::Action, DataEF, &SourceEditor::commentUncomment);
     connect(UncommentCnv, &MyPicBtnClass::Action, DataEF, &SourceEditor::commentUncomment);
+    auto& tools = CodeWindowServices::instance().tools;
+    connect(SrcPlayCV, &MyPicBtnClass::Action, this, [this, &tools] { runTool(tools.playSource); });
+    connect(SrcStopCV, &MyPicBtnClass::Action, this, [this, &tools] { runTool(tools.stopSource); });
+    connect(PlaySetCV, &MyPicBtnClass::Action, this, [this, &tools] { runTool(tools.playSettings); });
+    connect(ZeroBtn, &MyPicBtnClass::Action, this, [this, &tools] { runTool(tools.zeroPoint); });
+    connect(MusicEditorBB, &MyPicBtnClass::Action, this, [this, &tools] { runTool(tools.musicEditor); });
+    connect(ReferencesBB, &MyPicBtnClass::Action, this, [this, &tools] { runTool(tools.commandList); });
     connect(FindClearCnv, &MyPicBtnClass::Action, SearchBox, &editing::SearchBox::clearText);
     connect(CodeType, &QComboBox::currentIndexChanged, this, [this] { CodeType_Change(); });
     connect(InfoLB, &QListWidget::itemDoubleClicked, this, [this] { InfoLB_DoubleClick(); });
@@ -108,6 +119,22 @@ void CodeWindow::wireEditor() {
     MarkerLB->setSortingAllowed(dazaRorirUtil::Pref().mCanLabelSort);
 }
 
+void CodeWindow::runTool(const std::function<void(CodeWindow&)>& tool) {
+    if (tool) tool(*this);
+    else platform::Beep();  // its tool is not part of this build yet
+}
+
+void CodeWindow::showCommentControls() {
+    // The comment button and its caption show what the button will do on the
+    // caret's line, and only where the source can be edited.
+    const bool source = SourceViewShown();
+    const bool comment = editing::IsCommentLine(DataEF->lineText(DataEF->lineAt(DataEF->selStart())));
+    CommentCnv->setVisible(source && !comment);
+    UncommentCnv->setVisible(source && comment);
+    CommentST->setText(comment ? CodeWindowText::kCap_Uncomment() : CodeWindowText::kCap_Comment());
+    CommentST->setVisible(source);
+}
+
 void CodeWindow::windowCommand(editing::MenuCommand command) {
     using editing::MenuCommand;
     switch (command) {
@@ -115,17 +142,39 @@ void CodeWindow::windowCommand(editing::MenuCommand command) {
     case MenuCommand::BuildObject: DoCheckAndBuild(); break;
     case MenuCommand::SendObject: DoCheckAndBuildAndSend(); break;
     case MenuCommand::OpenObjectFile: DoOpenObjectFileOfSource(); break;
+    case MenuCommand::SpeechSelection: {
+        const QString text = DataEF->textCursor().selectedText().replace(QChar::ParagraphSeparator, u'\r');
+        if (const auto& speak = CodeWindowServices::instance().tools.speak) speak(*this, text);
+        else platform::Beep();
+        break;
+    }
     default: break;
     }
 }
+
+bool CodeWindow::SourceViewShown() const { return mSourceView; }
 
 bool CodeWindow::menuAction(const QString& name, int index) {
     if (name == QLatin1String("FileClose")) {
         close();
         return true;
     }
+    // The object code is never edited, nor saved as a source file: the
+    // hidden editor's commands are refused there, whatever calls them.
+    static const QSet<QString> sourceOnly = {
+        QStringLiteral("FileSave"), QStringLiteral("FileSaveAs"), QStringLiteral("EditCut"),
+        QStringLiteral("EditPaste"), QStringLiteral("EditUndo"), QStringLiteral("EditComment"),
+        QStringLiteral("EditFind"), QStringLiteral("EditFindNext")};
+    if (!SourceViewShown() && sourceOnly.contains(name)) {
+        platform::Beep();
+        return true;
+    }
     if (name == QLatin1String("FileSave")) return SaveSourceCode(false), true;
     if (name == QLatin1String("FileSaveAs")) return SaveSourceCode(true), true;
+    if (name == QLatin1String("ControllerZeroPointSetting")) {
+        runTool(CodeWindowServices::instance().tools.zeroPoint);
+        return true;
+    }
     if (name == QLatin1String("FilePageSetting")) return FilePageSetting(), true;
     if (name == QLatin1String("FilePrint")) return FilePrint(), true;
     if (name == QLatin1String("EditFind")) {
@@ -147,7 +196,7 @@ bool CodeWindow::menuAction(const QString& name, int index) {
         ObjEF->copy();
         return true;
     }
-    if (!ObjEF->isVisible() && DataEF->editMenuAction(name)) return true;
+    if (SourceViewShown() && DataEF->editMenuAction(name)) return true;
     if (name == QLatin1String("EditComment")) {
         DataEF->commentUncomment();
         return true;
@@ -168,15 +217,17 @@ void CodeWindow::enableMenuItems(QSet<QString>& enabled) {
     enabled << QStringLiteral("FileClose") << QStringLiteral("FilePageSetting") << QStringLiteral("FilePrint")
             << QStringLiteral("EditMenuGotoLine") << QStringLiteral("CompileSourceCheck")
             << QStringLiteral("CompileMakeObject") << QStringLiteral("CompileSendObject")
-            << QStringLiteral("EditFind") << QStringLiteral("EditComment");
-    if (IsDirty()) enabled << QStringLiteral("FileSave");
-    if (!mData->mFile.isEmpty()) enabled << QStringLiteral("FileSaveAs");
-    if (ObjEF->isVisible()) {
+            << QStringLiteral("ControllerZeroPointSetting");
+    if (!SourceViewShown()) {
+        // The object code: nothing that edits the hidden source or saves it.
         enabled << QStringLiteral("TextSizeMenu");
         if (ObjEF->textCursor().hasSelection()) enabled << QStringLiteral("EditCopy");
-    } else {
-        DataEF->enableEditMenuItems(enabled);
+        return;
     }
+    enabled << QStringLiteral("EditFind") << QStringLiteral("EditComment");
+    if (IsDirty()) enabled << QStringLiteral("FileSave");
+    if (!mData->mFile.isEmpty()) enabled << QStringLiteral("FileSaveAs");
+    DataEF->enableEditMenuItems(enabled);
     // Find Next while a find is going on.
     if (editing::gFind().gFindWindow && editing::gFind().gFindPos > 0) enabled << QStringLiteral("EditFindNext");
 }

@@ -92,6 +92,7 @@ void CodeWindow::buildForm() {
     SearchBox->setGeometry(257, 51, 140, 20);
     SearchBox->setToolTip(kこのソースコード内のワードについて検索を行います());
     FindClearCnv = pictureButton(mToolStrip, "Delete-small.bmp", QStringLiteral("Clear"), 402, 54, 16);
+    FindClearCnv->SetEnable(false);  // nothing to clear until a word is typed
     CommentCnv = pictureButton(mToolStrip, "Comment-small.bmp", QStringLiteral("非実行文に置換する"), 440, 54, 16);
     UncommentCnv = pictureButton(mToolStrip, "Uncomment-small.bmp", QStringLiteral("実行文に戻す"), 440, 54, 16);
     CommentCnv->hide();

@@ -26,5 +26,18 @@ struct CodeWindowServices {
     // the build records its progress without showing it.
     std::function<std::shared_ptr<class BuildProgress>()> progressFactory;
 
+    // The tools the window's buttons and menu items open, each given the
+    // window it was asked from. A tool fills its hook when the program starts;
+    // until then the button beeps.
+    struct Tools {
+        std::function<void(CodeWindow&)> playSource;    // play the source (SrcPlayCV)
+        std::function<void(CodeWindow&)> stopSource;    // stop playing (SrcStopCV)
+        std::function<void(CodeWindow&)> playSettings;  // IN and AD values for playing (PlaySetCV)
+        std::function<void(CodeWindow&)> zeroPoint;     // zero point of the window's robot type
+        std::function<void(CodeWindow&)> musicEditor;   // MusicEditorBB
+        std::function<void(CodeWindow&)> commandList;   // ReferencesBB
+        std::function<void(CodeWindow&, const QString& text)> speak;  // "Speech Selection..."
+    } tools;
+
     static CodeWindowServices& instance();
 };

@@ -153,6 +153,7 @@ void SourceEditor::setSelection(int start, int length) {
 }
 
 void SourceEditor::replaceSelection(const QString& s) {
+    if (!mEditable) return;  // the entry points have beeped already
     QTextCursor c = textCursor();
     c.insertText(toDocument(s));
     setTextCursor(c);
@@ -186,6 +187,18 @@ void SourceEditor::bringToFront() {
 }
 
 // --- text ----------------------------------------------------------------------
+
+void SourceEditor::setEditable(bool yes) {
+    mEditable = yes;
+    setReadOnly(!yes);
+    setAcceptDrops(yes);
+}
+
+bool SourceEditor::refuseEdit() {
+    if (mEditable) return false;
+    platform::Beep();
+    return true;
+}
 
 void SourceEditor::setSourceText(const QString& t) {
     mSettingText = true;
@@ -223,6 +236,23 @@ void SourceEditor::colourAll() {
     QTextDocument* doc = document();
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) applyColours(b);
     doc->markContentsDirty(0, doc->characterCount());
+}
+
+void SourceEditor::copyStyledText(QTextDocument& into) const {
+    into.setPlainText(toPlainText());
+    QTextCursor c(&into);
+    QTextBlock to = into.begin();
+    for (QTextBlock from = document()->begin(); from.isValid() && to.isValid(); from = from.next(), to = to.next()) {
+        const int length = to.length() - 1;  // without the line end
+        for (const QTextLayout::FormatRange& r : from.layout()->formats()) {
+            const int start = std::clamp(r.start, 0, length);
+            const int end = std::clamp(r.start + r.length, start, length);
+            if (end == start) continue;
+            c.setPosition(to.position() + start);
+            c.setPosition(to.position() + end, QTextCursor::KeepAnchor);
+            c.mergeCharFormat(r.format);
+        }
+    }
 }
 
 quint32 SourceEditor::appliedColour(int offset) const {
@@ -322,6 +352,7 @@ void SourceEditor::undoTimerTick() {
 }
 
 void SourceEditor::doUndo() {
+    if (refuseEdit()) return;
     mUndo.undo(*this);
     updateUndoButton();
 }
@@ -422,8 +453,10 @@ void SourceEditor::keyPressEvent(QKeyEvent* e) {
             consumed = true;
             return;
         }
-        if (plain && (t == u"[" || t == u"]")) {
-            // The shift replaces the key: the selected block is never typed over.
+        if (!mEditable) return;  // the read-only text area types nothing
+        if (plain && (t == u"[" || t == u"]") && SelectionIsWholeLines(*this)) {
+            // The shift replaces the key: the selected block is never typed
+            // over. Without whole lines selected the key types its bracket.
             ShiftLines(*this, t == u"]");
             consumed = true;
         } else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
@@ -512,7 +545,7 @@ void SourceEditor::wheelEvent(QWheelEvent* e) {
         // Some platforms turn an Alt+wheel into a horizontal turn.
         const int delta = e->angleDelta().y() != 0 ? e->angleDelta().y() : e->angleDelta().x();
         const int step = delta / 120 != 0 ? delta / 120 : (delta > 0 ? 1 : -1);
-        const QString s = delta == 0 ? QString() : WheelStepNumber(textCursor().selectedText(), step);
+        const QString s = delta == 0 || !mEditable ? QString() : WheelStepNumber(textCursor().selectedText(), step);
         if (!s.isEmpty()) {
             const int start = selStart();
             replaceSelection(s);
@@ -551,7 +584,9 @@ void SourceEditor::enableEditMenuItems(QSet<QString>& enabled) const {
 }
 
 bool SourceEditor::editMenuAction(const QString& name) {
-    if (name == QLatin1String("EditCut")) cut();
+    if (name == QLatin1String("EditCut")) {
+        if (!refuseEdit()) cut();
+    }
     else if (name == QLatin1String("EditCopy")) copy();
     else if (name == QLatin1String("EditPaste")) doPaste();
     else if (name == QLatin1String("EditUndo")) doUndo();
@@ -564,12 +599,13 @@ bool SourceEditor::canInsertFromMimeData(const QMimeData* source) const { return
 void SourceEditor::insertFromMimeData(const QMimeData* source) {
     // Pastes take only the text (line ends as CR); the pasted lines are
     // queued by the text-change handling.
-    if (source && source->hasText()) replaceSelection(source->text());
+    if (source && source->hasText() && !refuseEdit()) replaceSelection(source->text());
 }
 
 // Pasted and set texts are queued line by line by the text-change handling;
 // an empty text changes nothing and queues line 0.
 void SourceEditor::doPaste() {
+    if (refuseEdit()) return;
     const QString t = QGuiApplication::clipboard()->text();
     if (t.isEmpty()) {
         checkLineAdd(0);  // nothing to paste: the selection stays
@@ -579,6 +615,7 @@ void SourceEditor::doPaste() {
 }
 
 void SourceEditor::doSetText(const QString& t) {
+    if (refuseEdit()) return;
     if (t.isEmpty() && !textCursor().hasSelection()) {
         checkLineAdd(0);
         return;
@@ -587,7 +624,7 @@ void SourceEditor::doSetText(const QString& t) {
 }
 
 void SourceEditor::doCut() {
-    if (!textCursor().hasSelection()) return;
+    if (!textCursor().hasSelection() || refuseEdit()) return;
     QGuiApplication::clipboard()->setText(textCursor().selection().toPlainText());
     replaceSelection(QString());
 }
@@ -620,12 +657,34 @@ QString SourceEditor::selectionHtml() const {
 
 // --- drops ----------------------------------------------------------------------------------
 
+QPlainTextEdit* SourceEditor::dragEditor(QObject* source) {
+    for (QObject* o = source; o; o = o->parent())
+        if (auto* editor = qobject_cast<QPlainTextEdit*>(o)) return editor;
+    return nullptr;
+}
+
 void SourceEditor::dragEnterEvent(QDragEnterEvent* e) {
-    if (e->mimeData()->hasText() || e->mimeData()->hasUrls()) e->acceptProposedAction();
+    const QMimeData* m = e->mimeData();
+    if (!mEditable || !(m->hasText() || m->hasUrls())) {
+        e->ignore();
+        return;
+    }
+    QPlainTextEdit::dragEnterEvent(e);  // the drop caret
+    e->setDropAction(dragEditor(e->source()) == this ? Qt::MoveAction : Qt::CopyAction);
+    e->accept();
 }
 
 void SourceEditor::dragMoveEvent(QDragMoveEvent* e) {
-    if (e->mimeData()->hasText() || e->mimeData()->hasUrls()) e->acceptProposedAction();
+    const QMimeData* m = e->mimeData();
+    if (!mEditable || !(m->hasText() || m->hasUrls())) {
+        e->ignore();
+        return;
+    }
+    QPlainTextEdit::dragMoveEvent(e);
+    // Only a drag within this editor moves; from elsewhere the text is copied,
+    // so its source keeps it.
+    e->setDropAction(dragEditor(e->source()) == this ? Qt::MoveAction : Qt::CopyAction);
+    e->accept();
 }
 
 bool SourceEditor::dropText(const QString& t) {
@@ -641,20 +700,56 @@ bool SourceEditor::dropFile(const QString& path) {
     return dropText(t);
 }
 
+Qt::DropAction SourceEditor::dropFrom(QObject* source, const QMimeData* m, const QPoint& at) {
+    if (!m || !mEditable) return Qt::IgnoreAction;
+    QPlainTextEdit* from = dragEditor(source);
+    if (from) {
+        const QString t = m->hasText() ? m->text() : QString();
+        if (t.isEmpty()) return Qt::IgnoreAction;
+        int to = cursorForPosition(at).position();
+        if (from == this && toDocument(t) == toDocument(textCursor().selectedText())) {
+            // Moved within the editor: the selection is taken out and put in
+            // at the drop point; dropped onto itself it stays.
+            const int start = selStart(), length = selLength();
+            if (to >= start && to <= start + length) return Qt::IgnoreAction;
+            replaceSelection(QString());
+            if (to > start) to -= length;
+            setSelection(to, 0);
+            replaceSelection(t);
+            setSelection(to, int(toDocument(t).size()));
+            return Qt::MoveAction;
+        }
+        setSelection(to, 0);
+        replaceSelection(t);
+        setSelection(to, int(toDocument(t).size()));
+        return Qt::CopyAction;
+    }
+    bool inserted = false;
+    if (m->hasUrls() && !m->urls().isEmpty() && m->urls().front().isLocalFile())
+        inserted = dropFile(m->urls().front().toLocalFile());
+    else if (m->hasText())
+        inserted = dropText(m->text());
+    return inserted ? Qt::CopyAction : Qt::IgnoreAction;
+}
+
 void SourceEditor::dropEvent(QDropEvent* e) {
-    guarded("DropObject of DataEF", [&] {
-        const QMimeData* m = e->mimeData();
-        if (m->hasUrls() && !m->urls().isEmpty() && m->urls().front().isLocalFile())
-            dropFile(m->urls().front().toLocalFile());
-        else if (m->hasText())
-            dropText(m->text());
-        e->acceptProposedAction();
-    });
+    Qt::DropAction action = Qt::IgnoreAction;
+    guarded("DropObject of DataEF", [&] { action = dropFrom(e->source(), e->mimeData(), e->position().toPoint()); });
+    // The text area's own drop state (its drop caret) ends with every drop.
+    QDragLeaveEvent leave;
+    QPlainTextEdit::dragLeaveEvent(&leave);
+    if (action == Qt::IgnoreAction) {
+        e->ignore();
+        return;
+    }
+    e->setDropAction(action);
+    e->accept();
 }
 
 // --- comments and find ------------------------------------------------------------------------
 
 void SourceEditor::commentUncomment() {
+    if (refuseEdit()) return;
     guarded("CommentUncomment", [&] { CommentUncomment(*this); });
 }
 
@@ -729,7 +824,7 @@ void SourceEditor::servoPower(bool on) {
 }
 
 void SourceEditor::doGetMotor(const QString& group) {
-    if (!IsServoReadGroup(group)) return;
+    if (!IsServoReadGroup(group) || refuseEdit()) return;
     ServoLink* link = linkOrLog(servoLink());
     if (!link) return;
     // Each accepted read gets a number; a reply is inserted only for the read
@@ -749,7 +844,7 @@ void SourceEditor::doGetMotor(const QString& group) {
                     self->reportServo(t.error);
                     return;
                 }
-                self->replaceSelection(t.text);
+                if (!self->refuseEdit()) self->replaceSelection(t.text);
             });
         });
     if (!refused.isEmpty()) {

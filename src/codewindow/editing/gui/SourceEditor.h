@@ -33,6 +33,7 @@
 #include "codewindow/editing/EditorSettings.h"
 
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QSet>
 #include <QTextBlock>
 #include <QTextCharFormat>
@@ -56,12 +57,21 @@ public:
     // at once; nothing can be undone, the label scan starts.
     void setSourceText(const QString& text);
     QString sourceText() const { return text(); }
+    // A window that shows its object code in place of the source makes the
+    // editor not editable: every edit (typing, paste, cut, undo, comments,
+    // drops, replacements, servo positions) is refused with a beep, so the
+    // hidden source never changes. setSourceText still works.
+    void setEditable(bool yes);
+    bool editable() const override { return mEditable; }
 
     // --- look ---------------------------------------------------------------
     void setSyntaxPalette(const SyntaxPalette& palette);  // recolours every line
     // Font, colours and help-tag settings from the program settings.
     void applySettings(const dazaRorirUtil::PreferClass& pref);
     const SyntaxPalette& syntaxPalette() const { return mPalette; }
+    // Fills `into` with the editor's text and the colours applied to it
+    // (printing lays out a copy at its own size).
+    void copyStyledText(QTextDocument& into) const;
 
     // --- EditBuffer / FindTarget ---------------------------------------------
     QString text() const override;
@@ -97,6 +107,8 @@ public:
         const QString& saved = mUndo.saved().text;
         return !saved.isEmpty() && (saved.size() != textLength() || mUndo.canUndo(text()));
     }
+    // What the undo button shows: a saved state to go back to.
+    bool undoAvailable() const { return mUndoAvailable; }
     // The undo timer's tick (1500 ms after the last change); tests call it directly.
     void undoTimerTick();
 
@@ -149,6 +161,13 @@ public:
     // A dropped item: its text, or the files it names.
     bool dropText(const QString& text);
     bool dropFile(const QString& path);
+    // A drop at a point of the viewport, dragged from `source` (the drag's
+    // source object, nullptr from outside the program). Text dragged within
+    // this editor moves, text from another editor is copied in at the point,
+    // anything else goes in at the selection when it holds a MOVE statement.
+    // The answer is the drop's action: Ignore when nothing was inserted, so
+    // the drag's source never deletes text that arrived nowhere.
+    Qt::DropAction dropFrom(QObject* source, const QMimeData* mime, const QPoint& viewportPos);
 
 public slots:
     void doUndo();
@@ -204,6 +223,9 @@ private:
     void jumpLabelAtCaret();
     void updateUndoButton();
     void reportServo(const QString& message);
+    bool refuseEdit();  // true (after a beep) while not editable
+    // The editor a drag came from (its viewport is the drag's source).
+    static QPlainTextEdit* dragEditor(QObject* source);
 
     SyntaxPalette mPalette;
     std::array<QTextCharFormat, kColorKeyCount> mFormats;
@@ -227,6 +249,7 @@ private:
     int mLastSelLine = -1;
     bool mSettingText = false;
     bool mUndoAvailable = false;
+    bool mEditable = true;
 };
 
 }  // namespace editing
