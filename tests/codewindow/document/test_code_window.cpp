@@ -479,6 +479,9 @@ TEST_F(CodeWindowTest, HexViewEditingCommandsLeaveTheDocumentAndItsFileAlone) {
         w->DataEF->undoTimerTick();
         const QString text = w->EditorText();
         const QByteArray sourceBytes = FileBytes(source);
+        // The switch of a source to its object code has just built it anew,
+        // which writes the object file (with the time of the build).
+        const QByteArray objectNow = FileBytes(object);
         for (const Command& c : commands) {
             // A user who confirms whatever a save dialog proposes.
             dialogAnswers = QStringList{object, object};
@@ -489,7 +492,7 @@ TEST_F(CodeWindowTest, HexViewEditingCommandsLeaveTheDocumentAndItsFileAlone) {
             EXPECT_FALSE(w->IsDirty()) << d.what << ": " << c.what;
             EXPECT_EQ(w->EditorText(), text) << d.what << ": " << c.what;
             EXPECT_TRUE(proposals.isEmpty()) << d.what << ": " << c.what << " asked where to save";
-            EXPECT_EQ(FileBytes(object), objectBytes) << d.what << ": " << c.what;
+            EXPECT_EQ(FileBytes(object), objectNow) << d.what << ": " << c.what;
             EXPECT_EQ(FileBytes(source), sourceBytes) << d.what << ": " << c.what;
         }
         QSet<QString> enabled;
