@@ -29,6 +29,10 @@ class rbSrcLineClass;
 // becomes MOVE G24. A first word that is no keyword, and an operator line that
 // is no assignment, are reported as unknown keywords.
 QByteArray MakeOutputCommand(rbDataClass& doc, rbSrcLineClass& line);
+// ACTION and GOTO AUTO hand the controller's motion program its number in
+// RAM 0x40, where the first DIM variable lives: a caution names the variable
+// they change. The build runs it once per line, after MakeOutputCommand.
+void CheckAutoProgramRam(rbDataClass& doc, const rbSrcLineClass& line);
 // True for the statements the jump-linking pass encodes again once every
 // line has its address (END, GOTO, GOSUB, MOVEPOS, ON, ERX).
 bool HasLabelOperand(const rbSrcLineClass& line);

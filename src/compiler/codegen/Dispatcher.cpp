@@ -4,6 +4,7 @@
 #include "compiler/codegen/CodegenText.h"
 #include "compiler/codegen/Statements.h"
 #include "compiler/frontend/rbDataClass.h"
+#include "platform/Localization.h"
 
 #include <QHash>
 #include <functional>
@@ -143,8 +144,18 @@ bool holdsOperator(const QString& data) {
     return false;
 }
 
-void unknownKeyword(rbDataClass& doc, const QString& word) {
-    doc.SrcError(word + rbDataClass::kIs_unknown_keyword(), doc.mTargetLine);
+// The word a message names for a line it cannot read: its first word, or the
+// line itself when that does not begin with a letter or digit (a stray
+// comment that lost its quote), cut to what a message can show.
+QString unreadableText(const QString& word, const QString& data) {
+    constexpr qsizetype kShown = 32;
+    if (!word.isEmpty() && word.at(0).isLetterOrNumber()) return word;
+    const QString line = data.trimmed();
+    return line.size() > kShown ? line.left(kShown) + QStringLiteral("...") : line;
+}
+
+void unknownKeyword(rbDataClass& doc, const QString& word, const QString& data) {
+    doc.SrcError(unreadableText(word, data) + rbDataClass::kIs_unknown_keyword(), doc.mTargetLine);
 }
 
 }  // namespace
@@ -164,9 +175,9 @@ QByteArray MakeOutputCommand(rbDataClass& doc, rbSrcLineClass& line) {
         if (holdsOperator(line.mData)) {
             line.SetElement();
             // Only an assignment may stand without a keyword.
-            if (line.mElement.value(1) != QStringLiteral("=")) unknownKeyword(doc, firstWord(line.mData));
+            if (line.mElement.value(1) != QStringLiteral("=")) unknownKeyword(doc, firstWord(line.mData), line.mData);
         } else {
-            unknownKeyword(doc, word);
+            unknownKeyword(doc, word, line.mData);
             line.mData.clear();
         }
         return line.mObj;
@@ -181,7 +192,13 @@ QByteArray MakeOutputCommand(rbDataClass& doc, rbSrcLineClass& line) {
 
     switch (s->action) {
     case StatementAction::Control:
-        if (!is(*s, "ELSE") && !is(*s, "ENDIF")) line.SetElement();
+        if (!is(*s, "ELSE") && !is(*s, "ENDIF")) {
+            line.SetElement();
+        } else if (!line.mParam.isEmpty()) {
+            // ELSE and ENDIF take nothing behind them; a statement there would
+            // never run.
+            doc.SrcError(rbDataClass::kOneStatementPerLine(), doc.mTargetLine);
+        }
         return line.mObj;
     case StatementAction::Fixed: line.mObj = fixed(*s); break;
     case StatementAction::OneOperand:
@@ -195,6 +212,29 @@ QByteArray MakeOutputCommand(rbDataClass& doc, rbSrcLineClass& line) {
     case StatementAction::Special: line.mObj = special(doc, *s, line); break;
     }
     return line.mObj;
+}
+
+void CheckAutoProgramRam(rbDataClass& doc, const rbSrcLineClass& line) {
+    const StatementInfo* s = findStatement(line.mCmd);
+    if (!s) return;
+    QString command;
+    if (is(*s, "ACTION")) {
+        command = QStringLiteral("ACTION...");
+    } else if (is(*s, "GOTOAUTO") || (is(*s, "GOTO") && line.mParam == QStringLiteral("AUTO"))) {
+        command = QStringLiteral("GOTO AUTO...");
+    } else {
+        return;
+    }
+    for (size_t k = 1; k < doc.mDIM.size(); ++k) {
+        const rbDimClass& v = doc.mDIM[k];
+        if (v.mError || v.GetAddress() > kRamVariableStart || v.GetAddress() + v.GetTypeOfByte() <= kRamVariableStart)
+            continue;
+        doc.SrcCaution(command + KV7_TEXT("rbDataClass.kAutoProgramChangesVariable",
+                                          "The variable \"<--A-->\" shares its memory with the motion program and is changed...")
+                                     .replace(QStringLiteral("<--A-->"), v.GetName()),
+                       line.mNum);
+        return;
+    }
 }
 
 bool HasLabelOperand(const rbSrcLineClass& line) {

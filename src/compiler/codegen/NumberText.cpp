@@ -30,8 +30,17 @@ qsizetype scanNumber(const QString& t, double* value) {
         }
     }
     bool ok = false;
-    const double v = t.left(i).toDouble(&ok);
-    if (value) *value = ok ? v : 0.0;
+    double v = t.left(i).toDouble(&ok);
+    if (!ok) {
+        // The text is a well-formed number, so only its size can have failed:
+        // an exponent too large reads as infinite, so that every range check
+        // sees it, and one too small as 0.
+        qsizetype e = 0;
+        while (e < i && t.at(e) != QLatin1Char('e') && t.at(e) != QLatin1Char('E')) ++e;
+        const bool tiny = e + 1 < i && t.at(e + 1) == QLatin1Char('-');
+        v = tiny ? 0.0 : (t.at(0) == QLatin1Char('-') ? -HUGE_VAL : HUGE_VAL);
+    }
+    if (value) *value = v;
     return i;
 }
 }  // namespace

@@ -26,6 +26,14 @@ QString kindWord(OperandKind k) {
     return rbDataClass::kParmエラー();
 }
 
+// RND has no parenthesis after its word: RNDX is another name, not RND.
+bool continuesName(const QString& text, size_t prefixSize) {
+    const qsizetype at = static_cast<qsizetype>(prefixSize);
+    if (at >= text.size() || text.at(at - 1) == QLatin1Char('(')) return false;
+    const QChar c = text.at(at);
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
 // What a text means as an operand; emits its bytes into *out when out is set.
 // Errors are recorded in both modes.
 OperandReport classify(rbDataClass& doc, const QString& raw, QByteArray* out) {
@@ -80,7 +88,7 @@ OperandReport classify(rbDataClass& doc, const QString& raw, QByteArray* out) {
         }
     }
     for (const FunctionInfo& f : kFunctions) {
-        if (dazaRorirUtil::CheckRoboFunc(text, codegen::Text(f.prefix))) {
+        if (dazaRorirUtil::CheckRoboFunc(text, codegen::Text(f.prefix)) && !continuesName(text, f.prefix.size())) {
             r.kind = OperandKind::Function;
             if (out) *out = EncodeFunction(doc, f, text);
             return r;

@@ -24,7 +24,21 @@ rbConstClass::rbConstClass(const QString& definition, int lineNum) {
 }
 
 bool rbConstClass::NumericValue(double* out) const {
-    // A decimal number; the line text sets a sign apart by a blank ("- 5").
+    // Whole numbers in every base are read as the source player reads them,
+    // so one program means one thing in both; the line text sets a sign
+    // apart by a blank ("- 5", "- &H10").
+    QString whole = mRawData;
+    if (whole.size() > 1 && (whole.at(0) == QLatin1Char('-') || whole.at(0) == QLatin1Char('+'))) {
+        qsizetype digits = 1;
+        while (digits < whole.size() && whole.at(digits) == QLatin1Char(' ')) ++digits;
+        whole.remove(1, digits - 1);
+    }
+    qint64 integer = 0;
+    if (codegen::ReadIntegerText(whole, &integer)) {
+        if (out) *out = static_cast<double>(integer);
+        return true;
+    }
+    // Otherwise a decimal number with a fraction or an exponent.
     static const QRegularExpression number(
         QStringLiteral("^([+-]?)\\s*((\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?)$"));
     const QRegularExpressionMatch m = number.match(mRawData);

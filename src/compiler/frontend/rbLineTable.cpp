@@ -6,6 +6,7 @@
 #include "app/core/TextUtilModule.h"
 #include "app/core/dazaRorirUtil.h"
 #include "compiler/codegen/CodeGen.h"
+#include "compiler/codegen/NumberText.h"
 
 namespace {
 constexpr auto CI = Qt::CaseInsensitive;
@@ -15,6 +16,35 @@ bool startsWithDirective(const QString& text) {
            text.startsWith(QStringLiteral("'#ELSE"), CI) || text.startsWith(QStringLiteral("'#ENDIF"), CI);
 }
 
+// Numbers written "&H1F", "&O17" or "&B101" become their decimal text outside
+// quotes, so that every encoder reads them as the source player does; a word
+// that is no such number stays as written.
+QString prefixedNumbersInDecimal(const QString& text) {
+    if (!text.contains(QLatin1Char('&'))) return text;
+    const auto wordChar = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
+    QString out;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('"')) quoted = !quoted;
+        const bool wordStart = i == 0 || !(wordChar(text.at(i - 1)) || text.at(i - 1) == QLatin1Char('.'));
+        if (quoted || c != QLatin1Char('&') || !wordStart) {
+            out += c;
+            continue;
+        }
+        qsizetype end = i + 1;
+        while (end < text.size() && wordChar(text.at(end))) ++end;
+        qint64 value = 0;
+        if (codegen::ReadIntegerText(QStringView(text).mid(i, end - i), &value)) {
+            out += QString::number(value);
+            i = end - 1;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 // Names that agree without regard to letter case share one key.
 QString nameKey(const QString& name) { return name.toUpper(); }
 }  // namespace
@@ -22,17 +52,17 @@ QString nameKey(const QString& name) { return name.toUpper(); }
 QString rbDataClass::RemoveComment(const QString& source) {
     QString line = source;
     const QChar apostrophe = QLatin1Char('\'');
-    if (mConditionalCompilation > 0 && !line.contains(QStringLiteral("'#"))) {
-        if (mConditionalCompilation == 1) {
-            line.prepend(apostrophe);
-        } else {
-            // Only a line written as a comment comes alive; a trailing comment
-            // of an ordinary line stays a comment.
-            qsizetype first = 0;
-            while (first < line.size() && (line.at(first) == QLatin1Char(' ') || line.at(first) == QLatin1Char('\t')))
-                ++first;
-            if (first < line.size() && line.at(first) == apostrophe) line.remove(first, 1);
-        }
+    if (mConditionalCompilation == 1 && !startsWithDirective(line)) {
+        // A line of a branch that is not compiled is never code, also when
+        // its comment begins with "'#"; only the directives count.
+        line.prepend(apostrophe);
+    } else if (mConditionalCompilation == 2 && !line.contains(QStringLiteral("'#"))) {
+        // Only a line written as a comment comes alive; a trailing comment
+        // of an ordinary line stays a comment.
+        qsizetype first = 0;
+        while (first < line.size() && (line.at(first) == QLatin1Char(' ') || line.at(first) == QLatin1Char('\t')))
+            ++first;
+        if (first < line.size() && line.at(first) == apostrophe) line.remove(first, 1);
     }
     const QString limit = QStringLiteral("'$LIMIT ");
     const QString remark = QStringLiteral("REMARK ");
@@ -146,7 +176,7 @@ bool rbDataClass::LineDataLine(int i) {
     mReadingLine = i;
     QString t = RemoveComment(mPass->sourceLines.at(i - 1));
     if (t.isEmpty()) return true;
-    t = t.trimmed();
+    t = prefixedNumbersInDecimal(t.trimmed());
     if (t.isEmpty()) return true;
     rbSrcLineClass record(i, t);
     const QString& cmd = record.mCmd;

@@ -25,8 +25,9 @@ bool rbDataClass::FlowLine(int i) {
     const QString& cmd = line.mCmd;
     const bool blockWord = is(cmd, "ELSEIF") || is(cmd, "ELSE") || is(cmd, "ENDIF");
     if (is(cmd, "IF")) {
-        const QString behind =
-            line.mData.section(QStringLiteral(" THEN "), 1, 1, QString::SectionCaseInsensitiveSeps).trimmed();
+        const QString then = QStringLiteral(" THEN ");
+        const qsizetype at = IndexOutsideQuotes(line.mData, then);
+        const QString behind = at < 0 ? QString() : line.mData.mid(at + then.size()).trimmed();
         if (!behind.isEmpty()) {
             line.mJump = i + 1;
         } else {

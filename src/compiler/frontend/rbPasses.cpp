@@ -39,6 +39,7 @@ bool rbDataClass::PassLine(Pass pass, int i) {
         mTargetLine = line.mNum;
         mTargetIndex = i;
         ::MakeOutputCommand(*this, line);
+        CheckAutoProgramRam(*this, line);
         return true;
     }
     case kFlow: return FlowLine(i);

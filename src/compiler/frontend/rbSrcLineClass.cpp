@@ -2,6 +2,7 @@
 
 #include "app/core/dazaRorirUtil.h"
 #include "app/core/TextUtilModule.h"
+#include "compiler/codegen/InstructionSet.h"
 
 namespace {
 constexpr auto CI = Qt::CaseInsensitive;
@@ -39,7 +40,74 @@ qsizetype colonOutsideQuotes(const QString& s, qsizetype from) {
     }
     return -1;
 }
+// Every closed pair of double quotes with its text becomes the placeholder
+// "Quat<n>", which none of the tokenizer's cuts can split; restoreQuoted puts
+// the texts back.
+QStringList protectQuoted(QString& s) {
+    QStringList texts;
+    if (!s.contains(kQuote)) return texts;
+    QString out;
+    out.reserve(s.size());
+    qsizetype i = 0;
+    while (i < s.size()) {
+        const qsizetype open = s.indexOf(kQuote, i);
+        const qsizetype close = open < 0 ? -1 : s.indexOf(kQuote, open + 1);
+        if (close < 0) break;
+        out += QStringView(s).mid(i, open - i);
+        out += kQuote + QStringLiteral("Quat%1").arg(texts.size(), 8, 10, QLatin1Char('0')) + kQuote;
+        texts << s.mid(open, close - open + 1);
+        i = close + 1;
+    }
+    out += QStringView(s).mid(i);
+    s = out;
+    return texts;
+}
+
+void restoreQuoted(QString& token, const QStringList& texts) {
+    const QString mark = QStringLiteral("\"Quat");
+    if (texts.isEmpty() || !token.contains(mark)) return;
+    constexpr qsizetype kPlaceholderSize = 14;  // "Quat" + 8 digits, in quotes
+    QString out;
+    qsizetype i = 0;
+    for (qsizetype at = token.indexOf(mark); at >= 0; at = token.indexOf(mark, i)) {
+        bool ok = false;
+        const qsizetype k = at + kPlaceholderSize <= token.size() ? token.mid(at + 5, 8).toLongLong(&ok) : -1;
+        if (!ok || k < 0 || k >= texts.size() || token.at(at + kPlaceholderSize - 1) != kQuote) {
+            out += QStringView(token).mid(i, at + 1 - i);
+            i = at + 1;
+            continue;
+        }
+        out += QStringView(token).mid(i, at - i);
+        out += texts.at(k);
+        i = at + kPlaceholderSize;
+    }
+    out += QStringView(token).mid(i);
+    token = out;
+}
+// A label may hold blanks ("MY LABEL:"), but a text before a colon that holds
+// signs or begins with a keyword is a statement with a second one behind it
+// ("A = 1 : B = 2", "GOSUB X : RETURN"), which must not pass as a label.
+bool isLabelOfWords(const QString& text) {
+    for (const QChar c : text)
+        if (!c.isLetterOrNumber() && c != QLatin1Char('_') && c != QLatin1Char(' ')) return false;
+    const QString first = text.section(QLatin1Char(' '), 0, 0);
+    for (const mrc3024::StatementInfo& s : mrc3024::kStatements)
+        if (first.compare(QLatin1String(s.keyword.data(), qsizetype(s.keyword.size())), CI) == 0) return false;
+    return true;
+}
 }  // namespace
+
+qsizetype IndexOutsideQuotes(const QString& text, QStringView what) {
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == kQuote) {
+            quoted = !quoted;
+            continue;
+        }
+        if (!quoted && QStringView(text).mid(i).startsWith(what, CI)) return i;
+    }
+    return -1;
+}
 
 QString rbSrcLineClass::DataLineAdjust(const QString& text) {
     QString s = text;
@@ -94,7 +162,7 @@ rbSrcLineClass::rbSrcLineClass(int num, const QString& text) {
     const qsizetype first = colonOutsideQuotes(mData, 0);
     if (first >= 0) {
         const QString before = mData.left(first).trimmed();
-        if (before.contains(QLatin1Char(' '))) {
+        if (before.contains(QLatin1Char(' ')) && !isLabelOfWords(before)) {
             // Not a label but a statement with a second one behind it, which
             // the line cannot hold: keep the first for the report.
             mExtraText = mData.mid(first + 1).trimmed();
@@ -133,9 +201,11 @@ void rbSrcLineClass::SetCmdParam() {
 std::unique_ptr<rbSrcLineClass> rbSrcLineClass::CheckIFTHEN() {
     if (mCmd.compare(QStringLiteral("IF"), CI) != 0) return nullptr;
     const QString then = QStringLiteral(" THEN");
-    const qsizetype at = mParam.indexOf(then, 0, CI);
+    // Only the first THEN outside quotes ends the condition: the statement
+    // behind it may hold the word again (PRINT "GO THEN STOP", GOTO THENCE).
+    const qsizetype at = IndexOutsideQuotes(mParam, then);
     if (at < 0) return nullptr;
-    const QString after = mParam.section(then, 1, 1, QString::SectionCaseInsensitiveSeps).trimmed();
+    const QString after = mParam.mid(at + then.size()).trimmed();
     if (after.isEmpty()) return nullptr;
     mParam = mParam.left(at).trimmed() + then;
     mData = mCmd + QLatin1Char(' ') + mParam;
@@ -144,6 +214,8 @@ std::unique_ptr<rbSrcLineClass> rbSrcLineClass::CheckIFTHEN() {
 
 void rbSrcLineClass::SetElement() {
     QString s = mData;
+    // A quoted character is one operand, whatever signs it holds.
+    const QStringList quoted = protectQuoted(s);
     const auto cut = [&s](const QString& what, const QString& token) {
         const Qt::CaseSensitivity cs = caseFor(what);
         if (s.contains(what, cs)) s.replace(what, kCR + token + kCR, cs);
@@ -175,7 +247,8 @@ void rbSrcLineClass::SetElement() {
     if (s.contains(QStringLiteral(" ("))) s.replace(QStringLiteral(" ("), QStringLiteral("("));
     mElement = QStringList{QString()};
     for (const QString& field : s.split(kCR)) {
-        const QString t = field.trimmed();
+        QString t = field.trimmed();
+        restoreQuoted(t, quoted);
         if (!t.isEmpty()) mElement << t;
     }
     if (mElement.size() > 2 && mElement.at(2) == QLatin1String("=")) {

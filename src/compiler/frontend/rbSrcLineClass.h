@@ -45,3 +45,8 @@ public:
     std::unique_ptr<rbSrcLineClass> CheckIFTHEN();
     void SetCmdParam();
 };
+
+// Position of the first occurrence of `what` (letter case ignored) that starts
+// outside double-quoted texts, or -1. A quote without its partner quotes the
+// rest of the text.
+qsizetype IndexOutsideQuotes(const QString& text, QStringView what);

@@ -4,18 +4,10 @@
 
 #include "compiler/codegen/CodegenTestSupport.h"
 
+using codegen_test::Build;
+using codegen_test::Code;
 using codegen_test::Entries;
 using codegen_test::Hex;
-
-namespace {
-// The code of the transmit block, behind the 16-byte program-info block.
-QString Code(const rbDataClass& doc) { return Hex(doc.mTrs.mid(16)); }
-
-void Build(rbDataClass& doc, const QString& source) {
-    doc.mErrChk = true;
-    doc.MakeObject(source);
-}
-}  // namespace
 
 TEST(CodegenBuild, MusicTargetIsTheAddressBehindTheInstruction) {
     rbDataClass doc;

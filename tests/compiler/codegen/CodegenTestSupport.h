@@ -52,6 +52,15 @@ inline QByteArray EncodeStatement(rbDataClass& doc, const QString& source) {
     return line.mObj;
 }
 
+// A whole check-only build of `source` (lines joined by CR).
+inline void Build(rbDataClass& doc, const QString& source) {
+    doc.mErrChk = true;
+    doc.MakeObject(source);
+}
+
+// The code of the transmit block, behind the 16-byte program-info block.
+inline QString Code(const rbDataClass& doc) { return Hex(doc.mTrs.mid(16)); }
+
 struct TableRow {
     int fileLine = 0;
     QStringList columns;

@@ -114,8 +114,8 @@ TEST(EncodingTable, RangeBoundsPassAndOneBeyondFails) {
     EXPECT_EQ(Entries(doc).toStdString(), "1:The value is out of range... (0 - 255) | 1:P... (0 - 255)");
 }
 
-// Source text is outside input: no parameter text may crash an encoder or
-// leave the error list's two columns out of step.
+// Source text is outside input: no parameter text may crash an encoder, leave
+// the error list's two columns out of step, or build to nothing without a word.
 TEST(EncodingTable, OddParameterTextsNeverBreakAnEncoder) {
     const QStringList odd = {
         QString(), QStringLiteral(","), QStringLiteral(",,,,"), QStringLiteral("\""), QStringLiteral("\"\""),
@@ -133,6 +133,11 @@ TEST(EncodingTable, OddParameterTextsNeverBreakAnEncoder) {
             rbDataClass doc;
             EncodeStatement(doc, source);
             EXPECT_EQ(doc.mErrStr.size(), doc.mErrLine.size());
+            // The whole build: block statements get their bytes in later passes.
+            rbDataClass built;
+            Build(built, source);
+            constexpr qsizetype kEndInstruction = 3;
+            EXPECT_TRUE(built.ErrorCount() > 0 || built.mTrs.size() > 16 + kEndInstruction) << Entries(built).toStdString();
         }
     }
 }

@@ -114,7 +114,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ConstCase{"1X = 5", false, 5}, ConstCase{"X", true, 0}, ConstCase{"X = Y", true, 0},
                       ConstCase{"X =", true, 0}, ConstCase{" = 3", true, 0}, ConstCase{"A B = 3", true, 0},
                       ConstCase{"X = 0x10", true, 0}, ConstCase{"X = 5 = 7", false, 5},
-                      ConstCase{"BIG = 3e10", false, 2147483647}, ConstCase{"LOW = - 3e10", false, -2147483647 - 1}));
+                      ConstCase{"BIG = 3e10", false, 2147483647}, ConstCase{"LOW = - 3e10", false, -2147483647 - 1},
+                      // Whole numbers in every base, as the source player reads them.
+                      ConstCase{"H = &H1F", false, 31}, ConstCase{"H = &hff", false, 255},
+                      ConstCase{"B = &B101", false, 5}, ConstCase{"O = &o17", false, 15},
+                      ConstCase{"N = - &H10", false, -16}, ConstCase{"X = &H", true, 0},
+                      ConstCase{"X = &HG1", true, 0}, ConstCase{"X = &B102", true, 0}));
 
 TEST_F(FrontendTest, ConstantNamesAreReplacedByTheirValues) {
     rbDataClass doc;

@@ -1,0 +1,94 @@
+// Programs that follow the letter of the language but once compiled to code
+// doing something else, without a word: each now gives the code its source
+// says, or an entry at its line.
+#include <gtest/gtest.h>
+
+#include "compiler/codegen/CodegenTestSupport.h"
+
+using namespace codegen_test;
+
+namespace {
+
+struct Case {
+    const char* name;
+    const char* source;   // lines separated by '|'
+    const char* code;     // transmit-block code, "-" when the build fails
+    const char* entries;  // "line:message | ..."
+};
+
+QString Source(const char* text) { return QString::fromUtf8(text).replace(QLatin1Char('|'), QLatin1Char('\r')); }
+
+const Case kCases[] = {
+    // A quoted character is one operand, whatever sign it is.
+    {"quotedMinusIsACharacter", "DIM A AS BYTE|A = \"-\"", "D0 15 40 12 2D 00 C4 16 00", ""},
+    {"quotedPlusIsACharacter", "DIM A AS BYTE|A = \"+\"", "D0 15 40 12 2B 00 C4 16 00", ""},
+    {"quotedStarIsACharacter", "DIM A AS BYTE|A = \"*\"", "D0 15 40 12 2A 00 C4 16 00", ""},
+    {"quotedSlashIsACharacter", "DIM A AS BYTE|A = \"/\"", "D0 15 40 12 2F 00 C4 16 00", ""},
+    {"quotedPercentIsACharacter", "DIM A AS BYTE|A = \"%\"", "D0 15 40 12 25 00 C4 16 00", ""},
+    {"quotedLessIsACharacter", "DIM A AS BYTE|A = \"<\"", "D0 15 40 12 3C 00 C4 16 00", ""},
+    {"quotedGreaterIsACharacter", "DIM A AS BYTE|A = \">\"", "D0 15 40 12 3E 00 C4 16 00", ""},
+    {"quotedEqualsIsACharacter", "DIM A AS BYTE|A = \"=\"", "D0 15 40 12 3D 00 C4 16 00", ""},
+    {"quotedSignInAnExpression", "DIM A AS BYTE|A = A + \"-\"", "D0 15 40 15 40 21 12 2D 00 C4 19 00", ""},
+    {"quotedEqualsInACondition", "DIM A AS BYTE|IF A = \"=\" THEN|OUT 1, 1|ENDIF",
+     "C0 1C 00 15 40 35 12 3D 00 D1 11 11 C4 1C 00", ""},
+    {"quotedThenInACondition", "DIM A AS BYTE|IF A = \" THEN\" THEN|OUT 1, 1|ENDIF",
+     "C0 1C 00 15 40 35 12 20 00 D1 11 11 C4 1C 00", ""},
+    // Only the first THEN outside quotes ends the condition of a one-line IF.
+    {"secondThenInAPrintedText", "DIM A AS BYTE|IF A = 1 THEN PRINT \"GO THEN STOP\"",
+     "C0 27 00 15 40 35 11 00 E3 18 47 4F 20 54 48 45 4E 20 53 54 4F 50 00 C4 27 00", ""},
+    {"labelBeginningWithThen", "DIM A AS BYTE|IF A = 1 THEN GOTO THENCE|THENCE:|END",
+     "C0 1B 00 15 40 35 11 00 C4 1B 00 C4 1B 00 C4 1E 00", ""},
+    // ELSE and ENDIF take no statement behind them.
+    {"statementBehindElse", "DIM A AS BYTE|IF A = 1 THEN|OUT 1, 1|ELSE OUT 1, 0|ENDIF", "-", "4:Only one statement can be written on a line..."},
+    {"statementBehindEndif", "DIM A AS BYTE|IF A = 1 THEN|OUT 1, 1|ENDIF OUT 1, 0", "-", "4:Only one statement can be written on a line..."},
+    {"statementBehindEndIf", "DIM A AS BYTE|IF A = 1 THEN|OUT 1, 1|END IF OUT 1, 0", "-", "4:Only one statement can be written on a line..."},
+    // A line of a branch that is not compiled is never code.
+    {"deselectedLineWithHashComment", "CONST DBG = 0|'#IF DBG|OUT 1, 1 '#note|'#ENDIF", "C4 10 00", ""},
+    {"deselectedLineWithHashText", "CONST DBG = 0|'#IF DBG|OUT 1, 1 '#|'#ELSE|OUT 2, 1|'#ENDIF",
+     "D1 12 02 11 C4 14 00", ""},
+    // Only the word RND itself is the function.
+    {"nameBeginningWithRnd", "DIM A AS BYTE|A = RNDX", "-", "2:\"RNDX\"... is not defined...."},
+    {"rndStaysAFunction", "DIM A AS BYTE|A = RND", "D0 15 40 F8 00 C4 15 00", ""},
+    // ACTION and GOTO AUTO change the variable at RAM 0x40.
+    {"actionChangesTheFirstVariable", "DIM A AS BYTE|A = 5|ACTION 1|OUT 1, A",
+     "D0 15 40 12 05 00 D0 15 40 12 33 00 C5 28 27 D1 11 15 40 C4 23 00",
+     "3:ACTION...The variable \"A\" shares its memory with the motion program and is changed...(Caution)"},
+    {"gotoAutoChangesTheFirstVariable", "DIM SPEEDS AS INTEGER|GOTO AUTO",
+     "D0 15 40 10 00 C4 28 27 C4 18 00",
+     "2:GOTO AUTO...The variable \"SPEEDS\" shares its memory with the motion program and is changed...(Caution)"},
+    {"actionWithoutVariables", "ACTION 1", "D0 15 40 12 33 00 C5 28 27 C4 19 00", ""},
+    // A label may hold a blank; a statement before a colon is still refused.
+    {"labelWithABlank", "MY LABEL:|OUT 1, 1|GOTO my label", "D1 11 11 C4 10 00 C4 16 00", ""},
+    {"statementBeforeAColon", "DIM A AS BYTE|A = 1 : A = 2", "-", "2:Only one statement can be written on a line..."},
+    {"keywordBeforeAColon", "GOSUB SUB1 : OUT 1, 1|SUB1:|RETURN", "-", "1:Only one statement can be written on a line..."},
+    // Whole numbers in every base, in constants and as operands.
+    {"hexadecimalConstant", "CONST LIMIT = &H1F|SPEED LIMIT", "DD 12 1F C4 13 00", ""},
+    {"binaryConstant", "CONST LIMIT = &b101|SPEED LIMIT", "DD 12 05 C4 13 00", ""},
+    {"octalConstant", "CONST LIMIT = &O17|SPEED LIMIT", "DD 12 0F C4 13 00", ""},
+    {"negativeHexadecimalConstant", "DIM A AS INTEGER|CONST N = -&H10|A = 0 - N", "D0 16 40 10 22 22 12 10 00 C4 19 00", ""},
+    {"hexadecimalConstantSelectsABranch", "CONST DBG = &H1|'#IF DBG|'OUT 1, 1|'#ENDIF", "D1 11 11 C4 13 00", ""},
+    {"hexadecimalOperand", "DIM A AS BYTE|A = &H66", "D0 15 40 12 66 00 C4 16 00", ""},
+    {"hexadecimalParameters", "OUT &H2, &B1", "D1 12 02 11 C4 14 00", ""},
+    {"hexadecimalInQuotesStaysText", "PRINT \"&H41\"", "E3 18 26 48 34 31 00 C4 17 00", ""},
+    {"hexadecimalTooLargeForAConstant", "CONST BIG = &H10000", "-", "1:The value is out of range..."},
+    // A line that cannot be read is named in its message.
+    {"strayCommentLine", "OUT 1, 1|, Extend arms forward", "-", "2:, Extend arms forward is unknown keyword..."},
+    {"strayLongCommentLine", ", Extend both arms forward and hold them there", "-",
+     "1:, Extend both arms forward and h... is unknown keyword..."},
+};
+
+class NoSilentWrongCode : public ::testing::TestWithParam<Case> {};
+
+TEST_P(NoSilentWrongCode, SourceGivesItsCodeOrAnEntry) {
+    const Case& c = GetParam();
+    rbDataClass doc;
+    Build(doc, Source(c.source));
+    EXPECT_EQ(Entries(doc).toStdString(), c.entries);
+    EXPECT_EQ(Code(doc).toStdString(), c.code);
+    EXPECT_EQ(doc.mErrBoo, std::string(c.code) == "-");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NoSilentWrongCode, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
