@@ -147,6 +147,10 @@ public:
     Color BackgroundColor{255, 255, 255};
     double FieldOfViewDegrees = 45;            // vertical
     double NearPlane = 0.5, FarPlane = 1000;
+    // A backdrop (a picture plane behind the robot): none until set. It is
+    // drawn before the objects and writes no depth, so everything else stays
+    // in front of it; picking does not see it.
+    std::shared_ptr<Object3D> Background;
 
     // Asks for a redraw; the view draws once per event-loop pass however
     // often this is called.

@@ -130,6 +130,22 @@ TEST(SceneRender, BackgroundPictureIsDrawnBehindTheScene) {
     EXPECT_GE(Centroid(img, Reddish).x(), 0);
 }
 
+// The backdrop stands nearer the camera than the red cube, yet writes no
+// depth: the cube is drawn over it, and it fills the rest of the picture.
+TEST(SceneRender, BackdropObjectIsDrawnFirstAndHidesNothing) {
+    OffscreenRenderer r;
+    ASSERT_TRUE(r.isValid());
+    auto space = MarkerScene();
+    space->Background = Cube({0, 200, 0}, {0, 0, -5});
+    space->Background->ScaleVector() = {40, 40, 1};
+    const QImage img = r.render(*space, QSize(200, 100));
+    EXPECT_GT(qGreen(img.pixel(3, 3)), 100);
+    EXPECT_LT(qRed(img.pixel(3, 3)), 60);
+    EXPECT_GE(Centroid(img, Reddish).x(), 0);
+    space->Background->Visible = false;
+    EXPECT_EQ(r.render(*space, QSize(200, 100)).pixel(3, 3), qRgb(255, 255, 255));
+}
+
 TEST(SceneRender, ViewClosesCleanlyWhileItsSpaceLivesOn) {
     auto space = MarkerScene();
     {

@@ -183,6 +183,11 @@ void SceneRenderer::render(const Space3D& space, int width, int height) {
     mProgram->bind();
     mProgram->setUniformValue("uAmbient", float(std::clamp(space.AmbientLight, 0, 100)) / 100.0f);
     glUniformMatrix4fv(mProgram->uniformLocation("uProjection"), 1, GL_FALSE, projection);
+    if (space.Background && space.Background->Visible) {
+        glDepthMask(GL_FALSE);
+        drawElement(*space.Background, Matrix4::Identity(), space.ViewMatrix(), projection);
+        glDepthMask(GL_TRUE);
+    }
     drawElement(*space.Objects(), Matrix4::Identity(), space.ViewMatrix(), projection);
     mProgram->release();
     glBindBuffer(GL_ARRAY_BUFFER, 0);

@@ -1,7 +1,8 @@
 #pragma once
 // Draws a Space3D with the OpenGL context that is current: background colour
-// or picture, then every visible object's meshes in their diffuse colours,
-// lit by the space's ambient light and one light from the viewer.
+// or picture, the space's backdrop object, then every visible object's
+// meshes in their diffuse colours, lit by the space's ambient light and one
+// light from the viewer.
 #include "scene/Scene.h"
 
 #include <QHash>

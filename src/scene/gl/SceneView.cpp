@@ -1,5 +1,6 @@
 #include "scene/gl/SceneView.h"
 
+#include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QPointer>
@@ -8,6 +9,18 @@ namespace scene {
 
 SceneView::SceneView(QWidget* parent) : QOpenGLWidget(parent), mSpace(std::make_shared<Space3D>()) {
     setSpace(mSpace);
+}
+
+bool SceneView::isAvailable() {
+    static const bool available = [] {
+        // These platforms may make a context, but have no window surface an
+        // OpenGL widget can draw into.
+        const QString platform = QGuiApplication::platformName();
+        if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return false;
+        QOpenGLContext probe;
+        return probe.create();
+    }();
+    return available;
 }
 
 SceneView::~SceneView() {

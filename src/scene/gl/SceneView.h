@@ -16,6 +16,10 @@ class SceneView : public QOpenGLWidget {
     Q_OBJECT
 public:
     explicit SceneView(QWidget* parent = nullptr);
+    // Whether the platform can draw with OpenGL at all (the offscreen
+    // platform cannot, and a view shown there would fail): callers show
+    // something else instead. Asked once per run.
+    static bool isAvailable();
     ~SceneView() override;
 
     void setSpace(std::shared_ptr<Space3D> space);

@@ -38,6 +38,7 @@
 #include "codewindow/document/ObjectHexListing.h"
 #include "codewindow/document/gui/CodeWindowRegistry.h"
 #include "codewindow/document/gui/CodeWindowServices.h"
+#include "codewindow/robotview/gui/RobotViewPane.h"
 #include "compiler/frontend/rbBuild.h"
 #include "compiler/frontend/rbDataClass.h"
 #include "decompiler/rbDecompile.h"
@@ -109,6 +110,7 @@ bool CodeWindow::OpenRoboDoc(const QString& file, int roboType) {
         const int type = roboType >= 0 ? roboType : svc.defaultRoboType ? svc.defaultRoboType() : 0;
         mRoboType = type < 0 || type > 3 ? 0 : type;
         DataEF->setRoboType(mRoboType);  // help tags name this robot's servos
+        if (RobotPane) RobotPane->SetWindowRoboType(mRoboType);
         mData = std::make_unique<rbDataClass>();
         if (!file.isEmpty()) {
             // The progress display while the file loads and is coloured.

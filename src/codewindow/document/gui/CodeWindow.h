@@ -33,6 +33,9 @@ class rbBuild;
 namespace platform {
 class CooperativeTask;
 }
+namespace robotview {
+class RobotViewPane;
+}
 
 class CodeWindow : public QMainWindow, public MenuTarget {
     Q_OBJECT
@@ -129,6 +132,7 @@ public:
     QLabel* CommentST = nullptr;
     editing::LabelListView* MarkerLB = nullptr;
     QFrame* SpaceFrame = nullptr;
+    robotview::RobotViewPane* RobotPane = nullptr;  // the 3D view and robot buttons in SpaceFrame
     QLabel* ObjSizeST = nullptr;
     editing::SourceEditor* DataEF = nullptr;
     QListWidget* InfoLB = nullptr;

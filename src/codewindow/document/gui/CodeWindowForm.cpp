@@ -14,6 +14,7 @@
 #include "codewindow/editing/gui/LabelListView.h"
 #include "codewindow/editing/gui/SearchBox.h"
 #include "codewindow/editing/gui/SourceEditor.h"
+#include "codewindow/robotview/gui/RobotViewPane.h"
 
 #include "codewindow/document/CodeWindowTexts.h"
 #include "codewindow/document/gui/CodeWindow.h"
@@ -127,6 +128,11 @@ void CodeWindow::buildForm() {
     WindowSplitter3->setSizes({350, 180});
     WindowSplitter3->setStretchFactor(0, 1);
     WindowSplitter3->setStretchFactor(1, 0);
+    RobotPane = new robotview::RobotViewPane(SpaceFrame, DataEF, ZeroBtn);
+    connect(RobotPane, &robotview::RobotViewPane::roboTypeChanged, this, [this](int type) {
+        mRoboType = type;
+        DataEF->setRoboType(type);
+    });
 
     DataEF->setLineWrapMode(QPlainTextEdit::NoWrap);
     DataEF->setTabChangesFocus(false);

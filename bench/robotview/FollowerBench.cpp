@@ -1,0 +1,53 @@
+// One tick of the pose follower on a MOVE G24 line of a 200-line source:
+// reading the lines under the caret, posing all 24 joints and re-posing the
+// model for its grounding. Nothing is drawn (a headless space).
+#include "codewindow/editing/EditBuffer.h"
+#include "codewindow/robotview/RobotView.h"
+#include "model3d/ModelResources.h"
+#include "model3d/robo3D.h"
+#include "scene/Scene.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QString Source() {
+    QStringList lines;
+    for (int i = 0; i < 200; ++i) {
+        if (i % 10 == 5) {
+            QString move = QStringLiteral("MOVE G24");
+            for (int c = 0; c < 24; ++c) move += QStringLiteral(",%1").arg(60 + (i + c) % 80);
+            lines << move;
+        } else {
+            lines << QStringLiteral("DELAY %1").arg(i);
+        }
+    }
+    return lines.join(QLatin1Char('\r'));
+}
+
+void BM_FollowerTickOnMoveG24Line(benchmark::State& state) {
+    robo3D::Init();
+    robo3D::gFloor3D = robo3D::PartModelText(QStringLiteral("GreenRect20.3dmf"));
+    robotview::RobotView view(std::make_shared<scene::Space3D>());
+    view.Open();
+    editing::StringBuffer buffer(Source());
+    // The caret goes from one MOVE line to the next, so every tick poses.
+    int k = 0;
+    for (auto _ : state) {
+        buffer.setSelection(buffer.lineStart(5 + 10 * (k++ % 20)) + 3, 0);
+        benchmark::DoNotOptimize(view.PoseTimer_Action(buffer));
+    }
+}
+BENCHMARK(BM_FollowerTickOnMoveG24Line)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,268 @@
+#include "codewindow/robotview/gui/RobotViewPane.h"
+
+#include <QActionGroup>
+#include <QEvent>
+#include <QFrame>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/gui/MyPicBtnClass.h"
+#include "codewindow/document/CodeWindowTexts.h"
+#include "codewindow/editing/gui/SourceEditor.h"
+#include "codewindow/robotview/GroundingDirective.h"
+#include "codewindow/robotview/gui/RobotViewHooks.h"
+#include "model3d/robo3D.h"
+#include "platform/Log.h"
+#include "platform/UiSink.h"
+#include "scene/gl/OffscreenRenderer.h"
+#include "scene/gl/SceneView.h"
+
+namespace robotview {
+
+RobotViewHooks& RobotViewHooks::instance() {
+    static RobotViewHooks hooks;
+    return hooks;
+}
+
+namespace {
+// Places in the robot frame, measured from inside its one-pixel border.
+constexpr int kRowHeight = 20;
+constexpr int kPoseTimerMs = 10;
+
+QString kPoseMenuText(int i) {
+    static const char* const copies[] = {"Left > Right", "G6A > G6D", "G6B > G6C",
+                                         "Right > Left", "G6D > G6A", "G6C > G6B"};
+    return QString::fromLatin1(copies[i]);
+}
+}  // namespace
+
+RobotViewPane::RobotViewPane(QFrame* spaceFrame, editing::SourceEditor* editor, MyPicBtnClass* zeroBtn)
+    : QWidget(spaceFrame), mLogic(std::make_shared<scene::Space3D>()), mEditor(editor) {
+    auto* frameLayout = new QVBoxLayout(spaceFrame);
+    frameLayout->setContentsMargins(1, 1, 1, 1);
+    frameLayout->addWidget(this);
+
+    // The view's own settings: sky colour, lens and clipping.
+    auto& space = *mLogic.space();
+    space.BackgroundColor = {0xC8, 0xC8, 0xFF};
+    space.FieldOfViewDegrees = 50;
+    space.NearPlane = 5;
+    space.FarPlane = 5000;
+    if (scene::SceneView::isAvailable()) {
+        mRoboSpace = new scene::SceneView(this);
+        mRoboSpace->setSpace(mLogic.space());
+        mRoboSpace->setMouseTracking(true);
+        mViewArea = mRoboSpace;
+    } else {
+        mViewArea = new QWidget(this);
+        mViewArea->setAutoFillBackground(true);
+        QPalette sky = mViewArea->palette();
+        sky.setColor(QPalette::Window, QColor(0xC8, 0xC8, 0xFF));
+        mViewArea->setPalette(sky);
+    }
+
+    mRow = new QWidget(this);
+    FootGroundingBB = menuButton(QStringLiteral("N"), GroundingHelpTag(kFreeGrounding));
+    GndCnv = MakePicBtn(mRow, QStringLiteral("DebuggerEditCode-small"), QRect(23, 2, 16, 16),
+                        QStringLiteral("Insert Grounding Information..."));
+    ViewSettingBB = menuButton(QStringLiteral("V"), QStringLiteral("View setting..."));
+    PoseBB = menuButton(QStringLiteral("P"), QStringLiteral("Pose..."));
+    GndCnv1 = MakePicBtn(mRow, QStringLiteral("DebuggerEditCode-small"), QRect(99, 2, 16, 16),
+                         QStringLiteral("Insert MOVE data..."));
+    SavePoseCB = MakePicBtn(mRow, QStringLiteral("ScreenShot"), QRect(123, 2, 16, 16), QStringLiteral("Pose/Motion Shot..."));
+    BodyPosBtn = MakePicBtn(mRow, QStringLiteral("ModuleSmallBtn"), QRect(141, 2, 16, 16), CodeWindowText::kRobotPosition());
+    for (QToolButton* b : {PoseBB, ViewSettingBB}) b->setCursor(Qt::PointingHandCursor);
+
+    // The robot-type menu sits beside the zero-point button and follows it.
+    ZeroBtn = zeroBtn;
+    if (ZeroBtn) {
+        ZeroSelBB = new QToolButton(ZeroBtn->parentWidget());
+        ZeroSelBB->setToolTip(CodeWindowText::kSelectRobotType());
+        ZeroSelBB->setPopupMode(QToolButton::InstantPopup);
+        ZeroSelBB->setMenu(new QMenu(ZeroSelBB));
+        ZeroSelBB->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+        ZeroSelBB->setArrowType(Qt::DownArrow);
+        ZeroSelBB->resize(12, 12);
+        ZeroBtn->installEventFilter(this);
+        ZeroSelBB->move(ZeroBtn->x() + 33, ZeroBtn->y() + 20);
+        ZeroSelBB->show();
+    }
+
+    mLogic.controls.showGrounding = [this](int g, bool withTip) {
+        FootGroundingBB->setText(GroundingLetter(g));
+        if (withTip) FootGroundingBB->setToolTip(GroundingHelpTag(g));
+    };
+    mLogic.controls.showRoboType = [this](int type) {
+        if (!ZeroSelBB) return;
+        const auto actions = ZeroSelBB->menu()->actions();
+        for (int i = 0; i < actions.size(); ++i) actions[i]->setChecked(i == type);
+        ZeroSelBB->setProperty("menuValue", type);
+    };
+    mLogic.controls.setZeroPic = [this](int type) {
+        const auto& icon = RobotViewHooks::instance().zeroIcon;
+        if (!ZeroBtn || !icon) return;  // the button keeps its own picture
+        const QImage picture = icon(type);
+        if (!picture.isNull()) ZeroBtn->SetPic(picture);
+        ZeroBtn->update();
+    };
+    mLogic.controls.roboTypeChanged = [this](int type) { emit roboTypeChanged(type); };
+
+    PoseTimer.setSingleShot(true);
+    PoseTimer.setInterval(kPoseTimerMs);
+    connect(&PoseTimer, &QTimer::timeout, this, [this] {
+        if (mEditor) mLogic.PoseTimer_Action(*mEditor);
+    });
+    if (mEditor) {
+        auto start = [this] { PoseTimer.start(); };
+        connect(mEditor, &QPlainTextEdit::cursorPositionChanged, this, start);
+        connect(mEditor, &QPlainTextEdit::selectionChanged, this, start);
+        connect(mEditor, &editing::SourceEditor::textChangedByUser, this, start);
+    }
+    wireButtons();
+    MakeSeleRobotTypeBB();
+    mLogic.Open();
+}
+
+// The filter on the zero-point button goes with the pane by itself.
+RobotViewPane::~RobotViewPane() = default;
+
+QToolButton* RobotViewPane::menuButton(const QString& caption, const QString& helpTag) {
+    auto* b = new QToolButton(mRow);
+    b->setText(caption);
+    b->setToolTip(helpTag);
+    QFont f = b->font();
+    f.setBold(true);
+    f.setPointSize(12);
+    b->setFont(f);
+    b->setPopupMode(QToolButton::InstantPopup);
+    b->setMenu(new QMenu(b));
+    b->setStyleSheet(QStringLiteral("QToolButton { padding: 0px; } QToolButton::menu-indicator { image: none; }"));
+    return b;
+}
+
+// Menus are filled each time they open; an item's index is its data.
+void RobotViewPane::fillMenu(QToolButton* button, const QStringList& items) {
+    QMenu* m = button->menu();
+    m->clear();
+    for (int i = 0; i < items.size(); ++i) {
+        if (items[i].isEmpty()) {
+            m->addSeparator()->setData(i);
+            continue;
+        }
+        m->addAction(items[i])->setData(i);
+    }
+}
+
+void RobotViewPane::wireButtons() {
+    using namespace CodeWindowText;
+    connect(PoseBB->menu(), &QMenu::aboutToShow, this, [this] {
+        QStringList items{kStandardPose(), kBasePosition(), QString()};
+        for (int i = 0; i < 6; ++i) items << kPoseMenuText(i);
+        fillMenu(PoseBB, items);
+    });
+    connect(PoseBB->menu(), &QMenu::triggered, this, [this](QAction* a) { mLogic.PoseBB_Action(a->data().toInt()); });
+    connect(FootGroundingBB->menu(), &QMenu::aboutToShow, this, [this] {
+        fillMenu(FootGroundingBB, {GroundingHelpTag(0), GroundingHelpTag(1), GroundingHelpTag(2)});
+    });
+    connect(FootGroundingBB->menu(), &QMenu::triggered, this,
+            [this](QAction* a) { mLogic.ChangeFootGrounding(a->data().toInt()); });
+    connect(ViewSettingBB->menu(), &QMenu::aboutToShow, this, [this] {
+        fillMenu(ViewSettingBB, {kSetBackground(), kShowBackground(), kHideBackground(), kRemoveBackground(),
+                                 QString(), kShowFloor(), kHideFloor()});
+    });
+    connect(ViewSettingBB->menu(), &QMenu::triggered, this, [this](QAction* a) { ViewSettingBB_Action(a->data().toInt()); });
+    connect(GndCnv, &MyPicBtnClass::Action, this, [this] {
+        if (mEditor) mLogic.SetGrandingCommand(*mEditor);
+    });
+    connect(GndCnv1, &MyPicBtnClass::Action, this, [this] {
+        if (mEditor) mLogic.InsertMoveData(*mEditor);
+    });
+    connect(BodyPosBtn, &MyPicBtnClass::Action, this, &RobotViewPane::BodyPosBtn_Action);
+    connect(SavePoseCB, &MyPicBtnClass::Action, this, &RobotViewPane::SavePoseCB_Action);
+    if (ZeroSelBB) {
+        connect(ZeroSelBB->menu(), &QMenu::aboutToShow, this, &RobotViewPane::MakeSeleRobotTypeBB);
+        connect(ZeroSelBB->menu(), &QMenu::triggered, this, [this](QAction* a) { mLogic.ZeroSelBB_Action(a->data().toInt()); });
+    }
+}
+
+void RobotViewPane::MakeSeleRobotTypeBB() {
+    if (!ZeroSelBB) return;
+    try {
+        QMenu* m = ZeroSelBB->menu();
+        m->clear();
+        auto* group = new QActionGroup(m);
+        for (int t = 0; t < robo3D::kRoboTypeCount; ++t) {
+            QAction* a = m->addAction(robo3D::gRoboName[size_t(t)]);
+            a->setData(t);
+            a->setCheckable(true);
+            a->setChecked(t == mLogic.mRoboType);
+            group->addAction(a);
+        }
+    } catch (...) {
+        platform::Log::error(QStringLiteral("MakeSelectRoboType"), QStringLiteral("CodeWindow"));
+    }
+}
+
+void RobotViewPane::BodyPosBtn_Action() {
+    const auto& hooks = RobotViewHooks::instance();
+    if (!hooks.positionWindowDoShow) return platform::Beep();
+    // An open window is only rebound to this code window, not moved.
+    const bool open = hooks.positionWindowExists && hooks.positionWindowExists();
+    hooks.positionWindowDoShow(*this, !open);
+}
+
+void RobotViewPane::SavePoseCB_Action() {
+    const auto& exportImage = RobotViewHooks::instance().exportJPEGImage;
+    if (!exportImage) return platform::Beep();
+    const int side = RobotView::SnapshotSize(mSavePoseSizeIndex);
+    const QString text = mEditor ? mLogic.SnapshotText(*mEditor) : QString();
+    exportImage(DoGetPicture(side, side), text);
+}
+
+void RobotViewPane::ViewSettingBB_Action(int item) {
+    if (!mLogic.ViewSettingBB_Action(item)) return;
+    const auto& show = RobotViewHooks::instance().showBckWin;
+    if (!show) return platform::Beep();
+    show(*this, mBckPicPic, mBckPicScale, mBckPicPosX, mBckPicPosY);
+}
+
+QImage RobotViewPane::DoGetPicture(int width, int height) {
+    try {
+        const QSize size = width == 0 || height == 0 ? QSize() : QSize(width, height);
+        if (!mRoboSpace) return {};
+        QImage picture = mRoboSpace->renderToPicture(size);
+        if (picture.isNull()) {
+            // The view has not drawn yet (never shown): draw the same space
+            // on a surface of its own.
+            if (!mOffscreen) mOffscreen = std::make_unique<scene::OffscreenRenderer>();
+            picture = mOffscreen->render(*mLogic.space(), size.isEmpty() ? mRoboSpace->size() : size);
+        }
+        return picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_RGB888);
+    } catch (...) {
+        platform::Log::error(QStringLiteral("DoGetPicture"), QStringLiteral("CodeWindow"));
+        return {};
+    }
+}
+
+void RobotViewPane::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutRow();
+}
+
+void RobotViewPane::layoutRow() {
+    const int viewHeight = qMax(0, height() - kRowHeight);
+    mViewArea->setGeometry(0, 0, width(), viewHeight);
+    mRow->setGeometry(0, viewHeight, width(), kRowHeight);
+    FootGroundingBB->setGeometry(0, 0, 22, 20);
+    ViewSettingBB->setGeometry(57, 0, 20, 20);
+    PoseBB->setGeometry(78, 0, 20, 20);
+}
+
+bool RobotViewPane::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ZeroBtn && ZeroSelBB && event->type() == QEvent::Move)
+        ZeroSelBB->move(ZeroBtn->x() + 33, ZeroBtn->y() + 20);
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace robotview

@@ -1,0 +1,100 @@
+#pragma once
+// The robot frame of a code window: the 3D view RoboSpace with the window's
+// model and the row of robot buttons under it (grounding, grounding
+// directive, view settings, pose menu, MOVE line, snapshot, body settings),
+// the robot-type menu beside the toolbar's zero-point button (whose own
+// click opens the zero-point tool through the window's tools), and the pose
+// timer that lets the model follow the caret. The logic is RobotView; the
+// pane turns clicks into its calls.
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+#include "codewindow/robotview/RobotView.h"
+
+class MyPicBtnClass;
+class QFrame;
+class QMenu;
+class QToolButton;
+namespace editing {
+class SourceEditor;
+}
+namespace scene {
+class SceneView;
+class OffscreenRenderer;
+}
+
+namespace robotview {
+
+class RobotViewPane : public QWidget {
+    Q_OBJECT
+public:
+    // Fills the frame; the robot-type menu goes beside zeroBtn in its parent.
+    RobotViewPane(QFrame* spaceFrame, editing::SourceEditor* editor, MyPicBtnClass* zeroBtn);
+    ~RobotViewPane() override;
+
+    RobotView& logic() { return mLogic; }
+    // The 3D view; none where the platform has no OpenGL (the model is
+    // still built and posed, only nothing is drawn).
+    scene::SceneView* RoboSpace() const { return mRoboSpace; }
+    editing::SourceEditor* editor() const { return mEditor; }
+
+    // --- operations other windows call ---
+    void SetMotorAngle(const QString& text) { mLogic.SetMotorAngle(text); }
+    void ChangeFootGrounding(int grounding) { mLogic.ChangeFootGrounding(grounding); }
+    void SetStandardPose() { mLogic.SetStandardPose(); }
+    void ResetNewROBOT() { mLogic.ResetNewROBOT(); }
+    void SetZeroPic() { mLogic.SetZeroPic(); }
+    void MakeSeleRobotTypeBB();
+    // The window's robot type (a document of another type): rebuilds when it changes.
+    void SetWindowRoboType(int type) { mLogic.SetWindowRoboType(type); }
+    // The view at its own size (w or h 0) or rendered at w x h, 24 bits per
+    // pixel; a null picture when nothing can be drawn.
+    QImage DoGetPicture(int width, int height);
+
+    // --- the background window's values ---
+    QImage mBckPicPic;
+    double mBckPicScale = 0;
+    double mBckPicPosX = 0;
+    double mBckPicPosY = 0;
+
+    // --- controls ---
+    QToolButton* FootGroundingBB = nullptr;
+    MyPicBtnClass* GndCnv = nullptr;
+    QToolButton* ViewSettingBB = nullptr;
+    QToolButton* PoseBB = nullptr;
+    MyPicBtnClass* GndCnv1 = nullptr;
+    MyPicBtnClass* SavePoseCB = nullptr;
+    MyPicBtnClass* BodyPosBtn = nullptr;
+    MyPicBtnClass* ZeroBtn = nullptr;
+    QToolButton* ZeroSelBB = nullptr;
+    QTimer PoseTimer;
+    // The hidden shot-size menu's value: 3, 200 x 200.
+    int mSavePoseSizeIndex = 3;
+
+signals:
+    void roboTypeChanged(int type);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QToolButton* menuButton(const QString& caption, const QString& helpTag);
+    void fillMenu(QToolButton* button, const QStringList& items);
+    void wireButtons();
+    void layoutRow();
+    void BodyPosBtn_Action();
+    void SavePoseCB_Action();
+    void ViewSettingBB_Action(int item);
+
+    RobotView mLogic;
+    editing::SourceEditor* mEditor;
+    scene::SceneView* mRoboSpace = nullptr;
+    QWidget* mViewArea = nullptr;  // the view, or a plain sky-coloured stand-in
+    QWidget* mRow = nullptr;
+    std::unique_ptr<scene::OffscreenRenderer> mOffscreen;
+};
+
+}  // namespace robotview
