@@ -6,6 +6,12 @@
 #include <QString>
 #include <memory>
 
+#include "app/core/GamePadChoice.h"
+
+namespace gamepad {
+class GameInputManager;
+}
+
 namespace rbPadModule {
 
 // A switched-on game-pad mapping: the value of a named variable, evaluated
@@ -38,6 +44,28 @@ QString RcinName(int n);
 QString EtxByteName(unsigned char byte);
 // The simulator's name of an ETX statement: "ETX " + the statement's text.
 QString EtxStatementName(const QString& statementText);
+
+// The shared game-input manager: made by the first user that needs
+// devices, dropped when game-pad control is switched off or the editor
+// closes. Mappings keep the devices they bound.
+extern std::shared_ptr<gamepad::GameInputManager> gGIM;
+
+// The folder of a device's setting files, Documents/"Tavisk Utilities"/
+// product/"GamePad"/device, each level created on the way. The device name
+// comes from the device itself, so it is made a plain folder name first
+// (DeviceFolderName). Empty when there is no Documents folder.
+QString GetSaveFolderForGamePad(const QString& product, const QString& deviceName);
+// The setting file setting + ".txt" in that folder (not created); empty for a
+// setting name that is empty, starts with "." or holds "/".
+QString GetSaveFileForGamePad(const QString& product, const QString& deviceName, const QString& settingName);
+// "/" and NUL become "_", as does a leading "."; empty gives "_"; at most
+// 200 bytes of UTF-8, cut at a character boundary.
+QString DeviceFolderName(const QString& deviceName);
+bool IsUsableSettingName(const QString& settingName);
+
+QString kGP_InputDevice();
+QString kGP_Setting();
+QString kGP_Control();
 
 // Back to the state at program start (tests).
 void ResetForTests();

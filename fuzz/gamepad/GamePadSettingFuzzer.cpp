@@ -1,0 +1,40 @@
+// Arbitrary bytes as a game-pad setting file, through both readers and into
+// a mapping on a fake device: no crash, no hang, and a refused count names
+// its line.
+#include <QByteArray>
+#include <QTemporaryFile>
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "gamepad/PadSettingFile.h"
+#include "gamepad/rbPadMgrClass.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const gamepad::PadEditorRead editor = gamepad::ReadPadSettingForEditor(bytes, 7);
+    if (!editor.problem.isEmpty() && !editor.problem.startsWith(QStringLiteral("line "))) std::abort();
+    if (editor.rules.size() > bytes.count('\n') + bytes.count('\r') + 1) std::abort();
+    QString problem;
+    const auto rules = gamepad::ReadPadSettingRules(bytes, &problem);
+    if (rules.size() != editor.rules.size()) std::abort();
+
+    static const auto manager = [] {
+        auto m = std::make_shared<gamepad::FakeManager>();
+        auto pad = std::make_shared<gamepad::FakeDevice>(QStringLiteral("Pad"));
+        pad->add(QStringLiteral("Axis 0"), 1023);
+        pad->add(QStringLiteral("Button 0"), 1);
+        m->devices.append(pad);
+        gamepad::GameInputManager::SetFactory([m] { return m; });
+        return m;
+    }();
+    (void)manager;
+    QTemporaryFile file;
+    if (!file.open()) return 0;
+    file.write(bytes);
+    file.flush();
+    gamepad::rbPadMgrClass mapping(file.fileName(), QStringLiteral("Pad"), true);
+    mapping.GetNumber();
+    for (const QString& name : mapping.mVarNum) mapping.GetNumber(name);
+    return 0;
+}

@@ -1,0 +1,166 @@
+#include "gamepad/PadSettingFile.h"
+
+#include <QSaveFile>
+
+#include <algorithm>
+#include <limits>
+
+namespace gamepad {
+
+namespace {
+
+// The file's lines, ended by CR, LF or CR LF; a line past the end reads as
+// empty text, as the format says of a short file.
+class Lines {
+public:
+    explicit Lines(const QByteArray& data) {
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < data.size(); ++i) {
+            const char c = data.at(i);
+            if (c != '\r' && c != '\n') continue;
+            mLines.append(QString::fromUtf8(data.mid(start, i - start)));
+            if (c == '\r' && i + 1 < data.size() && data.at(i + 1) == '\n') ++i;
+            start = i + 1;
+        }
+        if (start < data.size()) mLines.append(QString::fromUtf8(data.mid(start)));
+    }
+    QString next() { return mPos < mLines.size() ? mLines.at(mPos++) : (++mPos, QString()); }
+    void skip(qsizetype n) { mPos += n; }
+    qsizetype position() const { return mPos; }  // lines read so far; the next is line position()+1
+    bool atEnd() const { return mPos >= mLines.size(); }
+    qsizetype remaining() const { return mPos >= mLines.size() ? 0 : mLines.size() - mPos; }
+
+private:
+    QStringList mLines;
+    qsizetype mPos = 0;
+};
+
+// A count read at line `line` that promises more groups of `groupLines` lines
+// than the file holds is cut to the groups that start inside the file.
+int boundedCount(int count, qsizetype line, qsizetype remaining, int groupLines, QString* problem) {
+    if (count < 0) count = 0;
+    const qsizetype fits = (remaining + groupLines - 1) / groupLines;
+    if (count > fits) {
+        if (problem && problem->isEmpty())
+            *problem = QStringLiteral("line %1: the count %2 is larger than the file holds").arg(line).arg(count);
+        return int(fits);
+    }
+    return count;
+}
+
+// Lines 1 to 4 and the element labels; returns n.
+int readElements(Lines& lines, QStringList* labels, int keep, QString* problem) {
+    lines.skip(3);
+    const int count = LeadingInteger(lines.next());
+    const int n = boundedCount(count, lines.position(), lines.remaining(), 2, problem);
+    for (int i = 0; i < n; ++i) {
+        lines.skip(1);
+        const QString label = lines.next();
+        if (labels && i < keep) labels->append(label);
+    }
+    return n;
+}
+
+int readRuleCount(Lines& lines, QString* problem) {
+    lines.skip(1);
+    const int count = LeadingInteger(lines.next());
+    return boundedCount(count, lines.position(), lines.remaining(), 8, problem);
+}
+
+}  // namespace
+
+int LeadingInteger(const QString& text) {
+    const QString t = text.trimmed();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < t.size() && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+'))) negative = t.at(i++) == QLatin1Char('-');
+    qint64 v = 0;
+    for (; i < t.size() && t.at(i) >= QLatin1Char('0') && t.at(i) <= QLatin1Char('9'); ++i) {
+        v = v * 10 + (t.at(i).unicode() - '0');
+        if (v > std::numeric_limits<int>::max()) v = qint64(std::numeric_limits<int>::max()) + 1;
+    }
+    if (negative) v = -v;
+    return int(std::clamp<qint64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+QByteArray WritePadSetting(const PadSettingModel& m) {
+    QByteArray out;
+    auto line = [&out](const QString& text) { out += text.toUtf8() + '\n'; };
+    line(QStringLiteral("DeviceName"));
+    line(m.deviceName);
+    line(QStringLiteral("ElementCount"));
+    line(QString::number(m.elementLabels.size()));
+    for (const QString& label : m.elementLabels) {
+        line(QStringLiteral("ElementName"));
+        line(label);
+    }
+    line(QStringLiteral("PadCount"));
+    line(QString::number(m.rules.size()));
+    for (const PadRuleRow& r : m.rules) {
+        line(QStringLiteral("PadName"));
+        line(r.element);
+        line(QStringLiteral("PadValue"));
+        line(r.value);
+        line(QStringLiteral("PadVariable"));
+        line(r.variable);
+        line(QStringLiteral("PadNumber"));
+        line(r.number + QLatin1Char('/') + r.mask);
+    }
+    return out;
+}
+
+bool SavePadSetting(const QString& path, const PadSettingModel& model, QString* error) {
+    QSaveFile file(path);
+    const QByteArray data = WritePadSetting(model);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+PadEditorRead ReadPadSettingForEditor(const QByteArray& data, int elementRows) {
+    PadEditorRead r;
+    Lines lines(data);
+    readElements(lines, &r.labels, elementRows, &r.problem);
+    const int m = readRuleCount(lines, &r.problem);
+    for (int i = 0; i < m; ++i) {
+        PadRuleRow row;
+        lines.skip(1);
+        row.element = lines.next();
+        lines.skip(1);
+        row.value = lines.next();
+        lines.skip(1);
+        row.variable = lines.next();
+        lines.skip(1);
+        const QString number = lines.next();
+        row.number = number.section(QLatin1Char('/'), 0, 0);
+        row.mask = QString::number(LeadingInteger(number.section(QLatin1Char('/'), 1, 1)));
+        r.rules.append(row);
+    }
+    return r;
+}
+
+QList<PadRuleText> ReadPadSettingRules(const QByteArray& data, QString* problem) {
+    QList<PadRuleText> rules;
+    Lines lines(data);
+    readElements(lines, nullptr, 0, problem);
+    const int m = readRuleCount(lines, problem);
+    for (int i = 0; i < m; ++i) {
+        PadRuleText t;
+        lines.skip(1);
+        t.element = lines.next();
+        lines.skip(1);
+        t.valueTest = lines.next();
+        lines.skip(1);
+        t.variable = lines.next();
+        lines.skip(1);
+        const QString number = lines.next();
+        t.result = number.section(QLatin1Char('/'), 0, 0);
+        t.mask = LeadingInteger(number.section(QLatin1Char('/'), 1, 1));
+        rules.append(t);
+    }
+    return rules;
+}
+
+}  // namespace gamepad
