@@ -1,6 +1,7 @@
 #include "app/gui/ProgramParts.h"
 
 #include "app/gui/App.h"
+#include "cmdref/gui/RbCmdRfcWin.h"
 #include "codewindow/document/gui/CodeWindowHost.h"
 #include "decompiler/VorplexMotion.h"
 #include "link/gui/TestWindow.h"
@@ -22,6 +23,7 @@ void InstallProgramParts(App& app) {
     // The controller palette is the main window; the test window is its tool.
     app.setPaletteFactory([] { return new TransmitWindow(); });
     app.registerTool(QStringLiteral("ControllerTest"), [] { TestWindow::ShowWindow(); });
+    app.registerTool(QStringLiteral("HelpShowCommandList"), [] { RbDB::OpenRbDBWindow(); });
     static MotionImporter importer;
     app.setMotionImporter(&importer);
 }

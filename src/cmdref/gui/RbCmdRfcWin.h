@@ -1,0 +1,110 @@
+#pragma once
+// The command reference window: the command list on the left, the chosen
+// command's styled reference page (or, while a command is being written,
+// its edit fields) on the right, the search strip above and the command
+// buttons below. One instance; RbDB::OpenRbDBWindow connects the database
+// and shows it.
+#include <QPointer>
+#include <QWidget>
+
+#include "app/gui/MenuBar.h"
+#include "cmdref/CommandTable.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTextEdit;
+class QToolButton;
+class QTreeWidget;
+
+class RbCmdRfcWin : public QWidget, public MenuTarget {
+    Q_OBJECT
+public:
+    // The open window, made (hidden) when there is none.
+    static RbCmdRfcWin* instance();
+    static bool isOpen();
+    ~RbCmdRfcWin() override;
+
+    void ClearReferenceFields();
+    void EditableReferenceFields(bool editable);
+    void UpdateCommandList();
+    void PopulateListBox(const QList<cmdref::CommandRow>& rows);
+
+    void NewCmd_Action();
+    void EditCmd_Action();
+    void SaveCmd_Action();
+    void DeleteCmd_Action();
+    // The hidden Load button: imports a tagged text file chosen by the user.
+    void PushButton1_Action();
+    // Stores the fields; false (the error shown) when the database refused.
+    bool AddRecord(QString* storedId);
+    void DeleteRecord();
+    // "Are you sure you want to delete the selected command "NAME"?"
+    bool ConfirmDelete(const QString& what);
+
+    // The fields as a record, and back.
+    cmdref::CommandRecord fieldsRecord() const;
+    // The row whose key is `commandId`, or -1.
+    int rowOfCommand(const QString& commandId) const;
+    void selectRow(int row);
+
+    // Controls by name, for the tests.
+    QTreeWidget* CommandLB;
+    QTextEdit* CmdEF;
+    QGroupBox* ReferenceGroupBox;
+    QLineEdit* NameEF;
+    QLineEdit* ClassifyEF;
+    QPlainTextEdit* AbstractEF;
+    QPlainTextEdit* StructureEF;
+    QPlainTextEdit* ExplanationEF;
+    QPlainTextEdit* ExsampleEF;
+    QCheckBox* Mrc3000CB;
+    QCheckBox* Mrc2000CB;
+    QLabel* StatCommandNumber;
+    QPushButton* NewCmd;
+    QPushButton* EditCmd;
+    QPushButton* SaveCmd;
+    QPushButton* DeleteCmd;
+    QPushButton* PushButton1;
+    QComboBox* SearchBy;
+    QComboBox* SearchOption;
+    QLineEdit* CommandSearchFor;
+    QToolButton* BevelButton1;
+    QWidget* content() const { return mContent; }
+
+    // --- MenuTarget ---
+    bool menuAction(const QString& name, int index) override;
+    void enableMenuItems(QSet<QString>& enabled) override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    RbCmdRfcWin();
+    void CommandLB_Change();
+    void showPage(const cmdref::CommandRecord& record);
+    void setFields(const cmdref::CommandRecord& record);
+    void layoutControls();
+    struct Placed {
+        QWidget* widget;
+        QRect design;
+        int anchors;
+    };
+    template <class W>
+    W* place(W* widget, int x, int y, int w, int h, int anchors);
+
+    QWidget* mContent;
+    KV7MenuBar* mMenuBar;
+    QList<Placed> mPlaced;
+    bool mFilling = false;
+};
+
+namespace RbDB {
+// Connects the command database and shows the command reference window;
+// with a database that cannot be opened the error is shown and no window opens.
+void OpenRbDBWindow();
+}  // namespace RbDB

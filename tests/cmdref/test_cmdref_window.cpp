@@ -1,0 +1,205 @@
+// The command reference window: opening, the page, editing and the anchors.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "cmdref/RbDB.h"
+#include "cmdref/gui/RbCmdRfcWin.h"
+#include "platform/SpecialFolders.h"
+#include "platform/UiSink.h"
+
+using namespace cmdref;
+
+namespace {
+
+class CommandWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(mDir.isValid());
+        QDir(mDir.path()).mkpath(QStringLiteral("docs"));
+        QDir(mDir.path()).mkpath(QStringLiteral("res"));
+        platform::SpecialFolders::setOverride(platform::SpecialFolders::Documents, mDir.filePath(QStringLiteral("docs")));
+        platform::SpecialFolders::setOverride(platform::SpecialFolders::Resources, mDir.filePath(QStringLiteral("res")));
+        platform::recordingUiSink().reset();
+        makeSeed();
+    }
+    void TearDown() override {
+        if (RbCmdRfcWin::isOpen()) delete RbCmdRfcWin::instance();
+        RbDB::Close();
+        platform::SpecialFolders::clearOverrides();
+        platform::recordingUiSink().reset();
+    }
+    void makeSeed() {
+        const QString path = mDir.filePath(QStringLiteral("res/DAZARORIR_COMMAND_EN.rsd"));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("seed"));
+            db.setDatabaseName(path);
+            ASSERT_TRUE(db.open());
+            QSqlQuery(db).exec(QString::fromLatin1(RbDB::kCreateTable));
+            CommandRecord move;
+            move.classify = QStringLiteral("Motor");
+            move.name = QStringLiteral("MOVE");
+            move.abstract = QStringLiteral("Moves servos");
+            move.mrc2000 = false;
+            move.structure = QStringLiteral("MOVE group, angles");
+            move.explanation = QStringLiteral("Sets the angles.");
+            move.exsample = QStringLiteral("MOVE G6A,100 ' pose");
+            for (const char* n : {"WAIT", "DELAY", "BEEP"}) {
+                CommandRecord r;
+                r.name = QString::fromLatin1(n);
+                r.classify = QStringLiteral("Flow");
+                ASSERT_TRUE(StoreRecord(db, r, nullptr, nullptr));
+            }
+            ASSERT_TRUE(StoreRecord(db, move, nullptr, nullptr));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("seed"));
+    }
+    RbCmdRfcWin* open() {
+        RbDB::OpenRbDBWindow();
+        EXPECT_TRUE(RbCmdRfcWin::isOpen());
+        RbCmdRfcWin* w = RbCmdRfcWin::instance();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        return w;
+    }
+    QStringList listed(RbCmdRfcWin* w) {
+        QStringList names;
+        for (int i = 0; i < w->CommandLB->topLevelItemCount(); ++i) names << w->CommandLB->topLevelItem(i)->text(0);
+        return names;
+    }
+    QString selectedName(RbCmdRfcWin* w) {
+        const auto items = w->CommandLB->selectedItems();
+        return items.isEmpty() ? QString() : items.first()->text(0);
+    }
+    // New, Edit, Delete, Save enabled; edit view shown.
+    QString state(RbCmdRfcWin* w) {
+        auto on = [](QPushButton* b) { return b->isEnabled() ? '1' : '0'; };
+        return QStringLiteral("%1%2%3%4 %5")
+            .arg(on(w->NewCmd))
+            .arg(on(w->EditCmd))
+            .arg(on(w->DeleteCmd))
+            .arg(on(w->SaveCmd))
+            .arg(w->ReferenceGroupBox->isVisible() ? QStringLiteral("edit") : QStringLiteral("page"));
+    }
+    QTemporaryDir mDir;
+};
+
+TEST_F(CommandWindow, OpensOnTheFirstCommandWithTintedRowsAndKeepsItsAnchors) {
+    RbCmdRfcWin* w = open();
+    EXPECT_EQ(w->CommandLB->headerItem()->text(0), QStringLiteral("Command"));
+    EXPECT_EQ(listed(w), (QStringList{"WAIT", "DELAY", "BEEP", "MOVE"}));
+    EXPECT_EQ(selectedName(w), QStringLiteral("WAIT"));
+    EXPECT_TRUE(w->CmdEF->isVisible());
+    EXPECT_FALSE(w->ReferenceGroupBox->isVisible());
+    EXPECT_TRUE(w->CmdEF->toPlainText().startsWith(QStringLiteral("Flow")));
+    EXPECT_TRUE(w->StatCommandNumber->text().isEmpty()) << "the opening step clears the hidden fields";
+    EXPECT_FALSE(w->PushButton1->isVisible());
+    EXPECT_EQ(state(w), QStringLiteral("1100 page")) << "browsing with the first row selected";
+
+    w->selectRow(3);
+    EXPECT_TRUE(w->CmdEF->toPlainText().contains(QStringLiteral("DA-Z3000 Model only")));
+    EXPECT_EQ(w->NameEF->text(), QStringLiteral("MOVE"));
+    QDir().mkpath(QStringLiteral(KV7_TEST_OUTPUT));
+    const QImage shot = w->grab().toImage();
+    shot.save(QStringLiteral(KV7_TEST_OUTPUT "/cmdref_window.png"));
+    // Row 0 is tinted, row 1 is not.
+    const QRect row0 = w->CommandLB->visualItemRect(w->CommandLB->topLevelItem(0));
+    const QRect row1 = w->CommandLB->visualItemRect(w->CommandLB->topLevelItem(1));
+    const QImage list = w->CommandLB->viewport()->grab().toImage();
+    EXPECT_EQ(list.pixelColor(row0.right() - 2, row0.center().y()), QColor(0xED, 0xF3, 0xFE));
+    EXPECT_NE(list.pixelColor(row1.right() - 2, row1.center().y()), QColor(0xED, 0xF3, 0xFE));
+
+    const QPoint saveFromRight(w->content()->width() - w->SaveCmd->x(), w->content()->height() - w->SaveCmd->y());
+    w->resize(500, 400 + (w->height() - w->content()->height()));
+    QTest::qWait(20);
+    EXPECT_EQ(w->content()->size(), QSize(500, 400));
+    EXPECT_EQ(w->CommandLB->geometry(), QRect(0, 0, 160, 524 - 170));
+    EXPECT_EQ(w->CmdEF->geometry(), QRect(172, 42, 439 - 119, 477 - 170));
+    EXPECT_EQ(QPoint(w->content()->width() - w->SaveCmd->x(), w->content()->height() - w->SaveCmd->y()), saveFromRight);
+    EXPECT_EQ(w->NewCmd->geometry(), QRect(20, 536 - 170, 69, 20));
+    EXPECT_EQ(w->BevelButton1->x(), 585 - 119);
+    EXPECT_EQ(w->Mrc3000CB->x(), 480 - 119);
+}
+
+TEST_F(CommandWindow, NewEditSaveAndDeleteFollowTheButtonTable) {
+    RbCmdRfcWin* w = open();
+    QTest::mouseClick(w->NewCmd, Qt::LeftButton);
+    EXPECT_EQ(state(w), QStringLiteral("0001 edit"));
+    EXPECT_TRUE(w->NameEF->text().isEmpty());
+    EXPECT_TRUE(w->Mrc3000CB->isChecked() && w->Mrc2000CB->isChecked());
+    QTest::keyClicks(w->NameEF, QStringLiteral("A'B"));
+    QTest::mouseClick(w->SaveCmd, Qt::LeftButton);
+    EXPECT_EQ(selectedName(w), QStringLiteral("A'B"));
+    EXPECT_EQ(state(w), QStringLiteral("1100 page"));
+    EXPECT_TRUE(w->NameEF->isReadOnly());
+
+    QTest::mouseClick(w->EditCmd, Qt::LeftButton);
+    EXPECT_EQ(state(w), QStringLiteral("0111 edit"));
+    w->AbstractEF->setFocus();
+    QTest::keyClicks(w->AbstractEF, QStringLiteral("quoted"));
+    QTest::mouseClick(w->SaveCmd, Qt::LeftButton);
+    EXPECT_EQ(selectedName(w), QStringLiteral("A'B"));
+    EXPECT_EQ(w->AbstractEF->toPlainText(), QStringLiteral("quoted"));
+    EXPECT_TRUE(w->CmdEF->toPlainText().contains(QStringLiteral("quoted")));
+
+    QTest::mouseClick(w->EditCmd, Qt::LeftButton);
+    platform::recordingUiSink().answers = {0};  // Cancel
+    QTest::mouseClick(w->DeleteCmd, Qt::LeftButton);
+    ASSERT_EQ(platform::recordingUiSink().messages.size(), 1);
+    EXPECT_EQ(platform::recordingUiSink().messages[0].message,
+              QStringLiteral("Are you sure you want to delete the selected command \"A'B\"?"));
+    EXPECT_EQ(state(w), QStringLiteral("0111 edit"));
+    EXPECT_EQ(listed(w).size(), 5);
+
+    platform::recordingUiSink().answers = {1};  // Delete
+    QTest::mouseClick(w->DeleteCmd, Qt::LeftButton);
+    EXPECT_FALSE(listed(w).contains(QStringLiteral("A'B")));
+    EXPECT_TRUE(w->CommandLB->selectedItems().isEmpty());
+    EXPECT_TRUE(w->CmdEF->toPlainText().isEmpty());
+    EXPECT_EQ(state(w), QStringLiteral("1000 page"));
+    QSqlQuery q(RbDB::database());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT count(*) FROM DAZARORIR_COMMAND")));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 4);
+}
+
+TEST_F(CommandWindow, ASavedCommandHiddenByTheSearchClearsTheSearchAndIsSelected) {
+    RbCmdRfcWin* w = open();
+    QTest::keyClicks(w->CommandSearchFor, QStringLiteral("B"));
+    EXPECT_EQ(listed(w), QStringList{QStringLiteral("BEEP")});
+    QTest::mouseClick(w->NewCmd, Qt::LeftButton);
+    QTest::keyClicks(w->NameEF, QStringLiteral("MOVEX"));
+    QTest::mouseClick(w->SaveCmd, Qt::LeftButton);
+    EXPECT_TRUE(w->CommandSearchFor->text().isEmpty());
+    EXPECT_EQ(selectedName(w), QStringLiteral("MOVEX"));
+}
+
+TEST_F(CommandWindow, ARefusedSaveKeepsWhatWasTyped) {
+    RbCmdRfcWin* w = open();
+    QSqlQuery q(RbDB::database());
+    ASSERT_TRUE(q.exec(QStringLiteral("CREATE TRIGGER no_insert BEFORE INSERT ON DAZARORIR_COMMAND "
+                                      "BEGIN SELECT RAISE(ABORT, 'read only'); END")));
+    QTest::mouseClick(w->NewCmd, Qt::LeftButton);
+    QTest::keyClicks(w->NameEF, QStringLiteral("NEWCMD"));
+    QTest::mouseClick(w->SaveCmd, Qt::LeftButton);
+    ASSERT_EQ(platform::recordingUiSink().messages.size(), 1);
+    EXPECT_TRUE(platform::recordingUiSink().messages[0].message.startsWith(QStringLiteral("Database Error: ")));
+    EXPECT_EQ(state(w), QStringLiteral("0001 edit"));
+    EXPECT_EQ(w->NameEF->text(), QStringLiteral("NEWCMD"));
+    EXPECT_EQ(listed(w).size(), 4);
+}
+
+}  // namespace
