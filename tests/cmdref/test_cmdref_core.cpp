@@ -3,12 +3,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include "cmdref/CommandTable.h"
 #include "cmdref/RbDB.h"
 #include "cmdref/ReferencePage.h"
+#include "cmdref/TaggedImport.h"
 #include "platform/SpecialFolders.h"
 #include "platform/UiSink.h"
 
@@ -249,6 +251,150 @@ TEST(ReferencePageBuilder, NameWordsAreColouredCaseBlindAndCommentsWin) {
     const int body = int(page.text.indexOf(QStringLiteral("wait")));
     EXPECT_EQ(blue, (QList<int>{body, body + 7, body + 17}));
     EXPECT_EQ(red, QList<int>{body + 5});
+}
+
+}  // namespace
+
+namespace {
+
+QByteArray lines(std::initializer_list<const char*> list) {
+    QByteArray out;
+    for (const char* l : list) out += QByteArray(l) + '\n';
+    return out;
+}
+
+TEST(TaggedImport, EntriesReadAsTheTagsSay) {
+    const QByteArray dim = lines({"<COMMAND>", "DIM", "declare", "Declares a variable", "<STRACTURE>", "3000",
+                                  "DIM name AS type", "<EXPLANATION>", "Declares it.", "<EXSAMPLE>", "DIM A AS BYTE",
+                                  "<----"});
+    TaggedParse p = ParseTaggedText(dim);
+    ASSERT_TRUE(p.error.isEmpty()) << p.error.toStdString();
+    ASSERT_EQ(p.records.size(), 1);
+    const CommandRecord& r = p.records[0];
+    EXPECT_EQ(r.name, QStringLiteral("DIM"));
+    EXPECT_EQ(r.classify, QStringLiteral("declare"));
+    EXPECT_EQ(r.abstract, QStringLiteral("Declares a variable"));
+    EXPECT_EQ(r.structure, QStringLiteral("DIM name AS type\r"));
+    EXPECT_EQ(r.explanation, QStringLiteral("Declares it.\r"));
+    EXPECT_EQ(r.exsample, QStringLiteral("DIM A AS BYTE\r"));
+    EXPECT_TRUE(r.mrc3000);
+    EXPECT_FALSE(r.mrc2000);
+
+    QByteArray both = dim;
+    both.replace("3000\n", "3000\n2000\n");
+    EXPECT_FALSE(ParseTaggedText(both).records[0].mrc3000);
+    EXPECT_FALSE(ParseTaggedText(both).records[0].mrc2000);
+    QByteArray none = dim;
+    none.replace("3000\n", "");
+    EXPECT_TRUE(ParseTaggedText(none).records[0].mrc3000 && ParseTaggedText(none).records[0].mrc2000);
+    QByteArray textMark = none;
+    textMark.replace("DIM A AS BYTE\n", "3000\n");
+    EXPECT_EQ(ParseTaggedText(textMark).records[0].exsample, QStringLiteral("3000\r"));
+    EXPECT_TRUE(ParseTaggedText(textMark).records[0].mrc2000);
+
+    QByteArray lower = none;
+    lower.replace("<STRACTURE>", "x <stracture> y").replace("<EXPLANATION>", "<Explanation>:").replace("<COMMAND>", "-- <command>");
+    lower.replace("\n", "\r\n");
+    EXPECT_EQ(ParseTaggedText(lower).records.value(0).structure, QStringLiteral("DIM name AS type\r"));
+
+    const TaggedParse early = ParseTaggedText(lines({"<COMMAND>", "X", "c", "a", "<STRACTURE>", "s", "<EXPLANATION>",
+                                                      "told", "<----"}));
+    ASSERT_EQ(early.records.size(), 1);
+    EXPECT_EQ(early.records[0].explanation, QStringLiteral("told\r"));
+    EXPECT_TRUE(early.records[0].exsample.isEmpty());
+
+    // An entry without a structure part does not take the lines after the
+    // previous entry's end marker.
+    const TaggedParse two = ParseTaggedText(dim + lines({"stray", "<COMMAND>", "Y", "c", "a", "<EXPLANATION>", "e",
+                                                         "<----"}));
+    ASSERT_EQ(two.records.size(), 2);
+    EXPECT_TRUE(two.records[1].structure.isEmpty());
+}
+
+TEST(TaggedImport, AFaultStoresNothingAndNamesItsLine) {
+    struct Case {
+        QByteArray text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {lines({"<COMMAND>", "A", "c", "a", "<EXPLANATION>", "e", "<----", "<COMMAND>", "B", "c", "a",
+                "<EXPLANATION>", "e"}),
+         "Nothing imported: line 13: the entry \"B\" of line 9 is not ended before the end of the file"},
+        {lines({"intro", "<EXPLANATION>", "e"}), "Nothing imported: line 2: <EXPLANATION> outside an entry"},
+        {lines({"<COMMAND>", "A", "c", "a", "<EXSAMPLE>", "x", "<COMMAND>", "B", "c", "a"}),
+         "Nothing imported: line 7: the entry \"A\" of line 2 is not ended before the next one"},
+    };
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("import"));
+    db.setDatabaseName(QStringLiteral(":memory:"));
+    ASSERT_TRUE(db.open());
+    QSqlQuery(db).exec(QString::fromLatin1(RbDB::kCreateTable));
+    for (const Case& c : cases) {
+        const ImportResult r = ImportTaggedText(db, c.text);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.message, QString::fromUtf8(c.message));
+        EXPECT_EQ(r.count, 0);
+    }
+    const ImportResult good = ImportTaggedText(db, lines({"<COMMAND>", "A", "c", "a", "<EXSAMPLE>", "x", "<----"}));
+    EXPECT_TRUE(good.ok);
+    EXPECT_EQ(good.message, QStringLiteral("1 commands imported"));
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("SELECT count(*) FROM DAZARORIR_COMMAND"));
+    q.next();
+    EXPECT_EQ(q.value(0).toInt(), 1) << "only the good import stored anything";
+    const ImportResult unreadable = ImportTaggedFile(db, QStringLiteral("/nonexistent/x.txt"));
+    EXPECT_FALSE(unreadable.ok);
+    EXPECT_TRUE(unreadable.message.startsWith(QStringLiteral("Nothing imported: line 0: the file cannot be read")));
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("import"));
+}
+
+TEST(CommandSeed, TheShippedSeedIsTheImportOfItsSourceAndCoversEveryCommandWord) {
+    const QString resources = QStringLiteral(KV7_SOURCE_RESOURCES);
+    QSqlDatabase fresh = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fresh"));
+    fresh.setDatabaseName(QStringLiteral(":memory:"));
+    ASSERT_TRUE(fresh.open());
+    QSqlQuery(fresh).exec(QString::fromLatin1(RbDB::kCreateTable));
+    const ImportResult r = ImportTaggedFile(fresh, resources + QStringLiteral("/cmdref/DAZARORIR_COMMAND_EN.txt"));
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    QSqlDatabase shipped = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("shipped"));
+    shipped.setDatabaseName(resources + QStringLiteral("/DAZARORIR_COMMAND_EN.rsd"));
+    shipped.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    ASSERT_TRUE(shipped.open());
+    auto dump = [](QSqlDatabase db) {
+        QStringList rows;
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SELECT * FROM DAZARORIR_COMMAND ORDER BY CommandID"));
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < 9; ++i) cells << q.value(i).toString();
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows;
+    };
+    const QStringList freshRows = dump(fresh);
+    EXPECT_EQ(freshRows, dump(shipped)) << "run tools/kv7cmdseed after changing the source";
+    QSet<QString> names;
+    {
+        QSqlQuery q(shipped);
+        q.exec(QStringLiteral("SELECT Name FROM DAZARORIR_COMMAND"));
+        while (q.next()) names.insert(q.value(0).toString());
+    }
+    QFile list(resources + QStringLiteral("/DazaRorirCmdList.txt"));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    int words = 0;
+    for (const QByteArray& line : list.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.trimmed().split('\t');
+        if (fields.size() < 2 || fields[1] == "group") continue;
+        ++words;
+        EXPECT_TRUE(names.contains(QString::fromLatin1(fields[0]))) << fields[0].constData();
+    }
+    EXPECT_GT(words, 100);
+    for (QSqlDatabase* db : {&fresh, &shipped}) db->close();
+    fresh = QSqlDatabase();
+    shipped = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("fresh"));
+    QSqlDatabase::removeDatabase(QStringLiteral("shipped"));
 }
 
 }  // namespace
