@@ -3,6 +3,7 @@
 #include "app/gui/App.h"
 #include "cmdref/gui/RbCmdRfcWin.h"
 #include "codewindow/document/gui/CodeWindowHost.h"
+#include "codewindow/document/gui/CodeWindowServices.h"
 #include "decompiler/VorplexMotion.h"
 #include "link/gui/TestWindow.h"
 #include "link/gui/TransmitWindow.h"
@@ -24,6 +25,7 @@ void InstallProgramParts(App& app) {
     app.setPaletteFactory([] { return new TransmitWindow(); });
     app.registerTool(QStringLiteral("ControllerTest"), [] { TestWindow::ShowWindow(); });
     app.registerTool(QStringLiteral("HelpShowCommandList"), [] { RbDB::OpenRbDBWindow(); });
+    CodeWindowServices::instance().tools.commandList = [](CodeWindow&) { RbDB::OpenRbDBWindow(); };
     static MotionImporter importer;
     app.setMotionImporter(&importer);
 }

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include "app/core/ControllerPalette.h"
 #include "app/core/PreferClass.h"
@@ -22,7 +23,10 @@
 #include "app/gui/App.h"
 #include "app/gui/DiplomaticWindow.h"
 #include "app/gui/MenuBar.h"
+#include "app/gui/MyPicBtnClass.h"
 #include "app/gui/ProgramParts.h"
+#include "cmdref/gui/RbCmdRfcWin.h"
+#include "codewindow/document/gui/CodeWindow.h"
 #include "platform/Log.h"
 #include "platform/SpecialFolders.h"
 #include "platform/UiSink.h"
@@ -172,3 +176,21 @@ TEST_F(ProgramTest, ShortcutsFollowTheStateReachedByTypingWithoutOpeningAMenu) {
 }
 
 }  // namespace
+
+TEST_F(ProgramTest, TheCommandListItemAndTheReferencesButtonOpenTheCommandReference) {
+    ASSERT_EQ(mApp.Event_Open(), -1);
+    platform::recordingUiSink().reset();
+    mApp.menuAction(QStringLiteral("HelpShowCommandList"), -1);
+    ASSERT_TRUE(RbCmdRfcWin::isOpen());
+    RbCmdRfcWin* w = RbCmdRfcWin::instance();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_GT(w->CommandLB->topLevelItemCount(), 100) << "the shipped seed was copied";
+    EXPECT_EQ(platform::recordingUiSink().beeps, 0);
+    delete w;
+    ASSERT_TRUE(mApp.menuAction(QStringLiteral("FileNew"), -1));
+    auto* code = qobject_cast<CodeWindow*>(gCodeWinRef.open().first());
+    ASSERT_NE(code, nullptr);
+    emit code->ReferencesBB->Action();
+    EXPECT_TRUE(RbCmdRfcWin::isOpen());
+    EXPECT_EQ(platform::recordingUiSink().beeps, 0);
+}
