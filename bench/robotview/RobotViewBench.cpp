@@ -1,8 +1,11 @@
-// One tick of the pose follower on a MOVE G24 line of a 200-line source:
-// reading the lines under the caret, posing all 24 joints and re-posing the
-// model for its grounding. Nothing is drawn (a headless space).
+// One tick of the pose follower on a MOVE G24 line of a 200-line source
+// (reading the lines under the caret, posing all 24 joints, re-posing the
+// model for its grounding), and the answer to one MOVE event of a running
+// program (body step, re-pose of the 26 joints, accelerometer, redraw
+// request). Nothing is drawn (a headless space).
 #include "codewindow/editing/EditBuffer.h"
 #include "codewindow/robotview/RobotView.h"
+#include "codewindow/robotview/SimHost.h"
 #include "model3d/ModelResources.h"
 #include "model3d/robo3D.h"
 #include "scene/Scene.h"
@@ -41,6 +44,27 @@ void BM_FollowerTickOnMoveG24Line(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FollowerTickOnMoveG24Line)->Unit(benchmark::kMicrosecond);
+
+void BM_MoveEventAnswer(benchmark::State& state) {
+    robo3D::Init();
+    robo3D::gFloor3D = robo3D::PartModelText(QStringLiteral("GreenRect20.3dmf"));
+    robotview::RobotView view(std::make_shared<scene::Space3D>());
+    view.Open();
+    robotview::SimHost host(view);
+    int sliders = 0;
+    host.tools.setAdSlider = [&](int, int v) { sliders += v; };
+    std::array<double, 24> angles{};
+    std::array<double, 6> body{};
+    int k = 0;
+    for (auto _ : state) {
+        ++k;
+        for (size_t c = 0; c < angles.size(); ++c) angles[c] = 80 + (k + int(c)) % 40;
+        body[3] = 0.001 * (k % 100);
+        host.MOVE(angles, body);
+    }
+    benchmark::DoNotOptimize(sliders);
+}
+BENCHMARK(BM_MoveEventAnswer)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
