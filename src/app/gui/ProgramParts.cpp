@@ -8,6 +8,7 @@
 #include "link/gui/TestWindow.h"
 #include "link/gui/TransmitWindow.h"
 #include "model3d/Robo3DPrefsHook.h"
+#include "simpanels/gui/SimPanels.h"
 
 namespace {
 class MotionImporter : public dazaRorirUtil::IMotionImporter {
@@ -20,6 +21,7 @@ public:
 
 void InstallProgramParts(App& app) {
     robo3D::InstallPrefsHook();
+    simpanels::InstallSimPanels();
     InstallCodeWindows(app);
     // The controller palette is the main window; the test window is its tool.
     app.setPaletteFactory([] { return new TransmitWindow(); });

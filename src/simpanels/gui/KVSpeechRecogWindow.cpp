@@ -1,0 +1,87 @@
+#include "simpanels/gui/KVSpeechRecogWindow.h"
+
+#include "simpanels/gui/FormControls.h"
+
+#include <QButtonGroup>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace simpanels {
+
+QPointer<KVSpeechRecogWindow> KVSpeechRecogWindow::sInstance;
+
+
+KVSpeechRecogWindow* KVSpeechRecogWindow::Instance() {
+    if (!sInstance) {
+        sInstance = new KVSpeechRecogWindow();
+        sInstance->show();
+    }
+    sInstance->raise();
+    return sInstance;
+}
+
+KVSpeechRecogWindow* KVSpeechRecogWindow::Existing() { return sInstance; }
+
+KVSpeechRecogWindow::KVSpeechRecogWindow() : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Speech Recognition"));
+    setFixedSize(280, 160);
+
+    mDrenBB = MakeBevel(this, DrennixWord().caption, QRect(20, 14, 240, 30), 12);
+    for (int i = 0; i < 9; ++i) {
+        mRcgBB[size_t(i)] = MakeBevel(this, CommandWords()[size_t(i)].caption,
+                                      QRect(20 + 80 * (i % 3), 47 + 24 * (i / 3), 80, 24), 11);
+    }
+    const struct { const char* caption; QRect geometry; } radios[3] = {
+        {"OFF", QRect(35, 131, 50, 20)}, {"Speech", QRect(91, 131, 70, 20)}, {"Recognize", QRect(166, 131, 80, 20)}};
+    auto* group = new QButtonGroup(this);
+    // A new panel shows the stored choice: the clicks follow it.
+    const int stored = SpeechRecognitionLogic::StoredChoice();
+    for (int k = 0; k < 3; ++k) {
+        auto* rb = new QRadioButton(QString::fromLatin1(radios[k].caption), this);
+        SetTextSize(rb, 11);
+        rb->setGeometry(radios[k].geometry);
+        rb->setChecked(k == stored);
+        rb->setEnabled(k != kSpeechRecognize);
+        group->addButton(rb, k);
+        mSpeechRB[size_t(k)] = rb;
+    }
+    if (stored < kSpeechOff || stored > kSpeechRecognize) {
+        group->setExclusive(false);  // exclusive groups always keep one button checked
+        for (QRadioButton* rb : mSpeechRB) rb->setChecked(false);
+        group->setExclusive(true);
+    }
+    mCloseTimer.setSingleShot(true);
+    mCloseTimer.setInterval(kCloseDelayMs);
+    ShowState();
+
+    connect(mDrenBB, &QPushButton::clicked, this, &KVSpeechRecogWindow::DrenBB_Action);
+    for (int i = 0; i < 9; ++i) connect(mRcgBB[size_t(i)], &QPushButton::clicked, this, [this, i] { RcgBB_Action(i); });
+    connect(group, &QButtonGroup::idClicked, this, &KVSpeechRecogWindow::SpeechRB_Action);
+    connect(&mCloseTimer, &QTimer::timeout, this, &KVSpeechRecogWindow::CloseTimer_Action);
+}
+
+QPushButton* KVSpeechRecogWindow::RcgBB(int i) const { return i >= 0 && i < 9 ? mRcgBB[size_t(i)] : nullptr; }
+QRadioButton* KVSpeechRecogWindow::SpeechRB(int k) const { return k >= 0 && k < 3 ? mSpeechRB[size_t(k)] : nullptr; }
+
+void KVSpeechRecogWindow::ShowState() {
+    mDrenBB->setEnabled(mLogic.NameEnabled());
+    for (QPushButton* b : mRcgBB) b->setEnabled(mLogic.WordsEnabled());
+}
+
+void KVSpeechRecogWindow::DrenBB_Action() {
+    mLogic.ClickName();
+    ShowState();
+}
+
+void KVSpeechRecogWindow::RcgBB_Action(int i) {
+    mLogic.ClickWord(i);
+    ShowState();
+    if (mLogic.state() == SpeechRecognitionLogic::State::Closing) mCloseTimer.start();
+}
+
+void KVSpeechRecogWindow::SpeechRB_Action(int k) { SpeechRecognitionLogic::ChooseSpeaking(k); }
+
+void KVSpeechRecogWindow::CloseTimer_Action() { close(); }
+
+}  // namespace simpanels

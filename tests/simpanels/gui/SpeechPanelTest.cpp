@@ -1,0 +1,113 @@
+// The speech-recognition panel's window, and speaking through the system's engine.
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "../SpeechFake.h"
+#include "simpanels/gui/KVSpeechRecogWindow.h"
+#include "simpanels/gui/QtSpeechEngine.h"
+
+using namespace simpanels;
+
+namespace {
+// Clicks as the user does, so the window's own connections are what is tested.
+void Click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+
+void CloseAnyPanel() {
+    if (KVSpeechRecogWindow* w = KVSpeechRecogWindow::Existing()) w->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+}  // namespace
+
+TEST(SpeechPanelTest, FormAndStoredChoiceShown) {
+    for (int stored : {0, 1, 2, 7}) {
+        SpeechFixture fx;
+        dazaRorirUtil::gPref->mSpeechRecognitionONOFF = stored;
+        KVSpeechRecogWindow* w = KVSpeechRecogWindow::Instance();
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->size(), QSize(280, 160));
+        EXPECT_EQ(w->windowTitle(), "Speech Recognition");
+        EXPECT_EQ(w->DrenBB()->geometry(), QRect(20, 14, 240, 30));
+        EXPECT_EQ(w->RcgBB(4)->geometry(), QRect(100, 71, 80, 24));
+        EXPECT_EQ(w->RcgBB(8)->text(), "リモコン");
+        EXPECT_EQ(w->RcgBB(9), nullptr);
+        EXPECT_EQ(w->SpeechRB(3), nullptr);
+        EXPECT_TRUE(w->DrenBB()->isEnabled());
+        for (int i = 0; i < 9; ++i) EXPECT_FALSE(w->RcgBB(i)->isEnabled());
+        EXPECT_FALSE(w->SpeechRB(2)->isEnabled());
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(w->SpeechRB(k)->isChecked(), k == stored) << stored << " " << k;
+        // Making the panel writes nothing and makes no speech object.
+        EXPECT_TRUE(fx.SettingsFileLines().isEmpty());
+        EXPECT_FALSE(SpeechModule::gSpeech);
+        if (stored == 1) {
+            QDir().mkpath(QStringLiteral(KV7_TEST_OUTPUT));
+            w->grab().save(QStringLiteral(KV7_TEST_OUTPUT "/speech_panel.png"));
+        }
+        CloseAnyPanel();
+    }
+}
+
+TEST(SpeechPanelTest, ClicksPostSpeakAndRemoconCloses) {
+    SpeechFixture fx;
+    dazaRorirUtil::gPref->mSpeechRecognitionONOFF = 1;
+    KVSpeechRecogWindow* w = KVSpeechRecogWindow::Instance();
+    EXPECT_EQ(KVSpeechRecogWindow::Instance(), w);  // one panel
+    Click(w->DrenBB());
+    EXPECT_EQ(rbPadModule::GetResultValue(), 127);
+    EXPECT_FALSE(w->DrenBB()->isEnabled());
+    EXPECT_TRUE(w->RcgBB(0)->isEnabled());
+    Click(w->RcgBB(4));
+    EXPECT_EQ(rbPadModule::GetResultValue(), 133);
+    EXPECT_TRUE(w->DrenBB()->isEnabled());
+    EXPECT_FALSE(w->RcgBB(4)->isEnabled());
+    Click(w->DrenBB());
+    Click(w->RcgBB(8));
+    EXPECT_EQ(rbPadModule::GetResultValue(), 137);
+    EXPECT_FALSE(w->DrenBB()->isEnabled());
+    EXPECT_FALSE(w->RcgBB(0)->isEnabled());
+    EXPECT_TRUE(w->CloseTimer()->isActive());
+    EXPECT_EQ(w->CloseTimer()->interval(), 500);
+    QPointer<KVSpeechRecogWindow> old(w);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return old.isNull(); }, 2000));
+    EXPECT_EQ(fx.log->said.size(), 4u);
+    EXPECT_EQ(fx.log->said.at(1).first, "Con Nitch Wa");
+    // The next request makes a fresh panel.
+    KVSpeechRecogWindow* fresh = KVSpeechRecogWindow::Instance();
+    EXPECT_TRUE(fresh->DrenBB()->isEnabled());
+    EXPECT_FALSE(fresh->RcgBB(0)->isEnabled());
+    CloseAnyPanel();
+}
+
+TEST(SpeechPanelTest, RadioWritesSettingsAndCloseBoxPostsNothing) {
+    SpeechFixture fx;
+    KVSpeechRecogWindow* w = KVSpeechRecogWindow::Instance();
+    Click(w->SpeechRB(0));
+    EXPECT_EQ(fx.SettingAfter("SpeechRecognitionONOFF"), "0");
+    EXPECT_FALSE(SpeechModule::gSpeech);
+    Click(w->DrenBB());
+    EXPECT_TRUE(fx.log->said.empty());
+    Click(w->SpeechRB(1));
+    EXPECT_EQ(fx.SettingAfter("SpeechRecognitionONOFF"), "1");
+    EXPECT_TRUE(SpeechModule::gSpeech);
+    Click(w->RcgBB(2));
+    EXPECT_EQ(fx.log->said, (std::vector<QPair<QString, int>>{{"He dahlia ", 1}}));
+    EXPECT_EQ(rbPadModule::GetResultValue(), 131);
+    EXPECT_EQ(rbPadModule::GetResultValue(), -1);
+    CloseAnyPanel();  // the close box
+    EXPECT_EQ(rbPadModule::GetResultValue(), -1);
+    EXPECT_EQ(KVSpeechRecogWindow::Existing(), nullptr);
+}
+
+TEST(SpeechPanelTest, SystemEngineSmoke) {
+    SpeechQOR s(MakeQtSpeechEngine());
+    if (!s.mAvailable) GTEST_SKIP() << "no speech engine on this machine";
+    EXPECT_GE(s.mVoiceCount, 1);
+    const QString name = s.GetVoiceName(1);
+    EXPECT_FALSE(name.isEmpty());
+    EXPECT_NE(name, "?");
+    s.SpeechString("Hello_robot");
+    QTest::qWait(50);
+}
