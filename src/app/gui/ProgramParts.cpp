@@ -8,7 +8,9 @@
 #include "link/gui/TestWindow.h"
 #include "link/gui/TransmitWindow.h"
 #include "model3d/Robo3DPrefsHook.h"
+#include "simpanels/SpeechQOR.h"
 #include "simpanels/gui/SimPanels.h"
+#include "simpanels/gui/SrcPlayerDefaultWindow.h"
 
 namespace {
 class MotionImporter : public dazaRorirUtil::IMotionImporter {
@@ -23,6 +25,9 @@ void InstallProgramParts(App& app) {
     robo3D::InstallPrefsHook();
     simpanels::InstallSimPanels();
     InstallCodeWindows(app);
+    auto& tools = CodeWindowServices::instance().tools;
+    tools.playSettings = [](CodeWindow&) { simpanels::SrcPlayerDefaultWindow::ShowPanel(); };
+    tools.speak = [](CodeWindow&, const QString& text) { simpanels::SpeechModule::Speech(text); };
     // The controller palette is the main window; the test window is its tool.
     app.setPaletteFactory([] { return new TransmitWindow(); });
     app.registerTool(QStringLiteral("ControllerTest"), [] { TestWindow::ShowWindow(); });
