@@ -3,7 +3,6 @@
 #include "app/core/dazaRorirUtil.h"
 #include "link/LinkBytes.h"
 #include "platform/Localization.h"
-#include "platform/Log.h"
 #include "platform/UiSink.h"
 
 #include <QFileInfo>
@@ -26,6 +25,8 @@ const QByteArray kStatusCommand = QByteArrayLiteral("STATUS_COMMAND");
 const QByteArray kSendString = QByteArrayLiteral("SEND_STRING_COMMAND");
 const QByteArray kTerminal = QByteArrayLiteral("TerminalCommand");
 const QString kGetProgramCode = QStringLiteral("Get_PROGRAM_CODE");
+// The program that a delete stores in place of the user's.
+constexpr char kDeleteName[] = "NoData!!";
 
 // Addresses of the controller's program checksum (SRAM) and the stored
 // program's info block (external EEPROM).
@@ -74,6 +75,11 @@ TransmitEngine::TransmitEngine(LinkSettings* settings, SerialLink* link,
     connect(&mDirectCommandTimer, &QTimer::timeout, this, &TransmitEngine::DirectCommandTimer_Action);
     mSerialBackUpTimer.setInterval(2);
     connect(&mSerialBackUpTimer, &QTimer::timeout, this, &TransmitEngine::DoSerialRead);
+    // The modem sends its line end bytes back to back: a CR that no LF has
+    // followed within this time ends the line by itself.
+    mModemLineTimer.setSingleShot(true);
+    mModemLineTimer.setInterval(30);
+    connect(&mModemLineTimer, &QTimer::timeout, this, &TransmitEngine::takeModemLine);
 }
 
 TransmitEngine::~TransmitEngine() {
@@ -114,7 +120,6 @@ quint64 TransmitEngine::refuse(const QString& message) {
     // would release the port at the end of whatever command runs next.
     mAllowClose = false;
     platform::Beep();
-    platform::Log::SetLog(QStringLiteral("Controller link: ") + message);
     SetMsg(message);
     emit exchangeEnded(id, false, message);
     return id;
@@ -147,9 +152,11 @@ QString TransmitEngine::validate(const QByteArray& name, const QByteArray& data,
 
 quint64 TransmitEngine::RbCmdSend(const QByteArray& name, const QByteArray& data, int address) {
     if (IsBusy()) return refuse(busyMessage());
-    const QString invalid = validate(name, data, address);
+    const QByteArray payload =
+        name == kDelete && data.isEmpty() ? MakeDeleteData(QString::fromLatin1(kDeleteName)) : data;
+    const QString invalid = validate(name, payload, address);
     if (!invalid.isEmpty()) return refuse(invalid);
-    return begin(name, data, address);
+    return begin(name, payload, address);
 }
 
 quint64 TransmitEngine::begin(const QByteArray& name, const QByteArray& data, int address) {
@@ -160,6 +167,7 @@ quint64 TransmitEngine::begin(const QByteArray& name, const QByteArray& data, in
     mSerialBackUpTimer.stop();
     mFrame = Frame::None;
     mModemBuf.clear();
+    mModemLineTimer.stop();
     mTTW = nullptr;
     mZelCmd.clear();
     mInfoCtrlr.clear();
@@ -169,11 +177,12 @@ quint64 TransmitEngine::begin(const QByteArray& name, const QByteArray& data, in
     mZelAddr = 0;
     mZelStep = 0;
     mZelFinish = false;
-    mForceNextWrite = false;
     mRetries = 0;
+    mByteResent = false;
+    mRereads = 0;
     mBlockNo = 0;
     mBlockCount = 0;
-    mBlockChecked = false;
+    mBlockAnswered = false;
     // Taken now: a caller that sets the flag for a later command (and is
     // refused while this one runs) must not change how this one ends.
     mCloseAtEnd = mAllowClose;
@@ -231,7 +240,6 @@ quint64 TransmitEngine::begin(const QByteArray& name, const QByteArray& data, in
         writeOut(mZelEcho);
     } else if (name == kTransmition || name == kDelete) {
         mZelCmd = kWirelessPrefix + name;
-        mForceNextWrite = true;
         mWriteData = data;
         mDataSize = static_cast<int>(data.size());
         mWirelessChunk = qBound(LinkSettings::kMinWirelessWriteSize, mSettings->mWirelessWriteSize,
@@ -337,6 +345,9 @@ int TransmitEngine::LineRate() const { return mLink->isOpen() ? mLink->baudRate(
 bool TransmitEngine::RbPortOpen() {
     mOpenFailure.clear();
     if (mZelOpen) return true;
+    // Inside RbCmdSend the command opens the port; any other caller is a
+    // tool that keeps it for a series of its own.
+    mHeldByTool = !mStarting;
     if (!mSettings->mPortInfo) return false;
     mOpenFailure = KV7_TEXT("TransmitWindow.kコントローラーに接続できませんでした",
                             "The controller was not able to connect it...");
@@ -372,7 +383,7 @@ bool TransmitEngine::RbPortOpen() {
     const SerialOpenError err = mLink->open(path, kLowRate, &detail);
     if (err != SerialOpenError::None) {
         platform::Beep();
-        platform::Log::SetLog(QStringLiteral("Controller link: cannot open %1: %2").arg(path, detail));
+        emit diagnostic(QStringLiteral("cannot open %1: %2").arg(path, detail));
         const QString explanation =
             err == SerialOpenError::Permission
                 ? KV7_TEXT("TransmitWindow.kNoPermission",
@@ -393,35 +404,45 @@ bool TransmitEngine::RbPortOpen() {
         emit settingsChanged();
     }
     mOpenFailure.clear();
+    mZelOpen = true;
     SetMsg(KV7_TEXT("TransmitWindow.k接続", "Connect ") + QStringLiteral("OK... ") +
            QString::number(mLink->baudRate()) + QStringLiteral(" baud"));
     return true;
 }
 
-void TransmitEngine::RbPortClose(bool force) {
+void TransmitEngine::stopExchange() {
     mReplyTimer.stop();
     mSerialBackUpTimer.stop();
     mCloseTransmitTimer.stop();
     mFrame = Frame::None;
     mModemBuf.clear();
-    mForceNextWrite = false;
+    mModemLineTimer.stop();
     mTTW = nullptr;
     if (State(mZelId) == ExchangeState::Running)
         finishExchange(false, KV7_TEXT("TransmitWindow.kStopped", "The command was ended before it finished."));
-    if (force || !mSettings->mNotAutoDisconnect) {
-        setRate(kLowRate);
-        mLink->close();
-        if (mZelOpen) SetMsg(KV7_TEXT("TransmitWindow.k切断", "Disconnected..."));
-        mZelOpen = false;
-        emit forceCloseVisibleChanged(false);
-    } else {
-        SetMsg(KV7_TEXT("TransmitWindow.kConnecting", "Connecting...") + mBlueSMiRFBaudrate);
-    }
+}
+
+void TransmitEngine::endCommand() {
     mAllowClose = false;
     mZelCmd.clear();
     mZelStep = -1;
     InitPrg(false);
     emit controllerButtonsEnabled(true);
+}
+
+void TransmitEngine::RbPortClose(bool force) {
+    stopExchange();
+    if (force || !mSettings->mNotAutoDisconnect) {
+        setRate(kLowRate);
+        mLink->close();
+        if (mZelOpen) SetMsg(KV7_TEXT("TransmitWindow.k切断", "Disconnected..."));
+        mZelOpen = false;
+        mHeldByTool = false;
+        emit forceCloseVisibleChanged(false);
+    } else {
+        SetMsg(KV7_TEXT("TransmitWindow.kConnecting", "Connecting...") + mBlueSMiRFBaudrate);
+    }
+    endCommand();
 }
 
 bool TransmitEngine::Change_BARDRATE() {
@@ -497,29 +518,46 @@ void TransmitEngine::DoSerialRead() {
         return;
     }
     if (mFrame == Frame::None) {
-        platform::Log::SetLog(QStringLiteral("Controller link: %1 unexpected bytes dropped: %2")
-                                  .arg(all.size())
-                                  .arg(HexStr(all)));
+        emit diagnostic(QStringLiteral("%1 unexpected bytes dropped: %2").arg(all.size()).arg(HexStr(all)));
         return;
     }
-    QByteArray reply;
     if (mFrame == Frame::ModemLine) {
         // The modem answers with a text line; it may come in pieces.
         mModemBuf += all;
-        if (!mModemBuf.contains("\r\n")) {
-            mReplyTimer.start(kModemReplyTimeoutMs);
-            return;
-        }
-        reply = mModemBuf;
-        mModemBuf.clear();
-    } else {
-        // One reply byte per write; more in the same read are not answers to it.
-        reply = all.left(1);
-        if (all.size() > 1)
-            platform::Log::SetLog(QStringLiteral("Controller link: %1 extra reply bytes dropped: %2")
-                                      .arg(all.size() - 1)
-                                      .arg(HexStr(all.mid(1))));
+        if (modemLineComplete()) takeModemLine();
+        return;
     }
+    // One reply byte per write; more in the same read are not answers to it.
+    if (all.size() > 1)
+        emit diagnostic(
+            QStringLiteral("%1 extra reply bytes dropped: %2").arg(all.size() - 1).arg(HexStr(all.mid(1))));
+    mReplyTimer.stop();
+    mSerialBackUpTimer.stop();
+    mFrame = Frame::None;
+    mRetries = 0;
+    dispatch(all.left(1));
+}
+
+// A modem answer ends with CR LF, CR or LF. Line ends in front belong to the
+// answer before (its LF after a CR that ended it alone).
+bool TransmitEngine::modemLineComplete() {
+    while (!mModemBuf.isEmpty() && (mModemBuf[0] == '\r' || mModemBuf[0] == '\n')) mModemBuf.remove(0, 1);
+    mModemLineTimer.stop();
+    if (mModemBuf.contains('\n')) return true;
+    if (mModemBuf.contains('\r')) {
+        if (mModemBuf.indexOf('\r') + 1 < mModemBuf.size()) return true;  // something other than LF followed
+        mModemLineTimer.start();  // an LF may still be on its way
+        return false;
+    }
+    mReplyTimer.start(kModemReplyTimeoutMs);
+    return false;
+}
+
+void TransmitEngine::takeModemLine() {
+    mModemLineTimer.stop();
+    if (mFrame != Frame::ModemLine || mModemBuf.isEmpty()) return;
+    const QByteArray reply = mModemBuf;
+    mModemBuf.clear();
     mReplyTimer.stop();
     mSerialBackUpTimer.stop();
     mFrame = Frame::None;
@@ -559,38 +597,61 @@ void TransmitEngine::dispatch(const QByteArray& reply) {
     if (id == mZelId && !mZelCmd.isEmpty()) progressStep();
 }
 
+QString TransmitEngine::commandTitle() const {
+    const QByteArray& c = mZelCmd;
+    if (c == cSRAM_READ) return QStringLiteral("SRAM read");
+    if (c == cSRAM_WRITE) return QStringLiteral("SRAM write");
+    if (c == cINTROM_READ) return QStringLiteral("internal EEPROM read");
+    if (c == cINTROM_WRITE) return QStringLiteral("internal EEPROM write");
+    if (c == cEXTROM_READ) return QStringLiteral("external EEPROM read");
+    if (c == cEXTROM_WRITE) return QStringLiteral("external EEPROM write");
+    if (c == kSramChecksum || c == kProgramInformation) return QString::fromLatin1(kInformation);
+    if (c.startsWith(kWirelessPrefix)) return QString::fromLatin1(c.mid(kWirelessPrefix.size()));
+    return QString::fromLatin1(c);
+}
+
+// An upload or delete broken off once a block has gone out: the controller
+// has begun to overwrite its program.
+QString TransmitEngine::uploadFailure(const QString& what) const {
+    const bool erase = mZelCmd == kDelete || mZelCmd == kWirelessPrefix + kDelete;
+    return (erase ? KV7_TEXT("TransmitWindow.kDeleteFailed", "The delete failed: ")
+                  : KV7_TEXT("TransmitWindow.kUploadFailed", "The upload failed: ")) +
+           what + QStringLiteral(" ") +
+           KV7_TEXT("TransmitWindow.kMayBeIncomplete", "The program in the controller may be incomplete.");
+}
+
 void TransmitEngine::onReplyTimeout() {
     if (mZelCmd == kSendString && State(mZelId) == ExchangeState::Running) {
-        fail(KV7_TEXT("TransmitWindow.kNoReply", "The controller does not answer."));
+        fail(KV7_TEXT("TransmitWindow.kNoReplyTo", "The controller does not answer %1.").arg(commandTitle()), true);
         return;
     }
     if (mZelCmd.isEmpty() || mFrame == Frame::None) return;
     if (mStackCheckType == 1 && isMemoryRead(mZelCmd) && mLastWrite.size() == 1 && mRetries < mRetryLimit) {
-        platform::Log::SetLog(QStringLiteral("Controller link: no reply, %1 sent again (%2 of %3)")
-                                  .arg(HexStr(mLastWrite))
-                                  .arg(mRetries + 1)
-                                  .arg(mRetryLimit));
+        emit diagnostic(QStringLiteral("no reply, %1 sent again (%2 of %3)")
+                            .arg(HexStr(mLastWrite))
+                            .arg(mRetries + 1)
+                            .arg(mRetryLimit));
         resendLast();
         return;
     }
     QString message;
     if (mFrame == Frame::ModemLine) {
         message = KV7_TEXT("TransmitWindow.kNoModemReply", "The BlueSMiRF modem does not answer.");
-    } else if (mBlockNo > 0 && !mBlockChecked) {
-        message = KV7_TEXT("TransmitWindow.kNoBlockReply",
-                           "The upload failed: the controller did not answer block %1 of %2.")
-                      .arg(mBlockNo)
-                      .arg(mBlockCount);
+        if (mBlockNo > 0) message = uploadFailure(message);
+    } else if (mBlockNo > 0 && !mBlockAnswered) {
+        message = uploadFailure(KV7_TEXT("TransmitWindow.kNoBlockReply", "the controller did not answer block %1 of %2.")
+                                    .arg(mBlockNo)
+                                    .arg(mBlockCount));
     } else {
-        message = KV7_TEXT("TransmitWindow.kNoReply", "The controller does not answer.");
+        message = KV7_TEXT("TransmitWindow.kNoReplyTo", "The controller does not answer %1.").arg(commandTitle());
     }
-    fail(message);
+    fail(message, true);
 }
 
 void TransmitEngine::Receive_RAM_READWRITE(const QByteArray&) {
     if (!isMemoryRead(mZelCmd) || mFrame == Frame::None || mLastWrite.size() != 1) return;
     if (mRetries >= mRetryLimit) {
-        fail(KV7_TEXT("TransmitWindow.kNoReply", "The controller does not answer."));
+        fail(KV7_TEXT("TransmitWindow.kNoReplyTo", "The controller does not answer %1.").arg(commandTitle()), true);
         return;
     }
     resendLast();
@@ -598,20 +659,24 @@ void TransmitEngine::Receive_RAM_READWRITE(const QByteArray&) {
 
 void TransmitEngine::resendLast() {
     ++mRetries;
+    // Whether the byte or its reply was lost cannot be told apart: the byte
+    // read in this exchange is not trusted, the address is read once more.
+    mByteResent = true;
     writeOut(mLastWrite, mFrame);
 }
 
 void TransmitEngine::onLineFailed(const QString& detail) {
-    platform::Log::SetLog(QStringLiteral("Controller link: line failed: ") + detail);
+    emit diagnostic(QStringLiteral("line failed: ") + detail);
     const QString message = KV7_TEXT("TransmitWindow.kエラーが起きました", "Error...") + QStringLiteral(" ") +
                             KV7_TEXT("TransmitWindow.kLineLost", "The connection to the controller was lost.");
     if (!mZelCmd.isEmpty() && State(mZelId) == ExchangeState::Running) {
-        QString full = message;
-        if (mBlockNo > 0 && !mBlockChecked)
-            full += QStringLiteral(" ") + KV7_TEXT("TransmitWindow.kAtBlock", "(block %1 of %2)")
-                                              .arg(mBlockNo)
-                                              .arg(mBlockCount);
-        fail(full);
+        if (mBlockNo > 0 && !mBlockAnswered)
+            fail(uploadFailure(KV7_TEXT("TransmitWindow.kLineLostAtBlock",
+                                        "the connection to the controller was lost at block %1 of %2.")
+                                   .arg(mBlockNo)
+                                   .arg(mBlockCount)));
+        else
+            fail(message);
         return;
     }
     platform::Beep();
@@ -635,11 +700,18 @@ void TransmitEngine::markFinished() {
     finishExchange(true, QString());
 }
 
-void TransmitEngine::fail(const QString& message) {
+void TransmitEngine::fail(const QString& message, bool lineSound) {
     platform::Beep();
-    platform::Log::SetLog(QStringLiteral("Controller link: ") + message);
+    emit diagnostic(message);
     finishExchange(false, message);
-    RbPortClose(true);  // a failed line is released whatever the settings say
+    if (lineSound && mHeldByTool) {
+        // The tool that opened the port ends its series itself.
+        stopExchange();
+        setRate(kLowRate);
+        endCommand();
+    } else {
+        RbPortClose(true);  // a failed line is released whatever the settings say
+    }
     SetMsg(message);
 }
 
@@ -756,24 +828,6 @@ void TransmitEngine::Receive_PROGRAM_INFORMATION(const QByteArray& reply) {
 // ---------------------------------------------------------------------------
 // Upload and delete
 
-bool TransmitEngine::BlockReplyAccepted(quint8 reply, quint8 blockSum, quint8 transferReply) {
-    return reply == blockSum || reply == transferReply;
-}
-
-bool TransmitEngine::checkBlockReply(const QByteArray& reply) {
-    mBlockChecked = true;
-    if (reply.size() == 1 &&
-        BlockReplyAccepted(static_cast<quint8>(reply[0]), static_cast<quint8>(mBlockSum),
-                           static_cast<quint8>(mTransferReply)))
-        return true;
-    fail(KV7_TEXT("TransmitWindow.kBlockRefused",
-                  "The upload failed: the controller refused block %1 of %2 (answer %3).")
-             .arg(mBlockNo)
-             .arg(mBlockCount)
-             .arg(HexStr(reply)));
-    return false;
-}
-
 void TransmitEngine::Receive_TRANSMITION(const QByteArray& reply) {
     switch (mZelStep) {
     case 0:
@@ -788,13 +842,11 @@ void TransmitEngine::Receive_TRANSMITION(const QByteArray& reply) {
     case 1: mZelStep = 2; writeOut(IntToChrHigh(mDataSize)); break;
     case 2: mZelStep = 3; writeOut(QByteArrayLiteral("?")); break;
     case 3: {
-        if (mBlockNo == 0) mTransferReply = reply.isEmpty() ? char(0) : reply[0];
-        else if (!checkBlockReply(reply)) return;
+        // Any reply paces the next block; its content is not judged.
         const QByteArray block = MakeSendData129(mWriteData.left(kUploadBlockData));
         mWriteData.remove(0, kUploadBlockData);
         ++mBlockNo;
-        mBlockChecked = false;
-        mBlockSum = block[kUploadBlockData];
+        mBlockAnswered = false;
         if (!mWriteData.isEmpty()) {
             writeOut(block + QByteArrayLiteral("?"));
         } else {
@@ -804,7 +856,7 @@ void TransmitEngine::Receive_TRANSMITION(const QByteArray& reply) {
         break;
     }
     default:
-        if (!mBlockChecked && !checkBlockReply(reply)) return;
+        mBlockAnswered = true;
         if (Change_BARDRATE()) return;
         setRate(kLowRate);
         mCntCmd = 0;
@@ -822,16 +874,16 @@ void TransmitEngine::Receive_Wireless_TRANSMITION(const QByteArray&) {
         const QByteArray chunk = mWriteData.left(mWirelessChunk);
         mWriteData.remove(0, mWirelessChunk);
         ++mBlockNo;
+        mBlockAnswered = false;
         if (mWriteData.isEmpty()) mZelStep = 4;
         writeOut(chunk);
         break;
     }
     default:
-        mBlockChecked = true;
+        mBlockAnswered = true;
         mCntCmd = 0;
         setProgress(0, 0);
         mCloseTransmitTimer.start();
-        mForceNextWrite = false;
     }
 }
 
@@ -844,8 +896,9 @@ void TransmitEngine::memoryReadWrite(const QByteArray& reply) {
     case 1: mZelStep = 2; writeOut(IntToChrHigh(mZelAddr)); break;
     case 2:
         mZelStep = 3;
-        writeOut(mWriteData.left(1));
+        mByteData = mWriteData.left(1);
         mWriteData.remove(0, 1);
+        writeOut(mByteData);
         break;
     default: memoryEndTest(reply);
     }
@@ -867,6 +920,21 @@ void TransmitEngine::Receive_ROM_WRITE(const QByteArray& reply) {
 }
 
 void TransmitEngine::memoryEndTest(const QByteArray& reply) {
+    if (mByteResent && isMemoryRead(mZelCmd)) {
+        // The controller may have taken the resent byte as the next field:
+        // the address is read again, and only a clean exchange counts.
+        mByteResent = false;
+        if (++mRereads > mRetryLimit) {
+            fail(KV7_TEXT("TransmitWindow.kNoReplyTo", "The controller does not answer %1.").arg(commandTitle()), true);
+            return;
+        }
+        emit diagnostic(QStringLiteral("address %1 read again after a byte was sent again").arg(mZelAddr));
+        mWriteData.prepend(mByteData);
+        mZelStep = 0;
+        writeOut(mZelCmd);
+        return;
+    }
+    mRereads = 0;
     mReadData += reply;
     if (mZelAddr >= mDataSize) {
         InitPrg(true);
@@ -948,7 +1016,7 @@ quint64 TransmitEngine::Get_PROGRAM_CODE(int size) {
 
 void TransmitEngine::failReadBack(const QString& message) {
     platform::Beep();
-    platform::Log::SetLog(QStringLiteral("Controller link: ") + message);
+    emit diagnostic(message);
     if (mZelId == mDirId) RbPortClose(false);
     SetMsg(message);
     emit readBackEnded(false, message);

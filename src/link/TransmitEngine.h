@@ -7,7 +7,9 @@
 // Callers start a command by name (RbCmdSend) or through a Cmd_ builder and
 // get back an exchange id. Every exchange ends in a terminal state that
 // State(id) reports: Finished, or Failed with a plain message (no reply in
-// time, refused block, lost line, port not opened, empty or refused request).
+// time, lost line, port not opened, empty or refused request). The content of
+// a reply is never judged, except the echo of the one-byte commands: any
+// reply paces the next write, and only a missing reply fails a command.
 // One command runs at a time: a new one while another runs is refused (the
 // exception is a command that has already reported its data and only stays
 // current because its caller keeps the port: the next command replaces it).
@@ -44,8 +46,13 @@ public:
     // Names: "CONTROLER_INFORMATION", "BREAK", "STOP", "RUN", "RESET",
     // "TRANSMITION", "DELETE", "STATUS_COMMAND", "SEND_STRING_COMMAND", and the
     // six one-byte memory codes below. Returns the id of the exchange.
+    // "DELETE" without data sends the delete block of the program "NoData!!",
+    // so the palette's button and the menu erase the program alike.
     quint64 RbCmdSend(const QByteArray& name, const QByteArray& data = QByteArray(), int address = 0);
 
+    // Opens the port. A tool that opens it itself for a series of commands
+    // holds it: a command of the series that times out fails, but the port
+    // stays open for the tool, which closes it with RbPortClose.
     bool RbPortOpen();
     // Ends the running command; closes the port when forced or when the
     // settings do not keep it connected.
@@ -56,16 +63,6 @@ public:
     QString GetConnectTypeString() const;
     QString PortInfoHelpTag() const;
     bool IsBusy() const;
-
-    // Whether the controller took an upload block, judged by its one reply
-    // byte. No success value of the controller is known, so only an answer
-    // that no accepting controller gives counts as a refusal: the block's own
-    // sum byte (the controller confirms the sum it computed, or echoes the
-    // last byte of the last block), or the same answer it gave to the "?"
-    // that opened the transfer (an acknowledgment that never changes, or the
-    // echo of the "?" that trails every other block) are taken; anything
-    // else is a refusal. A missing reply is a failure of its own (time-out).
-    static bool BlockReplyAccepted(quint8 reply, quint8 blockSum, quint8 transferReply);
 
     // --- memory, servo and status commands -----------------------------------
     quint64 Cmd_SRAM_READ(int address, int count);
@@ -88,8 +85,10 @@ public:
     quint64 Cmd_Excute(const QByteArray& bytes, bool closeAfter);
     quint64 Cmd_DirectValue(int key, bool closeAfter);
     // The stalled memory read is pushed on by sending its last byte again (a
-    // bounded number of times); no reply byte is ever made up. `dummy` is
-    // ignored: it is the stand-in reply older callers pass.
+    // bounded number of times); no reply byte is ever made up, and the
+    // address is then read once more, since the controller may have taken
+    // the byte sent again as the next field. `dummy` is ignored: it is the
+    // stand-in reply older callers pass.
     void Receive_RAM_READWRITE(const QByteArray& dummy = QByteArray());
 
     // --- borrowed connection for a serial terminal --------------------------
@@ -119,6 +118,10 @@ public:
     int LineRate() const;
 
     // --- timing (the program keeps the defaults; tests shorten them) ---------
+    // How long a reply may take beyond the line time of the bytes written: a
+    // controller busy with a motion answers RUN after several hundred ms.
+    static constexpr int kReplyTimeoutMs = 1000;
+    static constexpr int kModemReplyTimeoutMs = 3000;  // the modem's command lines
     void setReplyTimeout(int ms) { mReplyTimeoutMs = ms; }
     void setRetryLimit(int n) { mRetryLimit = n; }
     void setEndOfUploadDelay(int ms) { mCloseTransmitTimer.setInterval(ms); }
@@ -151,7 +154,6 @@ public:
     std::optional<SerialPortInfo> mSerialPort;
     int mStackCheckType = 0;  // 1: memory reads may be re-sent when a reply is late
     QString mBlueSMiRFBaudrate;
-    bool mForceNextWrite = false;
 
     const QByteArray cSRAM_READ = QByteArray(1, char(0xF7));
     const QByteArray cSRAM_WRITE = QByteArray(1, char(0xF8));
@@ -172,6 +174,10 @@ signals:
     void exchangeEnded(quint64 id, bool ok, const QString& message);
     void settingsChanged();
     void readBackEnded(bool ok, const QString& message);
+    // A line for the palette's traffic log: what the engine noticed on the
+    // line (dropped bytes, a byte sent again, why a port did not open). It
+    // never asks anything of the user, so no window is raised for it.
+    void diagnostic(const QString& line);
 
 private:
     enum class Frame { None, OneByte, ModemLine };
@@ -206,7 +212,10 @@ private:
     void Receive_ROM_WRITE(const QByteArray& reply);
     void memoryEndTest(const QByteArray& reply);
     void statusReply(const QByteArray& reply);
-    bool checkBlockReply(const QByteArray& reply);
+    bool modemLineComplete();
+    void takeModemLine();
+    QString commandTitle() const;
+    QString uploadFailure(const QString& what) const;
 
     void SetMsg(const QString& text);
     void InitPrg(bool show);
@@ -214,7 +223,13 @@ private:
     void progressStep();
     void finishExchange(bool ok, const QString& message);
     void markFinished();
-    void fail(const QString& message);
+    // The parts of RbPortClose around closing the port: stop the exchange's
+    // timers and end its result; then clear the command state.
+    void stopExchange();
+    void endCommand();
+    // Ends the running command as failed and releases the port, unless a tool
+    // holds it and the line itself is still sound (`lineSound`).
+    void fail(const QString& message, bool lineSound = false);
     void failReadBack(const QString& message);
 
     LinkSettings* mSettings;
@@ -226,19 +241,21 @@ private:
     QTimer mCloseTransmitTimer;  // end of an upload, after the last reply
     QTimer mDirectCommandTimer;  // read-back sequencer
     QTimer mSerialBackUpTimer;   // reply poll of status commands
-    int mReplyTimeoutMs = 300;
-    static constexpr int kModemReplyTimeoutMs = 1500;
+    QTimer mModemLineTimer;      // a modem line ended by CR alone: no LF follows
+    int mReplyTimeoutMs = kReplyTimeoutMs;
     int mRetryLimit = 3;
 
     Frame mFrame = Frame::None;
     QByteArray mModemBuf;
     QByteArray mLastWrite;
     int mRetries = 0;
+    bool mByteResent = false;  // this memory byte's exchange needed a byte sent again
+    int mRereads = 0;
+    QByteArray mByteData;      // the data step's byte of the memory exchange in progress
     int mBlockNo = 0;
     int mBlockCount = 0;
-    char mBlockSum = 0;
-    char mTransferReply = 0;  // the controller's answer to the "?" before block 1
-    bool mBlockChecked = false;
+    bool mBlockAnswered = false;
+    bool mHeldByTool = false;  // opened by a tool's own RbPortOpen, not by a command
     bool mCloseAtEnd = false;  // mAllowClose as it stood when the command started
     bool mStarting = false;    // inside RbCmdSend (a modal dialog may run the event loop)
     int mWirelessChunk = 1;

@@ -317,7 +317,10 @@ TEST_F(EngineTest, ALostByteSentAgainCompletesTheRead) {
     ASSERT_TRUE(WaitForEnd(*engine, id));
     EXPECT_EQ(engine->State(id), State::Finished);
     EXPECT_EQ(engine->mReadData, H("5a"));
-    EXPECT_EQ(emu.hostBytes(), H("f7100000" "00"));
+    EXPECT_EQ(emu.hostBytes(), H("f7100000" "00" "f7100000")) << "the address is read once more, cleanly"
+                                                             << engine->FailureMessage(id).toStdString()
+                                                             << emu.transcriptText().toStdString()
+                                                             << emu.violations().join(";").toStdString();
 }
 
 TEST_F(EngineTest, APushFromOutsideResendsTheByteAndNeverInventsOne) {
@@ -337,8 +340,99 @@ TEST_F(EngineTest, WithoutTheStallWatchALostByteFailsTheRead) {
     const quint64 id = engine->Cmd_SRAM_READ(0x10, 1);
     ASSERT_TRUE(WaitForEnd(*engine, id));
     EXPECT_EQ(engine->State(id), State::Failed);
-    EXPECT_EQ(engine->FailureMessage(id), "The controller does not answer.");
-    EXPECT_EQ(engine->StatusText(), "The controller does not answer.");
+    EXPECT_EQ(engine->FailureMessage(id), "The controller does not answer SRAM read.");
+    EXPECT_EQ(engine->StatusText(), "The controller does not answer SRAM read.");
+}
+
+// Whether a byte or its reply was lost cannot be told on the host side, and
+// a byte sent again after a lost reply is taken by the controller as the
+// next field. A read that needed a byte sent again is therefore read again.
+TEST_F(EngineTest, ALostReplyNeverGivesAWrongByte) {
+    const QByteArray memory = H("5a3cc3");
+    for (const bool watch : {true, false}) {
+        for (int lost = 1; lost <= 12; ++lost) {
+            SCOPED_TRACE((watch ? "stall watch, reply " : "no watch, reply ") + std::to_string(lost));
+            ControllerEmulator device;
+            ASSERT_TRUE(device.start());
+            device.setSram(0x40, memory);
+            device.setFailure(ControllerEmulator::Failure::LoseReply, lost);
+            LinkSettings s = SettingsFor(device);
+            TransmitEngine e(&s);
+            e.setReplyTimeout(100);
+            e.mStackCheckType = watch ? 1 : 0;
+            const quint64 id = e.Cmd_SRAM_READ(0x40, 3);
+            ASSERT_TRUE(WaitForEnd(e, id, 4000));
+            if (watch) {
+                EXPECT_EQ(e.State(id), State::Finished) << e.FailureMessage(id).toStdString();
+                EXPECT_EQ(e.mReadData, memory);
+            } else {
+                EXPECT_EQ(e.State(id), State::Failed);
+                EXPECT_FALSE(e.mZelFinish);
+            }
+        }
+    }
+}
+
+// A controller busy with a motion answered RUN after 400 ms, past the old
+// bound of 300 ms: the engine waits 1 s beyond the bytes' line time.
+TEST_F(EngineTest, RunAnsweredAfter400msFailedAsNoReply) {
+    engine->setReplyTimeout(TransmitEngine::kReplyTimeoutMs);
+    emu.setFailure(ControllerEmulator::Failure::Slow, 800);
+    const quint64 id = engine->RbCmdSend("RUN");
+    ASSERT_TRUE(WaitForEnd(*engine, id, 3000));
+    EXPECT_EQ(engine->State(id), State::Finished) << engine->FailureMessage(id).toStdString();
+    EXPECT_FALSE(engine->mZelOpen);
+}
+
+TEST_F(EngineTest, ASilentControllerFailsWithinTheBoundNamingTheCommand) {
+    engine->setReplyTimeout(TransmitEngine::kReplyTimeoutMs);
+    emu.setFailure(ControllerEmulator::Failure::Silent);
+    QElapsedTimer clock;
+    clock.start();
+    const quint64 id = engine->RbCmdSend("RUN");
+    ASSERT_TRUE(WaitForEnd(*engine, id, 3000));
+    EXPECT_GE(clock.elapsed(), TransmitEngine::kReplyTimeoutMs);
+    EXPECT_LT(clock.elapsed(), TransmitEngine::kReplyTimeoutMs + 500);
+    EXPECT_EQ(engine->State(id), State::Failed);
+    EXPECT_EQ(engine->FailureMessage(id), "The controller does not answer RUN.");
+    EXPECT_EQ(engine->StatusText(), engine->FailureMessage(id));
+    EXPECT_FALSE(engine->mZelOpen) << "the port is released";
+    EXPECT_EQ(sink().messages.size(), 0) << "the status line says it; no dialog";
+}
+
+// A tool that opened the port for a series of commands keeps it when one
+// of them times out, and the next command of its series runs.
+TEST_F(EngineTest, ATimeOutInsideAToolsSeriesLeavesTheToolItsPort) {
+    engine->setReplyTimeout(100);
+    ASSERT_TRUE(engine->RbPortOpen());
+    emu.setFailure(ControllerEmulator::Failure::DropAfter, 2);  // the first read's low address byte is its last answer
+    const quint64 first = engine->Cmd_SRAM_READ(0x10, 1);
+    ASSERT_TRUE(WaitForEnd(*engine, first));
+    EXPECT_EQ(engine->State(first), State::Failed);
+    EXPECT_TRUE(engine->mZelOpen);
+    EXPECT_TRUE(engine->mZelCmd.isEmpty());
+    EXPECT_EQ(emu.currentBaud(), 9600);
+
+    ControllerEmulator fresh;  // a controller that starts clean
+    ASSERT_TRUE(fresh.start());
+    engine->RbPortClose(true);
+    EXPECT_FALSE(engine->mZelOpen);
+    settings.mPortInfo = SerialPortInfo{fresh.path(), fresh.path(), fresh.path()};
+    ASSERT_TRUE(engine->RbPortOpen());
+    fresh.setSram(0x10, H("21"));
+    const quint64 second = engine->Cmd_SRAM_READ(0x10, 1);
+    ASSERT_TRUE(WaitForEnd(*engine, second));
+    EXPECT_EQ(engine->State(second), State::Finished);
+    EXPECT_EQ(engine->mReadData, H("21"));
+    EXPECT_TRUE(engine->mZelOpen);
+    engine->RbPortClose(true);
+
+    // A command that opened the port itself releases it on a time-out.
+    fresh.setFailure(ControllerEmulator::Failure::Silent);
+    const quint64 own = engine->RbCmdSend("RUN");
+    ASSERT_TRUE(WaitForEnd(*engine, own));
+    EXPECT_EQ(engine->State(own), State::Failed);
+    EXPECT_FALSE(engine->mZelOpen);
 }
 
 TEST_F(EngineTest, LateBytesAreNotTakenAsTheNextCommandsAnswer) {

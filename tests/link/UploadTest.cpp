@@ -101,6 +101,31 @@ TEST_F(UploadTest, ModemRepliesThatArriveInPiecesAreOneReplyEach) {
     EXPECT_TRUE(emu.violations().isEmpty()) << emu.violations().join('\n').toStdString();
 }
 
+// The modem ends its answers with CR LF, CR or LF, and a read may hold only
+// part of one: each answer is one reply, whatever its line end.
+TEST_F(UploadTest, ModemAnswersWithEveryLineEnd) {
+    const QByteArray data = Program(200);
+    for (const char* end : {"\r\n", "\r", "\n"}) {
+        for (const bool split : {false, true}) {
+            SCOPED_TRACE(QByteArray(end).toHex().toStdString() + (split ? " in pieces" : " whole"));
+            ControllerEmulator device;
+            ASSERT_TRUE(device.start());
+            device.setConnection(Connection::BlueSMiRF);
+            device.setModemLineEnd(end);
+            device.setSplitReplies(split);
+            LinkSettings s = SettingsFor(device);
+            s.mConnectType = LinkSettings::kBlueSMiRF;
+            TransmitEngine e(&s);
+            e.setEndOfUploadDelay(10);
+            const quint64 id = e.RbCmdSend("TRANSMITION", data);
+            ASSERT_TRUE(WaitForEnd(e, id));
+            EXPECT_EQ(e.State(id), State::Finished) << e.FailureMessage(id).toStdString();
+            EXPECT_EQ(device.extRom(0, 200), data);
+            EXPECT_TRUE(device.violations().isEmpty()) << device.violations().join('\n').toStdString();
+        }
+    }
+}
+
 TEST_F(UploadTest, Wireless20BytesInChunksOf16) {
     use(Connection::Wireless, LinkSettings::kWireless);
     settings.mWirelessWriteSize = 16;
@@ -108,13 +133,11 @@ TEST_F(UploadTest, Wireless20BytesInChunksOf16) {
     const QByteArray data = Program(20);
     const quint64 id = engine->RbCmdSend("TRANSMITION", data);
     EXPECT_EQ(engine->ProgressMaximum(), 5);
-    EXPECT_TRUE(engine->mForceNextWrite);
     ASSERT_TRUE(WaitForEnd(*engine, id));
     EXPECT_EQ(engine->State(id), State::Finished) << engine->FailureMessage(id).toStdString();
     EXPECT_EQ(emu.transcriptText().toStdString(), Golden("upload_wireless_20.txt", emu.transcriptText()));
     EXPECT_EQ(emu.hostBytes(), H("f10e1400") + data) << "raw chunks: no block, no sum, no ?";
     EXPECT_EQ(emu.extRom(0, 20), data);
-    EXPECT_FALSE(engine->mForceNextWrite);
     EXPECT_TRUE(emu.violations().isEmpty()) << emu.violations().join('\n').toStdString();
 }
 
@@ -131,51 +154,41 @@ TEST_F(UploadTest, DeleteSendsTheEmptyProgramAsTwoBlocks) {
     EXPECT_EQ(emu.extRom(0, 129), block);
 }
 
-TEST(BlockReply, OnlyAnAnswerNoAcceptingControllerGivesIsARefusal) {
-    struct Row { const char* what; quint8 reply, sum, transfer; bool accepted; };
+// A controller that answers blocks with anything but their sum (06 was
+// seen) used to stop the upload after block 1, with the new header already
+// stored. Every answer paces; the EEPROM ends holding the transmit block
+// exactly, and nothing behind it is touched.
+TEST_F(UploadTest, UploadStoppedAfterBlockOneWhenTheAnswerWasNotTheSum) {
+    using A = ControllerEmulator::BlockAnswer;
+    using F = ControllerEmulator::Failure;
+    struct Row { const char* what; A answer; F failure; QByteArray name; QByteArray data; };
+    const QByteArray program = Program(300);
     const Row rows[] = {
-        {"its own sum confirmed", 0xC0, 0xC0, '?', true},
-        {"the trailing ? echoed", '?', 0xC0, '?', true},
-        {"the same acknowledgment as for the ?", 0x06, 0xC0, 0x06, true},
-        {"a sum that differs", 0x3F, 0xC0, 0x06, false},
-        {"another answer than for the ?", 0x15, 0xC0, 0x06, false},
-        {"the complement of the sum", 0x7F, 0x80, '?', false},
+        {"upload, sum", A::Sum, F::None, "TRANSMITION", program},
+        {"upload, constant 06", A::Constant, F::None, "TRANSMITION", program},
+        {"upload, every answer after the ? the complement", A::Sum, F::WrongReply, "TRANSMITION", program},
+        {"delete, sum", A::Sum, F::None, "DELETE", {}},
+        {"delete, constant 06", A::Constant, F::None, "DELETE", {}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        EXPECT_EQ(TransmitEngine::BlockReplyAccepted(r.reply, r.sum, r.transfer), r.accepted);
-    }
-}
-
-TEST_F(UploadTest, EveryWayOfAcceptingABlockUploadsTheProgram) {
-    using A = ControllerEmulator::BlockAnswer;
-    const QByteArray data = Program(300);
-    for (const A answer : {A::Sum, A::LastByte, A::Acknowledge}) {
-        SCOPED_TRACE(static_cast<int>(answer));
         ControllerEmulator device;
         ASSERT_TRUE(device.start());
-        device.setBlockAnswer(answer);
+        device.setBlockAnswer(r.answer, 0x06);
+        device.setFailure(r.failure, 4);
+        device.setExtRom(0, QByteArray(1024, '\xAA'));
         LinkSettings s = SettingsFor(device);
         TransmitEngine e(&s);
         e.setEndOfUploadDelay(10);
-        const quint64 id = e.RbCmdSend("TRANSMITION", data);
+        const quint64 id = e.RbCmdSend(r.name, r.data);
         ASSERT_TRUE(WaitForEnd(e, id));
         EXPECT_EQ(e.State(id), State::Finished) << e.FailureMessage(id).toStdString();
-        EXPECT_EQ(device.extRom(0, 300), data);
+        const QByteArray block = r.data.isEmpty() ? device.lastUpload() : r.data;
+        ASSERT_EQ(block.size(), r.data.isEmpty() ? 129 : 300);
+        EXPECT_EQ(block.left(8), r.data.isEmpty() ? QByteArray("NoData!!") : program.left(8));
+        EXPECT_EQ(device.extRom(0, 1024), block + QByteArray(1024 - block.size(), '\xAA'));
+        EXPECT_TRUE(device.violations().isEmpty()) << device.violations().join('\n').toStdString();
     }
-}
-
-TEST_F(UploadTest, RefusedBlockFailsNamingTheBlock) {
-    // EC, size, size and "?" are answered right; block 1 is refused (its
-    // answer is the complement of its sum, 7F: neither the sum nor "?").
-    emu.setFailure(ControllerEmulator::Failure::WrongReply, 4);
-    const quint64 id = engine->RbCmdSend("TRANSMITION", QByteArray(300, 'u'));
-    ASSERT_TRUE(WaitForEnd(*engine, id));
-    EXPECT_EQ(engine->State(id), State::Failed);
-    EXPECT_TRUE(engine->FailureMessage(id).contains("refused block 1 of 3")) << engine->FailureMessage(id).toStdString();
-    EXPECT_EQ(engine->StatusText(), engine->FailureMessage(id));
-    EXPECT_FALSE(engine->mZelOpen);
-    EXPECT_EQ(emu.hostBytes().size(), 4 + 130) << "nothing is sent after the refusal";
 }
 
 TEST_F(UploadTest, MissingBlockReplyFailsNamingTheBlock) {
@@ -184,19 +197,10 @@ TEST_F(UploadTest, MissingBlockReplyFailsNamingTheBlock) {
     const quint64 id = engine->RbCmdSend("TRANSMITION", QByteArray(300, 'u'));
     ASSERT_TRUE(WaitForEnd(*engine, id));
     EXPECT_EQ(engine->State(id), State::Failed);
-    EXPECT_EQ(engine->FailureMessage(id), "The upload failed: the controller did not answer block 2 of 3.");
+    EXPECT_EQ(engine->FailureMessage(id), "The upload failed: the controller did not answer block 2 of 3. "
+                                          "The program in the controller may be incomplete.");
     EXPECT_FALSE(engine->mZelOpen);
     EXPECT_EQ(emu.hostBytes().size(), 4 + 130 + 130) << "nothing is sent again";
-}
-
-TEST_F(UploadTest, AcknowledgingControllerRefusingTheSecondBlock) {
-    // 06 for everything up to block 1, then another answer (F9) to block 2.
-    emu.setBlockAnswer(ControllerEmulator::BlockAnswer::Acknowledge);
-    emu.setFailure(ControllerEmulator::Failure::WrongReply, 4 + 130);
-    const quint64 id = engine->RbCmdSend("TRANSMITION", QByteArray(300, 'u'));
-    ASSERT_TRUE(WaitForEnd(*engine, id));
-    EXPECT_EQ(engine->State(id), State::Failed);
-    EXPECT_TRUE(engine->FailureMessage(id).contains("refused block 2 of 3")) << engine->FailureMessage(id).toStdString();
 }
 
 TEST_F(UploadTest, UnplugMidUploadFailsNamingTheBlock) {
@@ -205,6 +209,7 @@ TEST_F(UploadTest, UnplugMidUploadFailsNamingTheBlock) {
     ASSERT_TRUE(WaitForEnd(*engine, id, 2000));
     EXPECT_EQ(engine->State(id), State::Failed);
     EXPECT_TRUE(engine->FailureMessage(id).contains("block 2 of 3")) << engine->FailureMessage(id).toStdString();
+    EXPECT_TRUE(engine->FailureMessage(id).contains("may be incomplete")) << engine->FailureMessage(id).toStdString();
     EXPECT_FALSE(engine->mZelOpen);
     EXPECT_TRUE(emu.unplugged());
 }
@@ -216,7 +221,6 @@ TEST_F(UploadTest, ForceEndedWirelessUploadLeavesNothingBehind) {
     ASSERT_TRUE(WaitFor([&] { return engine->mZelStep == 3; }));
     engine->RbPortClose(true);  // "Force Disconnect..."
     EXPECT_EQ(engine->State(id), State::Failed);
-    EXPECT_FALSE(engine->mForceNextWrite);
     EXPECT_FALSE(engine->mZelOpen);
 
     // The next command runs on its own replies only.

@@ -242,6 +242,9 @@ void TransmitWindow::wireEngine() {
         for (int i = 0; i <= 7; ++i) AccPort[i]->SetEnable(enabled);
     });
     connect(e, &TransmitEngine::forceCloseVisibleChanged, FoceClose, &QWidget::setVisible);
+    // What the engine notices on the line is kept, not shown: it asks nothing
+    // of the user, who reads refusals and failures in the status line.
+    connect(e, &TransmitEngine::diagnostic, this, [this](const QString& line) { mLog.SetLog(line); });
     connect(e, &TransmitEngine::settingsChanged, this, [this] {
         linktools::StoreLinkSettings(mLinkSettings, Pref());
         Pref().WriteData();
@@ -266,7 +269,7 @@ void TransmitWindow::AccPort_Action(int index) {
                                            "The program sent by the controller is deleted"),
                                   KV7_TEXT("TransmitWindow.k削除しますか", "Do you delete it?"), k削除());
         if (answer == 0) return;
-        mEngine->RbCmdSend(QByteArrayLiteral("DELETE"), MakeDeleteData(QStringLiteral("NoData!!")));
+        mEngine->RbCmdSend(QByteArrayLiteral("DELETE"));  // the engine makes the delete block
         break;
     }
     case 1: mEngine->RbCmdSend(QByteArrayLiteral("RESET")); break;

@@ -18,6 +18,7 @@
 
 #include "PaletteTestUtil.h"
 
+#include "app/core/ControllerPalette.h"
 #include "app/core/PreferClass.h"
 #include "app/gui/MyPicBtnClass.h"
 #include "codewindow/document/gui/CodeWindow.h"
@@ -28,6 +29,8 @@
 #include "support/controller/LinkTestUtil.h"
 #include "link/gui/CntlrInfoWindow.h"
 #include "model3d/robo3D.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
 #include "platform/UiSink.h"
 
 using namespace kv7test;
@@ -169,6 +172,48 @@ TEST_F(PaletteTest, DeleteAsksFirstAndSendsTheEmptyProgram) {
     ASSERT_EQ(block.size(), 129);
     EXPECT_EQ(block.left(8), "NoData!!");
     EXPECT_EQ(block.mid(14, 8).toHex(), "1600c41000c41300");
+}
+
+// The menu's Delete Program hands "DELETE" with no data to the palette; the
+// engine refused it as an empty program while the button worked.
+TEST_F(PaletteTest, MenuDeleteProgramWasRefusedAsAnEmptyProgram) {
+    platform::Clock::setFixed(QDateTime(QDate(2026, 12, 19), QTime(6, 0, 0)));
+    palette->engine().setEndOfUploadDelay(10);
+    const QByteArray before(512, '\x55');
+    emu.setExtRom(0, before);
+    sink().answers = {1};
+    palette->AccPort_Action(0);
+    ASSERT_TRUE(palette->engine().IsBusy());
+    ASSERT_TRUE(idle());
+    const QByteArray byButton = emu.extRom(0, 512);
+    ASSERT_NE(byButton, before);
+
+    emu.setExtRom(0, before);
+    emu.clearTranscript();
+    sink().answers = {1};
+    ASSERT_TRUE(dazaRorirUtil::RunControllerMenuCommand(QStringLiteral("ControllerDeleteProgram")));
+    const quint64 id = palette->engine().CurrentExchange();
+    ASSERT_TRUE(idle());
+    platform::Clock::setFixed(std::nullopt);
+    EXPECT_EQ(palette->engine().State(id), TransmitEngine::ExchangeState::Finished)
+        << palette->engine().FailureMessage(id).toStdString();
+    EXPECT_EQ(emu.extRom(0, 512), byButton) << "the menu leaves the program area as the button does";
+    EXPECT_TRUE(emu.violations().isEmpty()) << emu.violations().join('\n').toStdString();
+}
+
+// Refusals and line diagnostics went to the error log, whose window then
+// covered the palette's New, Open and Delete buttons.
+TEST_F(PaletteTest, ErrorLogWindowRaisedForEveryRefusal) {
+    platform::Log::clear();
+    palette->engine().setReplyTimeout(100);
+    palette->RbCmdSend(QStringLiteral("NO_SUCH_COMMAND"), QByteArray());
+    EXPECT_EQ(palette->MsgST->text(), "Unknown controller command: NO_SUCH_COMMAND");
+    emu.setFailure(ControllerEmulator::Failure::Silent);
+    palette->AccPort_Action(2);
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(palette->MsgST->text(), "The controller does not answer RUN.");
+    EXPECT_TRUE(platform::Log::lines().isEmpty()) << platform::Log::lines().join('\n').toStdString();
+    EXPECT_TRUE(palette->mZelLog().contains("The controller does not answer RUN.")) << "kept in the traffic log";
 }
 
 TEST_F(PaletteTest, InformationButtonFillsTheInformationDialog) {

@@ -45,6 +45,8 @@ struct ControllerEmulator::State {
     ControllerEmulator::Connection connection = ControllerEmulator::Connection::Direct;
     int wirelessSize = 1;
     ControllerEmulator::BlockAnswer blockAnswer = ControllerEmulator::BlockAnswer::Sum;
+    quint8 blockConstant = 0x06;
+    QByteArray modemEnd = QByteArrayLiteral("\r\n");
     bool paced = false;
     bool passive = false;
     bool split = false;
@@ -62,6 +64,7 @@ struct ControllerEmulator::State {
     QList<ControllerEmulator::Byte> transcript;
     QStringList violations;
     int hostCount = 0;
+    int replyCount = 0;
 
     // controller
     St st = St::Idle;
@@ -75,7 +78,6 @@ struct ControllerEmulator::State {
     QByteArray block;
     QByteArray upload;
     QByteArray lastUpload;
-    bool blockOk = true;
     int wlChunk = 0;
     QList<int> statusArgs;  // for status commands: the bytes still expected
     int statusKind = 0;
@@ -207,6 +209,7 @@ void ControllerEmulator::run() {
                 for (char& c : reply) c = static_cast<char>(~c);
             }
             if (s.failure == Failure::Slow) slowMs = s.failureCount;
+            if (s.failure == Failure::LoseReply && ++s.replyCount == s.failureCount) continue;
             paced = s.paced && baud > 0;
             if (paced) {
                 const auto byteTime = std::chrono::nanoseconds(10'000'000'000LL / baud);
@@ -269,7 +272,7 @@ QByteArray ControllerEmulator::modemByte(quint8 b) {
             if (s.modemLine.size() < 3) return {};
             s.modemLine.clear();
             s.modemCommand = true;
-            return QByteArrayLiteral("CMD\r\n");
+            return QByteArrayLiteral("CMD") + s.modemEnd;
         }
         if (s.modemRate != s.expectedBaud)
             s.violations << QStringLiteral("%1 relayed at %2 baud; the controller listens at %3")
@@ -285,17 +288,17 @@ QByteArray ControllerEmulator::modemByte(quint8 b) {
     if (line == "U,115K,N" || line == "U,9600,N") {
         s.modemRate = line == "U,115K,N" ? 115200 : 9600;
         s.modemCommand = false;
-        return QByteArrayLiteral("AOK\r\n");
+        return QByteArrayLiteral("AOK") + s.modemEnd;
     }
     if (line == "D")
         return QByteArrayLiteral("Baudrt=") + (s.modemRate == 115200 ? QByteArrayLiteral("115K") : QByteArrayLiteral("9600")) +
-               QByteArrayLiteral("\r\n");
+               s.modemEnd;
     if (line == "---") {
         s.modemCommand = false;
-        return QByteArrayLiteral("END\r\n");
+        return QByteArrayLiteral("END") + s.modemEnd;
     }
     s.violations << QStringLiteral("unknown modem command \"%1\"").arg(QString::fromLatin1(line));
-    return QByteArrayLiteral("?\r\n");
+    return QByteArrayLiteral("?") + s.modemEnd;
 }
 
 QByteArray ControllerEmulator::controllerByte(quint8 b, int baud) {
@@ -304,8 +307,8 @@ QByteArray ControllerEmulator::controllerByte(quint8 b, int baud) {
                            s.st == St::UpQuery || s.st == St::UpBlock || s.st == St::UpBlockQuery;
     const bool wired = s.code == 0xEC || (s.st == St::Idle && b == 0xEC);
     QByteArray reply = uploadOrOtherByte(b, baud);
-    if (uploading && wired && !reply.isEmpty() && s.blockAnswer == BlockAnswer::Acknowledge)
-        reply = one(s.blockOk ? 0x06 : 0x15);
+    if (uploading && wired && !reply.isEmpty() && s.blockAnswer == BlockAnswer::Constant)
+        reply = one(s.blockConstant);
     return reply;
 }
 
@@ -320,7 +323,6 @@ QByteArray ControllerEmulator::uploadOrOtherByte(quint8 b, int) {
         case 0xF7: case 0xF8: case 0xB3: case 0xF2: s.st = St::MemLo; return one(b);
         case 0xB4: case 0xF4: s.st = St::RomKey; return one(b);
         case 0xEC:
-            s.blockOk = true;
             s.st = St::UpSizeLo;
             if (s.connection != Connection::Wireless) s.expectedBaud = 115200;
             return one(b);
@@ -399,8 +401,7 @@ QByteArray ControllerEmulator::uploadOrOtherByte(quint8 b, int) {
         if (s.block.size() < 129) return {};
         unsigned sum = 0;
         for (int i = 0; i < 128; ++i) sum += static_cast<quint8>(s.block[i]);
-        s.blockOk = (sum & 0xFF) == static_cast<quint8>(s.block[128]);
-        if (!s.blockOk) s.violations << QStringLiteral("upload: block with a wrong sum");
+        if ((sum & 0xFF) != static_cast<quint8>(s.block[128])) s.violations << QStringLiteral("upload: block with a wrong sum");
         s.upload += s.block.left(128);
         const QByteArray ack = one(static_cast<int>(sum));
         s.block.clear();
@@ -410,16 +411,15 @@ QByteArray ControllerEmulator::uploadOrOtherByte(quint8 b, int) {
             s.extRom.replace(0, s.upload.size(), s.upload);
             s.st = St::Idle;
             s.expectedBaud = 9600;
-            return s.blockOk ? ack : one(~sum);
+            return ack;
         }
         s.st = St::UpBlockQuery;
-        s.romData = static_cast<quint8>(s.blockOk ? sum : ~sum);
+        s.romData = static_cast<quint8>(sum);
         return {};
     }
     case St::UpBlockQuery:
         if (b != '?') s.violations << QStringLiteral("upload: expected ? behind a block");
         s.st = St::UpBlock;
-        if (s.blockAnswer == BlockAnswer::LastByte && s.blockOk) return one(b);
         return one(s.romData);
     case St::WlKey:
         if (b != 0x0E) s.violations << QStringLiteral("wireless upload: expected 0E");
@@ -467,7 +467,12 @@ QByteArray ControllerEmulator::uploadOrOtherByte(quint8 b, int) {
 
 void ControllerEmulator::setConnection(Connection c) { std::lock_guard l(mMutex); mS->connection = c; }
 void ControllerEmulator::setWirelessWriteSize(int n) { std::lock_guard l(mMutex); mS->wirelessSize = n; }
-void ControllerEmulator::setBlockAnswer(BlockAnswer a) { std::lock_guard l(mMutex); mS->blockAnswer = a; }
+void ControllerEmulator::setBlockAnswer(BlockAnswer a, quint8 constant) {
+    std::lock_guard l(mMutex);
+    mS->blockAnswer = a;
+    mS->blockConstant = constant;
+}
+void ControllerEmulator::setModemLineEnd(const QByteArray& end) { std::lock_guard l(mMutex); mS->modemEnd = end; }
 void ControllerEmulator::setPaced(bool p) { std::lock_guard l(mMutex); mS->paced = p; }
 void ControllerEmulator::setPassive(bool p) { std::lock_guard l(mMutex); mS->passive = p; }
 void ControllerEmulator::setSplitReplies(bool split) { std::lock_guard l(mMutex); mS->split = split; }

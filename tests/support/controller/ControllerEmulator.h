@@ -26,8 +26,14 @@
 // It can pace itself at the real line rate (10 bit times per byte), play the
 // BlueSMiRF modem ("$$$" command mode, "U,115K,N", "U,9600,N", "D", "---") or
 // the wireless module in front of the controller, and fail on purpose: a
-// silent device, wrong replies, replies stopping after N bytes, slow replies
-// and an unplugged device (the pseudo-terminal closed after N bytes).
+// silent device, wrong replies, replies stopping after N bytes, slow replies,
+// a host byte or a reply lost on the line, and an unplugged device (the
+// pseudo-terminal closed after N bytes).
+//
+// To teach it a command: add the command byte to controllerByte()'s Idle
+// case and a state for the bytes that follow; to add a failure mode: a
+// Failure value and its rule in run(), where every host byte and every
+// reply pass.
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -43,12 +49,11 @@ namespace kv7test {
 class ControllerEmulator {
 public:
     enum class Connection { Direct, BlueSMiRF, Wireless };
-    // How the controller answers the bytes of an upload: it echoes each byte
-    // and confirms a block with the sum it computed (Sum); it echoes the last
-    // byte of every write, "?" for a block followed by "?" (LastByte); or it
-    // acknowledges everything of the upload with 06 (Acknowledge). A block
-    // whose sum is wrong gets the complement of its sum, or 15 when acknowledging.
-    enum class BlockAnswer { Sum, LastByte, Acknowledge };
+    // How the controller answers the bytes of a wired upload: it echoes each
+    // byte and answers a block with the sum it computed (Sum), or it answers
+    // every byte of the upload with one constant byte (Constant, see
+    // setBlockAnswer). Either way a block with a wrong sum is a violation.
+    enum class BlockAnswer { Sum, Constant };
     enum class Failure {
         None,
         Silent,      // never answers
@@ -57,6 +62,7 @@ public:
         Slow,        // waits `count` milliseconds before every answer
         Unplug,      // closes the pseudo-terminal after `count` host bytes
         LoseByte,    // host byte number `count` is lost on the line (once)
+        LoseReply,   // reply number `count` is lost on the line (once); the device goes on
     };
     struct Byte {
         quint8 value = 0;
@@ -79,7 +85,9 @@ public:
     // --- how it behaves ---
     void setConnection(Connection c);
     void setWirelessWriteSize(int bytes);
-    void setBlockAnswer(BlockAnswer answer);
+    void setBlockAnswer(BlockAnswer answer, quint8 constant = 0x06);
+    // The line end of the modem's answers ("\r\n" by default, or "\r", "\n").
+    void setModemLineEnd(const QByteArray& end);
     void setPaced(bool paced);
     void setFailure(Failure f, int count = 0);
     // Passive: records what arrives and never answers (string commands, terminals).
