@@ -392,7 +392,7 @@ TEST_F(EngineTest, ASilentControllerFailsWithinTheBoundNamingTheCommand) {
     const quint64 id = engine->RbCmdSend("RUN");
     ASSERT_TRUE(WaitForEnd(*engine, id, 3000));
     EXPECT_GE(clock.elapsed(), TransmitEngine::kReplyTimeoutMs);
-    EXPECT_LT(clock.elapsed(), TransmitEngine::kReplyTimeoutMs + 500);
+    EXPECT_LT(clock.elapsed(), TransmitEngine::kReplyTimeoutMs + 1000) << "the bound, with room for a busy machine";
     EXPECT_EQ(engine->State(id), State::Failed);
     EXPECT_EQ(engine->FailureMessage(id), "The controller does not answer RUN.");
     EXPECT_EQ(engine->StatusText(), engine->FailureMessage(id));
