@@ -2,12 +2,15 @@
 // (reading the lines under the caret, posing all 24 joints, re-posing the
 // model for its grounding), and the answer to one MOVE event of a running
 // program (body step, re-pose of the 26 joints, accelerometer, redraw
-// request). Nothing is drawn (a headless space).
+// request), and a hover pick over the model in a 158 x 158 view (ray cast
+// and joint lookup). Nothing is drawn (a headless space).
 #include "codewindow/editing/EditBuffer.h"
+#include "codewindow/robotview/MousePosing.h"
 #include "codewindow/robotview/RobotView.h"
 #include "codewindow/robotview/SimHost.h"
 #include "model3d/ModelResources.h"
 #include "model3d/robo3D.h"
+#include "scene/Picking.h"
 #include "scene/Scene.h"
 
 #include <QCoreApplication>
@@ -65,6 +68,21 @@ void BM_MoveEventAnswer(benchmark::State& state) {
     benchmark::DoNotOptimize(sliders);
 }
 BENCHMARK(BM_MoveEventAnswer)->Unit(benchmark::kMicrosecond);
+
+void BM_HoverPick(benchmark::State& state) {
+    robo3D::Init();
+    robo3D::gFloor3D = robo3D::PartModelText(QStringLiteral("GreenRect20.3dmf"));
+    robotview::RobotView view(std::make_shared<scene::Space3D>());
+    view.Open();
+    robotview::RoboSpaceMouse mouse(view);
+    int k = 0;
+    for (auto _ : state) {
+        // Points along the robot's middle column, from head to feet.
+        const int y = 20 + (k++ * 7) % 120;
+        benchmark::DoNotOptimize(mouse.MouseMove(scene::CameraRay(*view.space(), 79, y, 158, 158)));
+    }
+}
+BENCHMARK(BM_HoverPick)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -11,8 +11,17 @@
 #include "codewindow/editing/gui/SourceEditor.h"
 #include "codewindow/robotview/gui/RobotViewHooks.h"
 #include "codewindow/robotview/gui/RobotViewPane.h"
+#include "platform/Log.h"
 #include "platform/UiSink.h"
+#include "scene/Picking.h"
 #include "scene/gl/SceneView.h"
+
+#include <QBuffer>
+#include <QLabel>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtEndian>
 
 #include <QApplication>
 #include <QDir>
@@ -200,6 +209,152 @@ TEST_F(RobotPaneTest, ButtonsWriteTheMoveLineAndTheDirectiveIntoTheEditor) {
     emit pane->GndCnv1->Action();
     emit pane->GndCnv->Action();
     EXPECT_EQ(window->EditorText(), "MAIN:\r" + pane->logic().MoveLine() + "\r'<--FOOTGROUNDING RIGHT-->");
+}
+
+// The pixel of the view nearest the middle of the pixels that show a joint's parts.
+QPoint PixelOfJoint(RobotViewPane* pane, int joint) {
+    const auto* view = pane->RoboSpace();
+    const auto& space = *pane->logic().space();
+    QList<QPoint> hits;
+    for (int y = 0; y < view->height(); y += 2)
+        for (int x = 0; x < view->width(); x += 2) {
+            const auto hit = scene::Pick(space, scene::CameraRay(space, x, y, view->width(), view->height()));
+            if (hit.object && robotview::JointOfPart(*pane->logic().mRobo, hit.object.get()) == joint) hits << QPoint(x, y);
+        }
+    if (hits.isEmpty()) return {-1, -1};
+    QPoint sum;
+    for (const QPoint& p : hits) sum += p;
+    const QPoint centre = sum / int(hits.size());
+    QPoint best = hits.first();
+    for (const QPoint& p : hits)
+        if ((p - centre).manhattanLength() < (best - centre).manhattanLength()) best = p;
+    return best;
+}
+
+// A JPEG whose COM segment holds the text, or none when the text is empty.
+QByteArray JpegWithComment(const QByteArray& comment) {
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(Qt::gray);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "JPG");
+    if (comment.isEmpty()) return jpeg;
+    QByteArray com("\xFF\xFE", 2);
+    const quint16 length = quint16(comment.size() + 2);
+    com.append(char(length >> 8)).append(char(length & 0xFF)).append(comment);
+    return jpeg.left(2) + com + jpeg.mid(2);
+}
+
+// A little-endian TIFF of one grey pixel whose PageName tag holds the text.
+QByteArray TiffWithPageName(const QByteArray& pageName) {
+    QByteArray t("II*\0", 4);
+    auto u16 = [&](quint16 v) { t.append(char(v & 0xFF)).append(char(v >> 8)); };
+    auto u32 = [&](quint32 v) { for (int i = 0; i < 4; ++i) t.append(char((v >> (8 * i)) & 0xFF)); };
+    const QByteArray text = pageName + '\0';
+    const quint16 entries = 8;
+    const quint32 ifd = 8, after = ifd + 2 + entries * 12 + 4, pixel = after + quint32(text.size());
+    u32(ifd);
+    u16(entries);
+    auto entry = [&](quint16 tag, quint16 type, quint32 count, quint32 value) { u16(tag); u16(type); u32(count); u32(value); };
+    entry(256, 3, 1, 1);                    // width
+    entry(257, 3, 1, 1);                    // height
+    entry(258, 3, 1, 8);                    // bits per sample
+    entry(259, 3, 1, 1);                    // no compression
+    entry(262, 3, 1, 1);                    // black is zero
+    entry(273, 4, 1, pixel);                // strip offset
+    entry(279, 4, 1, 1);                    // strip byte count
+    entry(285, 2, quint32(text.size()), after);  // PageName
+    u32(0);
+    t.append(text);
+    t.append(char(0x80));
+    return t;
+}
+
+void Drop(QWidget* target, QMimeData* mime) {
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+}
+
+TEST_F(RobotPaneTest, HoverPressAndWheelInTheView) {
+    auto* view = pane->RoboSpace();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(pane->mouse().mDownN, -1);
+    // A new window's first wheel turn moves the camera.
+    const double tilt = pane->logic().mRobo->mCameraTilt;
+    QWheelEvent wheel(QPointF(5, 5), view->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &wheel);
+    EXPECT_DOUBLE_EQ(pane->logic().mRobo->mCameraTilt, tilt + 1);
+    QTest::qWait(50);
+
+    const QPoint joint12 = PixelOfJoint(pane, 12);
+    ASSERT_GE(joint12.x(), 0) << "joint 12 is in view";
+    const int frames = Frames();
+    QTest::mouseMove(view, joint12);
+    QTest::qWait(50);
+    EXPECT_EQ(view->toolTip(), "#12");
+    EXPECT_EQ(view->cursor().shape(), Qt::PointingHandCursor);
+    const QPoint body = PixelOfJoint(pane, 24);
+    ASSERT_GE(body.x(), 0);
+    QTest::mouseMove(view, body);
+    QTest::qWait(50);
+    EXPECT_EQ(view->toolTip(), "Body");
+    EXPECT_EQ(Frames(), frames) << "hovering draws nothing";
+
+    window->MsgST->setText(QStringLiteral("before"));
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(2, 2));  // the sky
+    EXPECT_EQ(window->MsgST->text(), "before");
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseMove(view, body + QPoint(1, 0));
+    QTest::qWait(50);
+    EXPECT_EQ(pane->mouse().mDownN, 24);
+    QTest::mousePress(view, Qt::LeftButton, {}, body);
+    EXPECT_TRUE(window->MsgST->text().startsWith("X=")) << window->MsgST->text().toStdString();
+    EXPECT_EQ(view->cursor().shape(), Qt::ClosedHandCursor);
+    const double x = pane->logic().mRobo->mBodyPos.X;
+    QMouseEvent drag(QEvent::MouseMove, QPointF(body - QPoint(10, 0)), view->mapToGlobal(QPointF(body - QPoint(10, 0))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &drag);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, body - QPoint(10, 0));
+    EXPECT_NEAR(pane->logic().mRobo->mBodyPos.X, x + 1.0, 1e-9);
+}
+
+TEST_F(RobotPaneTest, DroppedTextsAndPicturesPoseTheModel) {
+    QTemporaryDir dir;
+    const auto write = [&](const char* name, const QByteArray& bytes) {
+        QFile f(dir.filePath(QLatin1String(name)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return QUrl::fromLocalFile(f.fileName());
+    };
+    struct Row {
+        const char* what;
+        QUrl file;
+        QString text;
+        int joint;
+        double value;  // -1: nothing changes
+    } rows[] = {
+        {"text", {}, QStringLiteral("MOVE G6A,100,71,,,,"), 1, 71},
+        {"jpeg comment", write("pose.jpg", JpegWithComment("MOVE G6A,100,72,,,,")), {}, 1, 72},
+        {"tiff page name", write("pose.tif", TiffWithPageName("MOVE G6A,100,73,,,,")), {}, 1, 73},
+        {"jpeg without comment", write("plain.jpg", JpegWithComment({})), {}, 1, -1},
+        {"truncated tiff", write("cut.tif", TiffWithPageName("MOVE G6A,100,74,,,,").left(30)), {}, 1, -1},
+        {"text without MOVE", {}, QStringLiteral("DELAY 10"), 1, -1},
+    };
+    platform::Log::clear();
+    for (const Row& r : rows) {
+        const double before = Joint(r.joint);
+        auto* mime = new QMimeData;
+        if (r.file.isValid()) mime->setUrls({r.file});
+        else mime->setText(r.text);
+        Drop(pane->RoboSpace(), mime);
+        delete mime;
+        EXPECT_DOUBLE_EQ(Joint(r.joint), r.value < 0 ? before : r.value) << r.what;
+    }
+    EXPECT_TRUE(platform::Log::lines().isEmpty()) << platform::Log::lines().join('\n').toStdString();
 }
 
 }  // namespace

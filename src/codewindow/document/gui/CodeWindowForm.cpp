@@ -170,6 +170,7 @@ void CodeWindow::buildForm() {
     ObjSizeST = boldLabel(mStatusStrip, QStringLiteral("[合計: 0バイト]"), 11);
     ObjSizeST->hide();
     MsgST = boldLabel(mStatusStrip, QString(), 11);
+    RobotPane->showMessage = [this](const QString& text) { MsgST->setText(text); };
     StopCV = new QLabel(mStatusStrip);
     StopNumST = boldLabel(mStatusStrip, QString(), 11);
     CautionCV = new QLabel(mStatusStrip);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+#include "codewindow/robotview/SimHost.h"
+
 namespace robotview {
 
 class RobotViewPane;
@@ -23,6 +25,9 @@ struct RobotViewHooks {
     std::function<void(RobotViewPane& pane, const QImage& picture, double scale, double x, double y)> showBckWin;
     // Takes a snapshot: names and saves the picture with the text as its comment.
     std::function<void(const QImage& picture, const QString& text)> exportJPEGImage;
+    // The simulated port panel, the speech-recognition panel and the infrared
+    // remote as a running program (and the touch sensor) reach them.
+    SimTools simTools;
 
     static RobotViewHooks& instance();
 };

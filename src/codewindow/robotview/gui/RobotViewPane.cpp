@@ -1,7 +1,12 @@
 #include "codewindow/robotview/gui/RobotViewPane.h"
 
 #include <QActionGroup>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QFrame>
 #include <QMenu>
 #include <QToolButton>
@@ -9,12 +14,14 @@
 
 #include "app/gui/MyPicBtnClass.h"
 #include "codewindow/document/CodeWindowTexts.h"
+#include "codewindow/editing/PictureText.h"
 #include "codewindow/editing/gui/SourceEditor.h"
 #include "codewindow/robotview/GroundingDirective.h"
 #include "codewindow/robotview/gui/RobotViewHooks.h"
 #include "model3d/robo3D.h"
 #include "platform/Log.h"
 #include "platform/UiSink.h"
+#include "scene/Picking.h"
 #include "scene/gl/OffscreenRenderer.h"
 #include "scene/gl/SceneView.h"
 
@@ -53,6 +60,8 @@ RobotViewPane::RobotViewPane(QFrame* spaceFrame, editing::SourceEditor* editor, 
         mRoboSpace = new scene::SceneView(this);
         mRoboSpace->setSpace(mLogic.space());
         mRoboSpace->setMouseTracking(true);
+        mRoboSpace->setAcceptDrops(true);
+        mRoboSpace->installEventFilter(this);
         mViewArea = mRoboSpace;
     } else {
         mViewArea = new QWidget(this);
@@ -107,6 +116,10 @@ RobotViewPane::RobotViewPane(QFrame* spaceFrame, editing::SourceEditor* editor, 
         ZeroBtn->update();
     };
     mLogic.controls.roboTypeChanged = [this](int type) { emit roboTypeChanged(type); };
+    mMouse.playerRunning = [this] { return playerRunning && playerRunning(); };
+    mMouse.setAdSlider = [](int port, int value) {
+        if (const auto& set = RobotViewHooks::instance().simTools.setAdSlider) set(port, value);
+    };
 
     PoseTimer.setSingleShot(true);
     PoseTimer.setInterval(kPoseTimerMs);
@@ -262,7 +275,75 @@ void RobotViewPane::layoutRow() {
 bool RobotViewPane::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ZeroBtn && ZeroSelBB && event->type() == QEvent::Move)
         ZeroSelBB->move(ZeroBtn->x() + 33, ZeroBtn->y() + 20);
+    if (watched == mRoboSpace && mRoboSpace) return roboSpaceEvent(event);
     return QWidget::eventFilter(watched, event);
+}
+
+void RobotViewPane::showFeedback(const RoboSpaceMouse::Feedback& f) {
+    using C = RoboSpaceMouse::Cursor;
+    switch (f.cursor) {
+    case C::Unchanged: break;
+    case C::Arrow: mRoboSpace->setCursor(Qt::ArrowCursor); break;
+    case C::PointingHand: mRoboSpace->setCursor(Qt::PointingHandCursor); break;
+    case C::OpenHand: mRoboSpace->setCursor(Qt::OpenHandCursor); break;
+    case C::ClosedHand: mRoboSpace->setCursor(Qt::ClosedHandCursor); break;
+    }
+    if (f.helpTag) mRoboSpace->setToolTip(*f.helpTag);
+    if (f.message && showMessage) showMessage(*f.message);
+}
+
+// The view's mouse, wheel and drop events as the headless handlers take them.
+bool RobotViewPane::roboSpaceEvent(QEvent* event) {
+    const auto rayAt = [this](QPointF p) {
+        return scene::CameraRay(*mLogic.space(), p.x(), p.y(), mRoboSpace->width(), mRoboSpace->height());
+    };
+    switch (event->type()) {
+    case QEvent::MouseMove: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (e->buttons() == Qt::NoButton) showFeedback(mMouse.MouseMove(rayAt(e->position())));
+        else if (mPressAccepted) mMouse.MouseDrag(e->position().toPoint().x(), e->position().toPoint().y());
+        return false;
+    }
+    case QEvent::Leave: showFeedback(mMouse.MouseExit()); return false;
+    case QEvent::MouseButtonPress: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        const QPoint p = e->position().toPoint();
+        const auto f = mMouse.MouseDown(rayAt(e->position()), p.x(), p.y());
+        showFeedback(f);
+        mPressAccepted = f.accepted;
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        if (mPressAccepted) mMouse.MouseUp();
+        mPressAccepted = false;
+        return true;
+    case QEvent::Wheel: {
+        auto* e = static_cast<QWheelEvent*>(event);
+        const bool alt = e->modifiers() & Qt::AltModifier;
+        QPoint units = e->angleDelta() / 120;
+        // The platform turns a vertical wheel with Alt into a horizontal
+        // one; the posing rules make that swap themselves.
+        if (alt) units = units.transposed();
+        mMouse.MouseWheel(units.x(), units.y(), alt);
+        return true;
+    }
+    case QEvent::DragEnter: {
+        auto* e = static_cast<QDragEnterEvent*>(event);
+        if (e->mimeData()->hasText() || e->mimeData()->hasUrls()) e->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* e = static_cast<QDropEvent*>(event);
+        const QMimeData* m = e->mimeData();
+        QString text;
+        if (m->hasUrls() && m->urls().value(0).isLocalFile()) text = editing::DroppedFileText(m->urls().value(0).toLocalFile());
+        else if (m->hasText()) text = m->text();
+        mMouse.DropText(text);
+        e->acceptProposedAction();
+        return true;
+    }
+    default: return false;
+    }
 }
 
 }  // namespace robotview

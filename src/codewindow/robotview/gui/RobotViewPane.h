@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "codewindow/robotview/MousePosing.h"
 #include "codewindow/robotview/RobotView.h"
 
 class MyPicBtnClass;
@@ -35,6 +36,7 @@ public:
     ~RobotViewPane() override;
 
     RobotView& logic() { return mLogic; }
+    RoboSpaceMouse& mouse() { return mMouse; }
     // The 3D view; none where the platform has no OpenGL (the model is
     // still built and posed, only nothing is drawn).
     scene::SceneView* RoboSpace() const { return mRoboSpace; }
@@ -52,6 +54,11 @@ public:
     // The view at its own size (w or h 0) or rendered at w x h, 24 bits per
     // pixel; a null picture when nothing can be drawn.
     QImage DoGetPicture(int width, int height);
+
+    // The window's message label (the coordinates of a press).
+    std::function<void(const QString&)> showMessage;
+    // Whether the window's program runs (the touch sensor acts only then).
+    std::function<bool()> playerRunning;
 
     // --- the background window's values ---
     QImage mBckPicPic;
@@ -88,8 +95,12 @@ private:
     void BodyPosBtn_Action();
     void SavePoseCB_Action();
     void ViewSettingBB_Action(int item);
+    bool roboSpaceEvent(QEvent* event);
+    void showFeedback(const RoboSpaceMouse::Feedback& f);
 
     RobotView mLogic;
+    RoboSpaceMouse mMouse{mLogic};
+    bool mPressAccepted = false;
     editing::SourceEditor* mEditor;
     scene::SceneView* mRoboSpace = nullptr;
     QWidget* mViewArea = nullptr;  // the view, or a plain sky-coloured stand-in
