@@ -357,11 +357,13 @@ bool WriteModel3DPrefer() {
     bool written = false;
     if (QFileInfo::exists(path) && knownFile() != path) {
         // The configuration in memory has not been read from this file yet
-        // (a start without the main settings file): keep the user's file.
-        logError(method, QStringLiteral("kept the existing file, which has not been read yet: ") + path);
+        // (a start without the main settings file): the user's file is kept,
+        // which is right and no error to report.
     } else {
+        // Unbuffered, so a short write (a full disk) shows in write()'s
+        // count: a buffered one is flushed at commit, which then still succeeds.
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
             logError(method, QStringLiteral("cannot create ") + path + QStringLiteral(": ") + file.errorString());
         } else {
             const QByteArray bytes = (Model3DPreferLines().join(u'\n') + u'\n').toUtf8();

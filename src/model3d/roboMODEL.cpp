@@ -293,11 +293,16 @@ void roboMODEL::Walk(int from, int to, bool up, bool leg, int action) {
 }
 
 void roboMODEL::MOVE(int channel, int value, bool update) {
-    if (channel < 0 || channel >= kJointCount) {
-        platform::Log::SetLog(QStringLiteral("MOVE: no joint %1").arg(channel));
-        return;
+    // Only a value of 0 or more is set on a joint; a negative value re-poses
+    // from the stored angles, with any channel (the body-settings window
+    // passes -1 when no motor is selected).
+    if (value >= 0) {
+        if (channel < 0 || channel >= kJointCount) {
+            platform::Log::SetLog(QStringLiteral("MOVE: no joint %1").arg(channel));
+            return;
+        }
+        Joint(channel).SetAngle(value);
     }
-    if (value >= 0) Joint(channel).SetAngle(value);
     BODYRESET();
     moveALL(true);
     BODYPOSITION();

@@ -74,6 +74,19 @@ QStringList DialogFilters(const QString& typeNames) {
     return filters;
 }
 
+QStringList OpenDialogFilters(const QString& typeNames) {
+    QStringList filters = DialogFilters(typeNames);
+    QStringList every;
+    for (const QString& f : filters) {
+        const qsizetype open = f.lastIndexOf(QLatin1Char('('));
+        if (open >= 0 && f.endsWith(QLatin1Char(')'))) every << f.mid(open + 1, f.size() - open - 2);
+    }
+    if (every.size() > 1)
+        filters.prepend(KV7_TEXT("FileTypes.kAllDocuments", "All documents") + QStringLiteral(" (") +
+                        every.join(QLatin1Char(' ')) + QLatin1Char(')'));
+    return filters;
+}
+
 DocumentKind KindOf(const QString& path, const QString& typeName) {
     auto named = [&](const char* k) { return typeName.compare(QLatin1String(k), Qt::CaseInsensitive) == 0; };
     if (named("dazarorir")) return DocumentKind::DazaRorir;

@@ -24,6 +24,9 @@ QString TypeNameOfFile(const QString& path);
 // Name filters for an open or save dialog that names "a;b;…" types, e.g.
 // "dazaRORIR source (*.bas *.BAS)"; "any" gives "All files (*)".
 QStringList DialogFilters(const QString& typeNames);
+// The open dialog's filters: first one that lists every named type at once,
+// so no kind of document is hidden, then each type alone.
+QStringList OpenDialogFilters(const QString& typeNames);
 
 enum class DocumentKind { None, DazaRorir, RoboScript, RoboObject, Vorplex };
 // The kind of a file: the platform's type name when it names one of the four

@@ -14,13 +14,17 @@ class InstanceChannel : public QObject {
     Q_OBJECT
 public:
     explicit InstanceChannel(QObject* parent = nullptr);
-    // The socket path: "<XDG_RUNTIME_DIR or temp>/kv7basic-<user id>.socket"
-    // (in temp also when the runtime folder is too deep for a socket address).
+    // The socket path: "<XDG_RUNTIME_DIR>/kv7basic-<user id>.socket", or,
+    // without a usable runtime folder, the same name in the private folder
+    // "<temp>/kv7basic-<user id>" (mode 0700, owned by the user). Empty when
+    // no such folder can be had.
     static QString serverName();
     // Hands the absolute paths to a running program; true when it took them.
     static bool forwardToRunning(const QStringList& absolutePaths, int timeoutMs = 2000);
-    // Listens for later launches; false when the socket cannot be made.
+    // Listens for later launches; false when the socket cannot be made or a
+    // running program still answers on it (its socket is never removed).
     bool listen();
+    static constexpr int kProbeMs = 500;
 
     // Limits of one message; a peer that sends more is cut off.
     static constexpr int kMaxMessageBytes = 256 * 1024;
@@ -33,6 +37,11 @@ private:
     void onConnection();
     QLocalServer mServer;
 };
+
+// "<parent>/kv7basic-<user id>", made with mode 0700 when missing; empty
+// unless it is a real folder (not a link) of this user that only the user
+// can enter.
+QString PrivateSocketFolder(const QString& parent);
 
 // The command-line arguments as absolute paths (relative to `workingDir`).
 QStringList AbsolutePaths(const QStringList& args, const QString& workingDir);

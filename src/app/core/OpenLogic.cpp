@@ -76,7 +76,7 @@ void DocumentOpener::SelectRoboFile(const QString& given) {
     try {
         QString path = given;
         if (path.isEmpty()) {
-            path = mHost.askOpenFile(DialogFilters(QStringLiteral("dazarorir;roboscript;roboobject;vorplex")));
+            path = mHost.askOpenFile(OpenDialogFilters(QStringLiteral("dazarorir;roboscript;roboobject;vorplex")));
             if (path.isEmpty()) return;
         }
         switch (KindOf(path)) {

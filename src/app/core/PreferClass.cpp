@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 
 #include "app/core/GamePadChoice.h"
 #include "app/core/Model3DPrefsHook.h"
@@ -54,7 +55,7 @@ public:
     QString next() { return atEnd() ? QString() : mLines.at(mPos++); }
     int nextInt() { return ReadInteger(next()); }
     bool nextBool() { return StrToBool(next()); }
-    QString nextText() { return UnescapeTextValue(next()); }
+    QString nextText() { return next(); }  // as it stands
     Color nextColor() {
         const int r = qBound(0, nextInt(), 255);
         const int g = qBound(0, nextInt(), 255);
@@ -78,7 +79,7 @@ void addColor(QStringList& out, const QString& key, Color c) {
     out << key << QString::number(RedOf(c)) << QString::number(GreenOf(c)) << QString::number(BlueOf(c));
 }
 void addPort(QStringList& out, const QString& key, const SerialPortInfo& p) {
-    out << key << EscapeTextValue(p.mName) << EscapeTextValue(p.mInputDriver) << EscapeTextValue(p.mOutputDriver);
+    out << key << TextValueLine(p.mName) << TextValueLine(p.mInputDriver) << TextValueLine(p.mOutputDriver);
 }
 }  // namespace
 
@@ -106,32 +107,13 @@ int ReadInteger(const QString& text) {
     return static_cast<int>(qBound<qint64>(qint64(INT_MIN), value, qint64(INT_MAX)));
 }
 
-QString EscapeTextValue(const QString& text) {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\\')) out += QLatin1String("\\\\");
-        else if (c == QLatin1Char('\r')) out += QLatin1String("\\r");
-        else if (c == QLatin1Char('\n')) out += QLatin1String("\\n");
-        else out += c;
-    }
-    return out;
-}
-
-QString UnescapeTextValue(const QString& line) {
-    if (!line.contains(QLatin1Char('\\'))) return line;
-    QString out;
-    out.reserve(line.size());
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line.at(i);
-        if (c == QLatin1Char('\\') && i + 1 < line.size()) {
-            const QChar n = line.at(i + 1);
-            if (n == QLatin1Char('\\')) { out += QLatin1Char('\\'); ++i; continue; }
-            if (n == QLatin1Char('r')) { out += QLatin1Char('\r'); ++i; continue; }
-            if (n == QLatin1Char('n')) { out += QLatin1Char('\n'); ++i; continue; }
-        }
-        out += c;
-    }
+QString TextValueLine(const QString& text) {
+    // A line break is the one thing a one-line value cannot hold; each
+    // becomes a blank (CR LF counts as one), everything else stays as it is.
+    QString out = text;
+    out.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    out.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    out.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return out;
 }
 
@@ -157,10 +139,21 @@ bool WriteLinesAtomically(const QString& path, const QStringList& lines, const Q
         bytes += l.toUtf8();
         bytes += '\n';
     }
+    // A file that cannot be written (a read-only settings folder) fails at
+    // every write of the run; it is reported once, not at every write.
+    static QSet<QString> failing;
+    // Unbuffered, so a short write (a full disk) shows in write()'s count:
+    // a buffered one is flushed at commit, which then still succeeds.
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) return true;
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(bytes) == bytes.size() && file.commit()) {
+        failing.remove(path);
+        return true;
+    }
     file.cancelWriting();
-    platform::Log::error(method, className);
+    if (!failing.contains(path)) {
+        failing.insert(path);
+        platform::Log::error(method, className);
+    }
     return false;
 }
 
@@ -225,7 +218,7 @@ QStringList PreferClass::SettingsLines() const {
     QStringList out;
     auto addInt = [&](const char* key, int v) { out << QLatin1String(key) << QString::number(v); };
     auto addBool = [&](const char* key, bool v) { out << QLatin1String(key) << BoolToStr(v); };
-    auto addText = [&](const char* key, const QString& v) { out << QLatin1String(key) << EscapeTextValue(v); };
+    auto addText = [&](const char* key, const QString& v) { out << QLatin1String(key) << TextValueLine(v); };
 
     addColor(out, QStringLiteral("TextBlack"), mTextBlack);
     addColor(out, QStringLiteral("TextComments"), mTextComments);
@@ -263,7 +256,7 @@ QStringList PreferClass::SettingsLines() const {
     const qsizetype n = mRBTReqestData.size() - 1;
     out << QStringLiteral("RBTReqests") << QString::number(n);
     for (qsizetype i = 0; i <= n; ++i) {
-        out << EscapeTextValue(mRBTReqestOpcode.value(i)) << EscapeTextValue(mRBTReqestData.value(i));
+        out << TextValueLine(mRBTReqestOpcode.value(i)) << TextValueLine(mRBTReqestData.value(i));
     }
     addBool("MotorNumHelpTag", mMotorNumHelpTag);
     addInt("MotorNumDistanceX", mMotorNumDistanceX);
@@ -414,12 +407,20 @@ void PreferClass::ReadOpenRecent() {
     if (folder.isEmpty()) return;
     QFile file(QDir(folder).filePath(kRecentFileName));
     if (!file.exists() || file.size() > kMaxSettingsFileSize || !file.open(QIODevice::ReadOnly)) return;
-    // The whole file is read first: every addition below rewrites it.
     const QStringList lines = SplitSettingsLines(file.readAll());
     file.close();
-    for (const QString& line : lines) {
-        if (line.isEmpty() || !QDir::isAbsolutePath(line) || !QFileInfo::exists(line)) continue;
-        PushOpenRecent(line);
+    // The entries go into the list one by one and the file is rewritten once
+    // at the end: the same file as a rewrite after each entry, but one write
+    // (and at most one log line) per start.
+    bool added = false;
+    try {
+        for (const QString& line : lines) {
+            if (line.isEmpty() || !QDir::isAbsolutePath(line) || !QFileInfo::exists(line)) continue;
+            added = gRecent.push(line) || added;
+        }
+        if (added) WriteOpenRecent();
+    } catch (...) {
+        platform::Log::error(QStringLiteral("PushOpenRecent"), QStringLiteral("App"));
     }
 }
 

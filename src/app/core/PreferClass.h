@@ -114,11 +114,10 @@ QString BoolToStr(bool value);
 bool StrToBool(const QString& text);
 // The number the text begins with (after blanks, with an optional sign); 0 otherwise.
 int ReadInteger(const QString& text);
-// Text values live on one line: a backslash, CR and LF are written as
-// "\\", "\r" and "\n", so a value holding a line break cannot shift the keys
-// after it. Any other backslash is read back unchanged.
-QString EscapeTextValue(const QString& text);
-QString UnescapeTextValue(const QString& line);
+// A text value as its settings line: the text unchanged, except that each
+// line break (CR LF, CR or LF) becomes a blank, so a value can never shift
+// the keys after it. The reader takes every value line as it stands.
+QString TextValueLine(const QString& text);
 // Splits file text at CR, LF and CR LF.
 QStringList SplitSettingsLines(const QByteArray& content);
 // Writes the lines (each ended by LF) through a temporary file and a rename.

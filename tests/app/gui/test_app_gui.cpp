@@ -14,12 +14,14 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <thread>
 
 #include "app/core/ControllerPalette.h"
@@ -34,6 +36,7 @@
 #include "app/gui/DiplomaticWindow.h"
 #include "app/gui/LogWindow.h"
 #include "app/gui/MyPicBtnClass.h"
+#include "app/gui/QtUiSink.h"
 #include "app/gui/WelcomeWindow.h"
 #include "platform/Log.h"
 #include "platform/SpecialFolders.h"
@@ -753,3 +756,49 @@ TEST(PicBtn, TheFourLooksOfAResourcePicture) {
 }  // namespace
 
 #include "test_app_gui.moc"
+
+TEST(MessageDialog, AnswersPerWayOfClosing) {
+    struct Row {
+        const char* what;
+        QString cancel, alternate;
+        std::function<void(QMessageBox*)> act;
+        int answer;
+    } rows[] = {
+        {"Escape on a one-button dialog", "", "", [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Escape); }, 0},
+        {"closing a one-button dialog", "", "", [](QMessageBox* b) { b->close(); }, 0},
+        {"its button", "", "", [](QMessageBox* b) { b->buttons().at(0)->click(); }, 1},
+        {"Escape with a cancel button", "Cancel", "", [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Escape); }, 0},
+        {"closing with a cancel button", "Cancel", "Other", [](QMessageBox* b) { b->close(); }, 0},
+        {"Escape with an alternate button only", "", "Other",
+         [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Escape); }, 0},
+        {"the alternate button", "Cancel", "Other",
+         [](QMessageBox* b) {
+             for (QAbstractButton* x : b->buttons())
+                 if (x->text() == "Other") x->click();
+         },
+         2},
+        {"the cancel button", "Cancel", "Other",
+         [](QMessageBox* b) {
+             for (QAbstractButton* x : b->buttons())
+                 if (x->text() == "Cancel") x->click();
+         },
+         0},
+    };
+    QtUiSink sink;
+    for (const Row& r : rows) {
+        bool acted = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            acted = true;
+            r.act(box);
+        });
+        platform::MessageRequest request;
+        request.actionCaption = "OK";
+        request.cancelCaption = r.cancel;
+        request.alternateCaption = r.alternate;
+        request.message = r.what;
+        EXPECT_EQ(sink.message(request), r.answer) << r.what;
+        EXPECT_TRUE(acted) << r.what;
+    }
+}

@@ -15,6 +15,7 @@
 #include "app/core/RecentFiles.h"
 #include "platform/Log.h"
 #include "platform/SpecialFolders.h"
+#include "support/FileSizeLimit.h"
 
 using namespace dazaRorirUtil;
 using platform::SpecialFolders;
@@ -273,11 +274,12 @@ TEST_F(PreferTest, SaveThenReadRestoresEveryField) {
     q.ReadData();
     EXPECT_EQ(q.SettingsLines(), p.SettingsLines());
     EXPECT_EQ(q.mPageSetting, p.mPageSetting);
-    EXPECT_EQ(q.mRBTReqestOpcode, p.mRBTReqestOpcode);
-    EXPECT_EQ(q.mRBTReqestData, p.mRBTReqestData);
+    // Line breaks become blanks; backslashes stay as they are.
+    EXPECT_EQ(q.mRBTReqestOpcode, QStringList({QStringLiteral("0x01"), QStringLiteral("two lines")}));
+    EXPECT_EQ(q.mRBTReqestData, QStringList({QStringLiteral("CanLabelSort"), QStringLiteral("back\\slash \\n")}));
     EXPECT_EQ(q.mETxERxPortInfo, p.mETxERxPortInfo);
     EXPECT_EQ(q.mSrcTextFont, p.mSrcTextFont);
-    EXPECT_EQ(rbPadModule::gGIM_SelectDeviceName, QStringLiteral("Pad\r\nX"));
+    EXPECT_EQ(rbPadModule::gGIM_SelectDeviceName, QStringLiteral("Pad X")) << "a line break becomes a blank";
     EXPECT_EQ(rbPadModule::gGIM_SelectControl, 2);
     EXPECT_TRUE(q.mMotorNumOtherSide);
     EXPECT_FALSE(q.mMotorNumJointName);
@@ -289,10 +291,57 @@ TEST_F(PreferTest, TextValueWithLineBreakCannotShiftTheFollowingKeys) {
     ASSERT_TRUE(p.WriteData());
     PreferClass q;
     q.ReadData();
-    EXPECT_EQ(q.mSrcTextFont, p.mSrcTextFont);
+    EXPECT_EQ(q.mSrcTextFont, QStringLiteral("Font TextBlack 1 2 3"));
     EXPECT_EQ(q.mTextBlack, MakeColor(0, 0, 0));
     EXPECT_EQ(q.mSrcTextSize, 14);
-    EXPECT_EQ(UnescapeTextValue(QStringLiteral("C:\\dir\\x")), QStringLiteral("C:\\dir\\x"));
+}
+
+TEST_F(PreferTest, TextValuesAreWrittenAndReadAsTheyStand) {
+    struct Row {
+        const char* what;
+        QString value;
+        QString line;  // on disk, and what is read back
+    } rows[] = {
+        {"backslashes", QStringLiteral("C:\\dir\\x"), QStringLiteral("C:\\dir\\x")},
+        {"a backslash before n", QStringLiteral("Mono\\new"), QStringLiteral("Mono\\new")},
+        {"a doubled backslash", QStringLiteral("a\\\\b"), QStringLiteral("a\\\\b")},
+        {"LF", QStringLiteral("a\nb"), QStringLiteral("a b")},
+        {"CR LF", QStringLiteral("a\r\nb"), QStringLiteral("a b")},
+        {"CR and backslash r", QStringLiteral("a\r\\r"), QStringLiteral("a \\r")},
+    };
+    for (const Row& r : rows) {
+        PreferClass p;
+        p.mSrcTextFont = r.value;
+        ASSERT_TRUE(p.WriteData()) << r.what;
+        const QStringList lines = SplitSettingsLines(readAll(prefFile()));
+        const qsizetype key = lines.indexOf(QStringLiteral("SrcTextFont"));
+        ASSERT_GE(key, 0) << r.what;
+        EXPECT_EQ(lines.value(key + 1), r.line) << r.what;
+        PreferClass q;
+        q.ReadData();
+        EXPECT_EQ(q.mSrcTextFont, r.line) << r.what;
+        EXPECT_EQ(q.mSrcTextSize, p.mSrcTextSize) << r.what << ": the keys after it";
+    }
+}
+
+TEST_F(PreferTest, FileOfAnEarlierBuildWithDoubledBackslashesReadsWithoutAnyLineBreak) {
+    // An earlier build wrote "Mono\\new" for the font "Mono\new": read as it
+    // stands, the value keeps every character and never gains a line break.
+    PreferClass p;
+    ASSERT_TRUE(p.WriteData());
+    QStringList lines = SplitSettingsLines(readAll(prefFile()));
+    const qsizetype key = lines.indexOf(QStringLiteral("SrcTextFont"));
+    ASSERT_GE(key, 0);
+    lines[key + 1] = QStringLiteral("Mono\\\\new");
+    QFile f(prefFile());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n');
+    f.close();
+    PreferClass q;
+    q.ReadData();
+    EXPECT_EQ(q.mSrcTextFont, QStringLiteral("Mono\\\\new"));
+    EXPECT_FALSE(q.mSrcTextFont.contains(QLatin1Char('\n')));
+    EXPECT_EQ(q.mSrcTextSize, p.mSrcTextSize);
 }
 
 TEST_F(PreferTest, FailedWriteKeepsThePreviousFileAndLogsOneLine) {
@@ -350,6 +399,40 @@ protected:
         return lines;
     }
 };
+
+TEST_F(RecentTest, ARecentListThatCannotBeWrittenLogsOneLineAStart) {
+    gPref = std::make_unique<PreferClass>();
+    QStringList opened;
+    for (int i = 0; i < 3; ++i) {
+        opened << makeFile(QStringLiteral("r%1.bas").arg(i));
+        PushOpenRecent(opened.last());
+    }
+    const QStringList lines = recentFileLines();
+    gRecent.clear();
+    platform::Log::clear();
+    {
+        testsupport::FileSizeLimit full(8);  // a full disk
+        gPref->ReadOpenRecent();
+        PushOpenRecent(makeFile(QStringLiteral("later.bas")));
+    }
+    EXPECT_EQ(gRecent.entries().size(), 4) << "every entry is listed for this run";
+    EXPECT_EQ(platform::Log::lines(), QStringList{QStringLiteral("Error...WriteOpenRecent in PreferClass")});
+    EXPECT_EQ(recentFileLines(), lines) << "the file on disk stays as it was";
+}
+
+TEST_F(PreferTest, SettingsWriteOnAFullDiskFailsAndKeepsTheOldFile) {
+    PreferClass p;
+    const QByteArray before = readAll(prefFile());
+    ASSERT_GT(before.size(), 64);
+    platform::Log::clear();
+    p.mConnectType = 2;
+    {
+        testsupport::FileSizeLimit full(64);
+        EXPECT_FALSE(p.WriteData());
+    }
+    EXPECT_EQ(readAll(prefFile()), before);
+    EXPECT_EQ(platform::Log::lines(), QStringList{QStringLiteral("Error...WriteData in PreferClass")});
+}
 
 TEST_F(RecentTest, ThirtyOneFilesKeepTheNewestThirtyOldestFirstAndRestartShowsThemNewestFirst) {
     gPref = std::make_unique<PreferClass>();

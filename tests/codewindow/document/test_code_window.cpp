@@ -21,6 +21,9 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPrinter>
+#include <QFileDialog>
+#include <QListView>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QtTest/QTest>
 #include <functional>
@@ -30,7 +33,9 @@
 #include "codewindow/editing/EditorMenu.h"
 
 #include "app/gui/MyPicBtnClass.h"
+#include "app/core/DocumentTypes.h"
 #include "codewindow/document/gui/CodeWindow.h"
+#include "codewindow/document/gui/CodeWindowHost.h"
 #include "codewindow/editing/gui/LabelListView.h"
 #include "codewindow/editing/gui/SourceEditor.h"
 #include "codewindow/document/gui/CodeWindowRegistry.h"
@@ -670,4 +675,29 @@ TEST_F(CodeWindowTest, PrintedPdfHoldsTheColoursAtTheTextBlock) {
     EXPECT_LE(ink.top(), 44);
     EXPECT_EQ(w->DataEF->font().pointSize(), w->DataEF->syntaxPalette().size > 0 ? w->DataEF->syntaxPalette().size : 14)
         << "the editor keeps its size";
+}
+
+TEST_F(CodeWindowTest, FileOpenListsEveryKindOfDocumentAtOnce) {
+    for (const char* name : {"a.bas", "b.rsf", "c.obj", "d.srm", "e.txt"}) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QStringList listed;
+    QString firstFilter;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        firstFilter = dialog->selectedNameFilter();
+        dialog->setDirectory(dir.path());
+        auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+        if (!view) return dialog->reject();
+        (void)QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) >= 4; }, 3000);
+        for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+            listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
+        dialog->reject();
+    });
+    CodeWindowHost host;
+    EXPECT_TRUE(host.askOpenFile(dazaRorirUtil::OpenDialogFilters("dazarorir;roboscript;roboobject;vorplex")).isEmpty());
+    listed.sort();
+    EXPECT_EQ(listed, QStringList({"a.bas", "b.rsf", "c.obj", "d.srm"})) << firstFilter.toStdString();
 }

@@ -13,7 +13,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+
 #include "QtPrint.h"
+#include "support/FileSizeLimit.h"
 
 using namespace robo3D;
 using platform::SpecialFolders;
@@ -328,9 +330,10 @@ TEST_F(Robo3DPreferTest, MissingMainSettingsNeverOverwritesTheModelFile) {
 
     ForgetModel3DPreferSession();  // a new start
     Init();
+    platform::Log::clear();
     EXPECT_FALSE(WriteModel3DPrefer());
     EXPECT_EQ(readFile(), users);
-    EXPECT_TRUE(platform::Log::lines().join('\n').contains("has not been read"));
+    EXPECT_TRUE(platform::Log::lines().isEmpty()) << "keeping the user's file is right, not an error";
     ASSERT_TRUE(ReadModel3DPrefer());
     EXPECT_EQ(gRoboName[0], "User's robot");
     // Once read, saves go through again.
@@ -342,12 +345,14 @@ TEST_F(Robo3DPreferTest, MissingMainSettingsNeverOverwritesTheModelFile) {
 TEST_F(Robo3DPreferTest, FailedWriteIsLoggedAndKeepsTheOldFile) {
     ASSERT_TRUE(WriteModel3DPrefer());
     const QByteArray before = readFile();
-    QFile::setPermissions(folder(), QFile::ReadOwner | QFile::ExeOwner);
-    if (QFileInfo(folder()).isWritable()) GTEST_SKIP() << "running with rights that ignore permissions";
     gRoboName[0] = "changed";
     gAccPitch[0][1] = 30;
-    EXPECT_FALSE(WriteModel3DPrefer());
-    QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    {
+        // A full disk, as the process sees it: the new file cannot be
+        // written past a few bytes, whoever runs the test (root included).
+        testsupport::FileSizeLimit full(16);
+        EXPECT_FALSE(WriteModel3DPrefer());
+    }
     EXPECT_EQ(readFile(), before);
     EXPECT_TRUE(platform::Log::lines().join('\n').contains("Error...WriteModel3DPrefer in robo3D"));
     EXPECT_DOUBLE_EQ(gAccPitchSlop[0][0], (64 - 30) / 90.0);  // slopes still follow

@@ -3,6 +3,8 @@
 #include "ModelTestSupport.h"
 
 #include <QFile>
+
+#include "platform/Log.h"
 #include <gtest/gtest.h>
 
 using namespace modeltest;
@@ -484,4 +486,109 @@ TEST_F(Humanoid, PickedPartLeadsToItsJoint) {
     EXPECT_EQ(m->JointHolding(forearm.get()), 8);
     EXPECT_EQ(m->JointHolding(m->ROBOT()->Item(0).get()), 24);
     EXPECT_EQ(m->JointHolding(nullptr), -1);
+}
+
+TEST_F(Humanoid, JointTurnsMovePartsTheWayTheTableSays) {
+    // The robot's own front and left, read from the standing model: the
+    // goggle sits on the front of the head, the left foot on its left.
+    struct Row {
+        const char* joint;
+        int channel, delta;
+        const char* part;
+        bool front;   // true: along front/back, false: along left/right
+        int sign;     // +1: to the front (or left), -1: to the back (or right)
+    } rows[] = {
+        // Both sides turn the same way for the same change: the hips and
+        // shoulders swing forward, abduction moves outward, the knee's
+        // change swings the foot forward from the standing pose, and a
+        // higher head value turns the face to the robot's right.
+        {"left hip, flex", 3, +30, "LeftFootCoverN", true, +1},
+        {"left hip, flex back", 3, -30, "LeftFootCoverN", true, -1},
+        {"right hip, flex", 21, +30, "RightFootCoverN", true, +1},
+        {"left hip, abduct", 4, +30, "LeftFootCoverN", false, +1},
+        {"right hip, abduct", 22, +30, "RightFootCoverN", false, -1},
+        {"left knee", 2, +30, "LeftFootCoverN", true, +1},
+        {"right knee", 20, +30, "RightFootCoverN", true, +1},
+        {"left shoulder, flex", 6, +60, "LeftForeArmBracket", true, +1},
+        {"right shoulder, flex", 12, +60, "RightForeArmBracket", true, +1},
+        {"left shoulder, abduct", 7, +60, "LeftForeArmBracket", false, +1},
+        {"head, turned", 17, +60, "Goggle", false, -1},
+    };
+    robo3D::gHeadMotorUse[2] = true;
+    robo3D::gHeadMotorNum[2] = 17;
+    robo3D::gHeadMotorAngle[2] = 100;
+    for (const Row& r : rows) {
+        auto m = NewModel(2);
+        m->MOVE(StandardPoseText(2));
+        const auto before = PartBoxes(*m);
+        const double frontZ = before.at("Goggle").Center().Z - before.at("HeadCover").Center().Z;
+        const double leftX = before.at("LeftFootCoverN").Center().X - before.at("RightFootCoverN").Center().X;
+        ASSERT_GT(std::fabs(frontZ), 0.1);
+        ASSERT_GT(std::fabs(leftX), 1.0);
+        const int value = int(std::lround(m->mMotor[size_t(r.channel)]->GetAngle()));
+        m->MOVE(r.channel, value + r.delta, false);
+        const auto after = PartBoxes(*m);
+        const scene::Vector3D d = after.at(r.part).Center() - before.at(r.part).Center();
+        const double along = r.front ? d.Z * (frontZ > 0 ? 1 : -1) : d.X * (leftX > 0 ? 1 : -1);
+        EXPECT_GT(along * r.sign, 0.5) << r.joint;
+    }
+}
+
+TEST_F(Humanoid, MoveWithoutAChannelReposesAndRedraws) {
+    // The body-settings window passes -1 for "no motor selected": the joints
+    // keep their stored angles, the model takes them and is redrawn.
+    auto space = std::make_shared<scene::Space3D>();
+    auto m = NewModel(0, space);
+    m->MOVE(StandardPoseText());
+    const auto before = PartBoxes(*m);
+    m->MOTOR(3, 130);  // the stored angle only
+    ExpectSameBox(PartBoxes(*m).at("LeftFootCoverN"), before.at("LeftFootCoverN"), 1e-12, "MOTOR alone");
+    const uint64_t revision = space->Revision();
+    platform::Log::clear();
+    m->MOVE(-1, -1, true);
+    EXPECT_GT(space->Revision(), revision) << "redrawn";
+    EXPECT_GT((PartBoxes(*m).at("LeftFootCoverN").Center() - before.at("LeftFootCoverN").Center()).Length(), 1.0);
+    EXPECT_TRUE(platform::Log::lines().isEmpty());
+    m->MOVE(-1, 50, true);  // a value needs a joint
+    EXPECT_FALSE(platform::Log::lines().isEmpty());
+}
+
+// World placement of every part object of the model, by part name.
+std::map<QString, scene::Matrix4> PartPlacements(const roboMODEL& m) {
+    std::map<QString, scene::Matrix4> out;
+    std::function<void(const scene::Group3D&)> walk = [&](const scene::Group3D& g) {
+        for (const auto& e : g.Items()) {
+            if (e->IsGroup()) walk(static_cast<const scene::Group3D&>(*e));
+            else out[PartName(*e)] = e->WorldMatrix();
+        }
+    };
+    if (m.ROBOT()) walk(*m.ROBOT());
+    return out;
+}
+
+TEST_F(Humanoid, GroundingChangeAtABentPoseKeepsThePartsWhereThePoseHasThem) {
+    const char* bent = "MOVE G6A,90,80,130,100,110,95\rMOVE G6B,120,60,70\rMOVE G6D,110,70,150,90,95,105";
+    for (int type : {0, 1}) {
+        for (int g : {1, 2}) {
+            const QString what = QStringLiteral("type %1 grounding %2").arg(type).arg(g);
+            const QString foot = g == 1 ? "RightFootCoverN" : "LeftFootCoverN";
+            auto m = NewModel(type);
+            m->MOVE(bent);
+            const auto free = PartPlacements(*m);
+            m->ChangeGROUNDING(g, false);
+            const auto grounded = PartPlacements(*m);
+            // The pose is kept: seen from the newly grounded foot, every part
+            // is where it was (a part turned the wrong way would not be).
+            const scene::Matrix4 fromFoot0 = free.at(foot).AffineInverse();
+            const scene::Matrix4 fromFoot1 = grounded.at(foot).AffineInverse();
+            for (const auto& [name, placement] : free) {
+                const scene::Matrix4 a = fromFoot0 * placement, b = fromFoot1 * grounded.at(name);
+                for (int k = 0; k < 16; ++k) EXPECT_NEAR(a.m[size_t(k)], b.m[size_t(k)], 1e-9) << (what + " " + name).toStdString();
+            }
+            // Grounded again on the same foot, nothing moves at all, the foot least.
+            const auto boxes = PartBoxes(*m);
+            m->ChangeGROUNDING(g, false);
+            for (const auto& [name, box] : PartBoxes(*m)) ExpectSameBox(box, boxes.at(name), 1e-9, what + " again " + name);
+        }
+    }
 }

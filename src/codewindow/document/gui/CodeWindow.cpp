@@ -272,8 +272,10 @@ bool CodeWindow::SaveSourceCode(bool saveAs) {
                                   CodeWindowText::k保存());
             return false;
         }
+        // Unbuffered, so a short write (a full disk) shows in write()'s
+        // count: a buffered one is flushed at commit, which then still succeeds.
         QSaveFile out(target);
-        if (!out.open(QIODevice::WriteOnly) || out.write(bytes.bytes) != bytes.bytes.size() || !out.commit()) {
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || out.write(bytes.bytes) != bytes.bytes.size() || !out.commit()) {
             dazaRorirUtil::MsgDlg(2, QString(), QString(), QString(),
                                   KV7_TEXT("CodeWindow.kSaveFailed", "The file could not be saved.") + QStringLiteral(" ") +
                                       out.errorString(),
