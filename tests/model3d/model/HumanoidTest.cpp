@@ -556,13 +556,7 @@ TEST_F(Humanoid, MoveWithoutAChannelReposesAndRedraws) {
 // World placement of every part object of the model, by part name.
 std::map<QString, scene::Matrix4> PartPlacements(const roboMODEL& m) {
     std::map<QString, scene::Matrix4> out;
-    std::function<void(const scene::Group3D&)> walk = [&](const scene::Group3D& g) {
-        for (const auto& e : g.Items()) {
-            if (e->IsGroup()) walk(static_cast<const scene::Group3D&>(*e));
-            else out[PartName(*e)] = e->WorldMatrix();
-        }
-    };
-    if (m.ROBOT()) walk(*m.ROBOT());
+    ForEachPart(m, [&](const QString& name, const scene::Element3D& e) { out[name] = e.WorldMatrix(); });
     return out;
 }
 

@@ -73,16 +73,21 @@ inline QString TreeDump(const roboMODEL& m) {
     return out;
 }
 
-// World box of every part object of the model, by part name.
-inline std::map<QString, scene::Bounds3D> PartBoxes(const roboMODEL& m) {
-    std::map<QString, scene::Bounds3D> boxes;
+// Calls visit(part name, object) for every part object of the model.
+inline void ForEachPart(const roboMODEL& m, const std::function<void(const QString&, const scene::Element3D&)>& visit) {
     std::function<void(const scene::Group3D&)> walk = [&](const scene::Group3D& g) {
         for (const auto& e : g.Items()) {
             if (e->IsGroup()) walk(static_cast<const scene::Group3D&>(*e));
-            else boxes[PartName(*e)] = e->ComputeBounds();
+            else visit(PartName(*e), *e);
         }
     };
     if (m.ROBOT()) walk(*m.ROBOT());
+}
+
+// World box of every part object of the model, by part name.
+inline std::map<QString, scene::Bounds3D> PartBoxes(const roboMODEL& m) {
+    std::map<QString, scene::Bounds3D> boxes;
+    ForEachPart(m, [&](const QString& name, const scene::Element3D& e) { boxes[name] = e.ComputeBounds(); });
     return boxes;
 }
 
