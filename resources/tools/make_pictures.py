@@ -9,6 +9,7 @@ Only the standard library is used, so the output is the same everywhere."""
 import math
 import os
 import struct
+import sys
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 
@@ -322,4 +323,7 @@ if __name__ == "__main__":
     backdrop()
     status("ScopePrivate.bmp", (200, 40, 40), "stop")
     status("ScopeProtected.bmp", (230, 180, 30), "caution")
+    sys.dont_write_bytecode = True  # no cache folder beside the script
+    import servo_pictures
+    servo_pictures.write_all()
     print("wrote %d button pictures, logo, backdrop and status markers to %s" % (len(BUTTONS), os.path.normpath(OUT)))

@@ -1,5 +1,7 @@
 #include "support/controller/ControllerEmulator.h"
 
+#include "support/controller/ServoChannels.h"
+
 #include <QHash>
 
 #include <cerrno>
@@ -59,6 +61,7 @@ struct ControllerEmulator::State {
     QByteArray intRom = QByteArray(0x10000, '\0');
     QByteArray extRom = QByteArray(0x10000, '\0');
     int servo[32] = {};
+    ServoChannels channels;
     QHash<int, int> commands;
 
     QList<ControllerEmulator::Byte> transcript;
@@ -445,11 +448,11 @@ QByteArray ControllerEmulator::uploadOrOtherByte(quint8 b, int) {
         if (--s.statusArgs[0] == 0) s.st = St::Idle;
         if (k >= 0xD3 && k <= 0xDB) {
             const int base = k <= 0xD6 ? (k - 0xD3) * 8 : (k - 0xD7) * 6;
-            return one(base + i < 32 ? s.servo[base + i] : 0);
+            return one(base + i < 32 ? s.channels.reportedPosition(base + i, s.servo[base + i]) : 0);
         }
         if (k == 0xD2) {
             if (i == 0) s.addr = b;
-            return i == 0 ? one(b) : one(s.servo[s.addr & 31]);
+            return i == 0 ? one(b) : one(s.channels.reportedPosition(s.addr & 31, s.servo[s.addr & 31]));
         }
         if (k == 0xE6) {
             if (i == 0) s.addr = b;
@@ -457,6 +460,7 @@ QByteArray ControllerEmulator::uploadOrOtherByte(quint8 b, int) {
             return one(b);
         }
         if (k == 0xB0) return one(0);
+        if (k == 0xE7 || k == 0xE8) s.channels.switchServo(b, k == 0xE7);
         return one(b);
     }
     }
@@ -498,6 +502,10 @@ QByteArray ControllerEmulator::intRom(int a, int n) const { std::lock_guard l(mM
 QByteArray ControllerEmulator::extRom(int a, int n) const { std::lock_guard l(mMutex); return mS->extRom.mid(a, n); }
 void ControllerEmulator::setServoPosition(int servo, int p) { std::lock_guard l(mMutex); mS->servo[servo & 31] = p; }
 int ControllerEmulator::servoPosition(int servo) const { std::lock_guard l(mMutex); return mS->servo[servo & 31]; }
+void ControllerEmulator::setChannelPresent(int c, bool p) { std::lock_guard l(mMutex); mS->channels.setPresent(c, p); }
+bool ControllerEmulator::channelPresent(int c) const { std::lock_guard l(mMutex); return mS->channels.present(c); }
+QList<QPair<int, bool>> ControllerEmulator::servoSwitches() const { std::lock_guard l(mMutex); return mS->channels.switches(); }
+bool ControllerEmulator::servoOn(int c) const { std::lock_guard l(mMutex); return mS->channels.isOn(c); }
 int ControllerEmulator::commandCount(quint8 code) const { std::lock_guard l(mMutex); return mS->commands.value(code); }
 QByteArray ControllerEmulator::lastUpload() const { std::lock_guard l(mMutex); return mS->lastUpload; }
 QList<ControllerEmulator::Byte> ControllerEmulator::transcript() const { std::lock_guard l(mMutex); return mS->transcript; }
@@ -510,6 +518,7 @@ void ControllerEmulator::clearTranscript() {
     std::lock_guard l(mMutex);
     mS->transcript.clear();
     mS->violations.clear();
+    mS->channels.clearSwitches();
     mS->hostCount = 0;
 }
 

@@ -36,6 +36,7 @@
 // reply pass.
 #include <QByteArray>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -108,6 +109,13 @@ public:
     QByteArray extRom(int address, int count) const;
     void setServoPosition(int servo, int position);
     int servoPosition(int servo) const;
+    // Channels without a servo answer 0 to position reads (all have one at first).
+    void setChannelPresent(int servo, bool present);
+    bool channelPresent(int servo) const;
+    // Every servo on (true) or off command as (channel, on), in arrival order;
+    // clearTranscript empties it.
+    QList<QPair<int, bool>> servoSwitches() const;
+    bool servoOn(int servo) const;
     // How often BREAK, STOP, RUN and RESET arrived (by command byte).
     int commandCount(quint8 code) const;
     // Data of the last complete upload, as received.
