@@ -9,6 +9,7 @@
 // at most a fifth of redrawing the whole canvas.
 #include "link/TransmitEngine.h"
 #include "support/controller/LinkTestUtil.h"
+#include "model3d/robo3D.h"
 #include "servosetup/gui/DragCanvas.h"
 #include "servosetup/ZeroSequencer.h"
 
@@ -23,6 +24,7 @@ constexpr double kReadFloorMs = 834.0 * 10 / 9600 * 1000;
 
 void BM_ZeroRead24(benchmark::State& state) {
     double ms = 0;
+    robo3D::Init();  // the limits the zero pose is checked against
     for (auto _ : state) {
         kv7test::ControllerEmulator emu;
         if (!emu.start()) {

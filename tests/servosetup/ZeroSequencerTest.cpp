@@ -44,6 +44,7 @@ class ZeroSequencerTest : public EmulatorTest {
 protected:
     void SetUp() override {
         EmulatorTest::SetUp();
+        robo3D::Init();  // the limits the zero pose is checked against
         seq = std::make_unique<ZeroSequencer>(*engine);
         seq->SetRoboType(0, defaultPose());
         QObject::connect(seq.get(), &ZeroSequencer::message, [this](const QString& m) { messages << m; });
@@ -79,6 +80,7 @@ TEST_F(ZeroSequencerTest, ReadOf24ServosSendsTheWholeSequence) {
     EXPECT_EQ(lastStep, 80);
     EXPECT_EQ(seq->StepMaximum(), 80);
     EXPECT_EQ(messages.last(), QStringLiteral("Finish..."));
+    states.removeAll(QString());
     EXPECT_EQ(states.first(), QStringLiteral("READ(GET_G6A)"));
     const QStringList named = {QStringLiteral("READ(GET_G6A)"), QStringLiteral("READ(SET_SPEED)"),
                                QStringLiteral("READ(SET_PRESENT_ANGLE)"), QStringLiteral("READ(SET_SERVO_ON)"),

@@ -54,6 +54,16 @@ void DragCanvas::setBackdrop(const QImage& backdrop) {
 }
 
 bool DragCanvas::PrepareBuffer() {
+    if (!makeBuffer()) return false;
+    if (mStale) {
+        mStale = false;
+        QPainter g(&mBuffer);
+        RedrawCanvas(g, mStack, mBackdrop, rect());
+    }
+    return true;
+}
+
+bool DragCanvas::makeBuffer() {
     if (!mBuffer.isNull() && mBuffer.size() == size()) return true;
     if (width() <= 0 || height() <= 0) return false;
     mBuffer = mMakeBuffer(size());
@@ -68,21 +78,20 @@ bool DragCanvas::PrepareBuffer() {
         return false;
     }
     mBufferFailed = false;
-    QPainter g(&mBuffer);
-    RedrawCanvas(g, mStack, mBackdrop, rect());
+    mStale = true;
     return true;
 }
 
 void DragCanvas::repaintRect(const QRect& r) {
     if (r.isEmpty()) return;
-    const bool fresh = mBuffer.isNull() || mBuffer.size() != size();
+    const bool whole = mStale || mBuffer.isNull() || mBuffer.size() != size();
     if (!PrepareBuffer()) return;
-    if (!fresh) {
+    if (!whole) {
         QPainter g(&mBuffer);
         RedrawCanvas(g, mStack, mBackdrop, r);
     }
     mRepainted << r;
-    update(r);
+    update(whole ? rect() : r);
 }
 
 QList<QRect> DragCanvas::takeRepainted() {

@@ -37,10 +37,14 @@ public:
     void setBackdrop(const QImage& backdrop);
     const QImage& backdrop() const { return mBackdrop; }
 
-    void AddPic(const DragPicRef& pic) { mStack.AddPic(pic); }
+    // No repaint: the next paint (or a refresh) shows the new pictures.
+    void AddPic(const DragPicRef& pic) {
+        mStack.AddPic(pic);
+        mStale = true;
+    }
     DragPicRef AddPicture(const QImage& image, int x, int y) {
         DragPicRef pic = MakeCanvasPic(image, x, y);
-        mStack.AddPic(pic);
+        AddPic(pic);
         return pic;
     }
     void BringToFront(const DragPicRef& pic);
@@ -70,6 +74,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    bool makeBuffer();
     // Redraws the rectangle into the buffer and has it shown.
     void repaintRect(const QRect& r);
 
@@ -77,6 +82,7 @@ private:
     QImage mBackdrop;
     QImage mBuffer;
     bool mBufferFailed = false;
+    bool mStale = false;  // pictures were added since the buffer was drawn whole
     bool mDragging = false;
     QList<QRect> mRepainted;
 };
