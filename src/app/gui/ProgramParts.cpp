@@ -11,6 +11,7 @@
 #include "simpanels/SpeechQOR.h"
 #include "simpanels/gui/SimPanels.h"
 #include "simpanels/gui/SrcPlayerDefaultWindow.h"
+#include "servosetup/KV7ZeroPreferClass.h"
 
 namespace {
 class MotionImporter : public dazaRorirUtil::IMotionImporter {
@@ -33,6 +34,11 @@ void InstallProgramParts(App& app) {
     app.registerTool(QStringLiteral("ControllerTest"), [] { TestWindow::ShowWindow(); });
     app.registerTool(QStringLiteral("HelpShowCommandList"), [] { RbDB::OpenRbDBWindow(); });
     CodeWindowServices::instance().tools.commandList = [](CodeWindow&) { RbDB::OpenRbDBWindow(); };
+    // Start-up step 0: the zero-point settings exist before any window can use them.
+    App::addStartupInit([] {
+        dazaRorirUtil::gZeroPref = std::make_unique<servosetup::KV7ZeroPreferClass>();
+        dazaRorirUtil::gZeroPref->ReadData();
+    });
     static MotionImporter importer;
     app.setMotionImporter(&importer);
 }
