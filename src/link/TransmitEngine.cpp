@@ -624,7 +624,13 @@ QString TransmitEngine::uploadFailure(const QString& what) const {
 
 void TransmitEngine::onReplyTimeout() {
     if (mZelCmd == kSendString && State(mZelId) == ExchangeState::Running) {
-        fail(KV7_TEXT("TransmitWindow.kNoReplyTo", "The controller does not answer %1.").arg(commandTitle()), true);
+        const QString message =
+            KV7_TEXT("TransmitWindow.kNoReplyTo", "The controller does not answer %1.").arg(commandTitle());
+        if (mQuietStringTimeout) {
+            finishExchange(false, message);
+            return;
+        }
+        fail(message, true);
         return;
     }
     if (mZelCmd.isEmpty() || mFrame == Frame::None) return;

@@ -152,6 +152,11 @@ public:
     int mDirStep = 0;
     int mCntCmd = 0;
     std::optional<SerialPortInfo> mSerialPort;
+    // A string command without an answer in time ends failed with the
+    // no-reply message, but without a beep and with the port kept: for
+    // callers to whom silence is an answer (on the servo bus an absent
+    // servo says nothing).
+    bool mQuietStringTimeout = false;
     int mStackCheckType = 0;  // 1: memory reads may be re-sent when a reply is late
     QString mBlueSMiRFBaudrate;
 

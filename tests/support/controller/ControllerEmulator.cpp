@@ -1,5 +1,6 @@
 #include "support/controller/ControllerEmulator.h"
 
+#include "support/controller/ServoBusModel.h"
 #include "support/controller/ServoChannels.h"
 
 #include <QHash>
@@ -62,6 +63,9 @@ struct ControllerEmulator::State {
     QByteArray extRom = QByteArray(0x10000, '\0');
     int servo[32] = {};
     ServoChannels channels;
+    bool servoBus = false;
+    ServoBusModel bus;
+    bool busPieces = false;  // the reply being sent goes out in pieces
     QHash<int, int> commands;
 
     QList<ControllerEmulator::Byte> transcript;
@@ -238,13 +242,17 @@ void ControllerEmulator::run() {
                                   .arg(hexBytes(one(b)))
                                   .arg(mS->hostCount);
         if (mMaster < 0) break;
+        const bool pieces = mS->split || (mS->servoBus && mS->busPieces);
+        // The servo bus's extra bytes follow at once, before the host can
+        // have sent its next command.
+        const unsigned gapUs = mS->servoBus && mS->busPieces ? 100 : 2000;
         for (int i = 0; i < reply.size();) {
-            const int n = mS->split ? 1 : static_cast<int>(reply.size());
+            const int n = pieces ? 1 : static_cast<int>(reply.size());
             [[maybe_unused]] auto w = ::write(mMaster, reply.constData() + i, static_cast<size_t>(n));
             i += n;
             if (i < reply.size()) {
                 mMutex.unlock();
-                ::usleep(2000);
+                ::usleep(gapUs);
                 mMutex.lock();
             }
         }
@@ -256,6 +264,10 @@ void ControllerEmulator::run() {
 // Returns the reply to send now (empty: the byte needs no reply yet).
 QByteArray ControllerEmulator::process(quint8 b, int baud, int) {
     State& s = *mS;
+    if (s.servoBus) {
+        s.busPieces = s.bus.inPieces();
+        return s.bus.byte(b, s.channels);
+    }
     if (s.connection == Connection::BlueSMiRF) return modemByte(b);
     if (baud != s.expectedBaud)
         s.violations << QStringLiteral("%1 arrived at %2 baud; the controller listens at %3")
@@ -502,6 +514,16 @@ QByteArray ControllerEmulator::intRom(int a, int n) const { std::lock_guard l(mM
 QByteArray ControllerEmulator::extRom(int a, int n) const { std::lock_guard l(mMutex); return mS->extRom.mid(a, n); }
 void ControllerEmulator::setServoPosition(int servo, int p) { std::lock_guard l(mMutex); mS->servo[servo & 31] = p; }
 int ControllerEmulator::servoPosition(int servo) const { std::lock_guard l(mMutex); return mS->servo[servo & 31]; }
+void ControllerEmulator::setServoBus(bool on) { std::lock_guard l(mMutex); mS->servoBus = on; }
+void ControllerEmulator::setServoBusOptions(const ServoBusOptions& o) {
+    std::lock_guard l(mMutex);
+    mS->bus.mOptions = o;
+    mS->bus.mOpens = 0;  // the "first n" counts start again
+    mS->bus.mFlagCommands = 0;
+}
+void ControllerEmulator::setServoFlag(int id, bool f) { std::lock_guard l(mMutex); if (id >= 0 && id < 24) mS->bus.mFlag[id] = f; }
+bool ControllerEmulator::servoFlag(int id) const { std::lock_guard l(mMutex); return id >= 0 && id < 24 && mS->bus.mFlag[id]; }
+QList<QByteArray> ControllerEmulator::servoBusCommands() const { std::lock_guard l(mMutex); return mS->bus.mCommands; }
 void ControllerEmulator::setChannelPresent(int c, bool p) { std::lock_guard l(mMutex); mS->channels.setPresent(c, p); }
 bool ControllerEmulator::channelPresent(int c) const { std::lock_guard l(mMutex); return mS->channels.present(c); }
 QList<QPair<int, bool>> ControllerEmulator::servoSwitches() const { std::lock_guard l(mMutex); return mS->channels.switches(); }
@@ -519,6 +541,7 @@ void ControllerEmulator::clearTranscript() {
     mS->transcript.clear();
     mS->violations.clear();
     mS->channels.clearSwitches();
+    mS->bus.mCommands.clear();
     mS->hostCount = 0;
 }
 

@@ -45,6 +45,8 @@
 #include <mutex>
 #include <thread>
 
+#include "support/controller/ServoBusModel.h"
+
 namespace kv7test {
 
 class ControllerEmulator {
@@ -116,6 +118,16 @@ public:
     // clearTranscript empties it.
     QList<QPair<int, bool>> servoSwitches() const;
     bool servoOn(int servo) const;
+    // Servo-bus mode: four host bytes make one command for the servos behind
+    // the controller (ServoBusModel.h); presence is the channels' above.
+    using ServoBusOptions = ServoBusModel::Options;
+    void setServoBus(bool on);
+    // The counts of "the first n" commands start again.
+    void setServoBusOptions(const ServoBusOptions& options);
+    void setServoFlag(int id, bool flag);
+    bool servoFlag(int id) const;
+    // Every complete servo-bus command, in arrival order; clearTranscript empties it.
+    QList<QByteArray> servoBusCommands() const;
     // How often BREAK, STOP, RUN and RESET arrived (by command byte).
     int commandCount(quint8 code) const;
     // Data of the last complete upload, as received.

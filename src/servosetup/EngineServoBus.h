@@ -1,0 +1,42 @@
+#pragma once
+// The servo-direction run's link over the controller palette's engine: each
+// command is one "SEND_STRING_COMMAND". The answer is the first byte that
+// arrived after the command was written, taken when the exchange ends; later
+// pieces of the same answer never replace it. It is handed over only once
+// the line has been quiet for a moment, so trailing pieces are dropped
+// before the next command goes out. Silence within the engine's reply time
+// is an answer of its own (no beep, the port kept).
+#include "servosetup/ServoDirRun.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+
+class TransmitEngine;
+
+namespace servosetup {
+
+class EngineServoBus : public QObject, public ServoBusLink {
+    Q_OBJECT
+public:
+    explicit EngineServoBus(TransmitEngine& engine, QObject* parent = nullptr);
+    ~EngineServoBus() override;
+
+    QString Send(const QByteArray& bytes) override;
+    Answer TakeAnswer(quint8* first, QString* message) override;
+    void Release() override;
+
+    static constexpr int kSettleMs = 8;
+
+private:
+    void onEnded(quint64 id, bool ok, const QString& message);
+
+    TransmitEngine& mEngine;
+    bool mSavedQuiet = false;
+    quint64 mId = 0;
+    Answer mAnswer = Answer::None;
+    quint8 mFirst = 0;
+    QString mMessage;
+    QElapsedTimer mSince;
+};
+
+}  // namespace servosetup
