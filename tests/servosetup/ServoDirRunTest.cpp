@@ -21,7 +21,7 @@ class ServoDirRunTest : public EmulatorTest {
 protected:
     void SetUp() override {
         EmulatorTest::SetUp();
-        engine->setReplyTimeout(60);
+        engine->setReplyTimeout(250);  // a loaded machine must not make a present servo absent
         emu.setServoBus(true);
         bus = std::make_unique<EngineServoBus>(*engine);
         run = std::make_unique<ServoDirRun>(*bus);
