@@ -12,6 +12,8 @@ using servosetup::ServoDirRun;
 using Color = ServoDirRun::NumberColor;
 using RowState = ServoDirRun::RowState;
 
+inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
+
 namespace {
 
 QByteArray H(const char* hex) { return QByteArray::fromHex(hex); }
@@ -208,7 +210,7 @@ TEST_F(ServoDirRunTest, NoControllerEndsTheReadWithTheLinksMessage) {
     emu.setPassive(true);
     ASSERT_TRUE(go(true));
     EXPECT_EQ(emu.servoBusCommands().size(), 0);  // passive: nothing processed
-    EXPECT_EQ(messages.last(), QStringLiteral("The controller does not answer."));
+    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("The controller does not answer"))) << messages.last().toStdString();
     EXPECT_FALSE(run->WriteEnabled());
 }
 

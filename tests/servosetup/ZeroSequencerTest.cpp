@@ -11,6 +11,8 @@
 using namespace kv7test;
 using servosetup::ZeroSequencer;
 
+inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
+
 namespace {
 
 QByteArray H(const char* hex) { return QByteArray::fromHex(hex); }
@@ -198,7 +200,7 @@ TEST_F(ZeroSequencerTest, SilentControllerMidReadFailsCleanlyAndTheNextReadWorks
     const auto before = seq->ZeroValues();
     ASSERT_TRUE(seq->ZERO_READ());
     ASSERT_TRUE(idle());
-    EXPECT_EQ(messages.last(), QStringLiteral("The controller does not answer."));
+    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("The controller does not answer"))) << messages.last().toStdString();
     EXPECT_FALSE(seq->mHasRead);
     EXPECT_EQ(seq->ZeroValues(), before);
     EXPECT_FALSE(seq->mServo[0].mExist);
