@@ -1,0 +1,77 @@
+// Third stage of the parse: the group operands of MOVE, ZERO, DIR, INIT and
+// GETMOTORSET become one table of 24 channel values, and consecutive lines of
+// the same command that name different groups join into one statement, so
+// the four lines of a motion run as one move of all servos.
+#include "compiler/codegen/InstructionSet.h"
+#include "player/PlayerText.h"
+#include "player/PlayerWords.h"
+#include "player/rbSrcPlayerClass.h"
+
+using namespace playertext;
+
+namespace {
+
+QString GroupOf(const rbLinePlayerClass& r) { return r.mPrm.size() > 1 ? r.mPrm.at(1) : QString(); }
+
+bool IsGroupName(const QString& p) { return p.startsWith(QLatin1Char('G'), Qt::CaseInsensitive); }
+
+const mrc3024::MotorGroup* FindGroup(const QString& name) {
+    for (const mrc3024::MotorGroup& g : mrc3024::kMotorGroups)
+        if (name.compare(QLatin1String(g.name.data(), qsizetype(g.name.size())), Qt::CaseInsensitive) == 0) return &g;
+    return nullptr;
+}
+
+// Writes the values of one group statement into `into`: value operand k goes
+// to channel first + k - 1, as many as the group has channels; channels from
+// 24 on are outside the player's table.
+void WriteGroup(const rbLinePlayerClass& q, rbLinePlayerClass& into) {
+    const mrc3024::MotorGroup* g = FindGroup(GroupOf(q));
+    if (!g) return;
+    const int values = std::min<int>(g->count, int(q.mPrm.size()) - 2);
+    for (int k = 1; k <= values; ++k) {
+        const int c = g->first + k - 1;
+        if (c >= rbSrcPlayerClass::kChannels) break;
+        const QString& text = q.mPrm.at(k + 1);
+        into.mAngle[c] = TextToNumber(text);
+        into.mAngleGiven[c] = !text.trimmed().isEmpty();
+    }
+}
+
+void ResetTable(rbLinePlayerClass& r) {
+    r.mAngle = QList<double>(rbSrcPlayerClass::kChannels, 0.0);
+    r.mAngleGiven = QList<bool>(rbSrcPlayerClass::kChannels, false);
+}
+
+}  // namespace
+
+void rbSrcPlayerClass::ParseMotorGroups() {
+    const qsizetype last = mCmd.size() - 1;
+    qsizetype i = 1;
+    while (i <= last) {
+        rbLinePlayerClass* head = mCmd.at(i).get();
+        if (!head || !playerwords::IsGroupCommand(playerwords::WordOf(head->mCmd)) || !IsGroupName(GroupOf(*head))) {
+            ++i;
+            continue;
+        }
+        const QString p = GroupOf(*head);
+        ResetTable(*head);
+        // G24 names every channel and stands alone.
+        if (Same(p, u"G24")) {
+            WriteGroup(*head, *head);
+            ++i;
+            continue;
+        }
+        // The run goes on while the next statement has the same word and
+        // another six-channel (or smaller) group; G24 and operands that name no
+        // group stand alone, so no statement of theirs is lost.
+        qsizetype j = i + 1;
+        while (j <= last && mCmd.at(j) && Same(mCmd.at(j)->mCmd, head->mCmd)) {
+            const QString pj = GroupOf(*mCmd.at(j));
+            if (Same(pj, p) || Same(pj, u"G24") || !IsGroupName(pj)) break;
+            ++j;
+        }
+        for (qsizetype q = i; q < j; ++q) WriteGroup(*mCmd.at(q), *head);
+        for (qsizetype q = i + 1; q < j; ++q) mCmd[q] = nullptr;
+        i = j;
+    }
+}
