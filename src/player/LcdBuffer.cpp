@@ -1,0 +1,17 @@
+#include "player/LcdBuffer.h"
+
+void LcdBuffer::SetLocation(int x, int y) {
+    mX = x;
+    mY = y;
+    if (x < 0 || y < 0) return;
+    while (mRows.size() < y + 1) mRows.append(QString());
+    QString& row = mRows[y];
+    if (row.size() < x) row += QString(x - row.size(), QLatin1Char(' '));
+}
+
+void LcdBuffer::PrintData(const QString& text) {
+    SetLocation(mX, mY);
+    if (mX < 0 || mY < 0) return;
+    QString& row = mRows[mY];
+    row = row.left(mX) + text + row.mid(mX + text.size());
+}

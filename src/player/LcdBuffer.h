@@ -1,0 +1,24 @@
+#pragma once
+// The text of the simulated character LCD: rows that exist only as far as
+// the cursor has gone, written over in place. The LCD window shows it; the
+// code window's answers to the player's LCD events change it.
+#include <QStringList>
+
+class LcdBuffer {
+public:
+    // Moves the cursor and makes sure that the place exists (rows added,
+    // the row padded with blanks). A negative place is none of the
+    // display's and changes nothing.
+    void SetLocation(int x, int y);
+    // Writes the text at the cursor over what is there; the cursor stays.
+    void PrintData(const QString& text);
+    // All rows gone (CLS, LCDINIT); the cursor stays where it was.
+    void Clear() { mRows.clear(); }
+
+    const QStringList& Rows() const { return mRows; }
+    int mX = 0;  // column: characters before the cursor in its row
+    int mY = 0;  // row
+
+private:
+    QStringList mRows;
+};

@@ -1,0 +1,35 @@
+#pragma once
+// The floating "LCD" window that stands in for the controller's character
+// display while the source player runs a program. One window serves every
+// code window: Shared() makes and shows it on first use; closing it discards
+// it, and the next use makes a new, empty one. The text lives in an
+// LcdBuffer; the list box only shows its rows.
+#include <QPointer>
+#include <QWidget>
+
+#include "player/LcdBuffer.h"
+
+class QListWidget;
+
+class LCDWindow : public QWidget {
+public:
+    static LCDWindow* Shared();
+
+    explicit LCDWindow(QWidget* parent = nullptr);
+
+    void SetLocation(int x, int y);
+    void PrintData(const QString& text);
+    // Deletes every row (CLS, LCDINIT); the cursor stays.
+    void DeleteAllRows();
+
+    const LcdBuffer& Buffer() const { return mBuffer; }
+    QListWidget* LcdLB = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void ShowRows();
+
+    LcdBuffer mBuffer;
+};

@@ -1,0 +1,44 @@
+// The LCD text: rows made as far as the cursor goes, text written over in place.
+#include <gtest/gtest.h>
+
+#include "player/LcdBuffer.h"
+
+namespace {
+
+TEST(PlayerLcd, LocateMakesThePlaceAndPrintWritesOverIt) {
+    LcdBuffer lcd;
+    EXPECT_TRUE(lcd.Rows().isEmpty());
+    lcd.SetLocation(3, 1);
+    EXPECT_EQ(lcd.Rows(), (QStringList{"", "   "}));
+    lcd.PrintData("AB");
+    EXPECT_EQ(lcd.Rows(), (QStringList{"", "   AB"}));
+    EXPECT_EQ(lcd.mX, 3);
+    EXPECT_EQ(lcd.mY, 1);
+
+    LcdBuffer over;
+    over.PrintData("ABCDEF");
+    over.SetLocation(2, 0);
+    over.PrintData("X");
+    EXPECT_EQ(over.Rows().at(0), "ABXDEF");
+    over.PrintData("YZ");
+    EXPECT_EQ(over.Rows().at(0), "ABYZEF");
+    over.PrintData("LONGER");
+    EXPECT_EQ(over.Rows().at(0), "ABLONGER");
+}
+
+TEST(PlayerLcd, ClearKeepsTheCursorAndNegativePlacesChangeNothing) {
+    LcdBuffer lcd;
+    lcd.SetLocation(5, 1);
+    lcd.PrintData("Q");
+    lcd.Clear();
+    EXPECT_TRUE(lcd.Rows().isEmpty());
+    lcd.PrintData("HI");
+    EXPECT_EQ(lcd.Rows(), (QStringList{"", "     HI"}));
+    lcd.SetLocation(-1, 0);
+    lcd.PrintData("NO");
+    lcd.SetLocation(0, -3);
+    lcd.PrintData("NO");
+    EXPECT_EQ(lcd.Rows(), (QStringList{"", "     HI"}));
+}
+
+}  // namespace

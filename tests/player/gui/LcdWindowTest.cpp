@@ -1,0 +1,53 @@
+// The LCD window: its layout, one shared window, rows as the buffer has them,
+// and a screenshot of a display in use.
+#include <QApplication>
+#include <QDir>
+#include <QFontInfo>
+#include <QListWidget>
+#include <gtest/gtest.h>
+
+#include "player/gui/LCDWindow.h"
+
+namespace {
+
+QStringList Rows(const QListWidget* list) {
+    QStringList rows;
+    for (int i = 0; i < list->count(); ++i) rows.append(list->item(i)->text());
+    return rows;
+}
+
+TEST(LcdWindow, LayoutRowsAndOneSharedWindow) {
+    LCDWindow* w = LCDWindow::Shared();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(LCDWindow::Shared(), w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), "LCD");
+    EXPECT_EQ(w->size(), QSize(210, 82));
+    EXPECT_EQ(w->palette().color(QPalette::Window), QColor(0, 100, 50));
+    EXPECT_EQ(w->LcdLB->geometry(), QRect(5, 5, 200, 57));
+    EXPECT_EQ(w->LcdLB->font().pointSize(), 18);
+    EXPECT_TRUE(QFontInfo(w->LcdLB->font()).fixedPitch());
+    EXPECT_EQ(w->LcdLB->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+
+    w->SetLocation(3, 1);
+    w->PrintData("AB");
+    EXPECT_EQ(Rows(w->LcdLB), (QStringList{"", "   AB"}));
+    w->SetLocation(0, 0);
+    w->PrintData("HELLO ROBOT");
+    QDir().mkpath(QStringLiteral(KV7_TEST_OUTPUT));
+    w->grab().save(QStringLiteral(KV7_TEST_OUTPUT "/lcd_window.png"));
+
+    w->resize(300, 120);
+    EXPECT_EQ(w->LcdLB->geometry(), QRect(5, 5, 290, 95));
+    w->DeleteAllRows();
+    EXPECT_EQ(w->LcdLB->count(), 0);
+
+    w->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    LCDWindow* fresh = LCDWindow::Shared();
+    EXPECT_EQ(fresh->LcdLB->count(), 0);
+    EXPECT_TRUE(fresh->Buffer().Rows().isEmpty());
+    delete fresh;
+}
+
+}  // namespace
