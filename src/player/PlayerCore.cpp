@@ -170,8 +170,9 @@ int rbSrcPlayerClass::GetPauseLine() const {
 void rbSrcPlayerClass::ConstValueCheck() {
     for (qsizetype k = 1; k < mConstValue.size(); ++k) {
         const QString head = mConstValue.at(k).left(2);
-        if (Same(head, u"&h") || Same(head, u"&o") || Same(head, u"&b"))
-            mConstValue[k] = QString::number(qint64(TextToNumber(mConstValue.at(k))));
+        qint64 value = 0;
+        if ((Same(head, u"&h") || Same(head, u"&o") || Same(head, u"&b")) && PrefixedInteger(mConstValue.at(k), &value))
+            mConstValue[k] = QString::number(value);
     }
 }
 
@@ -223,9 +224,9 @@ int rbSrcPlayerClass::GetVal(const QString& operand) const {
     const QString name = operand.left(dot);
     const auto i = mVarIndex.constFind(name.toUpper());
     if (i == mVarIndex.constEnd()) throw PlayerFault("undeclared variable " + name.toStdString());
-    const qint64 bit = qint64(TextToNumber(Field(operand, u".", 2)));
-    if (bit < 0 || bit > 63) return 0;
-    return int((quint64(qint64(mVarValue.value(*i))) >> bit) & 1u);
+    const double bit = TextToNumber(Field(operand, u".", 2));
+    if (!(bit >= 0 && bit < 64)) return 0;
+    return int((quint64(qint64(mVarValue.value(*i))) >> int(bit)) & 1u);
 }
 
 int rbSrcPlayerClass::GotoLabel(const QString& name) const {

@@ -78,26 +78,29 @@ void CollapseBlanks(QString& t) {
     t = out;
 }
 
-double TextToNumber(const QString& text) {
+bool PrefixedInteger(const QString& text, qint64* value) {
     const QString t = text.trimmed();
     qsizetype i = 0;
     if (i < t.size() && (t.at(i) == QLatin1Char('+') || t.at(i) == QLatin1Char('-'))) ++i;
-    if (i + 1 < t.size() && t.at(i) == QLatin1Char('&')) {
-        int base = 0;
-        switch (QChar::toUpper(t.at(i + 1).unicode())) {
-        case u'H': base = 16; break;
-        case u'O': base = 8; break;
-        case u'B': base = 2; break;
-        default: break;
-        }
-        if (base != 0) {
-            qsizetype end = i + 2;
-            while (end < t.size() && DigitOf(t.at(end)) < base) ++end;
-            qint64 v = 0;
-            return codegen::ReadIntegerText(QStringView(t).left(end), &v) ? double(v) : 0.0;
-        }
+    if (i + 1 >= t.size() || t.at(i) != QLatin1Char('&')) return false;
+    int base = 0;
+    switch (QChar::toUpper(t.at(i + 1).unicode())) {
+    case u'H': base = 16; break;
+    case u'O': base = 8; break;
+    case u'B': base = 2; break;
+    default: return false;
     }
-    return codegen::LeadingNumber(t);
+    qsizetype end = i + 2;
+    while (end < t.size() && DigitOf(t.at(end)) < base) ++end;
+    // As far as its digits go; no digits, or more than 64 bits, read as 0.
+    if (!codegen::ReadIntegerText(QStringView(t).left(end), value)) *value = 0;
+    return true;
+}
+
+double TextToNumber(const QString& text) {
+    qint64 whole = 0;
+    if (PrefixedInteger(text, &whole)) return double(whole);
+    return codegen::LeadingNumber(text.trimmed());
 }
 
 bool WholeNumber(const QString& text, double* value) {

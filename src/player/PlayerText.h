@@ -36,6 +36,8 @@ void CollapseBlanks(QString& t);
 // otherwise the decimal number at the start of the text (sign, digits,
 // fraction); 0 when the text begins with no number.
 double TextToNumber(const QString& text);
+// The "&h", "&o" or "&b" number the text begins with; false for any other text.
+bool PrefixedInteger(const QString& text, qint64* value);
 // True when the whole trimmed text is one number; *value gets it.
 bool WholeNumber(const QString& text, double* value);
 

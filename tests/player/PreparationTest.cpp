@@ -91,6 +91,12 @@ TEST(PlayerPreparation, DeclarationsOfEveryDeclarator) {
     EXPECT_EQ(h.player.mConstValue, (QStringList{"", "31", "5", "15", "12", "ABC", ""}));
 }
 
+TEST(PlayerPreparation, LargestPrefixedConstantKeepsItsDigits) {
+    PlayerHarness h;
+    ASSERT_TRUE(h.Start({"CONST BIG = &H7FFFFFFFFFFFFFFF", "CONST OVER = &H10000000000000000", "CONST PART = &H1FZ"}));
+    EXPECT_EQ(h.player.mConstValue, (QStringList{"", "9223372036854775807", "0", "31"}));
+}
+
 TEST(PlayerPreparation, ConstantChainThatGrowsWithoutEndFailsTheParse) {
     PlayerHarness h;
     QStringList src{"A = C0"};
@@ -109,7 +115,7 @@ TEST(PlayerSharedOperations, OperandValues) {
         int value;
     } rows[] = {
         {"12", 12},     {"-3", -3},   {"\"A\"", 65}, {"A.0", 1},       {"A.1", 0},       {"a.2", 1},
-        {"B.31", 1},    {"B.63", 1},  {"B.64", 0},   {"&HFF", 255},    {"&hff", 255},    {"&B101", 5},
+        {"B.31", 1},    {"B.63", 1},  {"B.64", 0},   {"B.1e300", 0},   {"&HFF", 255},    {"&hff", 255},    {"&B101", 5},
         {"&O17", 15},   {"1.9", 1},   {"-1.9", -1},  {"4294967297", 1}, {"A", 5},        {"b", -1},
         {"", 0},
     };
