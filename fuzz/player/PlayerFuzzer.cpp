@@ -10,10 +10,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString source = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     rbSrcPlayerClass p;
     double now = 0;
-    int answer = int(size);
+    quint32 answer = quint32(size);
     p.SetClock([&] { return now; });
     p.SetNotePlayerFactory(nullptr);
-    const auto read = [&](rbSrcPlayerClass&, int v) { return answer = answer * 31 + v; };
+    const auto read = [&](rbSrcPlayerClass&, int v) { return int(answer = answer * 31u + quint32(v)); };
     p.AD = read;
     p.SONAR = read;
     p.REMOCON = read;
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     p.MOTORIN = read;
     p.ROMPEEK = read;
     p.CURRENT_ANGLE = [](rbSrcPlayerClass&, int c) { return 100 + c; };
-    p.ERX = [&](rbSrcPlayerClass&) { return (answer & 3) - 1; };
+    p.ERX = [&](rbSrcPlayerClass&) { return int(answer & 3u) - 1; };
     p.MOVE = [](rbSrcPlayerClass&, rbSrcPlayerClass::Angles&, rbSrcPlayerClass::Body& b) {
         for (int k = 3; k < 6; ++k)
             if (b[k] >= 6.283 || b[k] <= -6.283) b[k] -= b[k] > 0 ? 6.283 : -6.283;
