@@ -1,0 +1,73 @@
+#pragma once
+// A Standard MIDI File read into memory in one pass: the header, the track
+// chunks and their events with running status resolved and each event's
+// position in ticks. Every read stays inside its chunk and the file: a cut
+// or damaged file keeps what could be read.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace music {
+
+class QorMidiEventClass {
+public:
+    int Kind() const;  // 0 channel message, 1 system event, 2 meta event
+    bool endoftrack() const;
+
+    quint8 mNote = 0;      // first data byte; a meta event's type
+    quint32 mDeltatime = 0;
+    quint8 mEvent = 0;     // status byte
+    QByteArray mData;      // a meta or system event's data, cut to the bytes present
+    quint8 mVerosity = 0;  // second data byte
+    quint32 mPosition = 0;
+    quint32 mDataSize = 0;  // the data length as the file gives it
+    quint32 mId = 0xFFFFFFFFu;
+    quint8 meta() const { return mNote; }
+};
+
+class QorMidiTrackClass {
+public:
+    quint32 mDataSize = 0;
+    QList<QorMidiEventClass> mEvent;
+    int mHasMeta = 0;
+    int mHasSys = 0;
+    int mHasMidi = 0;
+};
+
+class QorMidiClass {
+public:
+    QorMidiClass() = default;
+    explicit QorMidiClass(const QByteArray& bytes);
+    static QorMidiClass fromFile(const QString& path, bool* opened = nullptr);
+
+    bool isMidiFile = false;  // "MThd" with a header of length 6
+    int mFormat = 0;
+    int mNumTracks = 0;
+    QList<QorMidiTrackClass> mTrack;
+    int mDeltatime = 0;
+
+    // The meta-event accessors of the file's kind; none is read.
+    QString DevicePortName() const { return {}; }
+    QString Copyright() const { return {}; }
+    QString CuePoint() const { return {}; }
+    QString Instrument() const { return {}; }
+    QString KeySignature() const { return {}; }
+    QString Lyric() const { return {}; }
+    QString Marker() const { return {}; }
+    QString MIDIChannel() const { return {}; }
+    QString MIDIPort() const { return {}; }
+    QString ProgramName() const { return {}; }
+    QString ProprietaryEvent() const { return {}; }
+    QString SequenceNumber() const { return {}; }
+    QString SequenceTrackName() const { return {}; }
+    QString SMPTEOffset() const { return {}; }
+    QString Tempo() const { return {}; }
+    QString Text() const { return {}; }
+    QString TimeSignature() const { return {}; }
+};
+
+// Reads a variable-length number of at most four bytes at `pos` within
+// `end`; false (pos unchanged) when it is longer or runs past the end.
+bool ReadVarLen(const QByteArray& data, qsizetype& pos, qsizetype end, quint32* value);
+
+}  // namespace music

@@ -1,0 +1,203 @@
+#include "music/gui/QorMidiWindow.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <cmath>
+
+#include "music/MidiConvert.h"
+#include "platform/Choosers.h"
+#include "platform/Localization.h"
+#include "platform/UiSink.h"
+
+namespace QorMidiTexts {
+QString kNoNoteData() { return KV7_TEXT("QorMidiWindow.kNoNoteData", "This track holds no note data..."); }
+QString kIncludeZeroNote() { return KV7_TEXT("QorMidiWindow.kIncludeZeroNote", "There are some notes of zero..."); }
+QString kOctavesMoved() {
+    return KV7_TEXT("QorMidiWindow.kOctavesMoved", "Some notes were moved by octaves into O0 to O6.");
+}
+}  // namespace QorMidiTexts
+
+namespace {
+QFont pixels(int px, bool bold = false) {
+    QFont f = QApplication::font();
+    if (px > 0) f.setPixelSize(px);
+    f.setBold(bold);
+    return f;
+}
+template <class W>
+W* at(W* w, QWidget* parent, int x, int y, int width, int height, int px = 0) {
+    w->setParent(parent);
+    w->setGeometry(x, y, width, height);
+    if (px > 0) w->setFont(pixels(px));
+    return w;
+}
+void message(const QString& text) {
+    platform::Beep();
+    platform::MessageRequest r;
+    r.icon = 1;
+    r.message = text;
+    platform::UiSink::current().message(r);
+}
+}  // namespace
+
+QorMidiWindow::QorMidiWindow(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Standard Midi File"));
+    setModal(true);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    setMinimumSize(64, 64);
+    resize(390, 440);
+    auto* message = at(new QLabel(KV7_TEXT("QorMidiWindow.kMidiMessage",
+                                           "Please choose a track number and Correspondence of note...")),
+                       this, 10, 14, 330, 39, 14);
+    message->setFont(pixels(14, true));
+    message->setWordWrap(true);
+    auto* trackLabel = at(new QLabel(KV7_TEXT("QorMidiWindow.kTrackNumber", "Track #:")), this, 10, 65, 89, 20, 12);
+    trackLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    TrackPM = at(new QComboBox, this, 103, 61, 188, 20, 12);
+    ChannelPM = at(new QComboBox, this, 303, 61, 77, 20, 12);
+    for (int c = 0; c < 16; ++c) ChannelPM->addItem(QStringLiteral("CH=%1").arg(c));
+    RbMusicEF = at(new QPlainTextEdit, this, 10, 94, 370, 218);
+    IncludeZeroST = at(new QLabel, this, 15, 319, 355, 20, 11);
+    IncludeZeroST->setFont(pixels(11, true));
+    IncludeZeroST->setStyleSheet(QStringLiteral("color: #FF0000;"));
+    IncludeZeroST->hide();
+    auto* corr = at(new QLabel(KV7_TEXT("QorMidiWindow.kCorrespondence", "Correspondence:")), this, 10, 345, 119, 20, 12);
+    corr->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    NoteLenPM = at(new QComboBox, this, 141, 342, 229, 20, 12);
+    BpmST = at(new QLabel(QStringLiteral("(BPM=144)")), this, 141, 374, 163, 20);
+    CancelPB = at(new QPushButton(KV7_TEXT("QorMidiWindow.kCancel", "Cancel")), this, 189, 400, 90, 20, 12);
+    ConvPB = at(new QPushButton(QStringLiteral("OK")), this, 290, 400, 80, 20, 12);
+    ConvPB->setEnabled(false);
+    PushButton1 = at(new QPushButton(QStringLiteral("Read")), this, 410, 14, 80, 20);
+    BpmEF = at(new QLineEdit(QStringLiteral("120")), this, 410, 99, 80, 22);
+    Lb = at(new QTreeWidget, this, 410, 149, 460, 174, 10);
+    Lb->setColumnCount(6);
+    Lb->setHeaderLabels(QStringList(6, QString()));
+    Lb->setRootIsDecorated(false);
+    const int widths[] = {100, 120, 100, 100, 0, 80};
+    for (int i = 0; i < 6; ++i)
+        if (widths[i]) Lb->setColumnWidth(i, widths[i]);
+    Lb->header()->setSectionResizeMode(4, QHeaderView::Stretch);
+    for (QPushButton* b : {CancelPB, ConvPB, PushButton1}) b->setAutoDefault(false);
+
+    // NoteLenPM's rows, then the handlers: a choice by code converts as one by the user does.
+    NoteLenPM->addItem(QStringLiteral("8 = ") + KV7_TEXT("QorMidiWindow.k8分音符", "8th note (default)"));
+    NoteLenPM->addItem(QStringLiteral("8 = ") + KV7_TEXT("QorMidiWindow.k16分音符", "16th note"));
+    NoteLenPM->addItem(QStringLiteral("8 = ") + KV7_TEXT("QorMidiWindow.k32分音符", "32nd note"));
+    mNoteLen = 1.0;
+    connect(NoteLenPM, &QComboBox::currentIndexChanged, this, [this](int row) {
+        mNoteLen = row == 2 ? 4.0 : (row == 1 ? 2.0 : 1.0);
+        Convert2RbMusic();
+    });
+    connect(TrackPM, &QComboBox::currentIndexChanged, this, [this] { Convert2RbMusic(); });
+    connect(ChannelPM, &QComboBox::currentIndexChanged, this, [this](int row) {
+        mNoteCH = row;
+        Convert2RbMusic();
+    });
+    connect(BpmEF, &QLineEdit::textChanged, this, [this] { showBpm(); });
+    connect(ConvPB, &QPushButton::clicked, this, [this] {
+        mResNote = RbMusicEF->toPlainText();
+        mResBpm = BpmEF->text();
+        mAccepted = true;
+        accept();
+    });
+    connect(CancelPB, &QPushButton::clicked, this, &QDialog::reject);
+    connect(PushButton1, &QPushButton::clicked, this, [this] { LoadMidiData(QString()); });
+}
+
+void QorMidiWindow::AddData(const QStringList& cells) {
+    QStringList row = cells;
+    while (row.size() < 6) row << QString();
+    Lb->addTopLevelItem(new QTreeWidgetItem(row.mid(0, 6)));
+}
+
+void QorMidiWindow::LoadMidiData(const QString& given) {
+    QString file = given;
+    if (file.isEmpty()) {
+        file = platform::Choosers::current().openFile(
+            QStringLiteral("Standard Midi File"), QString(),
+            {{QStringLiteral("Standard MIDI File"), {QStringLiteral("*.mid"), QStringLiteral("*.midi")}}});
+    }
+    if (!file.isEmpty()) {
+        bool opened = false;
+        auto midi = std::make_unique<music::QorMidiClass>(music::QorMidiClass::fromFile(file, &opened));
+        const QString problem = opened ? music::MidiFileProblem(*midi) : QStringLiteral("it cannot be read");
+        mMid = std::move(midi);
+        mConvertible = problem.isEmpty();
+        Lb->clear();
+        TrackPM->blockSignals(true);
+        TrackPM->clear();
+        TrackPM->blockSignals(false);
+        AddData({KV7_TEXT("QorMidiWindow.kHeader", "Header")});
+        AddData({KV7_TEXT("QorMidiWindow.kFormat", "Format"), QString::number(mMid->mFormat)});
+        AddData({KV7_TEXT("QorMidiWindow.kTrackCount", "Tracks"), QString::number(mMid->mNumTracks)});
+        AddData({KV7_TEXT("QorMidiWindow.kQuarterTicks", "Ticks per quarter note"), QString::number(mMid->mDeltatime)});
+        AddData({});
+        AddData({KV7_TEXT("QorMidiWindow.kTrackData", "Track data")});
+        if (!mConvertible) {
+            message(KV7_TEXT("QorMidiWindow.kNotConvertible", "%1 cannot be imported: %2.")
+                        .arg(QFileInfo(file).fileName(), problem));
+            ConvPB->setEnabled(false);
+            return;
+        }
+        TrackPM->blockSignals(true);
+        for (int i = 0; i < mMid->mTrack.size(); ++i) {
+            QString label = QString::number(i);
+            for (const music::QorMidiEventClass& e : mMid->mTrack[i].mEvent)
+                if (e.mEvent == 0xFF && e.meta() == 3) label += QStringLiteral(": ") + QString::fromLatin1(e.mData);
+            TrackPM->addItem(label);
+        }
+        TrackPM->setCurrentIndex(-1);
+        TrackPM->blockSignals(false);
+    }
+    if (!mMid || !mConvertible) return;
+    const int row = TrackPM->count() >= 2 ? 1 : 0;
+    if (TrackPM->currentIndex() == row) Convert2RbMusic();
+    else TrackPM->setCurrentIndex(row);
+    ConvPB->setEnabled(true);
+}
+
+void QorMidiWindow::Convert2RbMusic() {
+    if (!mMid || !mConvertible || TrackPM->currentIndex() < 0) return;
+    const music::MidiConversion c = music::Convert2RbMusic(*mMid, TrackPM->currentIndex(), mNoteCH, mNoteLen);
+    if (c.noNoteData) {
+        message(QorMidiTexts::kNoNoteData());
+        return;
+    }
+    mIncludeZero = c.includeZero;
+    mResInstNum = c.program;
+    RbMusicEF->setPlainText(c.music);
+    BpmEF->setText(c.bpmText);
+    showBpm();  // also when the text stayed the same: the label then still shows the opening value
+    QStringList warnings;
+    if (c.includeZero) warnings << QorMidiTexts::kIncludeZeroNote();
+    if (c.movedOctaves) warnings << QorMidiTexts::kOctavesMoved();
+    IncludeZeroST->setText(warnings.join(QLatin1Char(' ')));
+    IncludeZeroST->setToolTip(warnings.join(QLatin1Char('\n')));
+    IncludeZeroST->setVisible(!warnings.isEmpty());
+}
+
+void QorMidiWindow::showBpm() {
+    bool ok = false;
+    const double v = BpmEF->text().trimmed().toDouble(&ok);
+    BpmST->setText(QStringLiteral("(BPM = %1)").arg(ok && std::isfinite(v) ? qint64(std::llround(v)) : 0));
+}
+
+QString QorMidiWindow::GetMidiData(const QString& file, int noteLen) {
+    if (file.isEmpty()) return {};
+    mNoteLen = noteLen == 4 ? 4.0 : (noteLen == 2 ? 2.0 : 1.0);
+    NoteLenPM->setCurrentIndex(noteLen == 4 ? 2 : (noteLen == 2 ? 1 : 0));
+    LoadMidiData(file);
+    mAccepted = false;
+    exec();
+    if (!mAccepted) return QStringLiteral("@@@@@@@@@@");
+    return mResNote + QStringLiteral("@@@@@") + mResBpm + QStringLiteral("@@@@@") + mResInstNum;
+}

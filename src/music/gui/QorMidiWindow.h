@@ -1,0 +1,58 @@
+#pragma once
+// The "Standard Midi File" window: lists a file's header and tracks, turns
+// the chosen track and channel into a MUSIC string whenever a choice
+// changes, and hands the text, the BPM and the instrument back on OK.
+#include <QDialog>
+#include <memory>
+
+#include "music/QorMidi.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTreeWidget;
+
+class QorMidiWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit QorMidiWindow(QWidget* parent = nullptr);
+
+    // MUSIC + "@@@@@" + BPM + "@@@@@" + program after OK, "@@@@@@@@@@" when
+    // closed any other way, "" without a file (nothing is shown then).
+    QString GetMidiData(const QString& file, int noteLen);
+    // Reads the file (or asks for one when empty) and lists it.
+    void LoadMidiData(const QString& file);
+    void Convert2RbMusic();
+    void AddData(const QStringList& cells);
+
+    std::unique_ptr<music::QorMidiClass> mMid;
+    QString mResNote, mResBpm, mResInstNum;
+    double mNoteLen = 1.0;
+    int mNoteCH = 0;
+    bool mIncludeZero = false;
+
+    QComboBox* TrackPM;
+    QComboBox* ChannelPM;
+    QComboBox* NoteLenPM;
+    QPlainTextEdit* RbMusicEF;
+    QLabel* IncludeZeroST;
+    QLabel* BpmST;
+    QPushButton* CancelPB;
+    QPushButton* ConvPB;
+    QPushButton* PushButton1;
+    QLineEdit* BpmEF;
+    QTreeWidget* Lb;
+
+private:
+    void showBpm();
+    bool mAccepted = false;
+    bool mConvertible = false;
+};
+
+namespace QorMidiTexts {
+QString kNoNoteData();
+QString kIncludeZeroNote();
+QString kOctavesMoved();
+}  // namespace QorMidiTexts
