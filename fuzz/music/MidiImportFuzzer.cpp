@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < file.mTrack.size(); ++i) {
         for (double n : {1.0, 4.0}) {
             const music::MidiConversion c = music::Convert2RbMusic(file, i, 0, n);
-            if (c.music.size() > 64 * bytes.size() + 64) std::abort();
+            if (c.music.size() > music::kMaxMusicText + 16) std::abort();
         }
     }
     return 0;

@@ -86,13 +86,17 @@ private:
     // remain; what is left goes to its nearest length.
     template <class Text>
     void pieces(double ticks, Text text) {
-        while (ticks - mT.p1Delta >= mT.p16Delta / 2) {
+        while (ticks - mT.p1Delta >= mT.p16Delta / 2 && !mOut.cut) {
             write(QStringLiteral("1"), text());
             ticks -= mT.p1Delta;
         }
         write(NearestLength(ticks, mT), text());
     }
     void write(const QString& length, const QString& what) {
+        if (mOut.music.size() >= kMaxMusicText) {
+            mOut.cut = true;
+            return;
+        }
         if (length != mLength) mOut.music += length;
         mLength = length;
         if (length.startsWith(QLatin1Char('0'))) mOut.includeZero = true;

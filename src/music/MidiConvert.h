@@ -25,7 +25,12 @@ struct MidiConversion {
     bool includeZero = false;  // a "0" or "0." length was written
     bool movedOctaves = false; // notes outside O0..O6 were moved into them
     bool noNoteData = false;   // the track holds no channel message: nothing else is set
+    bool cut = false;          // the melody was longer than kMaxMusicText and stops there
 };
+
+// The longest MUSIC text a conversion writes: far more than a controller
+// program holds, and a bound on what a small damaged file can make.
+inline constexpr qsizetype kMaxMusicText = 65535;
 
 // Why a file cannot be converted at all, or empty when it can.
 QString MidiFileProblem(const QorMidiClass& file);

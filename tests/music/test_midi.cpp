@@ -146,6 +146,15 @@ TEST(MidiConversion, TempoFromTheFirstTrackAndTheFirstProgram) {
     EXPECT_TRUE(empty.noNoteData);
 }
 
+TEST(MidiConversion, AHugeNoteFromASmallFileIsCutAndSaysSo) {
+    MidiConversion c;
+    convert({notes({{0, 0x0FFFFFFF, 60}})}, 0, 4, &c);
+    EXPECT_TRUE(c.cut);
+    EXPECT_LE(c.music.size(), kMaxMusicText + 8);
+    convert({notes({{0, 480, 60}})}, 0, 1, &c);
+    EXPECT_FALSE(c.cut);
+}
+
 TEST(MidiConversion, FilesThatCannotBeConvertedSayWhy) {
     EXPECT_FALSE(MidiFileProblem(QorMidiClass(QByteArray("hello"))).isEmpty());
     EXPECT_FALSE(MidiFileProblem(QorMidiClass(file(1, {notes({{0, 480, 60}})}, 0))).isEmpty());

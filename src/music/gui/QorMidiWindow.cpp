@@ -23,6 +23,9 @@ QString kIncludeZeroNote() { return KV7_TEXT("QorMidiWindow.kIncludeZeroNote", "
 QString kOctavesMoved() {
     return KV7_TEXT("QorMidiWindow.kOctavesMoved", "Some notes were moved by octaves into O0 to O6.");
 }
+QString kMelodyCut() {
+    return KV7_TEXT("QorMidiWindow.kMelodyCut", "The melody is too long for one MUSIC string and was cut.");
+}
 }  // namespace QorMidiTexts
 
 namespace {
@@ -180,6 +183,7 @@ void QorMidiWindow::Convert2RbMusic() {
     QStringList warnings;
     if (c.includeZero) warnings << QorMidiTexts::kIncludeZeroNote();
     if (c.movedOctaves) warnings << QorMidiTexts::kOctavesMoved();
+    if (c.cut) warnings << QorMidiTexts::kMelodyCut();
     IncludeZeroST->setText(warnings.join(QLatin1Char(' ')));
     IncludeZeroST->setToolTip(warnings.join(QLatin1Char('\n')));
     IncludeZeroST->setVisible(!warnings.isEmpty());

@@ -55,4 +55,5 @@ namespace QorMidiTexts {
 QString kNoNoteData();
 QString kIncludeZeroNote();
 QString kOctavesMoved();
+QString kMelodyCut();
 }  // namespace QorMidiTexts
