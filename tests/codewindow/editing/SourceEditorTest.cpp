@@ -74,7 +74,29 @@ TEST_F(EditorTest, ScreenshotOfColouredSample) {
     editor.show();
     QTest::qWait(50);
     QDir().mkpath(QStringLiteral(KV7_TEST_OUTPUT));
-    EXPECT_TRUE(editor.grab().save(QStringLiteral(KV7_TEST_OUTPUT "/editor_coloured_sample.png")));
+    const QImage shot = editor.grab().toImage();
+    EXPECT_TRUE(shot.save(QStringLiteral(KV7_TEST_OUTPUT "/editor_coloured_sample.png")));
+    // The picture shows each word in its colour: the pixels of a word's
+    // glyphs that are closest to the colour (anti-aliasing blends the rest).
+    auto inkNear = [&](int offset, int length, quint32 rgb) {
+        QTextCursor c(editor.document());
+        c.setPosition(offset);
+        QRect r = editor.cursorRect(c);
+        c.setPosition(offset + length);
+        r = r.united(editor.cursorRect(c)).translated(editor.viewport()->mapTo(&editor, QPoint(0, 0)));
+        const QColor want = QColor::fromRgb(QRgb(rgb));
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QColor p = shot.pixelColor(x, y);
+                if (qAbs(p.red() - want.red()) + qAbs(p.green() - want.green()) + qAbs(p.blue() - want.blue()) < 40)
+                    return true;
+            }
+        return false;
+    };
+    const SyntaxPalette& p = editor.syntaxPalette();
+    EXPECT_TRUE(inkNear(offsetOf("MOVE"), 4, p.of(ColorKey::Keyword))) << "keyword";
+    EXPECT_TRUE(inkNear(offsetOf("'right"), 10, p.of(ColorKey::Comment))) << "comment";
+    EXPECT_FALSE(inkNear(offsetOf("'right"), 10, p.of(ColorKey::Keyword))) << "no keyword colour in the comment";
 }
 
 TEST_F(EditorTest, TypingRecoloursTheLineAndQueuesIt) {
