@@ -1,6 +1,7 @@
 #include "app/gui/ProgramParts.h"
 
 #include "app/gui/App.h"
+#include "music/player/MusicBoxNotes.h"
 #include "cmdref/gui/RbCmdRfcWin.h"
 #include "codewindow/document/gui/CodeWindowHost.h"
 #include "codewindow/document/gui/CodeWindowServices.h"
@@ -23,6 +24,7 @@ public:
 }  // namespace
 
 void InstallProgramParts(App& app) {
+    music::InstallSourcePlayerMusic();
     robo3D::InstallPrefsHook();
     simpanels::InstallSimPanels();
     InstallCodeWindows(app);
