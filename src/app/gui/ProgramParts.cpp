@@ -5,14 +5,20 @@
 #include "cmdref/gui/RbCmdRfcWin.h"
 #include "codewindow/document/gui/CodeWindowHost.h"
 #include "codewindow/document/gui/CodeWindowServices.h"
+#include "codewindow/robotview/gui/RobotViewHooks.h"
 #include "decompiler/VorplexMotion.h"
 #include "link/gui/TestWindow.h"
 #include "link/gui/TransmitWindow.h"
 #include "model3d/Robo3DPrefsHook.h"
 #include "simpanels/SpeechQOR.h"
+#include "simpanels/gui/KVSpeechRecogWindow.h"
 #include "simpanels/gui/SimPanels.h"
 #include "simpanels/gui/SrcPlayerDefaultWindow.h"
 #include "servosetup/KV7ZeroPreferClass.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QSlider>
 
 namespace {
 class MotionImporter : public dazaRorirUtil::IMotionImporter {
@@ -21,6 +27,29 @@ public:
         return motion::ImportVorplexFile(path).text;
     }
 };
+
+// The simulated controller of every code window reads and writes the one
+// port panel (made when first needed) and opens the speech-recognition panel.
+void InstallSimulatedPorts() {
+    using simpanels::SrcPlayerDefaultWindow;
+    auto& sim = robotview::RobotViewHooks::instance().simTools;
+    sim.adSlider = [](int port) {
+        const QSlider* s = SrcPlayerDefaultWindow::Instance()->ADSlider(port);
+        return s ? s->value() : 0;
+    };
+    sim.setAdSlider = [](int port, int value) {
+        if (QSlider* s = SrcPlayerDefaultWindow::Instance()->ADSlider(port)) s->setValue(value);
+    };
+    sim.tickAdCheckBox = [](int port) {
+        if (QCheckBox* b = SrcPlayerDefaultWindow::Instance()->ADCB(port)) b->setChecked(true);
+    };
+    sim.digitalIn = [](int port) { return SrcPlayerDefaultWindow::Instance()->DigitalPortIN(port); };
+    sim.digitalOut = [](int port, int value) { SrcPlayerDefaultWindow::Instance()->DigitalPortOUT(port, value); };
+    sim.digitalByteIn = [](int byte) { return SrcPlayerDefaultWindow::Instance()->DigitalPortByteIN(byte); };
+    sim.digitalByteOut = [](int byte, int value) { SrcPlayerDefaultWindow::Instance()->DigitalPortByteOUT(byte, value); };
+    sim.showTxText = [](const QString& text) { SrcPlayerDefaultWindow::Instance()->TxST()->setText(text); };
+    sim.showSpeechRecognition = [] { simpanels::KVSpeechRecogWindow::Instance(); };
+}
 }  // namespace
 
 void InstallProgramParts(App& app) {
@@ -31,6 +60,7 @@ void InstallProgramParts(App& app) {
     auto& tools = CodeWindowServices::instance().tools;
     tools.playSettings = [](CodeWindow&) { simpanels::SrcPlayerDefaultWindow::ShowPanel(); };
     tools.speak = [](CodeWindow&, const QString& text) { simpanels::SpeechModule::Speech(text); };
+    InstallSimulatedPorts();
     // The controller palette is the main window; the test window is its tool.
     app.setPaletteFactory([] { return new TransmitWindow(); });
     app.registerTool(QStringLiteral("ControllerTest"), [] { TestWindow::ShowWindow(); });
