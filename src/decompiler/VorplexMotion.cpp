@@ -32,18 +32,6 @@ int WholePart(double value) {
     return int(t);
 }
 
-// The whole text (blanks aside) is one number: sign, digits, point, decimals.
-bool IsNumberText(const QString& text) {
-    const QString t = text.trimmed();
-    qsizetype i = 0, digits = 0;
-    auto digit = [&] { return i < t.size() && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9'); };
-    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) ++i;
-    for (; digit(); ++i) ++digits;
-    if (i < t.size() && t[i] == QLatin1Char('.'))
-        for (++i; digit(); ++i) ++digits;
-    return digits > 0 && i == t.size();
-}
-
 QString RemoveFirst(const QString& text, const QString& mark) {
     const qsizetype at = text.indexOf(mark, 0, Qt::CaseInsensitive);
     if (at < 0) return text;
@@ -104,38 +92,21 @@ QString Field(const QString& text, int n, const QString& separator) {
 VorplexFrameClass::VorplexFrameClass()
     : mPosition{0, 7.657, 0.057}, mRotation{-90, -0.055, 90}, mMotor(kStandardPose), mBase(QStringLiteral("Body")) {}
 
-QStringList VorplexFrameClass::SetVorplexMotionData(const QString& line) {
-    QStringList problems;
-    const QString noValue = KV7_TEXT("VorplexFrameClass.kNoValue", "no value for %1");
-
-    const QString time = RemoveFirst(Field(line, 1, QStringLiteral(" ")), QStringLiteral("F"));
-    mFrame = LeadingNumber(time);
-    if (!IsNumberText(time)) problems << KV7_TEXT("VorplexFrameClass.kNoTime", "no time stamp");
-
-    const bool hasBody = line.contains(QLatin1Char('['));
+void VorplexFrameClass::SetVorplexMotionData(const QString& line) {
+    // Every field the line lacks takes its reading's value (0, or 0 plus the
+    // joint's offset): the simulator's lines are read as they come.
+    mFrame = LeadingNumber(RemoveFirst(Field(line, 1, QStringLiteral(" ")), QStringLiteral("F")));
     const QString body = Field(Field(line, 2, QStringLiteral("[")), 1, QStringLiteral("]"));
-    if (!hasBody) problems << KV7_TEXT("VorplexFrameClass.kNoBody", "no body block");
     mBase = Field(body, 2, QStringLiteral(" "));
-
     static const char* const keys[6] = {"px=", "py=", "pz=", "rx=", "ry=", "rz="};
     double* const targets[6] = {&mPosition.x, &mPosition.y, &mPosition.z,
                                 &mRotation.x, &mRotation.y, &mRotation.z};
-    for (int i = 0; i < 6; ++i) {
-        const QString key = QLatin1String(keys[i]);
-        const QString value = Field(Field(body, 2, key), 1, QStringLiteral(","));
-        *targets[i] = LeadingNumber(value);
-        if (hasBody && (!body.contains(key, Qt::CaseInsensitive) || !IsNumberText(value)))
-            problems << noValue.arg(key.left(2));
-    }
-
+    for (int i = 0; i < 6; ++i)
+        *targets[i] = LeadingNumber(Field(Field(body, 2, QLatin1String(keys[i])), 1, QStringLiteral(",")));
     for (const JointMap& joint : kJointTable) {
-        const QString sought = QLatin1String(joint.sought);
-        const QString value = Field(Field(line, 2, sought), 1, QLatin1String(joint.endMark));
+        const QString value = Field(Field(line, 2, QLatin1String(joint.sought)), 1, QLatin1String(joint.endMark));
         mMotor[joint.channel] = WholePart(LeadingNumber(value) + joint.offset);
-        if (!line.contains(sought, Qt::CaseInsensitive) || !IsNumberText(value))
-            problems << noValue.arg(QLatin1String(joint.name));
     }
-    return problems;
 }
 
 QString VorplexFrameClass::GetVorplexMotionData() const {
@@ -208,31 +179,17 @@ void VorplexMotionClass::OpenFile(const QString& path) {
 }
 
 void VorplexMotionClass::SetVorplexMotionData(const QString& text) {
-    const QStringList pieces = text.split(kCRLF);
-    int lineNumber = 0;
-    for (const QString& piece : pieces) {
-        ++lineNumber;
+    for (const QString& piece : text.split(kCRLF)) {
         if (piece.isEmpty()) continue;
         VorplexFrameClass frame;
-        const QStringList problems = frame.SetVorplexMotionData(piece);
-        if (problems.isEmpty()) {
-            mMotion.push_back(frame);
-        } else {
-            // A line that is no frame would become a pose of default values
-            // and throw the robot about: leave it out and say so.
-            mProblems << KV7_TEXT("VorplexMotionClass.kSkippedLine", "Line %1 is no frame and was skipped: %2")
-                             .arg(lineNumber)
-                             .arg(problems.join(QStringLiteral(", ")));
-        }
+        frame.SetVorplexMotionData(piece);
+        mMotion.push_back(frame);
     }
 }
 
 QString VorplexMotionClass::GetDazaRorirMotionData() {
-    // Skipped lines are said even when too few frames are left to move:
-    // a file of malformed lines must not look like an empty one.
+    if (mMotion.size() < 2) return QString();
     QString text;
-    for (const QString& problem : mProblems) text += QLatin1Char('\'') + problem + kCRLF;
-    if (mMotion.size() < 2) return text;
     for (size_t i = 1; i < mMotion.size(); ++i) text += mMotion[i].GetDazaRorirMotionData(mMotion[i - 1]);
     return text;
 }
@@ -482,9 +439,25 @@ VorplexImport ImportVorplexFile(const QString& path) {
     VorplexMotionClass motion;
     motion.OpenFile(path);
     VorplexImport result;
-    result.text = TextUtilModule::NormalizeLineEnds(motion.GetDazaRorirMotionData(), dazaRorirUtil::gEOM);
     result.title = RemoveFirst(QFileInfo(path).fileName(), QStringLiteral(".srm")) + QStringLiteral(".bas");
-    result.problems = motion.Problems();
+    const QString text = motion.GetDazaRorirMotionData();
+    if (!text.contains(QLatin1String("MOVE G24"))) {
+        // No window: a program without a single move is no converted motion.
+        const QString name = QFileInfo(path).fileName();
+        result.reason =
+            motion.mMotion.size() < 2
+                ? KV7_TEXT("VorplexMotionClass.kTooFewFrames",
+                           "\"%1\" holds %2 frame lines; a motion needs at least two.")
+                      .arg(name)
+                      .arg(motion.mMotion.size())
+                : KV7_TEXT("VorplexMotionClass.kNoMove",
+                           "No servo moves between the %1 frames of \"%2\"; there is no motion to convert.")
+                      .arg(motion.mMotion.size())
+                      .arg(name);
+        dazaRorirUtil::MsgDlg(1, QString(), QString(), QString(), result.reason, QString(), QString());
+        return result;
+    }
+    result.text = TextUtilModule::NormalizeLineEnds(text, dazaRorirUtil::gEOM);
     return result;
 }
 

@@ -46,10 +46,9 @@ class VorplexFrameClass {
 public:
     VorplexFrameClass();  // the standard pose at time 0
 
-    // Reads one frame line (without its line end). Returns the problems
-    // found, one text per missing or unreadable field; empty when the line
-    // is a complete frame. The frame takes what the line gives either way.
-    QStringList SetVorplexMotionData(const QString& line);
+    // Reads one frame line (without its line end); a field the line lacks
+    // reads as 0 (a joint as 0 plus its offset).
+    void SetVorplexMotionData(const QString& line);
     // The frame line with its CR LF.
     QString GetVorplexMotionData() const;
     // dazaRORIR lines (CR LF) for the step from `previous` to this frame;
@@ -85,16 +84,11 @@ public:
     // Reads a ".srm" file into frames (nothing when the name lacks ".srm"
     // or the file cannot be read).
     void OpenFile(const QString& path);
-    // Cuts a whole file text into frames and appends them. A line that is
-    // no complete frame is not taken; it is reported in Problems() with its
-    // line number.
+    // Cuts a whole file text into frames and appends them: every non-empty
+    // line is a frame.
     void SetVorplexMotionData(const QString& text);
-    // The dazaRORIR text of the motion (CR LF). Lines skipped as malformed
-    // are listed first as comments; with fewer than two frames only those
-    // comments stand (empty when there are none).
+    // The dazaRORIR text of the motion (CR LF); empty with fewer than two frames.
     QString GetDazaRorirMotionData();
-    // "Line n: ..." for every line that was not read as a frame.
-    const QStringList& Problems() const { return mProblems; }
 
     // --- export: dazaRORIR -> frames, frame file, program ---
     // Frames of a dazaRORIR motion text (normalised first).
@@ -125,17 +119,17 @@ public:
 private:
     bool DoWriteData(const QString& path, const QString& text, bool toShiftJIS, const WriteHost& host);
 
-    QStringList mProblems;
     QString mLastError;
 };
 
 // The import the application runs when a motion file is opened: the text
-// for the new untitled window (CR line ends, empty when nothing converts)
-// and its title ("<name without .srm>.bas").
+// for the new untitled window (CR line ends) and its title ("<name without
+// .srm>.bas"). A file that gives no MOVE line gives no text; the reason is
+// shown through the program's message sink and kept in `reason`.
 struct VorplexImport {
     QString text;
     QString title;
-    QStringList problems;
+    QString reason;
 };
 VorplexImport ImportVorplexFile(const QString& path);
 

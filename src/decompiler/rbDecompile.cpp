@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <iterator>
 
 // Input, header and the main loop; the operand readers, the statements and
 // the post-pass each have a file of their own.
@@ -88,6 +89,9 @@ void rbDecompile::Announce(const QString& text) {
 
 int rbDecompile::NextByte(int& pos) {
     if (pos + 1 >= mData.size() || pos + 1 < 0) {
+        // A whole program holds every byte of its instructions: an
+        // "instruction" that runs past its end is data.
+        if (mWhole) throw Invalid{};
         mTruncated = true;
         throw Stop{};
     }
@@ -99,7 +103,6 @@ int rbDecompile::NextINT(int& pos) {
     const int low = NextByte(pos);
     return low + 256 * NextByte(pos);
 }
-
 
 void rbDecompile::Object2Source(const QByteArray& bytes, BuildProgress* progress) {
     mIntegerHint.clear();
@@ -134,13 +137,20 @@ void rbDecompile::Decode(const QByteArray& bytes, BuildProgress* progress) {
     mGotoTarget.clear();
     mForExit.clear();
     mReferenced.clear();
+    mRun = {};
+    mDataEnd = -1;
     ReadHeader(bytes);
     mIsStart.assign(size_t(std::max<qsizetype>(mData.size(), 0)) + 1, 0);
+    mWhole = mData.size() >= kCodeStart && Le16(mData, 14) == mData.size();
 
     if (mData.size() < 14) mTruncated = true;
     int pos = kCodeStart;
     int cutAt = mTruncated ? int(mData.size()) : -1;
     while (!mTruncated && pos < mData.size()) {
+        // A FILL line ends where a block closes or a jump lands.
+        bool closes = mReferenced.contains(pos);
+        for (const auto& open : mOpenIfs) closes = closes || open.second == pos;
+        if (closes) FlushData();
         for (auto it = mOpenIfs.end(); it != mOpenIfs.begin();) {
             --it;
             if (it->second == pos) {
@@ -152,29 +162,114 @@ void rbDecompile::Decode(const QByteArray& bytes, BuildProgress* progress) {
                 it = mOpenIfs.erase(it);  // a target inside an instruction never closes
             }
         }
-        AddLine(LabelName(pos) + QLatin1Char(':'));
-        mIsStart[size_t(pos)] = 1;
-        const qsizetype before = mLine.size();
         const int start = pos;
         bool goOn = true;
         try {
-            goOn = DecodeInstruction(pos);
+            if (!TryInstruction(pos, goOn)) {
+                AddData(start);
+                pos = start + 1;
+                continue;
+            }
         } catch (const Stop&) {
-            while (mLine.size() > before) mLine.removeLast();
-            mDeferred.clear();
+            // Cut input: the label of the cut instruction stays for the note.
+            FlushData();
+            AddLine(LabelName(start) + QLatin1Char(':'));
             cutAt = start;
             break;
         }
-        mLine << mDeferred;
-        mDeferred.clear();
         if (!goOn) break;
         ++pos;
     }
-    if (mTruncated)
+    FlushData();
+    GotoAutoWithoutLabel();
+    if (mTruncated) {
+        const int lost = int(mData.size()) - cutAt;
         mLine << QLatin1Char('\'') +
-                     KV7_TEXT("rbDecompile.kTruncated", "Truncated... the code ends inside the instruction at %1")
-                         .arg(cutAt);
+                     KV7_TEXT("rbDecompile.kTruncated",
+                              "Truncated... the code ends inside the instruction at %1; its %2 bytes are not rebuilt")
+                         .arg(cutAt)
+                         .arg(std::max(0, lost));
+    }
     LabelArrenge();
     if (mProgress) mProgress->close();
     mProgress = nullptr;
+}
+
+bool rbDecompile::TryInstruction(int& pos, bool& goOn) {
+    const int start = pos;
+    const qsizetype lines = mLine.size();
+    const qsizetype bytes = mVarByte.size(), integers = mVarInt.size(), ifs = qsizetype(mOpenIfs.size());
+    const QString pending = mPending;
+    mNewTargets.clear();
+    mDataNote.clear();
+    AddLine(LabelName(pos) + QLatin1Char(':'));
+    try {
+        goOn = DecodeInstruction(pos);
+    } catch (const Invalid&) {
+        // Leave every record as it was before these bytes.
+        mLine.resize(lines);
+        mDeferred.clear();
+        mVarByte.resize(bytes);
+        mVarInt.resize(integers);
+        mOpenIfs.resize(size_t(ifs));
+        mPending = pending;
+        mCallDepth = 0;
+        for (int target : mNewTargets) mReferenced.remove(target);
+        for (auto* map : {&mIfTarget, &mIfEnd, &mGotoTarget, &mForExit}) map->erase(start);
+        pos = start;
+        return false;
+    } catch (const Stop&) {
+        mLine.resize(lines);
+        mDeferred.clear();
+        throw;
+    }
+    if (mRun.count > 0) {
+        // The data before this instruction is written first.
+        const QStringList decoded = mLine.mid(lines);
+        mLine.resize(lines);
+        FlushData();
+        mLine << decoded;
+    }
+    mIsStart[size_t(start)] = 1;
+    mLine << mDeferred;
+    mDeferred.clear();
+    return true;
+}
+
+void rbDecompile::AddData(int pos) {
+    const int value = quint8(mData[pos]);
+    if (mRun.count > 0 && (mRun.value != value || mRun.start + mRun.count != pos)) FlushData();
+    if (mRun.count == 0) {
+        // The note says where code stops; the data bytes after the first need none.
+        mRunNote = pos == mDataEnd ? QString() : mDataNote;
+        mRun = {pos, value, 0};
+        mIsStart[size_t(pos)] = 1;
+    }
+    ++mRun.count;
+}
+
+void rbDecompile::FlushData() {
+    if (mRun.count <= 0) return;
+    AddLine(LabelName(mRun.start) + QLatin1Char(':'));
+    if (!mRunNote.isEmpty()) AddLine(mRunNote);
+    AddLine(QStringLiteral("FILL %1,%2").arg(mRun.value).arg(mRun.count));
+    mDataEnd = mRun.start + mRun.count;
+    mRun = {};
+}
+
+void rbDecompile::GotoAutoWithoutLabel() {
+    // A jump to the firmware's address in a program that reaches it: the
+    // label of the instruction there when one starts there, GOTO AUTO else.
+    if (size_t(kAutoProgramAddress) < mIsStart.size() && mIsStart[size_t(kAutoProgramAddress)]) return;
+    const QString jump = QStringLiteral("GOTO ") + LabelName(kAutoProgramAddress);
+    bool any = false;
+    for (QString& line : mLine) {
+        if (line != jump) continue;
+        line = QStringLiteral("GOTO AUTO");
+        any = true;
+    }
+    if (!any) return;
+    for (auto it = mGotoTarget.begin(); it != mGotoTarget.end();)
+        it = it->second == kAutoProgramAddress ? mGotoTarget.erase(it) : std::next(it);
+    mReferenced.remove(kAutoProgramAddress);
 }

@@ -9,6 +9,10 @@
 // bounds-checked, and input that ends inside an instruction gives the source
 // decoded so far plus a comment line saying where it was cut.
 //
+// Bytes that are no instruction as the compiler writes it (FILL data, or
+// anything else) come back as FILL lines at their place, so that compiling
+// the text again gives the same bytes at the same addresses.
+//
 // Typical callers:
 //   rbDecompile d(document.mTrs);   editor.setText(d.SourceText());
 //   rbDecompile d;  d.SetHeaderData(bytes);   title = d.mFileName + ".obj";
@@ -81,7 +85,8 @@ public:
     void LabelArrenge();
 
 private:
-    struct Stop {};  // thrown when decoding must end (cut input, unknown sub-code)
+    struct Stop {};     // thrown when decoding must end (cut input)
+    struct Invalid {};  // thrown when the bytes at an instruction start are no instruction (data)
     struct EndifAt {
         int line;    // index in mLine of the "ENDIF" line
         int ifAddress;
@@ -95,6 +100,16 @@ private:
 
     void ReadHeader(const QByteArray& bytes);
     void Decode(const QByteArray& bytes, BuildProgress* progress);
+    // Decodes the instruction at pos as lines after its label line; false
+    // when the bytes there are data (nothing decoded, every record as before).
+    bool TryInstruction(int& pos, bool& goOn);
+    void AddData(int pos);
+    void FlushData();
+    // A jump target inside the program (else the bytes are no instruction);
+    // Reference also records it as a label that some line names.
+    int Target(int target);
+    int Reference(int target);
+    void GotoAutoWithoutLabel();
     QString DimLines() const;
     bool DecodeInstruction(int& pos);  // false: stop decoding
     void AddLine(const QString& line) { mLine << line; }
@@ -119,4 +134,14 @@ private:
     std::vector<char> mIsStart;          // instruction starts at this address
     QSet<int> mReferenced;               // addresses that some jump names
     QSet<int> mIntegerHint;              // INTEGER addresses known before they are met
+    QString mDataNote;                   // comment for the data byte of the last Invalid (its opcode)
+    bool mWhole = false;                 // the program-info length matches the bytes
+    std::vector<int> mNewTargets;        // targets first named by the instruction being decoded
+    struct DataRun {
+        int start = -1;
+        int value = 0;
+        int count = 0;
+    } mRun;                              // data bytes not yet written as a FILL line
+    QString mRunNote;                    // comment line in front of the run's FILL line
+    int mDataEnd = -1;                   // address after the last FILL line written
 };

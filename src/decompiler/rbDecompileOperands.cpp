@@ -46,11 +46,22 @@ QString rbDecompile::LabelName(int address) {
     return QStringLiteral("LABEL%1_PRENUM").arg(address, 8, 10, QLatin1Char('0'));
 }
 
-QString rbDecompile::JumpAddress(int& pos) {
-    const int target = NextINT(pos);
-    mReferenced.insert(target);
-    return LabelName(target);
+int rbDecompile::Target(int target) {
+    // The compiler only jumps to code of the program itself; anything else
+    // means these bytes are data that happen to start like a jump.
+    if (target < kCodeStart || target >= mData.size()) throw Invalid{};
+    return target;
 }
+
+int rbDecompile::Reference(int target) {
+    if (!mReferenced.contains(Target(target))) {
+        mReferenced.insert(target);
+        mNewTargets.push_back(target);
+    }
+    return target;
+}
+
+QString rbDecompile::JumpAddress(int& pos) { return LabelName(Reference(NextINT(pos))); }
 
 QString rbDecompile::GetVariableName(int kind, int address) {
     QList<int>& list = kind == 1 ? mVarByte : mVarInt;
@@ -93,17 +104,14 @@ QString rbDecompile::CheckImidiate(int& pos) {
         int bit = -1;
         for (int b = 0; b < 8; ++b)
             if (mask == (1 << b)) bit = b;
-        if (bit < 0) {
-            AddComment(KV7_TEXT("rbDecompile.kBadBitMask", "Bit mask 0x%1 names no single bit").arg(Hex(mask)));
-            bit = 0;
-        }
+        if (bit < 0) throw Invalid{};  // the compiler names one bit
         auto isInteger = [&](int a) { return mVarInt.contains(a) || mIntegerHint.contains(a); };
         if (isInteger(address - 1))
             return GetVariableName(2, address - 1) + QLatin1Char('.') + QString::number(bit + 8);
         if (isInteger(address)) return GetVariableName(2, address) + QLatin1Char('.') + QString::number(bit);
         return GetVariableName(1, address) + QLatin1Char('.') + QString::number(bit);
     }
-    default: return QString();
+    default: throw Invalid{};  // no operand the compiler writes
     }
 }
 
@@ -125,13 +133,8 @@ QString rbDecompile::Comment2000(int opcode) const {
 
 QString rbDecompile::CheckFunction(int& pos) {
     const int opcode = NextByte(pos);
-    if (opcode == 0xF4) {
-        // Never inside the expression: the rest of the line would become a comment.
-        AddComment(Comment2000(opcode).mid(1));
-        return QString();
-    }
     const InstructionInfo* info = FindInstruction(quint8(opcode));
-    if (!info || opcode < operand::kFunctionFirst) return QString();
+    if (!info || opcode < operand::kFunctionFirst) throw Invalid{};
     // Calls nest through their arguments; made-up code could nest them
     // deeper than the stack goes.
     if (mCallDepth >= kMaxCallDepth) {
@@ -180,6 +183,8 @@ QString rbDecompile::MotorPrefix(int first, int count) {
 QString rbDecompile::MotorSource(int& pos) {
     const int first = NextByte(pos);
     const int count = NextByte(pos);
+    // The compiler's motor lists stay inside the controller's channels.
+    if (first + count > kMotorChannels) throw Invalid{};
     QString text = MotorPrefix(first, count);
     for (int i = 0; i < count; ++i) {
         if (i) text += QLatin1Char(',');
@@ -191,6 +196,8 @@ QString rbDecompile::MotorSource(int& pos) {
 QString rbDecompile::MoterSourceBIT(int& pos) {
     const int first = NextByte(pos);
     const int count = NextByte(pos);
+    // The compiler's motor lists stay inside the controller's channels.
+    if (first + count > kMotorChannels) throw Invalid{};
     QString text = MotorPrefix(first, count);
     // The compiler packs the directions in as many bytes as the count needs
     // (at least one) and writes none beyond 32 motors.
@@ -207,14 +214,11 @@ QString rbDecompile::MoterSourceBIT(int& pos) {
 QString rbDecompile::MakeMusicCode(int& pos) {
     const int start = pos;
     const int end = NextINT(pos);
-    if (end < start + 4) {
-        // Going back to the end address would decode bytes twice (or forever).
-        AddComment(KV7_TEXT("rbDecompile.kMusicEnd", "MUSIC end address %1 does not lie after the MUSIC at %2")
-                       .arg(end)
-                       .arg(start));
-        return QString();
-    }
+    // Going back to the end address would decode bytes twice (or forever):
+    // no MUSIC the compiler writes, so the bytes are data.
+    if (end < start + 4) throw Invalid{};
     if (end - 1 >= mData.size()) {
+        if (mWhole) throw Invalid{};
         mTruncated = true;
         throw Stop{};
     }
@@ -258,8 +262,7 @@ QString rbDecompile::NumberToPortSpeed(int& pos) {
     const int code = NextByte(pos);
     for (const PortRate& r : kPortRates)
         if (r.code == code) return QString::number(r.rate);
-    AddComment(KV7_TEXT("rbDecompile.kRateCode", "Serial rate code %1 is unknown; written as 9600").arg(code));
-    return QStringLiteral("9600");
+    throw Invalid{};  // no rate the compiler writes
 }
 
 // One instruction from the opcode at pos; pos ends on its last byte.

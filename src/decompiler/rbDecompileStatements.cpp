@@ -19,7 +19,7 @@ bool rbDecompile::DecodeInstruction(int& pos) {
 
     switch (opcode) {
     case 0x00:
-    case 0xFF: return true;
+    case 0xFF: throw Invalid{};  // never an opcode: data (FILL) or padding
     case op::GYROSET:
     case op::GYRODIR:
     case op::GYROSENSE:
@@ -47,18 +47,10 @@ bool rbDecompile::DecodeInstruction(int& pos) {
                     QString::fromLatin1(m.word.data(), qsizetype(m.word.size())));
             return true;
         }
-        // Nothing after an unknown mode byte can be trusted; say why the text ends.
-        AddLine(QLatin1Char('\'') +
-                KV7_TEXT("rbDecompile.kUnknownSub", "Decoding stopped: sub-code 0x%1 of 0x%2 is unknown")
-                    .arg(Hex(sub))
-                    .arg(Hex(opcode)));
-        return false;
+        throw Invalid{};  // no mode the compiler writes: the bytes are data
     }
     case op::MUSIC: {
         const QString notes = MakeMusicCode(pos);
-        if (pos == start + 2) {  // end address refused: no notes to show
-            return true;
-        }
         AddLine(QStringLiteral("MUSIC \"") + notes + QLatin1Char('"'));
         return true;
     }
@@ -66,11 +58,12 @@ bool rbDecompile::DecodeInstruction(int& pos) {
     case 0xBC:
     case 0xBD:
     case 0xBE:
-        AddLine(QLatin1Char('\'') + KV7_TEXT("rbDecompile.k未対応コマンド", "Uncorrespondence command") +
-                QStringLiteral("...0x") + Hex(opcode));
-        return true;
+        // Opcodes the compiler never writes: their note, and the byte as data.
+        mDataNote = QLatin1Char('\'') + KV7_TEXT("rbDecompile.k未対応コマンド", "Uncorrespondence command") +
+                    QStringLiteral("...0x") + Hex(opcode);
+        throw Invalid{};
     case op::IF: {
-        const int target = NextINT(pos);
+        const int target = Target(NextINT(pos));
         const QString condition = CompareEqation(pos);
         if (Peek(pos + 1, kExpressionEnd)) ++pos;
         mIfTarget[start] = target;
@@ -88,7 +81,7 @@ bool rbDecompile::DecodeInstruction(int& pos) {
     case op::TO: {
         item();
         const QString last = item();
-        const int exit = NextINT(pos);
+        const int exit = Target(NextINT(pos));
         mForExit[start] = exit;
         mPending += QStringLiteral(" TO ") + last;
         AddLine(mPending);
@@ -96,7 +89,7 @@ bool rbDecompile::DecodeInstruction(int& pos) {
     }
     case op::NEXT: {
         const QString var = item();
-        NextINT(pos);  // the loop-back address is implied by the FOR
+        Target(NextINT(pos));  // the loop-back address is implied by the FOR
         mPending = QStringLiteral("NEXT ") + var;
         AddLine(mPending);
         return true;
@@ -105,10 +98,12 @@ bool rbDecompile::DecodeInstruction(int& pos) {
         const int target = NextINT(pos);
         if (target == start) {
             AddLine(QStringLiteral("END"));
-        } else if (target == kAutoProgramAddress) {
+        } else if (target == kAutoProgramAddress && target >= mData.size()) {
+            // In a program that reaches this address an instruction may
+            // start there; GotoAutoWithoutLabel decides once all are known.
             AddLine(QStringLiteral("GOTO AUTO"));
         } else {
-            mReferenced.insert(target);
+            Reference(target);
             mGotoTarget[start] = target;
             AddLine(QStringLiteral("GOTO ") + LabelName(target));
         }
@@ -127,12 +122,19 @@ bool rbDecompile::DecodeInstruction(int& pos) {
         return true;
     }
     case 0xCE:
-    case 0xD7: AddLine(Comment2000(opcode)); return true;
-    case op::BEEP:
+    case 0xD7:
+    case 0xF4: mDataNote = Comment2000(opcode); throw Invalid{};
+    case op::BEEP: {
+        // BEEP is the only form of this opcode the compiler writes.
+        const int a = NextByte(pos), b = NextByte(pos), c = NextByte(pos);
+        if (a != 0x14 || b != 0x02 || c != 0x00) {
+            mDataNote = Comment2000(opcode);
+            throw Invalid{};
+        }
         AddLine(Comment2000(opcode));
         AddLine(QStringLiteral("BEEP"));
-        for (int i = 0; i < 3; ++i) NextByte(pos);
         return true;
+    }
     case op::LET: {
         // GOTO AUTO and ACTION store a value at RAM 0x40 and jump to the
         // firmware: give them back as the statements they were.
@@ -207,18 +209,25 @@ bool rbDecompile::DecodeInstruction(int& pos) {
                              : selector == operand::kFormatDec ? QStringLiteral("DEC")
                              : selector == operand::kFormatBin ? QStringLiteral("BIN")
                                                                : QString();
+        if (kind.isEmpty()) throw Invalid{};
         AddLine(QStringLiteral("PRINT FORMAT(") + value + QLatin1Char(',') + kind + QLatin1Char(',') +
                 QString::number(digits) + QLatin1Char(')'));
         return true;
     }
-    case op::ACCEL: AddLine(QStringLiteral("ACCEL ") + QString::number(NextByte(pos) / op::kAccelStep)); return true;
-    case 0xF4: AddLine(Comment2000(opcode)); return true;
+    case op::ACCEL: {
+        const int value = NextByte(pos);
+        if (value % op::kAccelStep) throw Invalid{};  // no ACCEL n gives this byte
+        AddLine(QStringLiteral("ACCEL ") + QString::number(value / op::kAccelStep));
+        return true;
+    }
     default: break;
     }
 
     const InstructionInfo* info = FindInstruction(quint8(opcode));
     if (info && opcode >= operand::kFunctionFirst) {
-        // A function where a statement stands: its call alone.
+        // A function where a statement stands: its call alone. A bare
+        // name (RND) is no statement the compiler takes.
+        if (info->layout == Layout::None) throw Invalid{};
         int p = pos - 1;
         const QString text = CheckFunction(p);
         pos = p;
@@ -242,6 +251,6 @@ bool rbDecompile::DecodeInstruction(int& pos) {
             return true;
         }
     }
-    AddLine(QStringLiteral("'Unknown...0x") + Hex(opcode));
-    return true;
+    mDataNote = QStringLiteral("'Unknown...0x") + Hex(opcode);
+    throw Invalid{};
 }

@@ -61,7 +61,7 @@ TEST(DecodeTable, PortMemoryLcdAndSerial) {
         {"D4 12 0A E9", "DELAY 10"},
         {"D4 12 0A EA", "DELAY 10|STOP"},
         {"D6 04 12 41", "ETX 19200,65"},
-        {"D6 0B 12 41", "ETX 9600,65|'Serial rate code 11 is unknown; written as 9600"},
+        {"D6 0B 12 41", "FILL 214,1|FILL 11,1|FILL 18,1|FILL 65,1"},
         {"E0 E1 E2 11 12 05 E4 E5", "LCDINIT|CLS|LOCATE 1,5|CSON|CSOFF"},
         {"E3 18 48 49 00", "PRINT \"HI\""},
         {"E3 18 00", "PRINT \"\""},
@@ -70,14 +70,14 @@ TEST(DecodeTable, PortMemoryLcdAndSerial) {
         {"E3 19 12 FF 02", "PRINT FORMAT(255,HEX,2)"},
         {"E3 1A 15 40 03", "PRINT FORMAT(A0,DEC,3)"},
         {"E3 1B 12 05 08", "PRINT FORMAT(5,BIN,8)"},
-        {"E3 1C 12 05 08", "PRINT FORMAT(5,,8)"},
+        {"E3 1C 12 05 08", "FILL 227,1|FILL 28,1|FILL 18,1|FILL 5,1|FILL 8,1"},
         {"E6 12 05 E7 11 12 07", "CONT 5|BYTEOUT 1,7"},
-        {"E8 FF E8 20 E8 00", "ACCEL 15|ACCEL 1|ACCEL 0"},
+        {"E8 FF E8 20 E8 00", "ACCEL 15|FILL 232,1|FILL 32,1|ACCEL 0"},
         {"E9 EA EB", "WAIT|STOP|RUN"},
         {"CF 14 02 00", "'2000 Command...0xCF|BEEP"},
-        {"CF 00 00 00 E9", "'2000 Command...0xCF|BEEP|WAIT"},
-        {"CE 12 05", "'2000 Command...0xCE|'Unknown...0x12|'Unknown...0x5"},
-        {"D7", "'2000 Command...0xD7"},
+        {"CF 00 00 00 E9", "'2000 Command...0xCF|FILL 207,1|FILL 0,3|WAIT"},
+        {"CE 12 05", "'2000 Command...0xCE|FILL 206,1|FILL 18,1|FILL 5,1"},
+        {"D7", "'2000 Command...0xD7|FILL 215,1"},
         {"BF 12 82", "TEMPO 130"},
     };
     for (const Row& r : rows) Check(r);
@@ -86,12 +86,12 @@ TEST(DecodeTable, PortMemoryLcdAndSerial) {
 TEST(DecodeTable, ExpressionsAndAssignments) {
     const Row rows[] = {
         {"D0 15 40 15 40 21 12 05 23 15 41 00", "A0=A0+5*A1"},
-        {"D0 15 40 12 05 25 12 03 00", "A0=53"},
+        {"D0 15 40 12 05 25 12 03 00", "FILL 208,1|FILL 21,1|FILL 64,1|FILL 18,1|FILL 5,1|FILL 37,1|FILL 18,1|FILL 3,1|FILL 0,1"},
         {"D0 16 41 13 34 12 00", "B0=4660"},
         {"D0 16 41 14 00 00 01 00", "B0=65536"},
         {"D0 15 40 15 41 27 12 0F 28 11 2A 10 00", "A0=A1 AND 15 OR 1 XOR 0"},
         {"D0 15 40 15 41 2C 11 2D 11 26 12 03 00", "A0=A1<<1>>1%3"},
-        {"D0 15 40 FF 11 00", "A0=1"},
+        {"D0 15 40 FF 11 00", "FILL 208,1|FILL 21,1|FILL 64,1|FILL 255,1|FILL 17,1|FILL 0,1"},
         // A bit of a variable: "name.n", the high byte of an INTEGER gives bits 8 to 15.
         {"D0 15 42 1B 40 04 00", "A0=A1.2"},
         {"D0 16 40 10 00 D0 15 42 1B 41 02 00", "B0=0|A0=B0.9"},
@@ -104,8 +104,8 @@ TEST(DecodeTable, ExpressionsAndAssignments) {
         {"D0 15 40 F8 00", "A0=RND"},
         {"D0 15 40 F2 11 21 F6 12 02 21 FA 11 21 FB 11 21 FC 11 21 FD 11 21 FE 11 00",
          "A0=BYTEIN(1)+STATE(2)+ROMPEEK(1)+REMOCON(1)+AIMOTORIN(1)+SONAR(1)+MOTORIN(1)"},
-        {"D0 15 40 F5 11 00", "A0=1"},
-        {"D0 15 40 F4 00", "A0=|'2000 Command...0xF4"},
+        {"D0 15 40 F5 11 00", "FILL 208,1|FILL 21,1|FILL 64,1|FILL 245,1|FILL 17,1|FILL 0,1"},
+        {"D0 15 40 F4 00", "FILL 208,1|FILL 21,1|FILL 64,1|FILL 244,1|FILL 0,1"},
     };
     for (const Row& r : rows) Check(r);
 }
@@ -113,8 +113,8 @@ TEST(DecodeTable, ExpressionsAndAssignments) {
 TEST(DecodeTable, FunctionAtStatementLevelHasNoPendingPrefix) {
     const Row rows[] = {
         {"F0 12 05 00", "IN(5)"},
-        {"F8 00 E9", "RND|WAIT"},
-        {"F4 12 01", "'2000 Command...0xF4|'Unknown...0x12|'Unknown...0x1"},
+        {"F8 00 E9", "FILL 248,1|FILL 0,1|WAIT"},
+        {"F4 12 01", "'2000 Command...0xF4|FILL 244,1|FILL 18,1|FILL 1,1"},
         // FOR A0=1 TO 3 / NEXT A0, then REMOCON(1) alone, not "NEXT A0REMOCON(1)".
         {"C1 15 40 11 C3 15 40 12 03 20 00 C2 15 40 14 00 FB 12 01 00", "FOR A0=1 TO 3|NEXT A0|REMOCON(1)"},
     };
@@ -125,15 +125,15 @@ TEST(DecodeTable, ControlFlowStatements) {
     const Row rows[] = {
         {"C6", "RETURN"},
         {"CB", "BREAK"},
-        {"BB BE", "'Uncorrespondence command...0xBB|'Uncorrespondence command...0xBE"},
-        {"0D E9", "'Unknown...0xD|WAIT"},
-        {"EC 00 FF E9", "'Unknown...0xEC|WAIT"},
+        {"BB BE", "'Uncorrespondence command...0xBB|FILL 187,1|FILL 190,1"},
+        {"0D E9", "'Unknown...0xD|FILL 13,1|WAIT"},
+        {"EC 00 FF E9", "'Unknown...0xEC|FILL 236,1|FILL 0,1|FILL 255,1|WAIT"},
         {"C4 28 27", "GOTO AUTO"},
         {"D0 15 40 10 00 C4 28 27", "GOTO AUTO"},
         {"D0 15 40 12 51 00 C5 28 27", "ACTION 31"},
         {"D0 15 40 12 32 00 C5 28 27", "ACTION 0"},
         // No ACTION holds 99: an assignment and a call of the firmware address.
-        {"D0 15 40 12 99 00 C5 28 27", "A0=153|GOSUB LABEL00010024_PRENUM"},
+        {"D0 15 40 12 99 00 C5 28 27", "A0=153|FILL 197,1|FILL 40,1|FILL 39,1"},
         {"C4 10 00", "END"},
         {"C7 15 40 00", "ON A0 GOTO "},
         {"C7 15 40 03 1A 00 1B 00 1C 00 E9 EA E4",
@@ -141,7 +141,7 @@ TEST(DecodeTable, ControlFlowStatements) {
         {"D5 02 12 05 10 00", "LABEL02:|\tERX 9600,5,LABEL02"},
         {"B1 00 06 64 64 64 64 64 64 B2 10 00",
          "LABEL02:|\tPOS G6A,100,100,100,100,100,100|\tMOVEPOS G??,LABEL02"},
-        {"B2 23 01", "MOVEPOS G??,LABEL00000291_PRENUM"},
+        {"B2 23 01", "FILL 178,1|FILL 35,1|FILL 1,1"},
     };
     for (const Row& r : rows) Check(r);
 }
@@ -159,8 +159,8 @@ TEST(DecodeTable, MusicStrings) {
         {"BA 16 00 18 7B 00", "MUSIC \"O9B#\"|'MUSIC pitch 123 lies above O9B#; written as O9B#"},
         {"BA 1A 00 18 00 0C 7F 18 0C 00", "MUSIC \"O0C8PO14C\""},
         // An end address behind the instruction: noted, and decoding goes on forward.
-        {"BA 05 00 E9", "'MUSIC end address 5 does not lie after the MUSIC at 16|WAIT"},
-        {"BA 10 00 E9", "'MUSIC end address 16 does not lie after the MUSIC at 16|WAIT"},
+        {"BA 05 00 E9", "FILL 186,1|FILL 5,1|FILL 0,1|WAIT"},
+        {"BA 10 00 E9", "FILL 186,1|FILL 16,1|FILL 0,1|WAIT"},
     };
     for (const Row& r : rows) Check(r);
 }
@@ -187,12 +187,24 @@ TEST(DecodeTable, MotorLinesMergeIntoG24) {
     EXPECT_EQ(dm.mLine[1], "AIMOTOR 1");
 }
 
-TEST(DecodeTable, UnknownSubCodeStopsWithANote) {
-    const QStringList lines = Lines("E9 B6 07 E9 EA");
-    ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines[0], "WAIT");
-    EXPECT_EQ(lines[1], "'Decoding stopped: sub-code 0x7 of 0xB6 is unknown");
-    EXPECT_EQ(Lines("ED 02").join('|'), "'Decoding stopped: sub-code 0x2 of 0xED is unknown");
+TEST(DecodeTable, UnknownSubCodeIsDataAndDecodingGoesOn) {
+    EXPECT_EQ(Lines("E9 B6 07 E9 EA").join('|'), "WAIT|FILL 182,1|FILL 7,1|WAIT|STOP");
+    EXPECT_EQ(Lines("ED 02").join('|'), "FILL 237,1|FILL 2,1");
+}
+
+TEST(DecodeTable, DataBytesComeBackAsFillLinesAtTheirPlace) {
+    const Row rows[] = {
+        // Runs of one value are one line; a jump target or a block's end starts a new one.
+        {"FF FF FF 00 00 E9", "FILL 255,3|FILL 0,2|WAIT"},
+        {"C4 15 00 00 00 00 00 00 E9", "GOTO LABEL02|FILL 0,2|LABEL02:|\tFILL 0,3|\tWAIT"},
+        {"C0 19 00 15 40 00 05 05 05 05 E9", "IF A0 THEN|'Unknown...0x5|FILL 5,3|ENDIF|FILL 5,1|WAIT"},
+        // Bytes that start like an instruction but are none: a jump out of
+        // the program, a motor list past channel 31, a MUSIC that ends outside.
+        {"C4 C4 C4 E9", "FILL 196,3|WAIT"},
+        {"B0 B0 B0 E9", "FILL 176,3|WAIT"},
+        {"BA BA BA E9", "FILL 186,3|WAIT"},
+    };
+    for (const Row& r : rows) Check(r);
 }
 
 TEST(DecodeHeader, NameAndDate) {
@@ -431,8 +443,10 @@ TEST(DecodeText, MusicStringsReadBackAsTheSameNotes) {
 
 TEST(DecodeText, ProgressIsClosedAlsoWhenTheInputIsCut) {
     RecordingProgress progress;
-    rbDecompile d(Block(QByteArray::fromHex("E9")).left(17), &progress);
-    EXPECT_TRUE(d.Truncated() || d.mLine.size() >= 1);
+    rbDecompile d(Block(QByteArray::fromHex("E9 D4 12 0A E9")).left(19), &progress);
+    ASSERT_TRUE(d.Truncated());
+    EXPECT_EQ(d.mLine.first(), "WAIT");
+    EXPECT_EQ(d.mLine.last(), "'Truncated... the code ends inside the instruction at 17; its 2 bytes are not rebuilt");
     EXPECT_TRUE(progress.mClosed);
     EXPECT_EQ(progress.mSteps.first(), "Decompile...");
     EXPECT_EQ(progress.mSteps.last(), "Complite...");

@@ -76,3 +76,34 @@ TEST(Kv7cDecompile, InputThatIsNoProgramExitsOneWithAMessage) {
     EXPECT_EQ(r.out, "\n'====================\nWAIT\n\nSTOP\n");
     EXPECT_EQ(Kv7c({"--decompile"}).code, 2);
 }
+
+TEST(Kv7cDecompile, KanaSourceInUtf8ComesBackThroughTheOutputFile) {
+    // A UTF-8 source with half-width kana in a PRINT and a Japanese comment.
+    QTemporaryDir first, second;
+    const QString source = first.filePath("hello.bas");
+    QFile::copy(QString(KV7_TEST_DATA) + "/decompiler/kana_utf8.bas", source);
+    const QString date = QStringLiteral("2009-03-14 15:09:26");
+    ToolRun r = Kv7c({"--date", date, "--block", first.filePath("a.bin"), source});
+    ASSERT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
+    ASSERT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+
+    const QString decoded = second.filePath("hello.bas");
+    r = Kv7c({"--decompile", first.filePath("a.bin"), "-o", decoded});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty());
+    // Saved as the program saves a source: Shift-JIS with CR LF.
+    const QByteArray bytes = ReadFile(decoded);
+    EXPECT_TRUE(bytes.contains("PRINT \"\xBA\xDD\xC6\xC1\xCA \xDB\xCE\xDE\xAF\xC4\"\r\n")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("FILL 255,4\r\nFILL 0,2\r\n")) << bytes.toStdString();
+    EXPECT_EQ(bytes.count("\r\n"), bytes.count('\n'));
+
+    r = Kv7c({"--date", date, "--block", second.filePath("b.bin"), decoded});
+    ASSERT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(ReadFile(first.filePath("a.bin")).toHex(' '), ReadFile(second.filePath("b.bin")).toHex(' '));
+
+    // An output that cannot be written keeps nothing half-written.
+    r = Kv7c({"--decompile", first.filePath("a.bin"), "-o", first.filePath("missing/dir/x.bas")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("cannot write")) << r.err.toStdString();
+    EXPECT_EQ(Kv7c({"--decompile", first.filePath("a.bin"), "-o"}).code, 2);
+}

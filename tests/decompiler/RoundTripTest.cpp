@@ -141,7 +141,14 @@ private:
         case 5: return {QStringLiteral("DELAY ") + QString::number(1 + Pick(500))};
         case 6: return {QStringLiteral("GOSUB SUB") + QString::number(1 + Pick(2))};
         case 7: return {QStringLiteral("GOTO @L")};
-        case 8: return {QStringLiteral("PRINT \"X%1\"").arg(Pick(9))};
+        case 8: {
+            switch (Pick(4)) {
+            case 0: return {QStringLiteral("PRINT \"X%1\"").arg(Pick(9))};
+            case 1: return {QStringLiteral("PRINT \"ｱｲｳ%1ﾞ\"").arg(Pick(9))};
+            case 2: return {QStringLiteral("FILL %1,%2").arg(Pick(256)).arg(1 + Pick(40))};
+            default: return {QStringLiteral("FILL %1,%2").arg(Pick(2) ? 0 : 255).arg(500 + Pick(3000))};  // large programs
+            }
+        }
         default: return {QStringLiteral("L") + QString::number(mLabels++) + QLatin1Char(':')};
         }
     }
@@ -178,6 +185,55 @@ private:
 };
 
 }  // namespace
+
+// Compiles, decodes and compiles again; the two blocks must be equal.
+void ExpectSameCode(const QString& program, const std::string& what) {
+    const Compiled first = Compile(program);
+    ASSERT_TRUE(first.errors.isEmpty()) << what << "\n" << first.errors.join("\n").toStdString();
+    const QString text = rbDecompile(first.block).SourceText();
+    const Compiled second = Compile(text);
+    EXPECT_TRUE(second.errors.isEmpty()) << what << "\n" << second.errors.join("\n").toStdString();
+    EXPECT_EQ(second.block.toHex(' ').toStdString(), first.block.toHex(' ').toStdString())
+        << what << "\n--- decoded:\n" << QString(text).left(3000).replace('\r', '\n').toStdString();
+}
+
+TEST(RoundTrip, FillDataComesBackAtItsPlace) {
+    const char* const programs[] = {
+        "FILL 255,20\nWAIT\nEND\n",                                         // at the start
+        "WAIT\nFILL 0,8\nMOVE G6A,100,76,145,93,100,100\nEND\n",            // between code
+        "DIM A AS BYTE\nA = ROMPEEK(30)\nPRINT \"X\"\nFILL 7,3\nFILL 7,2\nFILL 9,1\n",  // at the end
+        "L:\nFILL 0,2\nFILL 255,2\nGOTO L\n",
+        "DIM A AS BYTE\nIF A = 1 THEN\nFILL 196,3\nENDIF\nM:\nFILL 176,5\nIF A = 2 THEN GOTO M\nEND\n",
+    };
+    for (const char* program : programs) ExpectSameCode(Src(program), program);
+}
+
+TEST(RoundTrip, EveryByteValueAsFillDataComesBack) {
+    // Data that looks like an instruction (a jump, a motor list, a PRINT)
+    // must not swallow the code after it.
+    for (int value = 0; value < 256; ++value) {
+        for (int count : {1, 2, 5}) {
+            const QString fill = QStringLiteral("FILL %1,%2\r").arg(value).arg(count);
+            const QString program = QStringLiteral("DIM A AS BYTE\r") + fill +
+                                    QStringLiteral("A = 1\rIF A = 1 THEN\rOUT 1,1\rENDIF\r") + fill +
+                                    QStringLiteral("L:\rWAIT\rGOTO L\r") + fill;
+            ExpectSameCode(program, fill.toStdString());
+        }
+    }
+}
+
+TEST(RoundTrip, GotoToTheFirmwareAddressInsideALargeProgramIsALabel) {
+    // GOTO L takes 16..18; the filler puts L at 10024, the firmware's entry.
+    const QString program = QStringLiteral("GOTO L\rFILL 0,10005\rL:\rWAIT\rGOTO L\rGOTO AUTO\r");
+    const Compiled first = Compile(program);
+    ASSERT_TRUE(first.errors.isEmpty()) << first.errors.join("\n").toStdString();
+    ASSERT_EQ(quint8(first.block[10024]), 0xE9);  // WAIT
+    const QString text = rbDecompile(first.block).SourceText();
+    EXPECT_EQ(text.count(QStringLiteral("GOTO AUTO")), 1) << text.right(300).toStdString();
+    ExpectSameCode(program, "label at 10024");
+    // Without an instruction there, a jump to 10024 stays GOTO AUTO.
+    ExpectSameCode(QStringLiteral("FILL 0,10100\rGOTO AUTO\rWAIT\r"), "GOTO AUTO in 10 KB");
+}
 
 TEST(RoundTrip, RandomlyNestedBlocksComeBackAsTheSameCode) {
     for (quint32 seed = 1; seed <= 150; ++seed) {

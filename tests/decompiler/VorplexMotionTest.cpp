@@ -39,7 +39,7 @@ TEST(MotionFrame, ExampleLineParsesToStandardPoseAndWritesBackByteIdentical) {
     VorplexFrameClass f;
     for (const JointMap& joint : kJointTable) f.mMotor[joint.channel] = 0;  // must all be read from the line
     f.mBase.clear();
-    EXPECT_TRUE(f.SetVorplexMotionData(QString::fromLatin1(kExampleLine)).isEmpty());
+    f.SetVorplexMotionData(QString::fromLatin1(kExampleLine));
     EXPECT_EQ(f.mFrame, 0);
     EXPECT_EQ(f.mBase, "Body");
     EXPECT_DOUBLE_EQ(f.mPosition.y, 7.657);
@@ -65,11 +65,9 @@ TEST(MotionFrame, JointValuesTakeOffsetAndWholePart) {
     EXPECT_TRUE(f.GetVorplexMotionData().contains(",LAnkle2=-100.000,"));
 }
 
-TEST(MotionFrame, IncompleteLineIsReportedAndReadAsThePartSays) {
+TEST(MotionFrame, IncompleteLineIsReadWithZeroAndOffsetValues) {
     VorplexFrameClass f;
-    const QStringList problems = f.SetVorplexMotionData("F5");
-    EXPECT_FALSE(problems.isEmpty());
-    EXPECT_TRUE(problems.join(" ").contains("body"));
+    f.SetVorplexMotionData("F5");
     EXPECT_EQ(f.mFrame, 5);
     EXPECT_EQ(f.mBase, "");
     EXPECT_EQ(f.mPosition.y, 0);
@@ -83,15 +81,13 @@ TEST(MotionFrame, TimeField) {
     struct Row {
         const char* first;
         double time;
-        bool ok;
-    } rows[] = {{"f12", 12, true}, {"12", 12, true}, {"X12", 0, false}, {"F2.5", 2.5, true}};
+    } rows[] = {{"f12", 12}, {"12", 12}, {"X12", 0}, {"F2.5", 2.5}};
     for (const Row& r : rows) {
         VorplexFrameClass f;
         QString line = QString::fromLatin1(kExampleLine);
         line.replace(0, 2, QString::fromLatin1(r.first));
-        const QStringList problems = f.SetVorplexMotionData(line);
+        f.SetVorplexMotionData(line);
         EXPECT_EQ(f.mFrame, r.time) << r.first;
-        EXPECT_EQ(problems.isEmpty(), r.ok) << r.first;
     }
     VorplexFrameClass f;
     f.mFrame = 2.5;
@@ -102,9 +98,9 @@ TEST(MotionFrame, JointSoughtWithCommaRightAfterBodyIsMissing) {
     VorplexFrameClass f;
     QString line = QString::fromLatin1(kExampleLine);
     line.replace("] RThigh=.000,RKnee=38.000,", "] RKnee=10.000,RThigh=.000,");
-    const QStringList problems = f.SetVorplexMotionData(line);
+    f.SetVorplexMotionData(line);
     EXPECT_EQ(f.mMotor[21], 55);
-    EXPECT_EQ(problems, QStringList{"no value for RKnee"});
+    EXPECT_EQ(f.mMotor[22], 100);
 }
 
 TEST(MotionFrame, NumberPatterns) {
@@ -171,27 +167,56 @@ TEST(MotionImport, ThreeFrameExampleConvertsExactly) {
               "DELAY 60\r\n");
 }
 
-TEST(MotionImport, MalformedLinesAreSkippedAndReportedWithTheirLine) {
+TEST(MotionImport, LinesWithMissingOrOddFieldsConvert) {
+    // No body block, a joint without a number, a line that is no frame at
+    // all: each is a frame, read as the frame line says (0 plus offsets).
     VorplexMotionClass m;
     std::array<int, 24> moved = kStandard;
     moved[0] = 130;
-    m.SetVorplexMotionData(FrameAt(0, kStandard) + "\r\n" + "garbage here\r\n" + FrameAt(1, moved));
-    ASSERT_EQ(m.mMotion.size(), 2u);
-    ASSERT_EQ(m.Problems().size(), 1);
-    EXPECT_TRUE(m.Problems()[0].startsWith("Line 3 ")) << m.Problems()[0].toStdString();
+    m.SetVorplexMotionData(FrameAt(0, kStandard) + "\r\n" + "F1 RThigh=10,LAnkle2=30.5;\r\n" + "F2 [ Body ] RThigh=x;\r\n" +
+                           "garbage here\r\n" + FrameAt(3, moved));
+    ASSERT_EQ(m.mMotion.size(), 5u);
+    EXPECT_EQ(m.mMotion[1].mMotor[22], 110);
+    EXPECT_EQ(m.mMotion[1].mMotor[0], 130);
+    EXPECT_EQ(m.mMotion[1].mMotor[21], 55);  // ",RKnee=" is not in the line
+    EXPECT_EQ(m.mMotion[1].mBase, "");
+    EXPECT_EQ(m.mMotion[2].mMotor[22], 100);
+    EXPECT_EQ(m.mMotion[2].mBase, "Body");
+    EXPECT_EQ(m.mMotion[3].mFrame, 0);
     const QString text = m.GetDazaRorirMotionData();
-    EXPECT_TRUE(text.startsWith("'Line 3 ")) << text.toStdString();
-    EXPECT_TRUE(text.contains("MOVE G24,130,")) << text.toStdString();
+    // The line that is no frame reads as the one before it: a delay, not a move.
+    EXPECT_EQ(text.count("MOVE G24,"), 3) << text.toStdString();
+    EXPECT_EQ(text.count("DELAY "), 1) << text.toStdString();
+    EXPECT_TRUE(text.startsWith("SPEED ")) << text.toStdString();
+    EXPECT_FALSE(text.contains('\''));
+    EXPECT_TRUE(text.endsWith("MOVE G24,130,76,145,93,100,100,100,30,80,100,100,100,100,30,80,100,100,100,100,76,145,93,"
+                              "100,100\r\nWAIT\r\n"))
+        << text.toStdString();
 }
 
-TEST(MotionImport, FileOfOnlyMalformedLinesIsReportedNotEmpty) {
-    VorplexMotionClass m;
-    m.SetVorplexMotionData(FrameAt(0, kStandard) + "F1 [ Body ] RThigh=x;\r\nnot a frame\r\n");
-    ASSERT_EQ(m.mMotion.size(), 1u);
-    const QString text = m.GetDazaRorirMotionData();
-    EXPECT_TRUE(text.startsWith("'Line 2 is no frame and was skipped: ")) << text.toStdString();
-    EXPECT_TRUE(text.contains("\r\n'Line 3 is no frame and was skipped: ")) << text.toStdString();
-    EXPECT_EQ(text.count("\r\n"), 2);
+TEST(MotionImport, FileWithoutAMoveOpensNoWindowAndSaysWhy) {
+    QTemporaryDir dir;
+    platform::RecordingUiSink& sink = platform::recordingUiSink();
+    struct Row {
+        const char* name;
+        QString text;
+        const char* reason;
+    } rows[] = {
+        {"one.srm", FrameAt(0, kStandard), "holds 1 frame lines"},
+        {"empty.srm", "", "holds 0 frame lines"},
+        {"still.srm", FrameAt(0, kStandard) + FrameAt(4, kStandard), "No servo moves between the 2 frames"},
+    };
+    for (const Row& r : rows) {
+        sink.reset();
+        WriteFile(dir.filePath(r.name), r.text.toLatin1());
+        const VorplexImport imported = ImportVorplexFile(dir.filePath(r.name));
+        EXPECT_TRUE(imported.text.isEmpty()) << r.name;
+        EXPECT_TRUE(imported.reason.contains(r.reason)) << imported.reason.toStdString();
+        ASSERT_EQ(sink.messages.size(), 1) << r.name;
+        EXPECT_EQ(sink.messages[0].message, imported.reason);
+        EXPECT_TRUE(imported.reason.contains(r.name));
+    }
+    sink.reset();
 }
 
 TEST(MotionImport, OpenFileAndImportForTheCodeWindow) {
@@ -205,7 +230,7 @@ TEST(MotionImport, OpenFileAndImportForTheCodeWindow) {
     WriteFile(path, bytes + "\n");
     const VorplexImport imported = ImportVorplexFile(path);
     EXPECT_EQ(imported.title, "Walk.bas");
-    EXPECT_TRUE(imported.problems.isEmpty());
+    EXPECT_TRUE(imported.reason.isEmpty());
     EXPECT_TRUE(imported.text.startsWith("SPEED "));
     EXPECT_FALSE(imported.text.contains('\n'));
     EXPECT_TRUE(imported.text.endsWith("\rWAIT\r"));
@@ -284,7 +309,6 @@ TEST(MotionWriters, TextToFramesAndFileText) {
     VorplexMotionClass back;
     back.SetVorplexMotionData(m.GetVorplexMotionData());
     ASSERT_EQ(back.mMotion.size(), 3u);
-    EXPECT_TRUE(back.Problems().isEmpty());
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(back.mMotion[i].mMotor, m.mMotion[i].mMotor);
         EXPECT_EQ(back.mMotion[i].mFrame, m.mMotion[i].mFrame);

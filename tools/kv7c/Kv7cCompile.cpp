@@ -1,11 +1,44 @@
 #include "Kv7cCompile.h"
 
+#include "app/core/TextUtilModule.h"
 #include "app/core/dazaRorirUtil.h"
 #include "compiler/frontend/rbDataClass.h"
 #include "platform/Clock.h"
+#include "platform/TextEncoding.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+namespace {
+
+// The program saves sources as Shift-JIS; a source written elsewhere may be
+// UTF-8, told apart the way the program guesses a text's encoding.
+bool ReadSource(rbDataClass& doc, QTextStream& err) {
+    QFile file(doc.mFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        err << "kv7c: cannot read " << doc.mFile << "\n";
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (platform::TextEncoding::guessJapanese(bytes) != platform::TextEncoding::Japanese::Utf8) {
+        if (doc.OpenDazaRorir()) return true;
+        err << "kv7c: " << doc.mLoadError << "\n";
+        return false;
+    }
+    QString text = QString::fromUtf8(bytes);
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    // Read as the program reads its own files, so that both give one text.
+    const TextUtilModule::FileBytes sjis = TextUtilModule::UTF8toSJISWinEOL(text);
+    if (!sjis.ok) {
+        err << "kv7c: " << doc.mFile << " holds characters that Shift-JIS cannot hold: " << sjis.badChars << "\n";
+        return false;
+    }
+    doc.mData = rbDataClass::LoadBytes(sjis.bytes);
+    return true;
+}
+
+}  // namespace
 
 int RunKv7cCompile(const Kv7cOptions& options, QTextStream& out, QTextStream& err) {
     const QFileInfo source(options.sourceFile);
@@ -18,10 +51,7 @@ int RunKv7cCompile(const Kv7cOptions& options, QTextStream& out, QTextStream& er
 
     rbDataClass doc;
     doc.mFile = source.absoluteFilePath();
-    if (!doc.OpenDazaRorir()) {
-        err << "kv7c: " << doc.mLoadError << "\n";
-        return kKv7cUsage;
-    }
+    if (!ReadSource(doc, err)) return kKv7cUsage;
     // The program is named after this source and its object file lies beside
     // it, also when the source itself is read-only.
     doc.mKeepFile = true;

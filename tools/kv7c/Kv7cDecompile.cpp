@@ -1,18 +1,29 @@
 #include "Kv7cDecompile.h"
 
 #include "Kv7cCompile.h"
+#include "app/core/TextUtilModule.h"
 #include "decompiler/rbDecompile.h"
 
 #include <QFile>
+#include <QSaveFile>
 
 bool IsKv7cDecompile(const QStringList& args) { return args.contains(QStringLiteral("--decompile")); }
 
 int RunKv7cDecompile(const QStringList& args, QTextStream& out, QTextStream& err) {
-    if (args.size() != 2 || args.at(0) != QLatin1String("--decompile")) {
-        err << "usage: kv7c --decompile FILE.obj|BLOCK.bin\n";
+    QString path, outFile;
+    bool usage = args.isEmpty() || args.at(0) != QLatin1String("--decompile");
+    for (qsizetype i = 1; !usage && i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("-o") && i + 1 < args.size() && outFile.isEmpty())
+            outFile = args.at(++i);
+        else if (!args.at(i).startsWith(QLatin1Char('-')) && path.isEmpty())
+            path = args.at(i);
+        else
+            usage = true;
+    }
+    if (usage || path.isEmpty()) {
+        err << "usage: kv7c --decompile FILE.obj|BLOCK.bin [-o OUT.bas]\n";
         return kKv7cUsage;
     }
-    const QString path = args.at(1);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         err << "kv7c: cannot read " << path << "\n";
@@ -25,7 +36,21 @@ int RunKv7cDecompile(const QStringList& args, QTextStream& out, QTextStream& err
         return kKv7cErrors;
     }
     QString text = rbDecompile(bytes).SourceText();
-    out << text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    out.flush();
+    if (outFile.isEmpty()) {
+        out << text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        out.flush();
+        return kKv7cOk;
+    }
+    // As the program saves a source: Shift-JIS with CR LF.
+    const TextUtilModule::FileBytes sjis = TextUtilModule::UTF8toSJISWinEOL(text);
+    QSaveFile save(outFile);
+    if (!sjis.ok) {
+        err << "kv7c: Shift-JIS cannot hold " << sjis.badChars << "; " << outFile << " is not written\n";
+        return kKv7cErrors;
+    }
+    if (!save.open(QIODevice::WriteOnly) || save.write(sjis.bytes) != sjis.bytes.size() || !save.commit()) {
+        err << "kv7c: cannot write " << outFile << "\n";
+        return kKv7cErrors;
+    }
     return kKv7cOk;
 }

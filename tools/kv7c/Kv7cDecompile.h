@@ -1,6 +1,8 @@
 #pragma once
-// kv7c --decompile FILE: the source text of an object file or of a bare
-// transmit block (as --block writes it) on standard output, UTF-8 with LF.
+// kv7c --decompile FILE [-o OUT.bas]: the source text of an object file or
+// of a bare transmit block (as --block writes it), on standard output as
+// UTF-8 with LF, or into OUT.bas as the program saves a source (Shift-JIS,
+// CR LF).
 #include <QStringList>
 #include <QTextStream>
 
