@@ -1,7 +1,9 @@
 #include "decompiler/VorplexMotion.h"
 
+#include "app/core/DocumentTypes.h"
 #include "app/core/TextUtilModule.h"
 #include "app/core/dazaRorirUtil.h"
+#include "platform/Choosers.h"
 #include "platform/Localization.h"
 
 #include <QDir>
@@ -307,7 +309,11 @@ QString VorplexMotionClass::GetVorplexMotionData() const {
 
 WriteHost DefaultWriteHost() {
     WriteHost host;
-    host.chooseSaveFile = [](const QString&) { return QString(); };
+    host.chooseSaveFile = [](const QString& suggestedName) {
+        return platform::Choosers::current().saveFile(KV7_TEXT("VorplexMotionClass.kSaveTitle", "Save Motion File"),
+                                                      suggestedName,
+                                                      dazaRorirUtil::ChooserFilters(QStringLiteral("vorplex")));
+    };
     host.confirmReplace = [](const QString& path) {
         const QString name = QFileInfo(path).fileName();
         const int answer = dazaRorirUtil::MsgDlg(
@@ -349,7 +355,10 @@ bool VorplexMotionClass::DoWriteData(const QString& path, const QString& text, b
 QString VorplexMotionClass::WriteAsVorplex(const QString& text, const WriteHost& host) {
     const QString path = host.chooseSaveFile ? host.chooseSaveFile(QStringLiteral("Untitled.srm")) : QString();
     if (path.isEmpty()) return QString();
-    return DoWriteData(path, text, true, host) ? QFileInfo(path).fileName() : QString();
+    // The save chooser has asked about replacing the file already.
+    WriteHost chosen = host;
+    chosen.confirmReplace = [](const QString&) { return true; };
+    return DoWriteData(path, text, true, chosen) ? QFileInfo(path).fileName() : QString();
 }
 
 QString VorplexMotionClass::LabelFromName(const QString& base) {

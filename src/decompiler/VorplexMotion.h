@@ -67,7 +67,8 @@ public:
 
 // The caller's answers for the writers: which file to save a frame file to,
 // and whether an existing file may be replaced. The defaults ask through
-// the program's message sink (replace) and choose no file (save).
+// the program's save chooser (motion files, which also asks about
+// replacing) and its message sink (replacing the program beside it).
 struct WriteHost {
     // Full path chosen for `suggestedName`, or empty when cancelled.
     std::function<QString(const QString& suggestedName)> chooseSaveFile;

@@ -1,5 +1,6 @@
 #include "decompiler/VorplexMotion.h"
 
+#include "platform/Choosers.h"
 #include "platform/UiSink.h"
 
 #include <QDir>
@@ -393,4 +394,32 @@ TEST(MotionWriters, FrameFileGoesWhereTheCallerChooses) {
     EXPECT_EQ(ReadFile(dir.filePath("out.srm")), m.GetVorplexMotionData().toLatin1());
     host.chooseSaveFile = [](const QString&) { return QString(); };
     EXPECT_EQ(m.WriteAsVorplex("x", host), "");
+}
+
+TEST(MotionWriters, DefaultSaveGoesThroughTheProgramsSaveChooser) {
+    QTemporaryDir dir;
+    platform::RecordingChoosers& choosers = platform::recordingChoosers();
+    platform::RecordingUiSink& sink = platform::recordingUiSink();
+    choosers.reset();
+    sink.reset();
+    const QString path = dir.filePath("walk.srm");
+    WriteFile(path, "old");
+    choosers.fileAnswers = {path, QString()};
+    VorplexMotionClass m;
+    m.SetDazaRorirText("MOVE G6A,90\r");
+    EXPECT_EQ(m.WriteAsVorplex(m.GetVorplexMotionData()), "walk.srm");
+    ASSERT_EQ(choosers.requests.size(), 1);
+    const platform::ChooserRequest& asked = choosers.requests[0];
+    EXPECT_EQ(asked.kind, platform::ChooserRequest::Save);
+    EXPECT_EQ(asked.start, "Untitled.srm");
+    ASSERT_EQ(asked.filters.size(), 1);
+    EXPECT_EQ(asked.filters[0].caption, "Motion file");
+    EXPECT_TRUE(asked.filters[0].patterns.contains("*.srm"));
+    // The chooser asked about replacing: no second question.
+    EXPECT_TRUE(sink.messages.isEmpty());
+    EXPECT_EQ(ReadFile(path), m.GetVorplexMotionData().toLatin1());
+    // Cancel writes nothing.
+    EXPECT_EQ(m.WriteAsVorplex("x"), "");
+    EXPECT_EQ(ReadFile(path), m.GetVorplexMotionData().toLatin1());
+    choosers.reset();
 }

@@ -57,18 +57,25 @@ QString typeCaption(const QString& name) {
 
 QStringList DialogFilters(const QString& typeNames) {
     QStringList filters;
+    for (const platform::FileFilter& f : ChooserFilters(typeNames))
+        filters << f.caption + QStringLiteral(" (") + f.patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    return filters;
+}
+
+QList<platform::FileFilter> ChooserFilters(const QString& typeNames) {
+    QList<platform::FileFilter> filters;
     for (const QString& wanted : typeNames.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         for (const FileType& t : FileTypes()) {
             if (t.name.compare(wanted, Qt::CaseInsensitive) != 0) continue;
             if (t.extensions.isEmpty()) {
-                filters << KV7_TEXT("FileTypes.kAny", "All files") + QStringLiteral(" (*)");
+                filters << platform::FileFilter{KV7_TEXT("FileTypes.kAny", "All files"), {QStringLiteral("*")}};
                 continue;
             }
             QStringList patterns;
             for (const QString& ext : t.extensions.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
                 patterns << QLatin1Char('*') + ext << QLatin1Char('*') + ext.toUpper();
             }
-            filters << typeCaption(t.name) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+            filters << platform::FileFilter{typeCaption(t.name), patterns};
         }
     }
     return filters;

@@ -2,6 +2,8 @@
 // The program's document types and how a file is recognised as a document:
 // by the type the platform names for it, else by the last four characters of
 // its name. Linux keeps no type codes, so the extension names the type.
+#include "platform/Choosers.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -27,6 +29,8 @@ QStringList DialogFilters(const QString& typeNames);
 // The open dialog's filters: first one that lists every named type at once,
 // so no kind of document is hidden, then each type alone.
 QStringList OpenDialogFilters(const QString& typeNames);
+// The same types as the filters of the program's choosers.
+QList<platform::FileFilter> ChooserFilters(const QString& typeNames);
 
 enum class DocumentKind { None, DazaRorir, RoboScript, RoboObject, Vorplex };
 // The kind of a file: the platform's type name when it names one of the four
