@@ -193,7 +193,6 @@ BUTTONS = [
     ("ListBindings", 32, 32, (80, 100, 140), "list"),
     ("videoBtn", 32, 32, (90, 90, 140), "video"),
     ("ScreenShot", 32, 32, (90, 90, 100), "camera"),
-    ("ServoProg", 32, 32, (150, 90, 40), "servo"),
     ("Copy-small", 16, 16, (110, 110, 120), "copy"),
     ("Comment-small", 16, 16, (90, 130, 60), "comment"),
     ("Uncomment-small", 16, 16, (90, 130, 60), "uncomment"),

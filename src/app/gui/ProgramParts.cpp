@@ -15,6 +15,7 @@
 #include "simpanels/gui/SimPanels.h"
 #include "simpanels/gui/SrcPlayerDefaultWindow.h"
 #include "servosetup/KV7ZeroPreferClass.h"
+#include "servosetup/gui/ServoProgramWindow.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -66,6 +67,10 @@ void InstallProgramParts(App& app) {
     app.registerTool(QStringLiteral("ControllerTest"), [] { TestWindow::ShowWindow(); });
     app.registerTool(QStringLiteral("HelpShowCommandList"), [] { RbDB::OpenRbDBWindow(); });
     CodeWindowServices::instance().tools.commandList = [](CodeWindow&) { RbDB::OpenRbDBWindow(); };
+    PaletteTools::instance().showServoDirection = [] {
+        if (TransmitWindow* palette = TransmitWindow::instance())
+            servosetup::ServoProgramWindow::ShowModal(palette->engine(), palette);
+    };
     // Start-up step 0: the zero-point settings exist before any window can use them.
     App::addStartupInit([] {
         dazaRorirUtil::gZeroPref = std::make_unique<servosetup::KV7ZeroPreferClass>();

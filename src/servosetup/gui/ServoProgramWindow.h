@@ -1,0 +1,66 @@
+#pragma once
+// "Servo DIR Program": the modal 560 x 220 window that reads and writes the
+// servos' direction flags. A thin face of ServoDirRun over the controller
+// palette's engine: 24 check boxes with their numbers, the target menu, the
+// Read and Write buttons, the progress bars and the status line. Every
+// showing is a fresh window; every way of closing it ends the run and
+// releases the port.
+#include <QDialog>
+#include <array>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class MyPicBtnClass;
+class TransmitEngine;
+
+namespace servosetup {
+
+class EngineServoBus;
+class ServoDirRun;
+
+class ServoProgramWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit ServoProgramWindow(TransmitEngine& engine, QWidget* parent = nullptr);
+    ~ServoProgramWindow() override;
+
+    // A new window, shown modally; returns when it has closed.
+    static void ShowModal(TransmitEngine& engine, QWidget* parent = nullptr);
+
+    ServoDirRun& run() { return *mRun; }
+
+    MyPicBtnClass* ReadCnv = nullptr;
+    MyPicBtnClass* WriteCnv = nullptr;
+    QLabel* ReadST = nullptr;
+    QLabel* WriteST = nullptr;
+    QComboBox* PopupMenu1 = nullptr;
+    std::array<QCheckBox*, 24> Rdir{};
+    std::array<QLabel*, 24> Rnum{};
+    QProgressBar* StepBar = nullptr;
+    QProgressBar* StepCar = nullptr;
+    QLabel* StepMsgST = nullptr;
+    QLabel* MsgST = nullptr;
+    QPushButton* CancelPB = nullptr;
+
+    void reject() override;  // Escape and the close box end like Close
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildForm();
+    void showRow(int i);
+    void EnableDisableButton();
+    void finish();
+
+    TransmitEngine& mEngine;
+    std::unique_ptr<EngineServoBus> mBus;
+    std::unique_ptr<ServoDirRun> mRun;
+    bool mFinished = false;
+};
+
+}  // namespace servosetup

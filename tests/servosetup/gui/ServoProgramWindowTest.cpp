@@ -1,0 +1,166 @@
+// The servo-direction window over the palette's engine and the emulated
+// servo bus: the fresh form, the rows after a read, every way of closing it,
+// and the palette button that opens it.
+#include "app/core/Model3DPrefsHook.h"
+#include "app/core/PreferClass.h"
+#include "app/gui/App.h"
+#include "app/gui/MyPicBtnClass.h"
+#include "app/gui/ProgramParts.h"
+#include "link/TransmitEngine.h"
+#include "link/gui/TransmitWindow.h"
+#include "model3d/robo3D.h"
+#include "platform/UiSink.h"
+#include "servosetup/ServoDirRun.h"
+#include "servosetup/gui/ServoProgramWindow.h"
+#include "support/controller/LinkTestUtil.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+using namespace kv7test;
+using servosetup::ServoDirRun;
+using servosetup::ServoProgramWindow;
+
+namespace {
+
+void save(QWidget& w, const char* name) {
+    QDir().mkpath(QStringLiteral(KV7_TEST_OUTPUT));
+    w.grab().save(QStringLiteral(KV7_TEST_OUTPUT "/") + QLatin1String(name));
+}
+
+QString colourOf(const QLabel* l) { return l->styleSheet(); }
+
+class ServoWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(emu.start()) << emu.error().toStdString();
+        emu.setServoBus(true);
+        dazaRorirUtil::gPref = std::make_unique<dazaRorirUtil::PreferClass>();
+        dazaRorirUtil::Pref().mPortInfo = SerialPortInfo{emu.path(), emu.path(), emu.path()};
+        dazaRorirUtil::Pref().mNotAutoDisconnect = false;
+        robo3D::Init();
+        platform::recordingUiSink().reset();
+        palette = std::make_unique<TransmitWindow>();
+        palette->engine().setReplyTimeout(250);
+    }
+    void TearDown() override { palette.reset(); }
+    bool paletteButtonsEnabled() const { return palette->AccPort[0]->isEnabled() && palette->AccPort[7]->isEnabled(); }
+
+    ControllerEmulator emu;
+    std::unique_ptr<TransmitWindow> palette;
+};
+
+TEST_F(ServoWindowTest, FreshWindowThenAnAllReadWithBlueRedAndBlackRows) {
+    ServoProgramWindow win(palette->engine(), palette.get());
+    win.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    EXPECT_EQ(win.size(), QSize(560, 220));
+    EXPECT_EQ(win.windowTitle(), QStringLiteral("Servo DIR Program"));
+    save(win, "servosetup_servo_dir_fresh.png");
+    for (int i = 0; i < 24; ++i) {
+        EXPECT_EQ(win.Rnum[i]->text(), QString::number(i));
+        EXPECT_FALSE(win.Rdir[i]->isEnabled());
+        EXPECT_FALSE(win.Rdir[i]->isChecked());
+        EXPECT_TRUE(win.Rdir[i]->text().isEmpty());
+        EXPECT_EQ(win.Rnum[i]->pos(), win.Rdir[i]->pos() + QPoint(22, 3));
+    }
+    EXPECT_EQ(win.Rdir[7]->pos() - win.Rdir[0]->pos(), QPoint(45, 25));
+    EXPECT_EQ(win.PopupMenu1->currentText(), QStringLiteral("0"));
+    EXPECT_EQ(win.PopupMenu1->count(), 26);
+    EXPECT_EQ(win.PopupMenu1->itemText(25), QStringLiteral("All"));
+    EXPECT_FALSE(win.WriteCnv->isEnabled());
+    EXPECT_FALSE(win.WriteST->isEnabled());
+    EXPECT_FALSE(win.StepBar->isVisible());
+    EXPECT_FALSE(win.StepCar->isVisible());
+    EXPECT_TRUE(win.MsgST->text().isEmpty());
+
+    for (int i = 0; i < 24; ++i) emu.setChannelPresent(i, i < 16);
+    for (int i = 0; i < 24; ++i) emu.setServoFlag(i, i % 2 == 0);
+    win.PopupMenu1->setCurrentIndex(25);
+    QTest::mouseClick(win.ReadCnv, Qt::LeftButton, {}, QPoint(16, 16));
+    ASSERT_TRUE(WaitFor([&] { return win.run().Running(); }, 1000));
+    ASSERT_TRUE(WaitFor([&] { return !win.run().Running(); }, 20000));
+    save(win, "servosetup_servo_dir_read_all.png");
+    EXPECT_TRUE(win.Rdir[0]->isChecked());
+    EXPECT_TRUE(colourOf(win.Rnum[0]).contains("#0000FF"));
+    EXPECT_FALSE(win.Rdir[1]->isChecked());
+    EXPECT_TRUE(colourOf(win.Rnum[1]).contains("#FF0000"));
+    EXPECT_TRUE(win.Rdir[1]->isEnabled());
+    EXPECT_FALSE(win.Rdir[20]->isEnabled());
+    EXPECT_FALSE(win.Rnum[20]->isEnabled());
+    EXPECT_TRUE(colourOf(win.Rnum[20]).contains("#000000"));
+    EXPECT_TRUE(win.WriteCnv->isEnabled());
+    EXPECT_TRUE(win.MsgST->text().startsWith(QStringLiteral("Finish...")));
+    EXPECT_FALSE(win.StepBar->isVisible());
+    EXPECT_TRUE(paletteButtonsEnabled());
+    EXPECT_FALSE(palette->engine().mZelOpen);
+
+    // A user's change goes out with Write.
+    win.Rdir[1]->setChecked(true);
+    QTest::mouseClick(win.WriteCnv, Qt::LeftButton, {}, QPoint(16, 16));
+    ASSERT_TRUE(WaitFor([&] { return win.run().Running(); }, 1000));
+    ASSERT_TRUE(WaitFor([&] { return !win.run().Running(); }, 20000));
+    EXPECT_TRUE(emu.servoFlag(1));
+    EXPECT_EQ(platform::recordingUiSink().beeps, 0);
+}
+
+TEST_F(ServoWindowTest, EveryCloseMidRunReleasesThePort) {
+    for (int way = 0; way < 3; ++way) {
+        SCOPED_TRACE(way == 0 ? "Close" : way == 1 ? "close box" : "Escape");
+        ServoProgramWindow win(palette->engine(), palette.get());
+        win.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+        win.PopupMenu1->setCurrentIndex(25);
+        QTest::mouseClick(win.ReadCnv, Qt::LeftButton, {}, QPoint(16, 16));
+        ASSERT_TRUE(WaitFor([&] { return emu.servoBusCommands().size() >= 4; }));
+        EXPECT_FALSE(paletteButtonsEnabled());
+        if (way == 0) {
+            win.CancelPB->click();
+        } else if (way == 1) {
+            QCloseEvent e;
+            QCoreApplication::sendEvent(win.windowHandle(), &e);
+        } else {
+            QTest::keyClick(&win, Qt::Key_Escape);
+        }
+        EXPECT_FALSE(win.isVisible());
+        EXPECT_FALSE(win.run().Running());
+        EXPECT_FALSE(palette->engine().mZelOpen);
+        EXPECT_TRUE(paletteButtonsEnabled());
+        emu.clearTranscript();
+    }
+    // Keep-connected holds: the port stays open after a run.
+    dazaRorirUtil::Pref().mNotAutoDisconnect = true;
+    palette->SyncLinkSettings();
+    ServoProgramWindow win(palette->engine(), palette.get());
+    win.PopupMenu1->setCurrentIndex(3);
+    QTest::mouseClick(win.ReadCnv, Qt::LeftButton, {}, QPoint(16, 16));
+    ASSERT_TRUE(WaitFor([&] { return win.run().mHasRead && !win.run().Running(); }, 5000));
+    win.CancelPB->click();
+    EXPECT_TRUE(palette->engine().mZelOpen);
+    EXPECT_TRUE(paletteButtonsEnabled());
+}
+
+TEST_F(ServoWindowTest, ThePalettesButtonOpensTheWindow) {
+    App app;
+    InstallProgramParts(app);
+    bool seen = false;
+    QTimer::singleShot(50, [&] {
+        auto* w = qobject_cast<ServoProgramWindow*>(QApplication::activeModalWidget());
+        seen = w != nullptr;
+        if (w) w->CancelPB->click();
+    });
+    palette->AccPort_Action(8);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(platform::recordingUiSink().beeps, 0);
+}
+
+}  // namespace
