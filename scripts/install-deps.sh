@@ -5,7 +5,8 @@ set -euo pipefail
 
 # Without recommends, clang comes without its sanitizer and libFuzzer runtimes
 # (libclang-rt-14-dev); python3 regenerates the model files in a test; chattr
-# (e2fsprogs) lets a test running as root make a folder unwritable.
+# (e2fsprogs) lets a test running as root make a folder unwritable; luac5.4
+# (lua5.4) is the yardstick of the compiler benchmark.
 PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config python3 e2fsprogs
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-image-formats-plugins
@@ -16,6 +17,7 @@ PACKAGES=(
   libsdl2-dev libfluidsynth-dev fluid-soundfont-gm
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick fonts-dejavu-core fonts-noto-cjk
+  lua5.4
 )
 
 SUDO=""

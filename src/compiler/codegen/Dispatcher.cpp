@@ -6,7 +6,6 @@
 #include "compiler/frontend/rbDataClass.h"
 #include "platform/Localization.h"
 
-#include <QHash>
 #include <functional>
 
 using namespace mrc3024;
@@ -15,19 +14,29 @@ namespace M = MRC3024_OBJECT_CODE;
 
 namespace {
 
-// Keywords by their upper-case spelling; the first row of a keyword wins.
-// Every line is looked up in two passes, so a scan of the table per line
-// showed in the build time of long programs.
+// The first row of a keyword wins. Every line is looked up several times, so
+// the lookup builds no upper-case copy of a plain word.
+// The keywords are upper-case ASCII. A word of other characters is upper-
+// cased as a whole first, since some become ASCII letters ("ı" is I).
+bool equalsKeyword(const QString& word, std::string_view keyword) {
+    if (word.size() != qsizetype(keyword.size())) return false;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        char16_t c = word.at(i).unicode();
+        if (c >= u'a' && c <= u'z') c = char16_t(c - 0x20);
+        if (c != char16_t(keyword[size_t(i)])) return false;
+    }
+    return true;
+}
+
 const StatementInfo* findStatement(const QString& word) {
-    static const QHash<QString, const StatementInfo*> byKeyword = [] {
-        QHash<QString, const StatementInfo*> h;
-        for (const StatementInfo& s : kStatements) {
-            const QString key = Text(s.keyword).toUpper();
-            if (!h.contains(key)) h.insert(key, &s);
-        }
-        return h;
-    }();
-    return byKeyword.value(word.toUpper(), nullptr);
+    bool ascii = true;
+    for (const QChar c : word)
+        if (c.unicode() >= 0x80) ascii = false;
+    const QString upper = ascii ? QString() : word.toUpper();
+    const QString& key = ascii ? word : upper;
+    for (const StatementInfo& s : kStatements)
+        if (equalsKeyword(key, s.keyword)) return &s;
+    return nullptr;
 }
 
 bool is(const StatementInfo& s, const char* keyword) { return s.keyword == keyword; }

@@ -29,6 +29,17 @@ qsizetype scanNumber(const QString& t, double* value) {
             i = j;
         }
     }
+    // Most numbers in a program are short whole numbers: their value is
+    // exact without the general conversion.
+    constexpr qsizetype kExactDigits = 15;
+    const bool negative = t.at(0) == QLatin1Char('-');
+    const qsizetype signLength = (negative || t.at(0) == QLatin1Char('+')) ? 1 : 0;
+    if (i - signLength == digits && digits <= kExactDigits) {
+        qint64 whole = 0;
+        for (qsizetype k = signLength; k < i; ++k) whole = whole * 10 + (t.at(k).unicode() - u'0');
+        if (value) *value = negative ? -double(whole) : double(whole);
+        return i;
+    }
     bool ok = false;
     double v = t.left(i).toDouble(&ok);
     if (!ok) {

@@ -34,20 +34,38 @@ bool continuesName(const QString& text, size_t prefixSize) {
     return c.isLetterOrNumber() || c == QLatin1Char('_');
 }
 
+// Most operands are short unsigned numbers: read them without the general
+// number reader (the same value it gives).
+bool plainDigits(const QString& text, double* value) {
+    constexpr qsizetype kMaxDigits = 9;
+    if (text.isEmpty() || text.size() > kMaxDigits) return false;
+    int v = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    *value = v;
+    return true;
+}
+
 // What a text means as an operand; emits its bytes into *out when out is set.
 // Errors are recorded in both modes.
 OperandReport classify(rbDataClass& doc, const QString& raw, QByteArray* out) {
     const QString text = raw.trimmed();
     OperandReport r;
-    r.shown = text;
     double number = 0;
-    if (codegen::IsNumber(codegen::JoinSign(text), &number)) {
+    if (plainDigits(text, &number) || codegen::IsNumber(codegen::JoinSign(text), &number)) {
         r.kind = OperandKind::Number;
         r.value = codegen::ToInt(number);
-        r.shown = QString::number(number, 'g', 15);
-        if (out) *out = dazaRorirUtil::rbVChr(r.value);
+        // Only the kind report shows the text; encoding needs just the bytes.
+        if (out) {
+            *out = dazaRorirUtil::rbVChr(r.value);
+        } else {
+            r.shown = QString::number(number, 'g', 15);
+        }
         return r;
     }
+    r.shown = text;
     if (dazaRorirUtil::IsQuoted(text)) {
         r.kind = OperandKind::Character;
         // The character after the opening quote; later characters are ignored.

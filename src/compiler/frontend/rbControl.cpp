@@ -2,13 +2,13 @@
 // placeholders that the linking pass fills.
 #include "compiler/frontend/rbDataClass.h"
 #include "compiler/frontend/rbPassState.h"
+#include "compiler/frontend/LineText.h"
 
 #include "app/core/dazaRorirUtil.h"
 #include "compiler/codegen/CodeGen.h"
 
 namespace {
-constexpr auto CI = Qt::CaseInsensitive;
-bool is(const QString& text, const char* word) { return text.compare(QLatin1String(word), CI) == 0; }
+bool is(const QString& text, const char* word) { return lineText::SameWord(text, word); }
 
 constexpr char kIF = char(mrc3024::op::IF);
 constexpr char kFOR = char(mrc3024::op::FOR);

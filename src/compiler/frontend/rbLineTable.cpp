@@ -2,6 +2,7 @@
 // removal with the directive comments, and the name checks.
 #include "compiler/frontend/rbDataClass.h"
 #include "compiler/frontend/rbPassState.h"
+#include "compiler/frontend/LineText.h"
 
 #include "app/core/TextUtilModule.h"
 #include "app/core/dazaRorirUtil.h"
@@ -67,7 +68,7 @@ QString rbDataClass::RemoveComment(const QString& source) {
     const QString limit = QStringLiteral("'$LIMIT ");
     const QString remark = QStringLiteral("REMARK ");
     if (!line.contains(QLatin1Char('"'))) {
-        if (line.contains(limit, CI)) {
+        if (lineText::Find(line, limit, 0, true) >= 0) {
             const QString text = line.section(limit, 1, 1, QString::SectionCaseInsensitiveSeps);
             if (!text.isEmpty()) SetLimitData(*this, text);
         } else if (line.contains(QStringLiteral("'#")) && startsWithDirective(line)) {
@@ -76,7 +77,7 @@ QString rbDataClass::RemoveComment(const QString& source) {
         }
         qsizetype cut = line.indexOf(apostrophe);
         if (cut >= 0) line.truncate(cut);
-        cut = line.indexOf(remark, 0, CI);
+        cut = lineText::Find(line, remark, 0, true);
         if (cut >= 0) line.truncate(cut);
         return line;
     }
@@ -153,7 +154,10 @@ void rbDataClass::LineDataBegin() {
     mLabelIndex.clear();
     mLabelIndexSize = 0;
     mDimIndexValid = false;
-    mPass->sourceLines = TextUtilModule::NormalizeLineEnds(mData, dazaRorirUtil::gEOM).split(dazaRorirUtil::gEOM);
+    // A text with no LF has its line ends as they should be.
+    const QString text = mData.contains(QLatin1Char('\n')) ? TextUtilModule::NormalizeLineEnds(mData, dazaRorirUtil::gEOM)
+                                                             : mData;
+    mPass->sourceLines = text.split(dazaRorirUtil::gEOM);
     // About one record per line; growing the table by copies showed on long sources.
     mLine.reserve(static_cast<size_t>(mPass->sourceLines.size()) + 1);
 }
@@ -180,7 +184,7 @@ bool rbDataClass::LineDataLine(int i) {
     if (t.isEmpty()) return true;
     rbSrcLineClass record(i, t);
     const QString& cmd = record.mCmd;
-    if (cmd.compare(QStringLiteral("DIM"), CI) == 0) {
+    if (lineText::SameWord(cmd, "DIM")) {
         if (!record.mExtraText.isEmpty()) SrcError(kOneStatementPerLine(), i);
         const QString as = QStringLiteral(" As ");
         const QString& param = record.mParam;
@@ -195,7 +199,7 @@ bool rbDataClass::LineDataLine(int i) {
         mDimIndexValid = false;
         return true;
     }
-    if (cmd.compare(QStringLiteral("CONST"), CI) == 0) {
+    if (lineText::SameWord(cmd, "CONST")) {
         if (!record.mExtraText.isEmpty()) SrcError(kOneStatementPerLine(), i);
         rbConstClass c(record.mParam, i);
         if (c.mError) {
@@ -209,7 +213,7 @@ bool rbDataClass::LineDataLine(int i) {
         mCONST.push_back(std::move(c));
         return true;
     }
-    if (cmd.compare(QStringLiteral("IF"), CI) == 0) {
+    if (lineText::SameWord(cmd, "IF")) {
         std::unique_ptr<rbSrcLineClass> statement = record.CheckIFTHEN();
         AppendLine(std::move(record));
         if (statement) {

@@ -2,13 +2,13 @@
 // gives every line its final address and writes the jump targets.
 #include "compiler/frontend/rbDataClass.h"
 #include "compiler/frontend/rbPassState.h"
+#include "compiler/frontend/LineText.h"
 
 #include "app/core/dazaRorirUtil.h"
 #include "compiler/codegen/CodeGen.h"
 
 namespace {
-constexpr auto CI = Qt::CaseInsensitive;
-bool is(const QString& text, const char* word) { return text.compare(QLatin1String(word), CI) == 0; }
+bool is(const QString& text, const char* word) { return lineText::SameWord(text, word); }
 
 // Writes a 16-bit address over the two bytes at 1-based position p; a code
 // too short to hold them is left alone rather than extended.

@@ -1,10 +1,11 @@
 // IF and FOR block pairing: every block line learns the line its jump goes to.
 #include "compiler/frontend/rbDataClass.h"
 #include "compiler/frontend/rbPassState.h"
+#include "compiler/frontend/LineText.h"
 
 namespace {
 constexpr auto CI = Qt::CaseInsensitive;
-bool is(const QString& cmd, const char* word) { return cmd.compare(QLatin1String(word), CI) == 0; }
+bool is(const QString& cmd, const char* word) { return lineText::SameWord(cmd, word); }
 }  // namespace
 
 void rbDataClass::FlowBegin() {

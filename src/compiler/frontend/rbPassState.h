@@ -24,6 +24,8 @@ struct rbDataClass::PassState {
     // Group index (constPairs / 8) by the upper-cased name, for names that are
     // whole words of a line; the others are tried on every line.
     QHash<QString, QList<int>> constGroupsByName;
+    // The ASCII first letters of those names, so most words need no lookup.
+    quint64 constFirstChars[2] = {0, 0};
     QList<int> constGroupsAlways;
     // block pairing
     QList<rbIFClass> ifStack;

@@ -3,25 +3,27 @@
 #include "app/core/dazaRorirUtil.h"
 #include "app/core/TextUtilModule.h"
 #include "compiler/codegen/InstructionSet.h"
+#include "compiler/frontend/LineText.h"
 
 namespace {
 constexpr auto CI = Qt::CaseInsensitive;
 const QChar kQuote = QLatin1Char('"');
 const QString kCR = QStringLiteral("\r");
 
-// Every double blank becomes one blank.
-void collapseBlanks(QString& s) {
-    const QString two = QStringLiteral("  ");
-    const QString one = QStringLiteral(" ");
-    while (s.contains(two)) s.replace(two, one);
-}
+using lineText::CollapseBlanks;
 
 // Letter case matters only to searches for words: operator marks are found
-// by the faster exact search.
-Qt::CaseSensitivity caseFor(const QString& what) {
-    for (const QChar c : what)
-        if (c.isLetter()) return CI;
-    return Qt::CaseSensitive;
+// by the exact search. The searched texts are ASCII.
+bool ignoresCase(QStringView what) {
+    for (const QChar c : what) {
+        const char16_t l = c.unicode() | 0x20;
+        if (l >= u'a' && l <= u'z') return true;
+    }
+    return false;
+}
+
+bool replaceAll(QString& s, lineText::CharMask& mask, QStringView what, QStringView with) {
+    return lineText::ReplaceAll(s, mask, what, with, ignoresCase(what));
 }
 
 // Replaces only the first occurrence (case ignored).
@@ -111,7 +113,7 @@ qsizetype IndexOutsideQuotes(const QString& text, QStringView what) {
 
 QString rbSrcLineClass::DataLineAdjust(const QString& text) {
     QString s = text;
-    const QStringList fields = s.split(kQuote);
+    const QStringList fields = s.contains(kQuote) ? s.split(kQuote) : QStringList();
     const qsizetype n = fields.size();
     QStringList quoted;  // quoted text i stored at index i
     const bool protect = n > 2;
@@ -123,27 +125,23 @@ QString rbSrcLineClass::DataLineAdjust(const QString& text) {
                          kQuote + QStringLiteral("Quat%1").arg(i, 8, 10, QLatin1Char('0')) + kQuote);
         }
     }
-    static const std::pair<QString, QString> spacing[] = {
-        {QStringLiteral(","), QStringLiteral(" , ")}, {QStringLiteral("+"), QStringLiteral(" + ")},
-        {QStringLiteral("-"), QStringLiteral(" - ")}, {QStringLiteral("*"), QStringLiteral(" * ")},
-        {QStringLiteral("/"), QStringLiteral(" / ")}, {QStringLiteral("%"), QStringLiteral(" % ")},
-        {QStringLiteral(" MOD "), QStringLiteral(" % ")}, {QStringLiteral("<"), QStringLiteral(" < ")},
-        {QStringLiteral(">"), QStringLiteral(" > ")}, {QStringLiteral("="), QStringLiteral(" = ")},
-        {TextUtilModule::gTAB, QStringLiteral(" ")},
-    };
-    for (const auto& [what, with] : spacing) {
-        const Qt::CaseSensitivity cs = caseFor(what);
-        if (s.contains(what, cs)) s.replace(what, with, cs);
-    }
-    collapseBlanks(s);
+    // In this order: the signs , + - * / % set apart by blanks, " MOD " as
+    // " % ", the signs < > = set apart, TAB as a blank.
+    const QChar blank = QLatin1Char(' ');
+    lineText::SetApart(s, u",+-*/%", blank);
+    lineText::CharMask mask(s);
+    replaceAll(s, mask, u" MOD ", u" % ");
+    lineText::SetApart(s, u"<>=", blank);
+    s.replace(TextUtilModule::gTAB.at(0), blank);
+    mask.add(s);
+    CollapseBlanks(s);
     static const std::pair<QString, QString> joins[] = {
         {QStringLiteral(" < < "), QStringLiteral(" << ")}, {QStringLiteral(" > > "), QStringLiteral(" >> ")},
         {QStringLiteral(" < > "), QStringLiteral(" <> ")}, {QStringLiteral(" > = "), QStringLiteral(" >= ")},
         {QStringLiteral(" < = "), QStringLiteral(" <= ")}, {QStringLiteral(" = < "), QStringLiteral(" <= ")},
         {QStringLiteral(" = > "), QStringLiteral(" >= ")},
     };
-    for (const auto& [what, with] : joins)
-        if (s.contains(what)) s.replace(what, with);
+    for (const auto& [what, with] : joins) replaceAll(s, mask, what, with);
     if (protect) {
         for (qsizetype i = 2; i <= n; i += 2) {
             replaceFirst(s, kQuote + QStringLiteral("Quat%1").arg(i, 8, 10, QLatin1Char('0')) + kQuote,
@@ -191,10 +189,8 @@ rbSrcLineClass::rbSrcLineClass(int num, const QString& text) {
 void rbSrcLineClass::SetCmdParam() {
     const qsizetype blank = mData.indexOf(QLatin1Char(' '));
     mCmd = blank < 0 ? mData : mData.left(blank);
-    QString rest = mData;
-    const qsizetype at = rest.indexOf(mCmd);  // exact match
-    if (at >= 0) rest.remove(at, mCmd.size());
-    mParam = rest.trimmed();
+    // The first occurrence of the command word is the one it was taken from.
+    mParam = QStringView(mData).mid(mCmd.size()).trimmed().toString();
     mCmd = mCmd.trimmed();
 }
 
@@ -216,38 +212,44 @@ void rbSrcLineClass::SetElement() {
     QString s = mData;
     // A quoted character is one operand, whatever signs it holds.
     const QStringList quoted = protectQuoted(s);
-    const auto cut = [&s](const QString& what, const QString& token) {
-        const Qt::CaseSensitivity cs = caseFor(what);
-        if (s.contains(what, cs)) s.replace(what, kCR + token + kCR, cs);
+    // The cuts in their order: (text, token put between two CRs).
+    static const std::pair<QString, QString> cuts[] = {
+        {QStringLiteral("IF "), QStringLiteral("\rIF\r")},
+        {QStringLiteral(" THEN"), QStringLiteral("\rTHEN\r")},
+        {QStringLiteral("ELSE\rIF\r"), QStringLiteral("\rELSEIF\r")},
+        {QStringLiteral("FOR "), QStringLiteral("\rFOR\r")},
+        {QStringLiteral(" TO "), QStringLiteral("\rTO\r")},
+        {QStringLiteral("NEXT "), QStringLiteral("\rNEXT\r")},
     };
-    cut(QStringLiteral("IF "), QStringLiteral("IF"));
-    cut(QStringLiteral(" THEN"), QStringLiteral("THEN"));
-    if (s.contains(QStringLiteral("ELSE\rIF\r"), CI))
-        s.replace(QStringLiteral("ELSE\rIF\r"), QStringLiteral("\rELSEIF\r"), CI);
-    cut(QStringLiteral("FOR "), QStringLiteral("FOR"));
-    cut(QStringLiteral(" TO "), QStringLiteral("TO"));
-    cut(QStringLiteral("NEXT "), QStringLiteral("NEXT"));
-    for (const char* op : {"+", "-", "*", "/", "%"}) cut(QLatin1String(op), QLatin1String(op));
-    cut(QStringLiteral(" MOD "), QStringLiteral("%"));
-    cut(QStringLiteral(" AND "), QStringLiteral("AND"));
-    cut(QStringLiteral(" OR "), QStringLiteral("OR"));
-    cut(QStringLiteral(" XOR "), QStringLiteral("XOR"));
-    for (const char* op : {"<", ">", "="}) cut(QLatin1String(op), QLatin1String(op));
-    for (int k = 0; k < 2; ++k)
-        if (s.contains(QStringLiteral("\r\r"))) s.replace(QStringLiteral("\r\r"), kCR);
+    static const std::pair<QString, QString> wordOperators[] = {
+        {QStringLiteral(" MOD "), QStringLiteral("\r%\r")},
+        {QStringLiteral(" AND "), QStringLiteral("\rAND\r")},
+        {QStringLiteral(" OR "), QStringLiteral("\rOR\r")},
+        {QStringLiteral(" XOR "), QStringLiteral("\rXOR\r")},
+    };
+    // Then the signs + - * / %, the word operators, the signs < > =.
+    const QChar cr = kCR.at(0);
+    lineText::CharMask mask(s);
+    for (const auto& [what, with] : cuts) replaceAll(s, mask, what, with);
+    lineText::SetApart(s, u"+-*/%", cr);
+    for (const auto& [what, with] : wordOperators) replaceAll(s, mask, what, with);
+    lineText::SetApart(s, u"<>=", cr);
+    mask.add(s);
+    for (int k = 0; k < 2; ++k) replaceAll(s, mask, u"\r\r", kCR);
     static const std::pair<QString, QString> joins[] = {
         {QStringLiteral("<\r<"), QStringLiteral("<<")}, {QStringLiteral(">\r>"), QStringLiteral(">>")},
         {QStringLiteral("<\r>"), QStringLiteral("<>")}, {QStringLiteral(">\r="), QStringLiteral(">=")},
         {QStringLiteral("<\r="), QStringLiteral("<=")}, {QStringLiteral("=\r<"), QStringLiteral("<=")},
         {QStringLiteral("=\r>"), QStringLiteral(">=")},
     };
-    for (const auto& [what, with] : joins)
-        if (s.contains(what)) s.replace(what, with);
-    collapseBlanks(s);
-    if (s.contains(QStringLiteral(" ("))) s.replace(QStringLiteral(" ("), QStringLiteral("("));
+    for (const auto& [what, with] : joins) replaceAll(s, mask, what, with);
+    CollapseBlanks(s);
+    replaceAll(s, mask, u" (", u"(");
     mElement = QStringList{QString()};
-    for (const QString& field : s.split(kCR)) {
-        QString t = field.trimmed();
+    for (const QStringView field : QStringView(s).split(kCR.at(0))) {
+        const QStringView trimmed = field.trimmed();
+        if (trimmed.isEmpty()) continue;
+        QString t = trimmed.toString();
         restoreQuoted(t, quoted);
         if (!t.isEmpty()) mElement << t;
     }

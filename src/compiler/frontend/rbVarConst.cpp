@@ -80,6 +80,9 @@ bool rbDataClass::SetDimAddress() {
 void rbDataClass::ConstValueBegin() {
     auto& pairs = mPass->constPairs;
     pairs.clear();
+    mPass->constGroupsByName.clear();
+    mPass->constGroupsAlways.clear();
+    mPass->constFirstChars[0] = mPass->constFirstChars[1] = 0;
     const QString b = QStringLiteral(" ");
     const QString comma = QStringLiteral(",");
     const QString open = QStringLiteral("(");
@@ -99,7 +102,10 @@ void rbDataClass::ConstValueBegin() {
         pairs.push_back({comma + n, comma + v, true});
         const int group = static_cast<int>(pairs.size() / 8) - 1;
         if (isPlainWord(n)) {
-            mPass->constGroupsByName[n.toUpper()] << group;
+            const QString key = n.toUpper();
+            mPass->constGroupsByName[key] << group;
+            const char16_t first = key.isEmpty() ? 0 : key.at(0).unicode();
+            if (first < 0x80) mPass->constFirstChars[first >> 6] |= quint64(1) << (first & 63);
         } else {
             mPass->constGroupsAlways << group;
         }
@@ -108,8 +114,16 @@ void rbDataClass::ConstValueBegin() {
 
 // The first constant group from `from` on whose name is a word of the text
 // (or that is tried on every line); -1 when none.
-static int nextConstGroup(const QHash<QString, QList<int>>& byName, const QList<int>& always, const QString& text,
-                          int from) {
+static int nextConstGroup(const QHash<QString, QList<int>>& byName, const quint64 (&firstChars)[2],
+                          const QList<int>& always, const QString& text, int from) {
+    // Whether a word can upper-case to a name: its first character must, and
+    // one outside ASCII might.
+    const auto mayName = [&firstChars](QChar c) {
+        char16_t u = c.unicode();
+        if (u >= 0x80) return true;
+        if (u >= u'a' && u <= u'z') u = char16_t(u - 0x20);
+        return (firstChars[u >> 6] & (quint64(1) << (u & 63))) != 0;
+    };
     int best = -1;
     const auto consider = [&](int group) {
         if (group >= from && (best < 0 || group < best)) best = group;
@@ -118,7 +132,7 @@ static int nextConstGroup(const QHash<QString, QList<int>>& byName, const QList<
     qsizetype start = 0;
     for (qsizetype k = 0; k <= text.size(); ++k) {
         if (k < text.size() && !isWordMark(text.at(k))) continue;
-        if (k > start) {
+        if (k > start && mayName(text.at(start))) {
             const auto it = byName.constFind(text.mid(start, k - start).toUpper());
             if (it != byName.constEnd())
                 for (int group : *it) consider(group);
@@ -136,7 +150,7 @@ bool rbDataClass::ConstValueLine(int i) {
     // Constants in table order, as a scan of the whole table would apply them,
     // but only those the line names: a value written in may name a later one.
     const auto next = [&](int from) {
-        return nextConstGroup(mPass->constGroupsByName, mPass->constGroupsAlways, text, from);
+        return nextConstGroup(mPass->constGroupsByName, mPass->constFirstChars, mPass->constGroupsAlways, text, from);
     };
     for (int group = next(0); group >= 0; group = next(group + 1)) {
         const size_t p = static_cast<size_t>(group) * 8;
