@@ -1,10 +1,13 @@
-// The editor widget: opening (text set and every line coloured) and the
-// recolouring of one keystroke, on generated sources.
+// The editor widget: opening (text set and every line coloured) beside a
+// plain load of the same text, and the recolouring of one keystroke, on
+// generated sources.
 #include "SampleSource.h"
+#include "compiler/MedianRatios.h"
 #include "codewindow/editing/gui/SourceEditor.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <benchmark/benchmark.h>
 
 static void BM_OpenAndColour(benchmark::State& state) {
@@ -17,6 +20,20 @@ static void BM_OpenAndColour(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenAndColour)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same text loaded into a plain QPlainTextEdit, with no colouring: the
+// yardstick the colouring editor's open is measured against, in this run.
+static void BM_PlainLoad(benchmark::State& state) {
+    QString text = SampleSource(int(state.range(0)));
+    text.replace(u'\r', u'\n');
+    QPlainTextEdit editor;
+    editor.resize(800, 600);
+    for (auto _ : state) {
+        editor.setPlainText(text);
+        benchmark::DoNotOptimize(editor.blockCount());
+    }
+}
+BENCHMARK(BM_PlainLoad)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A keystroke in the middle of a 100,000-line file: the text change, the
 // line's recolouring and its queue entry.
@@ -100,7 +117,11 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    MedianRatioReporter reporter({
+        {"open and colour / plain load, 100,000 lines", "BM_OpenAndColour/100000/iterations:5",
+         "BM_PlainLoad/100000/iterations:5"},
+    });
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

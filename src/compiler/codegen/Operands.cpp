@@ -87,7 +87,8 @@ OperandReport classify(rbDataClass& doc, const QString& raw, QByteArray* out) {
             if (out) *out = v.ObjctValue();
             return r;
         }
-        if (text.startsWith(name + QLatin1Char('.'), Qt::CaseInsensitive)) {
+        if (text.size() > name.size() && text.at(name.size()) == QLatin1Char('.') &&
+            text.startsWith(name, Qt::CaseInsensitive)) {
             // Only a bit number written plainly (0..15, no sign or leading zero) names a bit.
             const QString bitText = text.mid(name.size() + 1);
             bool isNumber = false;

@@ -35,12 +35,13 @@ rbDimClass::rbDimClass(const QString& declaration, int lineNum) {
     mType = typeText.compare(QStringLiteral("BYTE"), CI) == 0 ? kTypeByte : kTypeInteger;
 }
 
-void rbDimClass::SetName(const QString& name) { mName = name.toUtf8().left(kNameBytes); }
-
-QString rbDimClass::GetName() const {
+void rbDimClass::SetName(const QString& name) {
+    mName = name.toUtf8().left(kNameBytes);
     const qsizetype space = mName.indexOf(' ');
-    return QString::fromUtf8(space < 0 ? mName : mName.left(space));
+    mNameText = QString::fromUtf8(space < 0 ? mName : mName.left(space));
 }
+
+QString rbDimClass::GetName() const { return mNameText; }
 
 int rbDimClass::SetAddress(int address) {
     mAddress = address;

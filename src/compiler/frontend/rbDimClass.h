@@ -45,5 +45,6 @@ public:
 
 private:
     QByteArray mName;     // the name's first 32 bytes (UTF-8)
+    QString mNameText;    // mName up to its first blank, as every operand lookup compares it
     int mAddress = 0;
 };
