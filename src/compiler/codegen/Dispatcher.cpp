@@ -7,6 +7,7 @@
 #include "platform/Localization.h"
 
 #include <functional>
+#include <vector>
 
 using namespace mrc3024;
 using namespace codegen;
@@ -29,13 +30,23 @@ bool equalsKeyword(const QString& word, std::string_view keyword) {
 }
 
 const StatementInfo* findStatement(const QString& word) {
+    // The rows by keyword length, in table order.
+    static const std::vector<std::vector<const StatementInfo*>> byLength = [] {
+        std::vector<std::vector<const StatementInfo*>> rows;
+        for (const StatementInfo& s : kStatements) {
+            if (rows.size() <= s.keyword.size()) rows.resize(s.keyword.size() + 1);
+            rows[s.keyword.size()].push_back(&s);
+        }
+        return rows;
+    }();
     bool ascii = true;
     for (const QChar c : word)
         if (c.unicode() >= 0x80) ascii = false;
     const QString upper = ascii ? QString() : word.toUpper();
     const QString& key = ascii ? word : upper;
-    for (const StatementInfo& s : kStatements)
-        if (equalsKeyword(key, s.keyword)) return &s;
+    if (size_t(key.size()) >= byLength.size()) return nullptr;
+    for (const StatementInfo* s : byLength[size_t(key.size())])
+        if (equalsKeyword(key, s->keyword)) return s;
     return nullptr;
 }
 

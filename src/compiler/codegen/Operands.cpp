@@ -142,22 +142,36 @@ void checkValue(rbDataClass& doc, int v, int min, int max, int cautionMin, int c
 
 QStringList SplitParams(const QString& text) {
     QStringList out;
-    QString cur;
+    qsizetype start = 0;
     bool quoted = false;
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
         if (c == QLatin1Char('"')) quoted = !quoted;
         if (c == QLatin1Char(',') && !quoted) {
-            out << cur;
-            cur.clear();
-        } else {
-            cur += c;
+            out << text.mid(start, i - start);
+            start = i + 1;
         }
     }
-    out << cur;
+    out << text.mid(start);
     return out;
 }
 
-QString ParamField(const QString& text, int n) { return SplitParams(text).value(n - 1).trimmed(); }
+QString ParamField(const QString& text, int n) {
+    // Only field n is cut out of the text.
+    qsizetype start = 0;
+    int field = 1;
+    bool quoted = false;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool end = i == text.size();
+        if (!end && text.at(i) == QLatin1Char('"')) quoted = !quoted;
+        if (end || (text.at(i) == QLatin1Char(',') && !quoted)) {
+            if (field == n) return QStringView(text).mid(start, i - start).trimmed().toString();
+            ++field;
+            start = i + 1;
+        }
+    }
+    return {};
+}
 
 QByteArray ElemObjValue(rbDataClass& doc, const QString& text) {
     QByteArray out;
