@@ -42,6 +42,7 @@ qsizetype colonOutsideQuotes(const QString& s, qsizetype from) {
     }
     return -1;
 }
+
 // Every closed pair of double quotes with its text becomes the placeholder
 // "Quat<n>", which none of the tokenizer's cuts can split; restoreQuoted puts
 // the texts back.
@@ -86,6 +87,7 @@ void restoreQuoted(QString& token, const QStringList& texts) {
     out += QStringView(token).mid(i);
     token = out;
 }
+
 // A label may hold blanks ("MY LABEL:"), but a text before a colon that holds
 // signs or begins with a keyword is a statement with a second one behind it
 // ("A = 1 : B = 2", "GOSUB X : RETURN"), which must not pass as a label.
