@@ -6,7 +6,8 @@ set -euo pipefail
 # Without recommends, clang comes without its sanitizer and libFuzzer runtimes
 # (libclang-rt-14-dev); python3 regenerates the model files in a test; chattr
 # (e2fsprogs) lets a test running as root make a folder unwritable; luac5.4
-# (lua5.4) is the yardstick of the compiler benchmark.
+# (lua5.4) is the yardstick of the compiler benchmark; the GStreamer tools
+# make the short movie the background window's test plays.
 PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config python3 e2fsprogs
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-image-formats-plugins
@@ -18,6 +19,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick fonts-dejavu-core fonts-noto-cjk
   lua5.4
+  gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 )
 
 SUDO=""

@@ -121,6 +121,30 @@ void Object3D::AddShapeFromString(const QString& text, int) {
     }
 }
 
+void Object3D::AddShapePictureWithMask(const QImage& picture, const QImage& mask, double size, int) {
+    if (picture.isNull()) return;
+    QImage pic = picture.convertToFormat(QImage::Format_RGBA8888);
+    if (!mask.isNull() && mask.size() == pic.size()) {
+        const QImage m = mask.convertToFormat(QImage::Format_Grayscale8);
+        for (int y = 0; y < pic.height(); ++y) {
+            uchar* row = pic.scanLine(y);
+            const uchar* mrow = m.constScanLine(y);
+            for (int x = 0; x < pic.width(); ++x) row[4 * x + 3] = uchar(255 - mrow[x]);
+        }
+    }
+    const float hw = float(picture.width() * size / 2), hh = float(picture.height() * size / 2);
+    auto g = std::make_shared<MeshGeometry>();
+    g->points = {-hw, -hh, 0, hw, -hh, 0, hw, hh, 0, -hw, hh, 0};
+    g->normals = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1};
+    g->texcoords = {0, 1, 1, 1, 1, 0, 0, 0};
+    g->indices = {0, 1, 2, 0, 2, 3};
+    for (size_t k = 0; k + 2 < g->points.size(); k += 3) g->bounds.Add({g->points[k], g->points[k + 1], g->points[k + 2]});
+    TriMesh mesh;
+    mesh.geometry = std::move(g);
+    mesh.picture = std::make_shared<const QImage>(std::move(pic));
+    mMeshes.push_back(std::move(mesh));
+}
+
 TriMesh* Object3D::Trimesh(int i) { return i >= 0 && i < MeshCount() ? &mMeshes[size_t(i)] : nullptr; }
 const TriMesh* Object3D::Trimesh(int i) const { return i >= 0 && i < MeshCount() ? &mMeshes[size_t(i)] : nullptr; }
 

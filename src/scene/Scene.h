@@ -5,6 +5,7 @@
 // Everything here is headless; the OpenGL view draws a Space3D.
 #include "scene/Math3D.h"
 
+#include <QImage>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -39,6 +40,7 @@ struct Material {
 struct MeshGeometry {
     std::vector<float> points;     // x, y, z per vertex
     std::vector<float> normals;    // x, y, z per vertex
+    std::vector<float> texcoords;  // u, v per vertex of a picture shape; u right, v down the picture
     std::vector<uint32_t> indices; // three per triangle
     Bounds3D bounds;               // of the points, in the mesh's frame
     size_t VertexCount() const { return points.size() / 3; }
@@ -48,6 +50,9 @@ struct MeshGeometry {
 struct TriMesh {
     std::shared_ptr<const MeshGeometry> geometry;
     std::shared_ptr<Material> material;  // none when the shape carried no attributes
+    // A picture shape's picture, its mask already in the alpha channel; the
+    // mesh is then drawn with it instead of a colour, unlit.
+    std::shared_ptr<const QImage> picture;
 };
 
 class Group3D;
@@ -123,6 +128,13 @@ public:
     // Adds the shapes of a 3DMF text; a text that cannot be read adds
     // nothing. `index` is kept for callers that pass -1 (append).
     void AddShapeFromString(const QString& text, int index = -1);
+    // Adds a flat picture: a quad of the picture's pixel size times `size`,
+    // centred on the origin in the x-y plane, its top at +y and its left at
+    // -x. Turned half about y it reads unmirrored to a camera looking along
+    // +z (the robot view's camera at pan 0, tilt 0). The mask's black is
+    // opaque and white transparent; no mask, or one of another size, makes
+    // all of it opaque. A null picture adds nothing. `index` as above.
+    void AddShapePictureWithMask(const QImage& picture, const QImage& mask, double size = 1.0, int index = -1);
     int MeshCount() const { return int(mMeshes.size()); }
     // Mesh i or none.
     TriMesh* Trimesh(int i);

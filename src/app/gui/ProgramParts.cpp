@@ -6,12 +6,14 @@
 #include "codewindow/document/gui/CodeWindowHost.h"
 #include "codewindow/document/gui/CodeWindowServices.h"
 #include "codewindow/robotview/gui/RobotViewHooks.h"
+#include "codewindow/robotview/gui/RobotViewPane.h"
 #include "decompiler/VorplexMotion.h"
 #include "link/gui/TestWindow.h"
 #include "link/gui/TransmitWindow.h"
 #include "model3d/Robo3DPrefsHook.h"
 #include "simpanels/SpeechQOR.h"
 #include "simpanels/gui/KVSpeechRecogWindow.h"
+#include "simpanels/gui/SimBckWindow.h"
 #include "simpanels/gui/SimPanels.h"
 #include "simpanels/gui/SrcPlayerDefaultWindow.h"
 #include "servosetup/KV7ZeroPreferClass.h"
@@ -62,6 +64,21 @@ void InstallProgramParts(App& app) {
     tools.playSettings = [](CodeWindow&) { simpanels::SrcPlayerDefaultWindow::ShowPanel(); };
     tools.speak = [](CodeWindow&, const QString& text) { simpanels::SpeechModule::Speech(text); };
     InstallSimulatedPorts();
+    robotview::RobotViewHooks::instance().showBckWin = [](robotview::RobotViewPane& pane, const QImage& picture,
+                                                          double scale, double x, double y) {
+        simpanels::BackgroundTarget target;
+        target.owner = &pane;
+        QPointer<robotview::RobotViewPane> p(&pane);
+        target.space = [p] { return p ? p->logic().space() : nullptr; };
+        target.writeBack = [p](const QImage& pic, double s, double px, double py) {
+            if (!p) return;
+            p->mBckPicPic = pic;
+            p->mBckPicScale = s;
+            p->mBckPicPosX = px;
+            p->mBckPicPosY = py;
+        };
+        simpanels::SimBckWindow::ShowBckWin(target, picture, scale, x, y);
+    };
     // The controller palette is the main window; the test window is its tool.
     app.setPaletteFactory([] { return new TransmitWindow(); });
     app.registerTool(QStringLiteral("ControllerTest"), [] { TestWindow::ShowWindow(); });

@@ -10,6 +10,10 @@
 #include "app/gui/ProgramParts.h"
 
 int main(int argc, char** argv) {
+    // Movies play through FFmpeg unless the user chose a backend: Debian's
+    // Qt 6.4 GStreamer backend corrupts the heap once a movie plays beside
+    // the OpenGL views.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KV7Basic"));
     QApplication::setApplicationVersion(QStringLiteral(KV7_VERSION));

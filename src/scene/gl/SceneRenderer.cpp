@@ -46,6 +46,25 @@ varying highp vec2 vUv;
 void main() { gl_FragColor = texture2D(uPicture, vUv); }
 )";
 
+// Picture shapes: unlit, the picture's alpha blended over what lies behind.
+const char* kPictureVertex = R"(
+attribute highp vec3 aPos;
+attribute highp vec2 aUv;
+uniform highp mat4 uModelView;
+uniform highp mat4 uProjection;
+varying highp vec2 vUv;
+void main() {
+    vUv = aUv;
+    gl_Position = uProjection * (uModelView * vec4(aPos, 1.0));
+}
+)";
+
+const char* kPictureFragment = R"(
+uniform sampler2D uPicture;
+varying highp vec2 vUv;
+void main() { gl_FragColor = texture2D(uPicture, vUv); }
+)";
+
 QMatrix4x4 ToQt(const Matrix4& m) {
     QMatrix4x4 q;
     for (int r = 0; r < 4; ++r)
@@ -59,6 +78,7 @@ SceneRenderer::~SceneRenderer() {
     // The owner releases with its context current; what is left here can
     // only be freed without GL calls.
     qDeleteAll(mBuffers);
+    qDeleteAll(mTextures);
 }
 
 bool SceneRenderer::initialize() {
@@ -82,6 +102,15 @@ bool SceneRenderer::initialize() {
         delete mBackgroundProgram;
         mBackgroundProgram = nullptr;
     }
+    mPictureProgram = new QOpenGLShaderProgram;
+    mPictureProgram->addShaderFromSourceCode(QOpenGLShader::Vertex, kPictureVertex);
+    mPictureProgram->addShaderFromSourceCode(QOpenGLShader::Fragment, kPictureFragment);
+    mPictureProgram->bindAttributeLocation("aPos", 0);
+    mPictureProgram->bindAttributeLocation("aUv", 1);
+    if (!mPictureProgram->link()) {
+        delete mPictureProgram;
+        mPictureProgram = nullptr;
+    }
     return true;
 }
 
@@ -100,6 +129,50 @@ void SceneRenderer::release() {
     mProgram = nullptr;
     delete mBackgroundProgram;
     mBackgroundProgram = nullptr;
+    for (PictureTexture* t : std::as_const(mTextures)) delete t->texture;
+    qDeleteAll(mTextures);
+    mTextures.clear();
+    delete mPictureProgram;
+    mPictureProgram = nullptr;
+}
+
+QOpenGLTexture* SceneRenderer::textureFor(const std::shared_ptr<const QImage>& picture) {
+    PictureTexture* t = mTextures.value(picture.get());
+    if (!t) {
+        t = new PictureTexture;
+        t->picture = picture;
+        t->texture = new QOpenGLTexture(*picture);
+        t->texture->setMinMagFilters(QOpenGLTexture::Linear, QOpenGLTexture::Linear);
+        t->texture->setWrapMode(QOpenGLTexture::ClampToEdge);
+        mTextures.insert(picture.get(), t);
+    }
+    t->used = true;
+    return t->texture;
+}
+
+void SceneRenderer::drawPicture(const TriMesh& mesh, const QMatrix4x4& modelView, const float* projection) {
+    const MeshGeometry& g = *mesh.geometry;
+    if (!mPictureProgram || g.texcoords.size() / 2 != g.points.size() / 3) return;
+    QOpenGLTexture* texture = textureFor(mesh.picture);
+    mPictureProgram->bind();
+    glUniformMatrix4fv(mPictureProgram->uniformLocation("uProjection"), 1, GL_FALSE, projection);
+    mPictureProgram->setUniformValue("uModelView", modelView);
+    texture->bind(0);
+    mPictureProgram->setUniformValue("uPicture", 0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    mPictureProgram->enableAttributeArray(0);
+    mPictureProgram->enableAttributeArray(1);
+    mPictureProgram->setAttributeArray(0, GL_FLOAT, g.points.data(), 3);
+    mPictureProgram->setAttributeArray(1, GL_FLOAT, g.texcoords.data(), 2);
+    glDrawElements(GL_TRIANGLES, GLsizei(g.indices.size()), GL_UNSIGNED_INT, g.indices.data());
+    mPictureProgram->disableAttributeArray(0);
+    mPictureProgram->disableAttributeArray(1);
+    glDisable(GL_BLEND);
+    texture->release();
+    mProgram->bind();
 }
 
 void SceneRenderer::setBackgroundPicture(const QImage& picture) {
@@ -180,6 +253,7 @@ void SceneRenderer::render(const Space3D& space, int width, int height) {
     for (int i = 0; i < 16; ++i) projection[i] = float(proj.m[size_t(i)]);
 
     for (MeshBuffers* b : std::as_const(mBuffers)) b->used = false;
+    for (PictureTexture* t : std::as_const(mTextures)) t->used = false;
     mProgram->bind();
     mProgram->setUniformValue("uAmbient", float(std::clamp(space.AmbientLight, 0, 100)) / 100.0f);
     glUniformMatrix4fv(mProgram->uniformLocation("uProjection"), 1, GL_FALSE, projection);
@@ -202,6 +276,16 @@ void SceneRenderer::render(const Space3D& space, int width, int height) {
             ++it;
         }
     }
+    // A movie background brings a new picture each frame: drop the old ones.
+    for (auto it = mTextures.begin(); it != mTextures.end();) {
+        if (!it.value()->used) {
+            delete it.value()->texture;
+            delete it.value();
+            it = mTextures.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void SceneRenderer::drawElement(const Element3D& e, const Matrix4& parentWorld, const Matrix4& view,
@@ -220,6 +304,10 @@ void SceneRenderer::drawElement(const Element3D& e, const Matrix4& parentWorld, 
     mProgram->setUniformValue("uNormalMatrix", modelView.normalMatrix());
     for (const TriMesh& mesh : obj.Meshes()) {
         if (!mesh.geometry || mesh.geometry->indices.empty()) continue;
+        if (mesh.picture) {
+            drawPicture(mesh, modelView, projection);
+            continue;
+        }
         MeshBuffers* b = buffersFor(mesh.geometry);
         const Color c = mesh.material && mesh.material->HasDiffuseColor ? mesh.material->DiffuseColor
                                                                          : Color{204, 204, 204};

@@ -1,12 +1,13 @@
 #pragma once
 // Draws a Space3D with the OpenGL context that is current: background colour
 // or picture, the space's backdrop object, then every visible object's
-// meshes in their diffuse colours, lit by the space's ambient light and one
+// meshes in their diffuse colours (picture shapes with their picture), lit by the space's ambient light and one
 // light from the viewer.
 #include "scene/Scene.h"
 
 #include <QHash>
 #include <QImage>
+#include <QMatrix4x4>
 #include <QOpenGLBuffer>
 #include <QOpenGLFunctions>
 #include <QOpenGLShaderProgram>
@@ -43,6 +44,13 @@ private:
     static void destroy(MeshBuffers* b);
     void drawElement(const Element3D& e, const Matrix4& parentWorld, const Matrix4& view, const float* projection);
     void drawBackground();
+    struct PictureTexture {
+        std::shared_ptr<const QImage> picture;  // keeps the key alive
+        QOpenGLTexture* texture = nullptr;
+        bool used = false;
+    };
+    QOpenGLTexture* textureFor(const std::shared_ptr<const QImage>& picture);
+    void drawPicture(const TriMesh& mesh, const QMatrix4x4& modelView, const float* projection);
 
     QOpenGLShaderProgram* mProgram = nullptr;
     QOpenGLShaderProgram* mBackgroundProgram = nullptr;
@@ -50,6 +58,8 @@ private:
     QImage mBackgroundPicture;
     bool mBackgroundDirty = false;
     QHash<const MeshGeometry*, MeshBuffers*> mBuffers;
+    QOpenGLShaderProgram* mPictureProgram = nullptr;
+    QHash<const QImage*, PictureTexture*> mTextures;
 };
 
 }  // namespace scene

@@ -1,0 +1,364 @@
+#include "simpanels/gui/SimBckWindow.h"
+
+#include <QAudioOutput>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMediaMetaData>
+#include <QMediaPlayer>
+#include <QMimeDatabase>
+#include <QPushButton>
+#include <QSlider>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QVideoSink>
+#include <QVideoWidget>
+#include <cmath>
+
+#include "app/gui/MyPicBtnClass.h"
+#include "app/gui/UpDownArrows.h"
+#include "platform/Choosers.h"
+#include "platform/Localization.h"
+#include "platform/UiSink.h"
+#include "simpanels/gui/FormControls.h"
+#include "simpanels/gui/PicCC.h"
+
+namespace simpanels {
+
+QPointer<SimBckWindow> SimBckWindow::sInstance;
+
+QString SimBckWindow::kSave() { return KV7_TEXT("SimBckWindow.kSave", "Save"); }
+QString SimBckWindow::kPicOrMovie() { return KV7_TEXT("SimBckWindow.kPicOrMovie", "Picture/Movie"); }
+QString SimBckWindow::kShowFloor() { return KV7_TEXT("SimBckWindow.kShowFloor", "Show floor"); }
+QString SimBckWindow::kScaleS() { return KV7_TEXT("SimBckWindow.kScaleS", "Scale: "); }
+QString SimBckWindow::kPosXs() { return KV7_TEXT("SimBckWindow.kPosXs", "位置 X: "); }
+QString SimBckWindow::kExportS() { return KV7_TEXT("SimBckWindow.kExportS", "Export:"); }
+
+namespace {
+constexpr int kControlRowHeight = 24;
+constexpr int kPcLeft = 190;
+constexpr qint64 kFrameStepMs = 40;  // when the movie does not say its frame rate
+
+QLabel* FormLabel(QWidget* parent, const QString& text, const QRect& geometry, Qt::Alignment align) {
+    QLabel* l = MakeLabel(parent, text, geometry, 11);
+    l->setAlignment(align | Qt::AlignVCenter);
+    return l;
+}
+
+QLineEdit* FormField(QWidget* parent, const QString& text, const QRect& geometry) {
+    auto* ef = new QLineEdit(text, parent);
+    SetTextSize(ef, 11);
+    ef->setGeometry(geometry);
+    return ef;
+}
+
+std::array<UpDownArrows*, 3> FormArrows(QWidget* parent, int top, const std::array<double, 3>& steps) {
+    std::array<UpDownArrows*, 3> arrows{};
+    for (int i = 0; i < 3; ++i) {
+        auto* a = new UpDownArrows(parent);
+        a->setGeometry(130 + 18 * i, top, 13, 23);
+        a->setToolTip(QStringLiteral("Step ") + FieldText(steps[size_t(i)]));
+        arrows[size_t(i)] = a;
+    }
+    return arrows;
+}
+}  // namespace
+
+SimBckWindow* SimBckWindow::Existing() { return sInstance; }
+
+SimBckWindow* SimBckWindow::ShowBckWin(const BackgroundTarget& target, const QImage& picture, double scale, double x,
+                                       double y) {
+    if (!sInstance) sInstance = new SimBckWindow();
+    SimBckWindow* w = sInstance;
+    // The window serves the code window that asked last.
+    w->mBg.target = target;
+    if (const std::optional<bool> floor = w->mBg.FloorVisible()) w->mCheckBox1->setChecked(*floor);
+    if (!picture.isNull()) {
+        w->mPc->SetPicture(picture);
+        w->mBg.SetPicture(picture);
+        w->mScaleEF->setText(FieldText(scale));
+        w->mPosXEF->setText(FieldText(x));
+        w->mPosYEF->setText(FieldText(y));
+        // Also when the texts were already these: the picture is new.
+        w->mUpdateTimer.start();
+    }
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return w;
+}
+
+SimBckWindow::SimBckWindow() : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Simulation Background"));
+    resize(640, 360);
+    setMinimumSize(64, 64);
+
+    mFileOpenCnv = MakePicBtn(this, QStringLiteral("OpenFileBtn"), QRect(31, 10, 32, 32), QStringLiteral("Picture or Movie file..."));
+    FormLabel(this, kPicOrMovie(), QRect(0, 44, 90, 15), Qt::AlignHCenter);
+    mCheckBox1 = new QCheckBox(kShowFloor(), this);
+    SetTextSize(mCheckBox1, 11);
+    mCheckBox1->setGeometry(25, 78, 100, 20);
+    mCheckBox1->setChecked(true);
+    QLabel* exportHeading = FormLabel(this, kExportS(), QRect(0, 110, 70, 15), Qt::AlignHCenter);
+    QFont bold = exportHeading->font();
+    bold.setBold(true);
+    bold.setUnderline(true);
+    exportHeading->setFont(bold);
+    FormLabel(this, kScaleS(), QRect(0, 130, 70, 15), Qt::AlignRight);
+    mScaleEF = FormField(this, QStringLiteral("1"), QRect(75, 127, 50, 18));
+    mScaleUD = FormArrows(this, 125, kScaleSteps);
+    FormLabel(this, kPosXs(), QRect(0, 159, 70, 15), Qt::AlignRight);
+    mPosXEF = FormField(this, QStringLiteral("0"), QRect(75, 156, 50, 18));
+    mPosXUD = FormArrows(this, 155, kPosSteps);
+    FormLabel(this, QStringLiteral("Y: "), QRect(0, 188, 70, 15), Qt::AlignRight);
+    mPosYEF = FormField(this, QStringLiteral("0"), QRect(75, 185, 50, 18));
+    mPosYUD = FormArrows(this, 184, kPosSteps);
+    mPushButton1 = new QPushButton(kSave(), this);
+    SetTextSize(mPushButton1, 12);
+    mPushButton1->setGeometry(53, 323, 80, 20);
+    mPc = new PicCC(this);
+    mPc->setGeometry(kPcLeft, 0, 450, 360);
+    BuildMovieControls();
+    mUpdateTimer.setSingleShot(true);
+    mUpdateTimer.setInterval(kUpdateDelayMs);
+    mCaptureTimer.setSingleShot(true);
+    mCaptureTimer.setInterval(kCaptureTickMs);
+
+    connect(mFileOpenCnv, &MyPicBtnClass::Action, this, &SimBckWindow::FileOpenCnv_Action);
+    connect(mCheckBox1, &QCheckBox::clicked, this, &SimBckWindow::CheckBox1_Action);
+    auto field = [this](QLineEdit* ef, double SimBackground::*value) {
+        connect(ef, &QLineEdit::textChanged, this, [this, value](const QString& text) {
+            mBg.*value = FieldValue(text);
+            mUpdateTimer.start();
+        });
+    };
+    field(mScaleEF, &SimBackground::mScale);
+    field(mPosXEF, &SimBackground::mPosX);
+    field(mPosYEF, &SimBackground::mPosY);
+    auto arrows = [this](const std::array<UpDownArrows*, 3>& ud, QLineEdit* ef, const std::array<double, 3>& steps) {
+        for (int i = 0; i < 3; ++i) {
+            const double step = steps[size_t(i)];
+            connect(ud[size_t(i)], &UpDownArrows::Up, this, [ef, step] { ef->setText(StepFieldText(ef->text(), step, true)); });
+            connect(ud[size_t(i)], &UpDownArrows::Down, this, [ef, step] { ef->setText(StepFieldText(ef->text(), step, false)); });
+        }
+    };
+    arrows(mScaleUD, mScaleEF, kScaleSteps);
+    arrows(mPosXUD, mPosXEF, kPosSteps);
+    arrows(mPosYUD, mPosYEF, kPosSteps);
+    connect(mPushButton1, &QPushButton::clicked, this, &SimBckWindow::PushButton1_Action);
+    connect(&mUpdateTimer, &QTimer::timeout, this, &SimBckWindow::UpdateTimer_Action);
+    connect(&mCaptureTimer, &QTimer::timeout, this, &SimBckWindow::CaptureTimer_Action);
+}
+
+void SimBckWindow::BuildMovieControls() {
+    // The player sits where the picture view starts and takes the movie's
+    // own size; under the video a row of play, step, position and mute.
+    mMp = new QWidget(this);
+    mMp->move(mPc->pos());
+    mMp->hide();
+    mVideo = new QVideoWidget(mMp);
+    auto* column = new QVBoxLayout(mMp);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(mVideo, 1);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    column->addLayout(row);
+    auto tool = [this, row](const QString& text, const QString& tip) {
+        auto* b = new QToolButton(mMp);
+        b->setText(text);
+        b->setToolTip(tip);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setFixedSize(kControlRowHeight, kControlRowHeight);
+        row->addWidget(b);
+        return b;
+    };
+    mPlayBtn = tool(QStringLiteral("▶"), QStringLiteral("Play"));
+    QToolButton* back = tool(QStringLiteral("◀"), QStringLiteral("Step back"));
+    QToolButton* forward = tool(QStringLiteral("▷"), QStringLiteral("Step forward"));
+    mPosition = new QSlider(Qt::Horizontal, mMp);
+    mPosition->setFixedHeight(kControlRowHeight);
+    row->addWidget(mPosition, 1);
+    mMuteBtn = tool(QStringLiteral("M"), QStringLiteral("Mute"));
+    mMuteBtn->setCheckable(true);
+    mAudio = new QAudioOutput(this);
+
+    connect(mPlayBtn, &QToolButton::clicked, this, [this] {
+        if (!mPlayer) return;
+        if (mPlayer->playbackState() == QMediaPlayer::PlayingState)
+            mPlayer->pause();
+        else
+            mPlayer->play();
+    });
+    auto step = [this](int direction) {
+        if (!mPlayer) return;
+        mPlayer->pause();
+        const double fps = mPlayer->metaData().value(QMediaMetaData::VideoFrameRate).toDouble();
+        const qint64 frame = fps > 0 ? qint64(std::lround(1000.0 / fps)) : kFrameStepMs;
+        mPlayer->setPosition(std::clamp<qint64>(mPlayer->position() + direction * frame, 0, mPlayer->duration()));
+    };
+    connect(back, &QToolButton::clicked, this, [step] { step(-1); });
+    connect(forward, &QToolButton::clicked, this, [step] { step(1); });
+    connect(mPosition, &QSlider::sliderMoved, this, [this](int ms) {
+        if (mPlayer) mPlayer->setPosition(ms);
+    });
+    connect(mMuteBtn, &QToolButton::toggled, mAudio, &QAudioOutput::setMuted);
+}
+
+void SimBckWindow::AttachPlayer(QMediaPlayer* player) {
+    if (mPlayer) {
+        mPlayer->stop();
+        mPlayer->deleteLater();
+    }
+    mPlayer = player;
+    mPlayer->setParent(this);
+    mPlayer->setAudioOutput(mAudio);
+    mLastFrame = QVideoFrame();
+    // Each player keeps the sink it was opened with (switching a loaded
+    // player's output loses its frames); the video widget shows what it gets.
+    if (auto* sink = mPlayer->findChild<QVideoSink*>()) {
+        connect(sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& f) {
+            mLastFrame = f;
+            mVideo->videoSink()->setVideoFrame(f);
+        });
+    }
+    connect(mPlayer, &QMediaPlayer::durationChanged, mPosition, [this](qint64 d) { mPosition->setRange(0, int(d)); });
+    connect(mPlayer, &QMediaPlayer::positionChanged, mPosition, [this](qint64 p) {
+        if (!mPosition->isSliderDown()) mPosition->setValue(int(p));
+    });
+    connect(mPlayer, &QMediaPlayer::playbackStateChanged, mPlayBtn, [this](QMediaPlayer::PlaybackState s) {
+        mPlayBtn->setText(s == QMediaPlayer::PlayingState ? QStringLiteral("❚❚") : QStringLiteral("▶"));
+    });
+    mPosition->setRange(0, int(mPlayer->duration()));
+}
+
+void SimBckWindow::resizeEvent(QResizeEvent*) {
+    // The picture view keeps its distance to every edge.
+    mPc->setGeometry(kPcLeft, 0, std::max(0, width() - kPcLeft), height());
+}
+
+void SimBckWindow::Message(const QString& text) {
+    platform::MessageRequest r;
+    r.icon = 1;
+    r.message = text;
+    platform::UiSink::current().message(r);
+}
+
+void SimBckWindow::SetToSimBack() {
+    if (mBg.SetToSimBack()) ++mRebuilds;
+}
+
+void SimBckWindow::UpdateTimer_Action() { SetToSimBack(); }
+
+void SimBckWindow::CheckBox1_Action() { mBg.ShowFloor(mCheckBox1->isChecked()); }
+
+void SimBckWindow::FileOpenCnv_Action() {
+    const QString file = platform::Choosers::current().openFile(
+        QStringLiteral("Picture or Movie file..."), QString(), {platform::FileFilter{QStringLiteral("any"), {QStringLiteral("*")}}});
+    if (file.isEmpty()) return;
+    // A file that reads as a picture is a picture, whatever else it could be.
+    QImageReader reader(file);
+    if (reader.canRead()) {
+        const QImage picture = reader.read();
+        if (picture.isNull())
+            return Message(KV7_TEXT("SimBckWindow.kPictureUnreadable", "The picture \"%1\" could not be read.").arg(file));
+        return ShowStill(picture, file);
+    }
+    if (QMimeDatabase().mimeTypeForFile(file).name().startsWith(QLatin1String("video/"))) return OpenMovie(file);
+    Message(KV7_TEXT("SimBckWindow.kNotPictureOrMovie", "\"%1\" is neither a picture nor a movie.").arg(file));
+}
+
+void SimBckWindow::ShowStill(const QImage& picture, const QString& file) {
+    mBg.mType = 0;
+    if (mPlayer) mPlayer->stop();
+    mMp->hide();
+    mPc->show();
+    mPc->SetPicture(picture, file);
+    mBg.SetPicture(picture);
+    SetToSimBack();
+}
+
+void SimBckWindow::OpenMovie(const QString& file) {
+    // Opened beside the one shown, which stays until this one has loaded.
+    delete mCandidate;
+    mCandidate = new QMediaPlayer(this);
+    QMediaPlayer* candidate = mCandidate;
+    auto* probe = new QVideoSink(candidate);
+    candidate->setVideoOutput(probe);
+    connect(candidate, &QMediaPlayer::mediaStatusChanged, this, [this, candidate, file](QMediaPlayer::MediaStatus s) {
+        if (candidate != mCandidate) return;
+        if (s == QMediaPlayer::LoadedMedia) {
+            MovieLoaded(candidate, file);
+        } else if (s == QMediaPlayer::InvalidMedia) {
+            mCandidate = nullptr;
+            candidate->deleteLater();
+            Message(KV7_TEXT("SimBckWindow.kMovieUnreadable", "The movie \"%1\" could not be opened.").arg(file));
+        }
+    });
+    candidate->setSource(QUrl::fromLocalFile(file));
+}
+
+void SimBckWindow::MovieLoaded(QMediaPlayer* candidate, const QString&) {
+    mCandidate = nullptr;
+    disconnect(candidate, &QMediaPlayer::mediaStatusChanged, this, nullptr);
+    AttachPlayer(candidate);
+    QSize video = candidate->metaData().value(QMediaMetaData::Resolution).toSize();
+    if (video.isEmpty()) video = QSize(320, 240);
+    mMp->move(mPc->pos());
+    mMp->resize(video.width(), video.height() + kControlRowHeight);
+    resize(mMp->x() + mMp->width(), mMp->height() + 16);
+    mMp->show();
+    mPc->hide();
+    mBg.mType = 1;
+    // No frame taken yet: the first one delivered is taken at the next tick.
+    mBg.mMoviePos = std::nan("");
+    // Paused, the player delivers the frame at its position.
+    mPlayer->pause();
+    mCaptureTimer.start();
+}
+
+void SimBckWindow::CaptureTimer_Action() {
+    if (mBg.mType != 1) return;
+    if (mLastFrame.isValid()) {
+        const double time = mLastFrame.startTime() >= 0 ? mLastFrame.startTime() / 1000.0 : double(mPlayer->position());
+        if (time != mBg.mMoviePos) {
+            const QImage frame = mLastFrame.toImage().convertToFormat(QImage::Format_RGB32);
+            if (mBg.FollowFrame(frame, time)) ++mRebuilds;
+        }
+    }
+    mCaptureTimer.start();
+}
+
+void SimBckWindow::PushButton1_Action() {
+    if (mBg.mPic.isNull()) return;
+    const QString file = platform::Choosers::current().saveFile(
+        kSave(), QStringLiteral("background.png"),
+        {platform::FileFilter{QStringLiteral("PNG"), {QStringLiteral("*.png")}},
+         platform::FileFilter{QStringLiteral("JPEG"), {QStringLiteral("*.jpg"), QStringLiteral("*.jpeg")}}});
+    if (file.isEmpty()) return;
+    QImageWriter writer(file);
+    if (writer.format().isEmpty()) writer.setFormat("png");
+    if (!writer.write(mBg.mPic))
+        Message(KV7_TEXT("SimBckWindow.kSaveFailed", "The picture could not be saved as \"%1\": %2.")
+                    .arg(file, writer.errorString()));
+}
+
+void SimBckWindow::closeEvent(QCloseEvent* event) {
+    mCaptureTimer.stop();
+    // An edit the timer has not applied yet still reaches the view, so the
+    // view and the code window agree.
+    if (mUpdateTimer.isActive()) {
+        mUpdateTimer.stop();
+        SetToSimBack();
+    }
+    if (mPlayer) mPlayer->stop();
+    mBg.WriteBack(mScaleEF->text(), mPosXEF->text(), mPosYEF->text());
+    QWidget::closeEvent(event);
+}
+
+}  // namespace simpanels

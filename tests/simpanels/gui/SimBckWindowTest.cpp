@@ -1,0 +1,252 @@
+// The background window: fields, the delayed rebuild, arrows, floor, close
+// and write-back, Save, and pictures and movies opened from files.
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMediaPlayer>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "app/gui/MyPicBtnClass.h"
+#include "app/gui/UpDownArrows.h"
+#include "platform/Choosers.h"
+#include "platform/UiSink.h"
+#include "scene/Scene.h"
+#include "simpanels/gui/PicCC.h"
+#include "simpanels/gui/SimBckWindow.h"
+
+using namespace simpanels;
+
+namespace {
+QImage Solid(int w, int h, QRgb c) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(c);
+    return img;
+}
+
+// A code window's robot part as the background window sees it.
+struct Opener {
+    std::unique_ptr<QObject> owner = std::make_unique<QObject>();
+    std::shared_ptr<scene::Space3D> space = std::make_shared<scene::Space3D>();
+    std::shared_ptr<scene::Object3D> floor = std::make_shared<scene::Object3D>();
+    std::shared_ptr<scene::Object3D> robot = std::make_shared<scene::Object3D>();
+    QImage picture;
+    double scale = 0, x = 0, y = 0;
+    int writes = 0;
+    Opener() {
+        space->Objects()->Append(floor);
+        space->Objects()->Append(robot);
+    }
+    BackgroundTarget Target() {
+        BackgroundTarget t;
+        t.owner = owner.get();
+        t.space = [this] { return space; };
+        t.writeBack = [this](const QImage& p, double s, double px, double py) {
+            picture = p, scale = s, x = px, y = py;
+            ++writes;
+        };
+        return t;
+    }
+};
+
+class BckWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::recordingChoosers().reset();
+        static_cast<platform::RecordingUiSink&>(platform::UiSink::current()).reset();
+    }
+    void TearDown() override { Close(); }
+    static void Close() {
+        if (SimBckWindow* w = SimBckWindow::Existing()) w->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static int Messages() {
+        return int(static_cast<platform::RecordingUiSink&>(platform::UiSink::current()).messages.size());
+    }
+    static void Open(const QString& file) {
+        platform::recordingChoosers().fileAnswers << file;
+        SimBckWindow::Existing()->FileOpenCnv_Action();
+    }
+    QTemporaryDir dir;
+};
+}  // namespace
+
+TEST_F(BckWindow, ShowBckWinFillsFieldsAndRebuildsOnceAfterTheDelay) {
+    Opener o;
+    SimBckWindow* w = SimBckWindow::ShowBckWin(o.Target(), Solid(40, 30, qRgb(9, 9, 9)), 2, 10, -5);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->size(), QSize(640, 360));
+    EXPECT_EQ(w->pc()->geometry(), QRect(190, 0, 450, 360));
+    EXPECT_EQ(w->ScaleEF()->text(), "2");
+    EXPECT_EQ(w->PosXEF()->text(), "10");
+    EXPECT_EQ(w->PosYEF()->text(), "-5");
+    EXPECT_EQ(w->pc()->OrgWidth(), 40);  // shown at once
+    EXPECT_FALSE(o.space->Background);
+    EXPECT_TRUE(w->UpdateTimer()->isActive());
+    EXPECT_EQ(w->UpdateTimer()->interval(), 800);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(o.space->Background); }, 2000));
+    EXPECT_EQ(w->RebuildCount(), 1);
+    const auto& bg = *o.space->Background;
+    EXPECT_EQ(bg.ScaleVector().X, 2);
+    EXPECT_EQ(bg.Position().X, 10);
+    EXPECT_EQ(bg.Position().Y, -5);
+    EXPECT_EQ(bg.Position().Z, 500);
+    // Three quick edits: one rebuild.
+    w->ScaleEF()->setText("3");
+    w->PosXEF()->setText("4");
+    w->PosYEF()->setText("5");
+    QTest::qWait(1100);
+    EXPECT_EQ(w->RebuildCount(), 2);
+    EXPECT_EQ(o.space->Background->Position().Y, 5);
+    // The arrows step their own field.
+    w->ScaleEF()->setText("1");
+    QTest::mouseClick(w->ScaleUD(2)->upButton(), Qt::LeftButton);
+    EXPECT_EQ(w->ScaleEF()->text(), "1.01");
+    w->PosXEF()->setText("0");
+    QTest::mouseClick(w->PosXUD(0)->downButton(), Qt::LeftButton);
+    EXPECT_EQ(w->PosXEF()->text(), "-10");
+    EXPECT_EQ(w->ScaleUD(1)->toolTip(), "Step 0.1");
+    EXPECT_EQ(w->PosYUD(0)->toolTip(), "Step 10");
+    // Closed before the delay is over: the view gets the edit too.
+    w->PosYEF()->setText("7");
+    Close();
+    EXPECT_EQ(o.space->Background->Position().Y, 7);
+    EXPECT_EQ(o.space->Background->Position().X, -10);
+    EXPECT_EQ(o.y, 7);
+    EXPECT_EQ(o.x, -10);
+    EXPECT_EQ(o.scale, 1.01);
+    EXPECT_EQ(o.picture.size(), QSize(40, 30));
+}
+
+TEST_F(BckWindow, FloorBoxWriteBackAndAClosedOpener) {
+    Opener a, b;
+    a.floor->Visible = false;
+    SimBckWindow* w = SimBckWindow::ShowBckWin(a.Target(), QImage(), 5, 5, 5);
+    EXPECT_FALSE(w->CheckBox1()->isChecked());  // starts from the floor
+    EXPECT_EQ(w->ScaleEF()->text(), "1");       // no picture: the numbers are ignored
+    QTest::mouseClick(w->CheckBox1(), Qt::LeftButton);
+    EXPECT_TRUE(a.floor->Visible);
+    QTest::mouseClick(w->CheckBox1(), Qt::LeftButton);
+    EXPECT_FALSE(a.floor->Visible);
+    EXPECT_TRUE(a.robot->Visible);
+    Close();
+    EXPECT_EQ(a.writes, 0);  // never had a picture
+    // Bound to the window that asked last; only that one gets the values.
+    SimBckWindow::ShowBckWin(a.Target(), Solid(4, 4, 0), 1, 0, 0);
+    SimBckWindow::ShowBckWin(b.Target(), Solid(6, 6, 0), 2, 0, 0);
+    Close();
+    EXPECT_EQ(a.writes, 0);
+    EXPECT_EQ(b.writes, 1);
+    EXPECT_EQ(b.picture.size(), QSize(6, 6));
+    // The opener closes first: nothing written, nothing built, no crash.
+    SimBckWindow::ShowBckWin(b.Target(), Solid(6, 6, 0), 3, 0, 0);
+    b.owner.reset();
+    QTest::mouseClick(SimBckWindow::Existing()->CheckBox1(), Qt::LeftButton);
+    Close();
+    EXPECT_EQ(b.writes, 1);
+}
+
+TEST_F(BckWindow, SaveWritesThePicture) {
+    Opener o;
+    QImage pic(5, 3, QImage::Format_RGB32);
+    for (int i = 0; i < 15; ++i) pic.setPixel(i % 5, i / 5, qRgb(i * 10, 255 - i, 7));
+    SimBckWindow* w = SimBckWindow::ShowBckWin(o.Target(), pic, 1, 0, 0);
+    const QString file = dir.filePath("saved.png");
+    platform::recordingChoosers().fileAnswers << file;
+    QTest::mouseClick(w->PushButton1(), Qt::LeftButton);
+    const QImage back(file);
+    ASSERT_FALSE(back.isNull());
+    EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), pic);
+    // A failed save says so and names the file.
+    platform::recordingChoosers().fileAnswers << dir.filePath("missing/saved.png");
+    w->PushButton1_Action();
+    ASSERT_EQ(Messages(), 1);
+    EXPECT_TRUE(static_cast<platform::RecordingUiSink&>(platform::UiSink::current()).messages.at(0).message.contains("missing/saved.png"));
+}
+
+TEST_F(BckWindow, PicturesAndOtherFilesFromTheOpenButton) {
+    Opener o;
+    SimBckWindow* w = SimBckWindow::ShowBckWin(o.Target(), QImage(), 1, 0, 0);
+    Open(QString());  // Cancel
+    EXPECT_FALSE(o.space->Background);
+    EXPECT_EQ(Messages(), 0);
+    const QString text = dir.filePath("notes.txt");
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a picture\n");
+    f.close();
+    Open(text);
+    EXPECT_EQ(Messages(), 1);
+    EXPECT_FALSE(o.space->Background);
+    EXPECT_EQ(w->pc()->OrgWidth(), 0);
+    const QString png = dir.filePath("still.png");
+    ASSERT_TRUE(Solid(30, 20, qRgb(200, 0, 0)).save(png));
+    Open(png);
+    EXPECT_EQ(w->pc()->OrgWidth(), 30);
+    EXPECT_EQ(w->pc()->File(), png);
+    ASSERT_TRUE(o.space->Background);
+    EXPECT_EQ(w->logic().mType, 0);
+    // A broken picture: a message, the old picture kept.
+    const QString broken = dir.filePath("broken.png");
+    QFile bf(broken);
+    ASSERT_TRUE(bf.open(QIODevice::WriteOnly));
+    bf.write("\x89PNG\r\n\x1a\n broken");
+    bf.close();
+    const auto before = o.space->Background;
+    Open(broken);
+    EXPECT_EQ(Messages(), 2);
+    EXPECT_EQ(o.space->Background, before);
+    EXPECT_EQ(w->logic().mPic.size(), QSize(30, 20));
+    QDir().mkpath(QStringLiteral(KV7_TEST_OUTPUT));
+    w->grab().save(QStringLiteral(KV7_TEST_OUTPUT "/background_window.png"));
+}
+
+TEST_F(BckWindow, MovieFramesFollowThePlayer) {
+    const QString gst = QStandardPaths::findExecutable(QStringLiteral("gst-launch-1.0"));
+    if (gst.isEmpty()) GTEST_SKIP() << "gst-launch-1.0 is not installed (scripts/install-deps.sh)";
+    const QString movie = dir.filePath("ball.avi");
+    QProcess make;
+    make.start(gst, {"-q", "videotestsrc", "num-buffers=50", "pattern=ball", "!",
+                     "video/x-raw,width=160,height=120,framerate=25/1", "!", "jpegenc", "!", "avimux", "!",
+                     "filesink", "location=" + movie});
+    ASSERT_TRUE(make.waitForFinished(30000));
+    ASSERT_TRUE(QFile::exists(movie));
+    Opener o;
+    SimBckWindow* w = SimBckWindow::ShowBckWin(o.Target(), QImage(), 1, 0, 0);
+    Open(movie);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->logic().mType == 1; }, 10000)) << "the movie did not load";
+    EXPECT_EQ(w->width(), w->mp()->x() + w->mp()->width());
+    EXPECT_EQ(w->height(), w->mp()->height() + 16);
+    EXPECT_EQ(w->mp()->x(), 190);
+    EXPECT_TRUE(w->mp()->isVisible());
+    EXPECT_FALSE(w->pc()->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->RebuildCount() == 1; }, 5000)) << "no first frame";
+    EXPECT_EQ(w->logic().mPic.size(), QSize(160, 120));
+    ASSERT_TRUE(o.space->Background);
+    // Paused: ten ticks, no rebuild.
+    QTest::qWait(10 * SimBckWindow::kCaptureTickMs + 50);
+    EXPECT_EQ(w->RebuildCount(), 1);
+    w->player()->setPosition(1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->RebuildCount() == 2; }, 5000)) << "no frame after the seek";
+    EXPECT_NEAR(w->logic().mMoviePos, 1000, 40);
+    QTest::qWait(10 * SimBckWindow::kCaptureTickMs);
+    EXPECT_EQ(w->RebuildCount(), 2);
+    EXPECT_EQ(o.space->Background->Trimesh(0)->picture->size(), QSize(160, 120));
+    w->grab().save(QStringLiteral(KV7_TEST_OUTPUT "/background_window_movie.png"));
+    // A picture stops the movie and the follower.
+    const QString png = dir.filePath("still.png");
+    ASSERT_TRUE(Solid(30, 20, qRgb(0, 0, 200)).save(png));
+    Open(png);
+    EXPECT_EQ(w->logic().mType, 0);
+    EXPECT_EQ(w->player()->playbackState(), QMediaPlayer::StoppedState);
+    EXPECT_TRUE(w->pc()->isVisible());
+    QTest::qWait(3 * SimBckWindow::kCaptureTickMs);
+    EXPECT_FALSE(w->CaptureTimer()->isActive());
+}
