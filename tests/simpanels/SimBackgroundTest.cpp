@@ -5,36 +5,10 @@
 #include <QObject>
 #include <cmath>
 
-#include "scene/Scene.h"
-#include "simpanels/SimBackground.h"
+#include "BackgroundOpener.h"
 
 using namespace simpanels;
 
-namespace {
-QImage Solid(int w, int h, QRgb c) {
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(c);
-    return img;
-}
-
-struct Opener {
-    std::unique_ptr<QObject> owner = std::make_unique<QObject>();
-    std::shared_ptr<scene::Space3D> space = std::make_shared<scene::Space3D>();
-    QImage picture;
-    double scale = 0, x = 0, y = 0;
-    int writes = 0;
-    BackgroundTarget Target() {
-        BackgroundTarget t;
-        t.owner = owner.get();
-        t.space = [this] { return space; };
-        t.writeBack = [this](const QImage& p, double s, double px, double py) {
-            picture = p, scale = s, x = px, y = py;
-            ++writes;
-        };
-        return t;
-    }
-};
-}  // namespace
 
 TEST(SimBackgroundTest, FieldTextsAndSteps) {
     struct Row { const char* text; double step; bool up; const char* result; };
@@ -81,7 +55,7 @@ TEST(SimBackgroundTest, BackgroundObjectIsTheTurnedScaledPicture) {
 }
 
 TEST(SimBackgroundTest, BuildsIntoTheOpenerOnlyWhileItLives) {
-    Opener o;
+    Opener o(false);
     SimBackground bg;
     bg.target = o.Target();
     EXPECT_FALSE(bg.SetToSimBack());  // no picture yet
@@ -102,8 +76,8 @@ TEST(SimBackgroundTest, BuildsIntoTheOpenerOnlyWhileItLives) {
     EXPECT_NE(o.space->Background, first);  // a new object each time
     // The floor is the first object of the view.
     EXPECT_FALSE(bg.FloorVisible().has_value());
-    auto floor = std::make_shared<scene::Object3D>();
-    auto robot = std::make_shared<scene::Object3D>();
+    const auto& floor = o.floor;
+    const auto& robot = o.robot;
     o.space->Objects()->Append(floor);
     o.space->Objects()->Append(robot);
     EXPECT_EQ(bg.FloorVisible(), true);

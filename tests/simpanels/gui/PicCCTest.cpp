@@ -7,16 +7,12 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "../BackgroundOpener.h"
 #include "simpanels/gui/PicCC.h"
 
 using namespace simpanels;
 
 namespace {
-QImage Solid(int w, int h, QRgb c) {
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(c);
-    return img;
-}
 void Save(QWidget& w, const char* name) {
     QDir().mkpath(QStringLiteral(KV7_TEST_OUTPUT));
     w.grab().save(QStringLiteral(KV7_TEST_OUTPUT "/") + QLatin1String(name));

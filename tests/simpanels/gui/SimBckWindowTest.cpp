@@ -18,6 +18,7 @@
 #include "app/gui/UpDownArrows.h"
 #include "platform/Choosers.h"
 #include "platform/UiSink.h"
+#include "../BackgroundOpener.h"
 #include "scene/Scene.h"
 #include "simpanels/gui/PicCC.h"
 #include "simpanels/gui/SimBckWindow.h"
@@ -25,37 +26,6 @@
 using namespace simpanels;
 
 namespace {
-QImage Solid(int w, int h, QRgb c) {
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(c);
-    return img;
-}
-
-// A code window's robot part as the background window sees it.
-struct Opener {
-    std::unique_ptr<QObject> owner = std::make_unique<QObject>();
-    std::shared_ptr<scene::Space3D> space = std::make_shared<scene::Space3D>();
-    std::shared_ptr<scene::Object3D> floor = std::make_shared<scene::Object3D>();
-    std::shared_ptr<scene::Object3D> robot = std::make_shared<scene::Object3D>();
-    QImage picture;
-    double scale = 0, x = 0, y = 0;
-    int writes = 0;
-    Opener() {
-        space->Objects()->Append(floor);
-        space->Objects()->Append(robot);
-    }
-    BackgroundTarget Target() {
-        BackgroundTarget t;
-        t.owner = owner.get();
-        t.space = [this] { return space; };
-        t.writeBack = [this](const QImage& p, double s, double px, double py) {
-            picture = p, scale = s, x = px, y = py;
-            ++writes;
-        };
-        return t;
-    }
-};
-
 class BckWindow : public ::testing::Test {
 protected:
     void SetUp() override {
