@@ -65,6 +65,22 @@ varying highp vec2 vUv;
 void main() { gl_FragColor = texture2D(uPicture, vUv); }
 )";
 
+// A program from its two shaders, the attributes at locations 0, 1, ...;
+// none when it does not link.
+QOpenGLShaderProgram* LinkedProgram(const char* vertex, const char* fragment,
+                                    std::initializer_list<const char*> attributes) {
+    auto* program = new QOpenGLShaderProgram;
+    program->addShaderFromSourceCode(QOpenGLShader::Vertex, vertex);
+    program->addShaderFromSourceCode(QOpenGLShader::Fragment, fragment);
+    int location = 0;
+    for (const char* a : attributes) program->bindAttributeLocation(a, location++);
+    if (!program->link()) {
+        delete program;
+        return nullptr;
+    }
+    return program;
+}
+
 QMatrix4x4 ToQt(const Matrix4& m) {
     QMatrix4x4 q;
     for (int r = 0; r < 4; ++r)
@@ -84,33 +100,11 @@ SceneRenderer::~SceneRenderer() {
 bool SceneRenderer::initialize() {
     if (mProgram) return true;
     initializeOpenGLFunctions();
-    mProgram = new QOpenGLShaderProgram;
-    mProgram->addShaderFromSourceCode(QOpenGLShader::Vertex, kVertex);
-    mProgram->addShaderFromSourceCode(QOpenGLShader::Fragment, kFragment);
-    mProgram->bindAttributeLocation("aPos", 0);
-    mProgram->bindAttributeLocation("aNormal", 1);
-    if (!mProgram->link()) {
-        delete mProgram;
-        mProgram = nullptr;
-        return false;
-    }
-    mBackgroundProgram = new QOpenGLShaderProgram;
-    mBackgroundProgram->addShaderFromSourceCode(QOpenGLShader::Vertex, kBackgroundVertex);
-    mBackgroundProgram->addShaderFromSourceCode(QOpenGLShader::Fragment, kBackgroundFragment);
-    mBackgroundProgram->bindAttributeLocation("aPos", 0);
-    if (!mBackgroundProgram->link()) {
-        delete mBackgroundProgram;
-        mBackgroundProgram = nullptr;
-    }
-    mPictureProgram = new QOpenGLShaderProgram;
-    mPictureProgram->addShaderFromSourceCode(QOpenGLShader::Vertex, kPictureVertex);
-    mPictureProgram->addShaderFromSourceCode(QOpenGLShader::Fragment, kPictureFragment);
-    mPictureProgram->bindAttributeLocation("aPos", 0);
-    mPictureProgram->bindAttributeLocation("aUv", 1);
-    if (!mPictureProgram->link()) {
-        delete mPictureProgram;
-        mPictureProgram = nullptr;
-    }
+    mProgram = LinkedProgram(kVertex, kFragment, {"aPos", "aNormal"});
+    if (!mProgram) return false;
+    // Without these the scene is still drawn, only without pictures.
+    mBackgroundProgram = LinkedProgram(kBackgroundVertex, kBackgroundFragment, {"aPos"});
+    mPictureProgram = LinkedProgram(kPictureVertex, kPictureFragment, {"aPos", "aUv"});
     return true;
 }
 
