@@ -1,6 +1,7 @@
 #include "app/gui/ProgramParts.h"
 
 #include "app/gui/App.h"
+#include "app/gui/PaletteWiring.h"
 #include "music/player/MusicBoxNotes.h"
 #include "cmdref/gui/RbCmdRfcWin.h"
 #include "codewindow/document/gui/CodeWindowHost.h"
@@ -80,7 +81,7 @@ void InstallProgramParts(App& app) {
         simpanels::SimBckWindow::ShowBckWin(target, picture, scale, x, y);
     };
     // The controller palette is the main window; the test window is its tool.
-    app.setPaletteFactory([] { return new TransmitWindow(); });
+    app.setPaletteFactory([] { return MakePalette(); });
     app.registerTool(QStringLiteral("ControllerTest"), [] { TestWindow::ShowWindow(); });
     app.registerTool(QStringLiteral("HelpShowCommandList"), [] { RbDB::OpenRbDBWindow(); });
     CodeWindowServices::instance().tools.commandList = [](CodeWindow&) { RbDB::OpenRbDBWindow(); };

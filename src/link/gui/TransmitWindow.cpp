@@ -1,7 +1,5 @@
 #include "link/gui/TransmitWindow.h"
 
-#include "codewindow/editing/gui/EngineServoLink.h"
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
@@ -17,8 +15,6 @@
 #include "app/core/dazaRorirUtil.h"
 #include "app/gui/App.h"
 #include "app/gui/MyPicBtnClass.h"
-#include "codewindow/document/gui/CodeWindow.h"
-#include "codewindow/document/gui/CodeWindowRegistry.h"
 #include "link/LinkBytes.h"
 #include "link/SerialLink.h"
 #include "link/TransmitEngine.h"
@@ -83,15 +79,7 @@ void runTool(const std::function<void()>& show) {
     else platform::Beep();
 }
 
-// A new code window whose document takes `roboType`.
-CodeWindow* newCodeWindow(int roboType) {
-    auto* w = new CodeWindow;
-    if (!w->OpenRoboDoc(QString(), roboType)) {
-        w->deleteLater();
-        return nullptr;
-    }
-    return w;
-}
+PaletteDocuments* documents() { return PaletteTools::instance().documents; }
 
 }  // namespace
 
@@ -109,10 +97,6 @@ TransmitWindow::TransmitWindow(SerialLink* link, std::unique_ptr<PortLister> lis
     : mLinkSettings(linktools::LinkSettingsOf(Pref())) {
     setObjectName(QStringLiteral("TransmitWindow"));
     mEngine = std::make_unique<TransmitEngine>(&mLinkSettings, link, std::move(lister));
-    // The editors' servo commands (read positions, send a MOVE line, motors
-    // on/off) go through this palette's engine.
-    mServoLink = std::make_unique<editing::EngineServoLink>(mEngine.get(), this);
-    editing::DefaultServoLink() = mServoLink.get();
 
     // The game-pad tools are looked up at each use: they may be installed
     // after the palette has opened.
@@ -147,7 +131,6 @@ TransmitWindow::TransmitWindow(SerialLink* link, std::unique_ptr<PortLister> lis
 }
 
 TransmitWindow::~TransmitWindow() {
-    if (editing::DefaultServoLink() == mServoLink.get()) editing::DefaultServoLink() = nullptr;
     mRelay->SwitchOff();
     if (gTw == this) gTw = nullptr;
     if (gPalette == this) gPalette = nullptr;
@@ -294,7 +277,8 @@ void TransmitWindow::showZeroWindow() {
 
 void TransmitWindow::NewBtn_Action() {
     try {
-        newCodeWindow(robo3D::gDefaultRoboType);
+        if (PaletteDocuments* d = documents()) d->NewDocument(robo3D::gDefaultRoboType);
+        else platform::Beep();
     } catch (...) {
         platform::Log::error(QStringLiteral("Action of NewBtn"), QStringLiteral("TransmitWindow"));
     }
@@ -307,7 +291,8 @@ void TransmitWindow::OpenBtn_Action() {
 }
 
 void TransmitWindow::openProgram(const QByteArray& code) {
-    if (CodeWindow* w = newCodeWindow(robo3D::gDefaultRoboType)) w->OpenObjectCode(code);
+    if (PaletteDocuments* d = documents()) d->OpenObjectCode(code, robo3D::gDefaultRoboType);
+    else platform::Beep();
 }
 
 void TransmitWindow::FoceClose_Action() {
@@ -432,7 +417,11 @@ void TransmitWindow::changeEvent(QEvent* e) {
 
 bool TransmitWindow::Event_CancelClose(bool appQuitting) {
     const bool refuse =
-        linktools::RefusePaletteClose(appQuitting, [] { return CodeWindowRegistry::instance().anyDirty(); });
+        linktools::RefusePaletteClose(appQuitting, [] {
+            // Without the code windows installed there is nothing to lose.
+            const PaletteDocuments* d = documents();
+            return d && d->AnyUnsaved();
+        });
     if (refuse) {
         platform::Beep();
         MsgDlg(0, QString(), QString(), QString(), kQuitCancel(), QString(), QString());

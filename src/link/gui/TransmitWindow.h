@@ -12,6 +12,7 @@
 #include "app/gui/MenuBar.h"
 #include "link/LinkSettings.h"
 #include "link/SerialLink.h"
+#include "link/gui/PaletteDocuments.h"
 #include "link/tools/PaletteLog.h"
 #include "link/tools/RemoteRelay.h"
 
@@ -34,12 +35,10 @@ struct PaletteTools {
     linktools::GamePadHooks gamePad;
     // The open dialog for documents; default: the application's.
     std::function<void()> openDocument;
+    // New and read-back documents, and the close guard's question.
+    PaletteDocuments* documents = nullptr;
     static PaletteTools& instance();
 };
-
-namespace editing {
-class EngineServoLink;
-}
 
 class TransmitWindow : public QMainWindow, public MenuTarget, public dazaRorirUtil::IControllerPalette {
     Q_OBJECT
@@ -119,7 +118,6 @@ private:
 
     LinkSettings mLinkSettings;
     std::unique_ptr<TransmitEngine> mEngine;
-    std::unique_ptr<editing::EngineServoLink> mServoLink;
     std::unique_ptr<linktools::RemoteRelay> mRelay;
     linktools::TrafficLog mLog;
     quint64 mLoggedExchange = 0;

@@ -21,6 +21,7 @@
 #include "app/core/ControllerPalette.h"
 #include "app/core/PreferClass.h"
 #include "app/gui/MyPicBtnClass.h"
+#include "app/gui/PaletteWiring.h"
 #include "codewindow/document/gui/CodeWindow.h"
 #include "codewindow/document/gui/CodeWindowRegistry.h"
 #include "compiler/frontend/rbDataClass.h"
@@ -57,6 +58,7 @@ protected:
         robo3D::Init();
         robo3D::gDefaultRoboType = 0;
         platform::recordingUiSink().reset();
+        PaletteTools::instance().documents = &TheCodeWindowOpener();  // as the program installs it
         palette = std::make_unique<TransmitWindow>();
         palette->engine().setReplyTimeout(3000);
         palette->engine().setDirectCommandInterval(10);
@@ -66,6 +68,7 @@ protected:
         for (CodeWindow* w : CodeWindowRegistry::instance().open()) delete w;
         if (CntlrInfoWindow* d = CntlrInfoWindow::current()) delete d;
         palette.reset();
+        PaletteTools::instance().documents = nullptr;
         dazaRorirUtil::setModel3DPrefs(nullptr);
     }
     static platform::RecordingUiSink& sink() { return platform::recordingUiSink(); }

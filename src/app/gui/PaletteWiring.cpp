@@ -1,0 +1,51 @@
+#include "app/gui/PaletteWiring.h"
+
+#include "codewindow/document/gui/CodeWindow.h"
+#include "codewindow/document/gui/CodeWindowRegistry.h"
+#include "codewindow/editing/ServoLink.h"
+#include "codewindow/editing/gui/EngineServoLink.h"
+#include "link/TransmitEngine.h"
+#include "link/gui/TransmitWindow.h"
+
+
+namespace {
+
+// A new code window whose document takes `roboType`.
+CodeWindow* newCodeWindow(int roboType) {
+    auto* w = new CodeWindow;
+    if (!w->OpenRoboDoc(QString(), roboType)) {
+        w->deleteLater();
+        return nullptr;
+    }
+    return w;
+}
+
+}  // namespace
+
+bool CodeWindowOpener::NewDocument(int roboType) { return newCodeWindow(roboType) != nullptr; }
+
+bool CodeWindowOpener::OpenObjectCode(const QByteArray& code, int roboType) {
+    CodeWindow* w = newCodeWindow(roboType);
+    if (!w) return false;
+    w->OpenObjectCode(code);
+    return true;
+}
+
+bool CodeWindowOpener::AnyUnsaved() const { return CodeWindowRegistry::instance().anyDirty(); }
+
+CodeWindowOpener& TheCodeWindowOpener() {
+    static CodeWindowOpener opener;
+    return opener;
+}
+
+TransmitWindow* MakePalette() {
+    PaletteTools::instance().documents = &TheCodeWindowOpener();
+    auto* palette = new TransmitWindow();
+    // A child of the engine: it goes with the engine it talks to.
+    auto* servo = new editing::EngineServoLink(&palette->engine(), &palette->engine());
+    editing::DefaultServoLink() = servo;
+    QObject::connect(servo, &QObject::destroyed, [servo] {
+        if (editing::DefaultServoLink() == servo) editing::DefaultServoLink() = nullptr;
+    });
+    return palette;
+}

@@ -1,0 +1,95 @@
+// The command engine: replies that do not come (time-outs, the stalled
+// memory read pushed on) and a line that fails.
+#include "link/TransmitEngine.h"
+
+#include "app/core/dazaRorirUtil.h"
+#include "link/LinkBytes.h"
+#include "link/TransmitNames.h"
+#include "platform/Localization.h"
+#include "platform/UiSink.h"
+
+using namespace dazaRorirUtil;
+using namespace transmit;
+
+QString TransmitEngine::commandTitle() const {
+    const QByteArray& c = mZelCmd;
+    if (c == cSRAM_READ) return QStringLiteral("SRAM read");
+    if (c == cSRAM_WRITE) return QStringLiteral("SRAM write");
+    if (c == cINTROM_READ) return QStringLiteral("internal EEPROM read");
+    if (c == cINTROM_WRITE) return QStringLiteral("internal EEPROM write");
+    if (c == cEXTROM_READ) return QStringLiteral("external EEPROM read");
+    if (c == cEXTROM_WRITE) return QStringLiteral("external EEPROM write");
+    if (c == kSramChecksum || c == kProgramInformation) return QString::fromLatin1(kInformation);
+    if (c.startsWith(kWirelessPrefix)) return QString::fromLatin1(c.mid(kWirelessPrefix.size()));
+    return QString::fromLatin1(c);
+}
+
+void TransmitEngine::onReplyTimeout() {
+    if (mZelCmd == kSendString && State(mZelId) == ExchangeState::Running) {
+        const QString message =
+            KV7_TEXT("TransmitWindow.kNoReplyTo", "The controller does not answer %1.").arg(commandTitle());
+        if (mQuietStringTimeout) {
+            finishExchange(false, message);
+            return;
+        }
+        fail(message, true);
+        return;
+    }
+    if (mZelCmd.isEmpty() || mFrame == Frame::None) return;
+    if (mStackCheckType == 1 && isMemoryRead(mZelCmd) && mLastWrite.size() == 1 && mRetries < mRetryLimit) {
+        emit diagnostic(QStringLiteral("no reply, %1 sent again (%2 of %3)")
+                            .arg(HexStr(mLastWrite))
+                            .arg(mRetries + 1)
+                            .arg(mRetryLimit));
+        resendLast();
+        return;
+    }
+    QString message;
+    if (mFrame == Frame::ModemLine) {
+        message = KV7_TEXT("TransmitWindow.kNoModemReply", "The BlueSMiRF modem does not answer.");
+        if (mBlockNo > 0) message = uploadFailure(message);
+    } else if (mBlockNo > 0 && !mBlockAnswered) {
+        message = uploadFailure(KV7_TEXT("TransmitWindow.kNoBlockReply", "the controller did not answer block %1 of %2.")
+                                    .arg(mBlockNo)
+                                    .arg(mBlockCount));
+    } else {
+        message = KV7_TEXT("TransmitWindow.kNoReplyTo", "The controller does not answer %1.").arg(commandTitle());
+    }
+    fail(message, true);
+}
+
+void TransmitEngine::Receive_RAM_READWRITE(const QByteArray&) {
+    if (!isMemoryRead(mZelCmd) || mFrame == Frame::None || mLastWrite.size() != 1) return;
+    if (mRetries >= mRetryLimit) {
+        fail(KV7_TEXT("TransmitWindow.kNoReplyTo", "The controller does not answer %1.").arg(commandTitle()), true);
+        return;
+    }
+    resendLast();
+}
+
+void TransmitEngine::resendLast() {
+    ++mRetries;
+    // Whether the byte or its reply was lost cannot be told apart: the byte
+    // read in this exchange is not trusted, the address is read once more.
+    mByteResent = true;
+    writeOut(mLastWrite, mFrame);
+}
+
+void TransmitEngine::onLineFailed(const QString& detail) {
+    emit diagnostic(QStringLiteral("line failed: ") + detail);
+    const QString message = KV7_TEXT("TransmitWindow.kエラーが起きました", "Error...") + QStringLiteral(" ") +
+                            KV7_TEXT("TransmitWindow.kLineLost", "The connection to the controller was lost.");
+    if (!mZelCmd.isEmpty() && State(mZelId) == ExchangeState::Running) {
+        if (mBlockNo > 0 && !mBlockAnswered)
+            fail(uploadFailure(KV7_TEXT("TransmitWindow.kLineLostAtBlock",
+                                        "the connection to the controller was lost at block %1 of %2.")
+                                   .arg(mBlockNo)
+                                   .arg(mBlockCount)));
+        else
+            fail(message);
+        return;
+    }
+    platform::Beep();
+    RbPortClose(true);
+    SetMsg(message);
+}
