@@ -3,6 +3,7 @@
 // its partner or target record, the label table filled. Execution then never
 // searches. Lookups replace the scans of the original walk where they find
 // the same record (the first one in the scan's direction).
+#include <algorithm>
 #include <map>
 
 #include "player/PlayerExecutor.h"
