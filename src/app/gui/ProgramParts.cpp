@@ -6,8 +6,10 @@
 #include "cmdref/gui/RbCmdRfcWin.h"
 #include "codewindow/document/gui/CodeWindowHost.h"
 #include "codewindow/document/gui/CodeWindowServices.h"
+#include "codewindow/document/gui/CodeWindow.h"
 #include "codewindow/robotview/gui/RobotViewHooks.h"
 #include "codewindow/robotview/gui/RobotViewPane.h"
+#include "compiler/frontend/rbDataClass.h"
 #include "decompiler/VorplexMotion.h"
 #include "link/gui/TestWindow.h"
 #include "link/gui/TransmitWindow.h"
@@ -21,6 +23,8 @@
 #include "servosetup/gui/ServoProgramWindow.h"
 
 #include <QCheckBox>
+#include <QListWidget>
+#include <QPointer>
 #include <QLabel>
 #include <QSlider>
 
@@ -54,6 +58,30 @@ void InstallSimulatedPorts() {
     sim.showTxText = [](const QString& text) { SrcPlayerDefaultWindow::Instance()->TxST()->setText(text); };
     sim.showSpeechRecognition = [] { simpanels::KVSpeechRecogWindow::Instance(); };
 }
+
+// Play checks the source first; the run then uses the window's result list
+// and the transmit block of that check.
+void InstallSourcePlayer() {
+    auto& tools = CodeWindowServices::instance().tools;
+    tools.playSource = [](CodeWindow& w) {
+        if (!w.RobotPane) return;
+        QPointer<CodeWindow> win(&w);
+        robotview::RobotViewPane& pane = *w.RobotPane;
+        pane.clearResults = [win] {
+            if (win) win->InfoLBClear();
+        };
+        pane.showResultRows = [win](const QStringList& rows) {
+            if (win) win->InfoLB->addItems(rows);
+        };
+        pane.simHost().transmitBlock = [win] { return win ? win->Data().mTrs : QByteArray(); };
+        w.DoCheck([win] {
+            if (win && win->RobotPane) win->RobotPane->Play(win->Data().mErrBoo);
+        });
+    };
+    tools.stopSource = [](CodeWindow& w) {
+        if (w.RobotPane) w.RobotPane->SrcPlyStop();
+    };
+}
 }  // namespace
 
 void InstallProgramParts(App& app) {
@@ -80,6 +108,7 @@ void InstallProgramParts(App& app) {
         };
         simpanels::SimBckWindow::ShowBckWin(target, picture, scale, x, y);
     };
+    InstallSourcePlayer();
     // The controller palette is the main window; the test window is its tool.
     app.setPaletteFactory([] { return MakePalette(); });
     app.registerTool(QStringLiteral("ControllerTest"), [] { TestWindow::ShowWindow(); });

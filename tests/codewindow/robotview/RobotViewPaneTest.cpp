@@ -12,12 +12,14 @@
 #include "codewindow/robotview/gui/RobotViewHooks.h"
 #include "codewindow/robotview/gui/RobotViewPane.h"
 #include "platform/Log.h"
+#include "player/gui/LCDWindow.h"
 #include "platform/UiSink.h"
 #include "scene/Picking.h"
 #include "scene/gl/SceneView.h"
 
 #include <QBuffer>
 #include <QLabel>
+#include <QListWidget>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -355,6 +357,48 @@ TEST_F(RobotPaneTest, DroppedTextsAndPicturesPoseTheModel) {
         EXPECT_DOUBLE_EQ(Joint(r.joint), r.value < 0 ? before : r.value) << r.what;
     }
     EXPECT_TRUE(platform::Log::lines().isEmpty()) << platform::Log::lines().join('\n').toStdString();
+}
+
+TEST_F(RobotPaneTest, RunPausedAtLineTwelveWithItsVariablesAndTheLcd) {
+    QStringList lines{"DIM COUNT AS BYTE", "DIM B AS INTEGER", "COUNT = 12", "B = -3", "LCDINIT", "LOCATE 3,1",
+                      "PRINT \"AB\""};
+    while (lines.size() < 11) lines << QStringLiteral("DELAY 1");
+    lines << QStringLiteral("STOP") << QStringLiteral("END");
+    window->SetEditorText(lines.join(QLatin1Char('\r')));
+    pane->clearResults = [this] { window->InfoLBClear(); };
+    pane->showResultRows = [this](const QStringList& rows) { window->InfoLB->addItems(rows); };
+    EXPECT_TRUE(pane->SrcPlayCV->isVisible());
+    EXPECT_FALSE(pane->SrcStepCV->isVisible());
+
+    pane->Play(true);  // the check failed: nothing changes
+    EXPECT_TRUE(pane->SrcPlayCV->isVisible());
+    EXPECT_EQ(pane->simulation().player().mStatus, 0);
+
+    pane->Play(false);
+    EXPECT_FALSE(pane->SrcPlayCV->isVisible());
+    EXPECT_TRUE(pane->SrcPauseCV->isVisible());
+    EXPECT_TRUE(pane->SrcStepCV->isVisible());
+    EXPECT_EQ(pane->SrcPauseCV->toolTip(), "Pause");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->SrcUnpauseCV->isVisible(); }, 5000));
+    EXPECT_EQ(pane->SrcUnpauseCV->toolTip(), "Unpause...");
+    EXPECT_EQ(window->DataEF->selectedText(), "STOP");
+    EXPECT_EQ(window->DataEF->lineAt(window->DataEF->selStart()), 11) << "source line 12";
+    QStringList rows;
+    for (int i = 0; i < window->InfoLB->count(); ++i) rows << window->InfoLB->item(i)->text();
+    EXPECT_EQ(rows, QStringList({"COUNT=12", "B=-3"}));
+    const QStringList lcd = LCDWindow::Shared()->Buffer().Rows();
+    EXPECT_EQ(lcd, QStringList({"", "   AB"}));
+    QTest::qWait(100);
+    Save(window->grab().toImage(), "robotview-paused.png");
+    Save(LCDWindow::Shared()->grab().toImage(), "robotview-lcd.png");
+
+    emit pane->SrcUnpauseCV->Action();
+    EXPECT_TRUE(pane->SrcPauseCV->isVisible());
+    EXPECT_EQ(window->InfoLB->count(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->SrcPlayCV->isVisible(); }, 5000)) << "END stops the run";
+    EXPECT_FALSE(pane->SrcStopCV->isEnabled());
+    EXPECT_FALSE(pane->SrcStepCV->isVisible());
+    LCDWindow::Shared()->close();
 }
 
 }  // namespace

@@ -129,6 +129,7 @@ void CodeWindow::buildForm() {
     WindowSplitter3->setStretchFactor(0, 1);
     WindowSplitter3->setStretchFactor(1, 0);
     RobotPane = new robotview::RobotViewPane(SpaceFrame, DataEF, ZeroBtn);
+    RobotPane->attachPlayButtons(SrcPlayCV, SrcStopCV);
     connect(RobotPane, &robotview::RobotViewPane::roboTypeChanged, this, [this](int type) {
         mRoboType = type;
         DataEF->setRoboType(type);

@@ -21,6 +21,7 @@
 #include "model3d/robo3D.h"
 #include "platform/Log.h"
 #include "platform/UiSink.h"
+#include "player/gui/LCDWindow.h"
 #include "scene/Picking.h"
 #include "scene/gl/OffscreenRenderer.h"
 #include "scene/gl/SceneView.h"
@@ -121,6 +122,36 @@ RobotViewPane::RobotViewPane(QFrame* spaceFrame, editing::SourceEditor* editor, 
         if (const auto& set = RobotViewHooks::instance().simTools.setAdSlider) set(port, value);
     };
 
+    SrcPlyTimer.setTimerType(Qt::PreciseTimer);
+    connect(&SrcPlyTimer, &QTimer::timeout, this, [this] { mSim.player().Event_Action(); });
+    mSim.player().TimerChanged = [this] { followPlayerTimer(); };
+    mSim.showButtons = [this](const SimulationControl::Buttons& b) { showPlayButtons(b); };
+    mSim.clearResults = [this] {
+        if (clearResults) clearResults();
+    };
+    mSim.showVariables = [this](const QStringList& rows) {
+        if (showResultRows) showResultRows(rows);
+    };
+    mSim.showPauseLine = [this](int line) {
+        // The player counts source lines from 1, the editor from 0.
+        if (!mEditor || line < 1) return;
+        const int l = line - 1;
+        mEditor->setFirstVisibleLine(qMax(0, l - 5));
+        const int start = mEditor->lineStart(l);
+        const QString text = mEditor->text().mid(start, 300);
+        const int end = text.indexOf(QLatin1Char('\r'));
+        mEditor->setSelection(start, end < 0 ? int(text.size()) : end);
+    };
+    mSim.showErrorMessage = [](const QString& text) {
+        platform::MessageRequest r;
+        r.icon = 2;
+        r.message = text;
+        platform::UiSink::current().message(r);
+    };
+    mSim.lcdClear = [] { LCDWindow::Shared()->DeleteAllRows(); };
+    mSim.lcdLocate = [](int x, int y) { LCDWindow::Shared()->SetLocation(x, y); };
+    mSim.lcdPrint = [](const QString& text) { LCDWindow::Shared()->PrintData(text); };
+
     PoseTimer.setSingleShot(true);
     PoseTimer.setInterval(kPoseTimerMs);
     connect(&PoseTimer, &QTimer::timeout, this, [this] {
@@ -137,8 +168,55 @@ RobotViewPane::RobotViewPane(QFrame* spaceFrame, editing::SourceEditor* editor, 
     mLogic.Open();
 }
 
-// The filter on the zero-point button goes with the pane by itself.
-RobotViewPane::~RobotViewPane() = default;
+// The filter on the zero-point button goes with the pane by itself; a
+// closing window stops its program.
+RobotViewPane::~RobotViewPane() {
+    mSim.player().TimerChanged = {};
+    mSim.player().Stop();
+}
+
+void RobotViewPane::attachPlayButtons(MyPicBtnClass* play, MyPicBtnClass* stop) {
+    using namespace CodeWindowText;
+    SrcPlayCV = play;
+    SrcStopCV = stop;
+    if (!play || !stop) return;
+    QWidget* strip = play->parentWidget();
+    SrcPauseCV = MakePicBtn(strip, QStringLiteral("PauseBtn"), play->geometry(), kPlayerStartSource());
+    SrcUnpauseCV = MakePicBtn(strip, QStringLiteral("RunAppSimPauseBtn"), play->geometry(), kPlayerStartSource());
+    SrcStepCV = MakePicBtn(strip, QStringLiteral("StepOver-small"), QRect(430, 16, 16, 16), kStepSourcePlayer());
+    connect(SrcPauseCV, &MyPicBtnClass::Action, this, [this] { mSim.SrcPlyPause(); });
+    connect(SrcUnpauseCV, &MyPicBtnClass::Action, this, [this] { mSim.Resume(); });
+    connect(SrcStepCV, &MyPicBtnClass::Action, this, [this] { mSim.Step(); });
+    showPlayButtons(mSim.buttons());
+}
+
+void RobotViewPane::showPlayButtons(const SimulationControl::Buttons& b) {
+    if (!SrcPlayCV) return;
+    SrcStopCV->SetEnable(b.stopEnabled);
+    SrcStepCV->SetEnable(b.stepEnabled);
+    SrcPlayCV->setVisible(b.playVisible);
+    SrcPauseCV->setVisible(b.pauseVisible);
+    SrcUnpauseCV->setVisible(b.unpauseVisible);
+    SrcStepCV->setVisible(b.stepVisible);
+    for (MyPicBtnClass* btn : {SrcPlayCV, SrcPauseCV, SrcUnpauseCV}) btn->setToolTip(b.helpTag);
+}
+
+// The player keeps its own period and mode; the window's timer follows them.
+void RobotViewPane::followPlayerTimer() {
+    auto& p = mSim.player();
+    if (p.Mode == rbSrcPlayerClass::TimerMode::Off) {
+        SrcPlyTimer.stop();
+        return;
+    }
+    SrcPlyTimer.setSingleShot(p.Mode == rbSrcPlayerClass::TimerMode::Single);
+    SrcPlyTimer.start(p.Period);
+}
+
+void RobotViewPane::Play(bool checkFailed) {
+    if (!mEditor) return;
+    mHost.tools = RobotViewHooks::instance().simTools;
+    mSim.Play(checkFailed, mEditor->text());
+}
 
 QToolButton* RobotViewPane::menuButton(const QString& caption, const QString& helpTag) {
     auto* b = new QToolButton(mRow);

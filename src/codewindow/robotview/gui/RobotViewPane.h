@@ -13,6 +13,8 @@
 
 #include "codewindow/robotview/MousePosing.h"
 #include "codewindow/robotview/RobotView.h"
+#include "codewindow/robotview/SimHost.h"
+#include "codewindow/robotview/SimulationControl.h"
 
 class MyPicBtnClass;
 class QFrame;
@@ -60,6 +62,27 @@ public:
     // Whether the window's program runs (the touch sensor acts only then).
     std::function<bool()> playerRunning;
 
+    // --- running the source on the model ---
+    // The toolbar's play and stop buttons; the pause, unpause and step
+    // buttons are made beside them.
+    void attachPlayButtons(MyPicBtnClass* play, MyPicBtnClass* stop);
+    // Play once the window's check has run.
+    void Play(bool checkFailed);
+    void SrcPlyStop() { mSim.SrcPlyStop(); }
+    void SetSimVarVal(int value, int index) { mSim.SetSimVarVal(value, index); }
+    SimulationControl& simulation() { return mSim; }
+    SimHost& simHost() { return mHost; }
+    // The window's result list and its transmit block, for the run.
+    std::function<void()> clearResults;
+    std::function<void(const QStringList& rows)> showResultRows;
+
+    MyPicBtnClass* SrcPlayCV = nullptr;
+    MyPicBtnClass* SrcPauseCV = nullptr;
+    MyPicBtnClass* SrcUnpauseCV = nullptr;
+    MyPicBtnClass* SrcStepCV = nullptr;
+    MyPicBtnClass* SrcStopCV = nullptr;
+    QTimer SrcPlyTimer;
+
     // --- the background window's values ---
     QImage mBckPicPic;
     double mBckPicScale = 0;
@@ -100,6 +123,10 @@ private:
 
     RobotView mLogic;
     RoboSpaceMouse mMouse{mLogic};
+    SimHost mHost{mLogic};
+    SimulationControl mSim{mLogic, mHost};
+    void showPlayButtons(const SimulationControl::Buttons& b);
+    void followPlayerTimer();
     bool mPressAccepted = false;
     editing::SourceEditor* mEditor;
     scene::SceneView* mRoboSpace = nullptr;
