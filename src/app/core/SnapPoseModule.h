@@ -1,22 +1,53 @@
 #pragma once
-// What the program shell needs of the pose snapshots: the snapshot folder,
-// set at start-up, which the File menu shows. The snapshot tools add their
-// own defaults and settings file through setSettingsReader.
+// Settings of the pose snapshots: the snapshot folder, the JPEG quality and
+// the look of the caption the naming dialog draws, kept in
+// Preferences/"Tavisk Utilities"/"KV7Snap"/"KV7Snap.prf" (twelve key and
+// value line pairs). Start-up, the preferences window, the naming dialog
+// and the snapshot export read and set them.
+#include <QObject>
+#include <QPointer>
 #include <QString>
-#include <functional>
 
 namespace SnapPoseModule {
 
-// The snapshot folder; empty until InitSnapPose found one.
-extern QString gSnapPoseFolder;
+extern bool gSnapPoseBold;
+extern bool gSnapPoseItalic;
+extern bool gSnapPoseUnderline;
+extern QString gSnapPoseTextFont;
+extern int gSnapPoseTextSize;
+extern quint32 gSnapPoseTextColor;  // 0xRRGGBB
+extern int gSnapPosePicSize;
+extern int gSnapPoseDrawWidth;
+extern int gSnapPoseX;
+extern int gSnapPoseY;
+extern QString gSnapPoseFolder;  // empty: none set (a typed path may name nothing)
+extern int gSnapPoseQuality;
+extern QString gSnapPrefer;      // the settings file, worked out on every read and write
+// The open snapshot list window; cleared by the window when it closes.
+extern QPointer<QObject> gSnaplistWindow;
 
-// Takes the folder "KV7Snap" in the user's Pictures folder as the snapshot
-// folder and creates it, then runs the installed settings reader. A failure
-// goes to the caller. Called once, by the start-up before the splash window.
+// The defaults, the default folder, then the settings file. Called once by
+// the start-up before the splash window.
 void InitSnapPose();
-void setSettingsReader(std::function<void()> read);
+// Pictures/"KV7Snap", created when missing, as the snapshot folder.
+void InitSnapPoseFolder();
+// Preferences/"Tavisk Utilities"/"KV7Snap", each level created; empty when
+// any step fails (no other folder is taken instead).
+QString GetSnapPreferFolder();
+// Applies the settings file, or writes one with the values in memory when
+// there is none. Values out of range are clamped.
+void ReadPrefer();
+// The 24 lines from the values in memory. False when the file could not be
+// written (the error log says why); the values in memory stay.
+bool WritePrefer();
 
-// The snapshot folder, created when missing; empty when none is set.
+bool StrToBool(const QString& text);  // "1", "true" or "Yes", any letter case
+QString BoolToStr(bool value);
+quint32 StrToColor(const QString& text);  // "r/g/b"
+QString ColorToStr(quint32 color);
+
+// The snapshot folder for "Show Snapshot Folder...", created when missing;
+// empty unless it is a folder.
 QString SnapshotFolderToShow();
 
 }  // namespace SnapPoseModule

@@ -1,6 +1,7 @@
 #include "codewindow/editing/PictureText.h"
 
 #include "platform/TextEncoding.h"
+#include "snapshots/jpeg/JPEGClass.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -26,25 +27,23 @@ quint32 rd32(const uchar* p, bool le) {
 }  // namespace
 
 PictureText JpegComment(const QByteArray& bytes) {
-    const auto* d = reinterpret_cast<const uchar*>(bytes.constData());
-    const qsizetype n = bytes.size();
-    if (n < 2 || d[0] != 0xFF || d[1] != 0xD8) return fail("not a JPEG file");
-    qsizetype i = 2;
-    while (true) {
-        if (i >= n) return fail("JPEG file ends inside its markers");
-        if (d[i] != 0xFF) return fail("JPEG marker expected");
-        while (i < n && d[i] == 0xFF) ++i;  // fill bytes
-        if (i >= n) return fail("JPEG file ends inside its markers");
-        const uchar m = d[i++];
-        if (m == 0xD9 || m == 0xDA) return {true, {}, {}};  // end of image, start of scan: no comment before it
-        if (m == 0x01 || (m >= 0xD0 && m <= 0xD7)) continue;  // markers without a length
-        if (n - i < 2) return fail("JPEG segment length missing");
-        const qsizetype len = qsizetype(d[i]) << 8 | d[i + 1];
-        if (len < 2) return fail("JPEG segment length too small");
-        if (len > n - i) return fail("JPEG segment runs past the end of the file");
-        if (m == 0xFE) return {true, decodeText(bytes.mid(i + 2, len - 2)), {}};
-        i += len;
+    const JPEGClass jpeg(bytes);
+    const QByteArray comment = jpeg.GetComment();
+    if (!comment.isEmpty()) return {true, decodeText(comment), {}};
+    if (jpeg.HasShortLength()) return fail("JPEG segment length too small");
+    const qint64 at = jpeg.ParseEndOffset();
+    switch (jpeg.HowParseEnded()) {
+    case JPEGClass::ParseEnd::EndOfImage: return {true, {}, {}};
+    case JPEGClass::ParseEnd::NoSOI: return fail("not a JPEG file");
+    case JPEGClass::ParseEnd::DataEndsInSegment: return fail("JPEG segment runs past the end of the file");
+    case JPEGClass::ParseEnd::NoMarkerAt: break;
     }
+    // Where no segment starts: the end of the data, a marker without its
+    // length bytes, or bytes that are no marker at all.
+    const qint64 n = bytes.size();
+    if (at >= n || (at + 1 == n && quint8(bytes[at]) == 0xFF)) return fail("JPEG file ends inside its markers");
+    if (quint8(bytes[at]) != 0xFF || quint8(bytes[at + 1]) == 0x00) return fail("JPEG marker expected");
+    return fail("JPEG segment length missing");
 }
 
 PictureText TiffPageText(const QByteArray& bytes) {

@@ -13,7 +13,8 @@ struct PictureText {
     QString error;     // why it could not be read
 };
 
-// The first COM segment's text; segments are walked up to the start of scan.
+// The first COM segment's text, read by the snapshots' JPEGClass; a COM cut
+// short by the end of the bytes gives none.
 PictureText JpegComment(const QByteArray& bytes);
 // The first IFD's PageName (285), or its ImageDescription (270) when the page
 // name is empty or missing. Both byte orders.
