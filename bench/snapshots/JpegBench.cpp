@@ -6,13 +6,7 @@
 
 namespace {
 
-QByteArray Seg(int code, const QByteArray& payload) {
-    QByteArray b("\xFF", 1);
-    b += char(code);
-    b += char((payload.size() + 2) >> 8);
-    b += char((payload.size() + 2) & 0xFF);
-    return b + payload;
-}
+QByteArray Seg(int code, const QByteArray& payload) { return JPEGMarkerModule::MakeSegment(quint8(code), payload); }
 
 // SOI, APP0, COM, tables, then 1 MiB of scan data with stuffed bytes and a
 // restart marker every 4 KiB, then EOI.

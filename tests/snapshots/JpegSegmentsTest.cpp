@@ -11,14 +11,7 @@ namespace {
 
 QByteArray Hex(const char* hex) { return QByteArray::fromHex(hex); }
 
-// A length-carrying segment: FF code, big-endian length + 2, payload.
-QByteArray Seg(int code, const QByteArray& payload) {
-    QByteArray b("\xFF", 1);
-    b += char(code);
-    b += char((payload.size() + 2) >> 8);
-    b += char((payload.size() + 2) & 0xFF);
-    return b + payload;
-}
+QByteArray Seg(int code, const QByteArray& payload) { return JPEGMarkerModule::MakeSegment(quint8(code), payload); }
 
 const QByteArray kSOI = Hex("FFD8"), kEOI = Hex("FFD9");
 const QByteArray kScan = Seg(0xDA, Hex("0001")) + Hex("1234FF0056");  // FF 00 is a stuffed byte

@@ -26,6 +26,8 @@ QByteArray CutAtCharacter(const QByteArray& text, qsizetype limit) {
     return text.left(end);
 }
 
+QString CommentDescription() { return QString::fromUtf8("コメント・マーカー"); }
+
 struct MarkerInfo {
     quint8 code;
     const char* name;
@@ -90,7 +92,7 @@ void JPEGClass::SetMarkerInfo() {
         m.mDesc.clear();
         if (m.mID == kCOM) {
             m.mName = QStringLiteral("COM");
-            m.mDesc = KV7_TEXT("JPEGClass.kCommentMarker", "Comment marker");
+            m.mDesc = CommentDescription();
         } else if (IsAPPn(m.mID)) {
             m.mName = QStringLiteral("APP%1").arg(m.mID - 0xE0);
             m.mDesc = KV7_TEXT("JPEGClass.kAppMarker", "Application data");
@@ -156,17 +158,13 @@ bool JPEGClass::SetComment(const QByteArray& text) {
         mMarker.insert(mMarker.begin() + i, JPEGMarkerClass());
     }
     const QByteArray stored = CutAtCharacter(text, kMaxCommentBytes);
-    const int n = int(stored.size());
     JPEGMarkerClass& m = mMarker[size_t(i)];
-    m.mData = QByteArray("\xFF\xFE", 2);
-    m.mData += char((n + 2) >> 8);
-    m.mData += char((n + 2) & 0xFF);
-    m.mData += stored;
+    m.mData = JPEGMarkerModule::MakeSegment(kCOM, stored);
     m.mDel = false;
     m.mID = kCOM;
-    m.mLen = n + 4;
+    m.mLen = m.mData.size();
     m.mName = QStringLiteral("COM");
-    m.mDesc = KV7_TEXT("JPEGClass.kCommentMarker", "Comment marker");
+    m.mDesc = CommentDescription();
     ResetMarkerPosition();
     return stored.size() == text.size();
 }

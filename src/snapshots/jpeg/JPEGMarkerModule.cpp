@@ -41,4 +41,15 @@ std::optional<JPEGMarkerClass> PickupJPEGMarker(const QByteArray& data, qint64& 
     return m;
 }
 
+QByteArray MakeSegment(quint8 code, const QByteArray& payload) {
+    const qsizetype length = payload.size() + 2;
+    QByteArray b;
+    b.reserve(length + 2);
+    b += char(0xFF);
+    b += char(code);
+    b += char(length >> 8 & 0xFF);
+    b += char(length & 0xFF);
+    return b + payload;
+}
+
 }  // namespace JPEGMarkerModule

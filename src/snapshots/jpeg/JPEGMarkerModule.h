@@ -30,4 +30,8 @@ qint64 FindJPEGMarker(const QByteArray& data, qint64 start, quint8 code);
 // data when none follows; a length that reaches past the end is cut there.
 std::optional<JPEGMarkerClass> PickupJPEGMarker(const QByteArray& data, qint64& pos);
 
+// A length-carrying segment: 0xFF, code, the big-endian length (payload
+// plus its own two bytes), payload. The payload must fit (65533 bytes).
+QByteArray MakeSegment(quint8 code, const QByteArray& payload);
+
 }  // namespace JPEGMarkerModule
