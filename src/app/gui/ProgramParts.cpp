@@ -4,7 +4,10 @@
 #include "app/gui/PaletteWiring.h"
 #include "music/player/MusicBoxNotes.h"
 #include "cmdref/gui/RbCmdRfcWin.h"
+#include "app/core/WindowRegistry.h"
+#include "codewindow/document/gui/CodeWindow.h"
 #include "codewindow/document/gui/CodeWindowHost.h"
+#include "codewindow/editing/gui/SourceEditor.h"
 #include "codewindow/document/gui/CodeWindowServices.h"
 #include "codewindow/document/gui/CodeWindow.h"
 #include "codewindow/robotview/gui/RobotViewHooks.h"
@@ -21,6 +24,8 @@
 #include "simpanels/gui/SrcPlayerDefaultWindow.h"
 #include "servosetup/KV7ZeroPreferClass.h"
 #include "servosetup/gui/ServoProgramWindow.h"
+#include "servosetup/gui/ZeroPictures.h"
+#include "servosetup/gui/ZeroWindow.h"
 
 #include <QCheckBox>
 #include <QListWidget>
@@ -122,7 +127,20 @@ void InstallProgramParts(App& app) {
     App::addStartupInit([] {
         dazaRorirUtil::gZeroPref = std::make_unique<servosetup::KV7ZeroPreferClass>();
         dazaRorirUtil::gZeroPref->ReadData();
+        servosetup::ZeroPictures::instance().LoadAll(*dazaRorirUtil::gZeroPref);
     });
+    PaletteTools::instance().showForZero = [](int type, bool typeMenu, bool editMode) {
+        if (TransmitWindow* palette = TransmitWindow::instance())
+            servosetup::ZeroWindow::ShowForZero(palette->engine(), type, typeMenu, editMode, palette);
+    };
+    CodeWindowServices::instance().tools.zeroPoint = [](CodeWindow& window) {
+        if (TransmitWindow* palette = TransmitWindow::instance())
+            servosetup::ZeroWindow::ShowForZero(palette->engine(), window.mRoboType, false, false, &window);
+    };
+    servosetup::ZeroWindow::FrontEditor() = []() -> editing::EditBuffer* {
+        auto* front = dynamic_cast<CodeWindow*>(dazaRorirUtil::gCodeWinRef.front());
+        return front ? front->DataEF : nullptr;
+    };
     static MotionImporter importer;
     app.setMotionImporter(&importer);
 }

@@ -1,0 +1,548 @@
+#include "servosetup/gui/ZeroWindow.h"
+
+#include "app/core/MenuTable.h"
+#include "app/core/MotorNames.h"
+#include "app/gui/MyPicBtnClass.h"
+#include "link/TransmitEngine.h"
+#include "model3d/robo3D.h"
+#include "platform/Choosers.h"
+#include "platform/Localization.h"
+#include "platform/UiSink.h"
+#include "servosetup/KV7ZeroPreferClass.h"
+#include "servosetup/ZeroSequencer.h"
+#include "servosetup/ZeroText.h"
+#include "servosetup/gui/DragCanvas.h"
+#include "servosetup/gui/UpdownArrowClass.h"
+#include "servosetup/gui/ZeroPictures.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+
+using dazaRorirUtil::gZeroPref;
+
+namespace servosetup {
+
+namespace {
+
+constexpr int kPictureTop = 60;
+// The form's places of the value controls (those of types 1 and 3).
+constexpr int kFormPlaces[24][2] = {
+    {285, 396}, {285, 358}, {285, 312}, {285, 260}, {285, 236}, {285, 196}, {252, 92},  {275, 155},
+    {329, 105}, {379, 155}, {90, 447},  {170, 447}, {148, 92},  {130, 155}, {76, 105},  {21, 155},
+    {250, 447}, {330, 447}, {120, 396}, {120, 358}, {120, 312}, {120, 260}, {120, 236}, {120, 196}};
+
+// Centred under its button, wider than it so that longer words fit.
+QLabel* caption(QWidget* parent, const QString& text, const QRect& r) {
+    auto* l = new QLabel(text, parent);
+    l->setGeometry(r.adjusted(-6, 0, 6, 0));
+    l->setAlignment(Qt::AlignCenter);
+    QFont f = l->font();
+    f.setPointSize(10);
+    l->setFont(f);
+    return l;
+}
+
+void zeroLabel(MyPicBtnClass* button, const QString& help) {
+    auto* l = new QLabel(QStringLiteral("ZERO"), button);
+    l->setGeometry(0, 5, 32, 20);
+    l->setAlignment(Qt::AlignCenter);
+    l->setStyleSheet(QStringLiteral("color: #0000FF; font-weight: bold; font-size: 9pt;"));
+    l->setToolTip(help);
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+std::array<int, 24> poseOf(int t) {
+    std::array<int, 24> pose;
+    pose.fill(100);
+    if (gZeroPref && robo3D::ValidRoboType(t)) pose = gZeroPref->mZeroPose[t];
+    return pose;
+}
+
+QString kNoSave() {
+    return KV7_TEXT("ZeroWindow.kSaveFailed", "The zero-point settings could not be saved; edit mode stays on.");
+}
+
+}  // namespace
+
+QString ZeroWindow::kLoadKinetraxdataflie() {
+    return KV7_TEXT("ZeroWindow.kLoadKinetraxdataflie", "Load Kinetrax data file...");
+}
+QString ZeroWindow::kLoadpicturefile() { return KV7_TEXT("ZeroWindow.kLoadpicturefile", "Load picture file..."); }
+
+std::function<editing::EditBuffer*()>& ZeroWindow::FrontEditor() {
+    static std::function<editing::EditBuffer*()> hook;
+    return hook;
+}
+
+ZeroWindow::ZeroWindow(TransmitEngine& engine, QWidget* parent) : QDialog(parent), mEngine(engine) {
+    mSeq = std::make_unique<ZeroSequencer>(engine);
+    setWindowTitle(MenuLocalizeModule::Text(QStringLiteral("kMenu_ControllerZeroPointSetting")));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setModal(true);
+    setFixedSize(470, 540);
+    setAcceptDrops(true);
+    buildForm();
+
+    ChangeRoboTimer.setSingleShot(true);
+    ChangeRoboTimer.setInterval(50);
+    connect(&ChangeRoboTimer, &QTimer::timeout, this, &ZeroWindow::ChangeRoboTimer_Action);
+    EditModeTimer.setInterval(50);
+    connect(&EditModeTimer, &QTimer::timeout, this, [this] {
+        if (!mInitializeFinish) return;
+        EditModeTimer.stop();
+        SetEditMode(true);
+    });
+
+    connect(mSeq.get(), &ZeroSequencer::message, MsgST, &QLabel::setText);
+    connect(mSeq.get(), &ZeroSequencer::progressChanged, this, [this](int value, int maximum) {
+        StepBar->setMaximum(std::max(maximum, value));
+        StepBar->setValue(value);
+    });
+    connect(mSeq.get(), &ZeroSequencer::stepNumberChanged, this,
+            [this](int step) { StepMsgST->setText(QString::number(step)); });
+    connect(mSeq.get(), &ZeroSequencer::busyChanged, this, [this](bool busy) {
+        StepBar->setVisible(busy && mSeq->IsReading());
+        StepCar->setVisible(busy);
+        StepMsgST->setVisible(busy && mSeq->IsReading());
+        if (!busy) StepMsgST->clear();
+        EnableDisableButton();
+    });
+    connect(mSeq.get(), &ZeroSequencer::zeroDataChanged, this, &ZeroWindow::SetZeroData);
+    connect(mSeq.get(), &ZeroSequencer::hasReadChanged, this, &ZeroWindow::EnableDisableButton);
+    connect(mSeq.get(), &ZeroSequencer::closeFinished, this, [this] {
+        mClosed = true;
+        QDialog::reject();
+    });
+    connect(&mEngine, &TransmitEngine::progressChanged, this, [this](int value, int maximum, const QString&) {
+        StepCar->setMaximum(std::max(maximum, value));
+        StepCar->setValue(value);
+    });
+
+    connect(ReadCnv, &MyPicBtnClass::Action, this, [this] {
+        if (mSeq->ZERO_READ()) EnableDisableButton();
+    });
+    connect(WriteCnv, &MyPicBtnClass::Action, this, [this] { mSeq->ZERO_WRITE(); });
+    connect(InsertCnv, &MyPicBtnClass::Action, this, &ZeroWindow::ZERO_INSERT);
+    connect(InitCnv, &MyPicBtnClass::Action, this, [this] { mSeq->ZERO_INIT(); });
+    connect(CancelCnv, &MyPicBtnClass::Action, this, [this] { mSeq->ZERO_CANCEL(); });
+    connect(EditModeCnv, &MyPicBtnClass::Action, this, [this] { SetEditMode(true); });
+    connect(EditSaveCnv, &MyPicBtnClass::Action, this, [this] { DoEditSave(); });
+    connect(EditCancelCnv, &MyPicBtnClass::Action, this, [this] {
+        const auto mods = QGuiApplication::queryKeyboardModifiers();
+        DoEditCancel(mods & (Qt::ShiftModifier | Qt::AltModifier));
+    });
+    connect(CancelPB, &QPushButton::clicked, this, &ZeroWindow::CancelPB_Action);
+    connect(ZeroPicPM, &QComboBox::activated, this, &ZeroWindow::SetRoboType);
+    connect(RoboPicCV, &DragCanvas::contextMenuRequested, this, &ZeroWindow::showContextMenu);
+}
+
+ZeroWindow::~ZeroWindow() {
+    if (!mClosed) mEngine.RbPortClose(false);
+}
+
+void ZeroWindow::buildForm() {
+    RoboPicCV = new DragCanvas(this);
+    RoboPicCV->setGeometry(0, kPictureTop, 470, 420);
+    RoboPicCV->bringToFrontOnClick() = false;
+    for (int i = 0; i < 24; ++i) {
+        nzcv[i] = new UpdownArrowClass(this);
+        nzcv[i]->setGeometry(kFormPlaces[i][0], kFormPlaces[i][1], 57, 17);
+        nzst[i] = new QLabel(this);
+        nzst[i]->resize(28, 17);
+        nzst[i]->setAlignment(Qt::AlignCenter);
+        QFont f = nzst[i]->font();
+        f.setPointSize(10);
+        f.setBold(true);
+        nzst[i]->setFont(f);
+        nzst[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
+        nzcv[i]->SetStaticText(nzst[i]);
+        nzcv[i]->SetEnabled(false);
+        connect(nzcv[i], &UpdownArrowClass::EVENT_ZERO_CHANGE, this,
+                [this, i](int value) { mSeq->ZERO_CHANGE(i, value); });
+    }
+    CancelPB = new QPushButton(MenuLocalizeModule::Text(QStringLiteral("kMenu_FileClose")), this);
+    CancelPB->setAutoDefault(false);
+    StepBar = new QProgressBar(this);
+    StepBar->setGeometry(15, 495, 100, 12);
+    StepBar->setTextVisible(false);
+    StepBar->setRange(0, 0);
+    StepBar->hide();
+    MsgST = new QLabel(this);
+    MsgST->setGeometry(15, 521, 350, 20);
+    ReadCnv = MakePicBtn(this, QStringLiteral("UploadProgramBtn"), QRect(10, 8, 32, 32),
+                         KV7_TEXT("ZeroWindow.kゼロ点データをコントローラーから読込みます",
+                                  "Read Zero point data from the controller..."));
+    zeroLabel(ReadCnv, ReadCnv->toolTip());
+    WriteCnv = MakePicBtn(this, QStringLiteral("TransObjBtn"), QRect(54, 8, 32, 32),
+                          KV7_TEXT("ZeroWindow.kゼロ点データをコントローラーに書込みます",
+                                   "Write Zero point data to the controller..."));
+    zeroLabel(WriteCnv, WriteCnv->toolTip());
+    InsertCnv = MakePicBtn(this, QStringLiteral("DebuggerEditCode"), QRect(98, 8, 32, 32),
+                           KV7_TEXT("ZeroWindow.kゼロ点データをソースコードに挿入します",
+                                    "Insert Zero point data in the source code..."));
+    InitCnv = MakePicBtn(this, QStringLiteral("ListBindings"), QRect(142, 8, 32, 32), QStringLiteral("初期値に戻す..."));
+    CancelCnv = MakePicBtn(this, QStringLiteral("DeleteBtn"), QRect(186, 8, 32, 32),
+                           KV7_TEXT("ZeroWindow.kキャンセル", "Cancel..."));
+    ReadST = caption(this, KV7_TEXT("ZeroWindow.kCap_Read", "Read"), QRect(10, 43, 32, 16));
+    WriteST = caption(this, KV7_TEXT("ZeroWindow.kCap_Write", "Write"), QRect(54, 43, 32, 16));
+    InsertST = caption(this, KV7_TEXT("ZeroWindow.kCap_Insert", "Insert"), QRect(98, 43, 32, 16));
+    InitST = caption(this, KV7_TEXT("ZeroWindow.kCap_Init", "Init"), QRect(142, 43, 32, 16));
+    CancelST = caption(this, KV7_TEXT("ZeroWindow.kCap_Cancel", "Cancel"), QRect(186, 43, 32, 16));
+    auto* sep = new QFrame(this);
+    sep->setObjectName(QStringLiteral("Separator1"));
+    sep->setFrameShape(QFrame::HLine);
+    sep->setFrameShadow(QFrame::Sunken);
+    StepCar = new QProgressBar(this);
+    StepCar->setGeometry(15, 507, 100, 12);
+    StepCar->setTextVisible(false);
+    StepCar->setRange(0, 0);
+    StepCar->hide();
+    StepMsgST = new QLabel(this);
+    StepMsgST->setGeometry(127, 494, 57, 20);
+    ZeroPicPM = new QComboBox(this);
+    ZeroPicPM->setToolTip(QStringLiteral("Select Robot Type"));
+    EditCancelCnv = MakePicBtn(this, QStringLiteral("DeleteBtn"), QRect(427, 8, 32, 32),
+                               KV7_TEXT("ZeroWindow.kCap_Cancel", "Cancel"));
+    EditCancelST = caption(this, KV7_TEXT("ZeroWindow.kCap_Cancel", "Cancel"), QRect(427, 43, 32, 16));
+    EditModeCnv = MakePicBtn(this, QStringLiteral("BuildOptionsBtnG"), QRect(327, 8, 32, 32), QStringLiteral("Edit Mode..."));
+    EditModeST = caption(this, KV7_TEXT("ZeroWindow.kCap_Edit", "Edit Mode"), QRect(312, 43, 64, 16));
+    EditSaveCnv = MakePicBtn(this, QStringLiteral("SaveFilebtn"), QRect(387, 8, 32, 32), KV7_TEXT("ZeroWindow.kCap_Save", "Save"));
+    EditSaveST = caption(this, KV7_TEXT("ZeroWindow.kCap_Save", "Save"), QRect(387, 43, 32, 16));
+    for (int t = 0; t < robo3D::kRoboTypeCount; ++t) ZeroPicPM->addItem(robo3D::gRoboName[t]);
+    for (MyPicBtnClass* b : {EditCancelCnv, EditSaveCnv}) b->SetEnable(false);
+    for (QLabel* l : {EditCancelST, EditSaveST}) l->setEnabled(false);
+}
+
+// The controls anchored to the right and bottom edges follow the size.
+void ZeroWindow::anchor() {
+    const int dw = width() - 470;
+    RoboPicCV->setGeometry(0, kPictureTop, width(), height() - 120);
+    CancelPB->setGeometry(width() - 80, height() - 41, 69, 20);
+    findChild<QFrame*>(QStringLiteral("Separator1"))->setGeometry(0, height() - 60, width(), 4);
+    ZeroPicPM->setGeometry(234 + dw, 13, 76, 22);
+    EditCancelCnv->move(427 + dw, 8);
+    EditCancelST->move(421 + dw, 43);
+    EditModeCnv->move(327 + dw, 8);
+    EditModeST->move(306 + dw, 43);
+    EditSaveCnv->move(387 + dw, 8);
+    EditSaveST->move(381 + dw, 43);
+}
+
+void ZeroWindow::Prepare(int t, bool m, bool e) {
+    if (!robo3D::ValidRoboType(t)) t = 0;
+    mRoboType = t;
+    mSeq->SetRoboType(t, poseOf(t));
+    anchor();
+    EnableDisableButton();
+    ZeroPicPM->setVisible(m);
+    ZeroPicPM->setCurrentIndex(t);
+    SetRoboType(t);
+    if (e) EditModeTimer.start();
+}
+
+void ZeroWindow::ShowForZero(TransmitEngine& engine, int t, bool m, bool e, QWidget* parent) {
+    ZeroWindow window(engine, parent);
+    window.Prepare(t, m, e);
+    window.exec();
+}
+
+void ZeroWindow::SetRoboType(int t) {
+    if (!robo3D::ValidRoboType(t)) return;
+    mRoboType = t;
+    if (gZeroPref) gZeroPref->mSettingType = t;
+    // The read gives the servos this type's zero pose, so the records follow the type.
+    if (!mSeq->IsReading() && !mSeq->mHasRead) mSeq->SetRoboType(t, poseOf(t));
+    ChangeRoboTimer.start();
+    EnableDisableButton();
+}
+
+void ZeroWindow::ChangeRoboTimer_Action() {
+    const QImage& p = ZeroPictures::instance().mPic[mRoboType];
+    if (!p.isNull()) {
+        setFixedSize(p.width(), p.height() + 120);
+        anchor();
+    }
+    RoboPicCV->setBackdrop(p);
+    for (int i = 0; i < 24; ++i) {
+        nzcv[i]->setToolTip(dazaRorirUtil::gMotorName[mRoboType][i]);
+        if (gZeroPref) nzcv[i]->SetPosition(gZeroPref->mLAPosX[mRoboType][i], gZeroPref->mLAPosY[mRoboType][i]);
+    }
+    mInitializeFinish = true;
+}
+
+void ZeroWindow::SetZeroData() {
+    const std::array<int, 24> values = mSeq->ZeroValues();
+    for (int i = 0; i < 24; ++i) nzcv[i]->setValue(values[i]);
+    EnableDisableButton();
+}
+
+void ZeroWindow::EnableDisableZeroServo(bool enabled) {
+    for (UpdownArrowClass* c : nzcv) c->SetEnabled(enabled);
+}
+
+void ZeroWindow::EnableDisableButton() {
+    if (mEditMode) return;
+    const bool h = mSeq->mHasRead;
+    const bool reading = mSeq->IsReading();
+    ReadCnv->SetEnable(!h && !reading);
+    ReadST->setEnabled(!h && !reading);
+    for (MyPicBtnClass* b : {WriteCnv, InsertCnv, InitCnv, CancelCnv}) b->SetEnable(h);
+    for (QLabel* l : {WriteST, InsertST, InitST, CancelST}) l->setEnabled(h);
+    ZeroPicPM->setEnabled(!h && !reading);
+    const bool edit = mRoboType >= 1 && !h && !reading;
+    EditModeCnv->SetEnable(edit);
+    EditModeST->setEnabled(edit);
+    EnableDisableZeroServo(h);
+}
+
+void ZeroWindow::ZERO_INSERT() {
+    editing::EditBuffer* editor = FrontEditor() ? FrontEditor()() : nullptr;
+    if (!editor) {
+        platform::Beep();
+        return;
+    }
+    std::array<int, 24> shown;
+    for (int i = 0; i < 24; ++i) shown[i] = nzcv[i]->Value();
+    InsertZeroLines(*editor, ZeroLinesText(shown));
+}
+
+void ZeroWindow::CancelPB_Action() {
+    if (mEditMode || mClosing) return;
+    mClosing = true;
+    CancelPB->setEnabled(false);
+    mSeq->Close();  // the window closes once the reset is answered
+}
+
+void ZeroWindow::reject() {
+    if (mClosed) {
+        QDialog::reject();
+        return;
+    }
+    if (mEditMode) {
+        platform::Beep();
+        return;
+    }
+    CancelPB_Action();
+}
+
+void ZeroWindow::closeEvent(QCloseEvent* event) {
+    if (mClosed) {
+        QDialog::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    reject();
+}
+
+// --- edit mode ---------------------------------------------------------------
+
+QImage ZeroWindow::EditModePic(int channel) {
+    const QImage& arrow = UpdownArrowClass::ArrowPicture();
+    QImage marker(arrow.size().isEmpty() ? QSize(57, 17) : arrow.size(), QImage::Format_ARGB32);
+    marker.fill(Qt::white);
+    QPainter p(&marker);
+    p.drawImage(0, 0, arrow);
+    QFont f = QApplication::font();
+    f.setPointSize(10);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::black);
+    p.drawText(QRect(0, 0, marker.width(), marker.height()), Qt::AlignCenter, QString::number(channel));
+    return marker;
+}
+
+void ZeroWindow::setEditButtons() {
+    const bool e = mEditMode;
+    for (MyPicBtnClass* b : {EditSaveCnv, EditCancelCnv}) b->SetEnable(e);
+    for (QLabel* l : {EditSaveST, EditCancelST}) l->setEnabled(e);
+    CancelPB->setEnabled(!e);
+    if (e) {
+        for (MyPicBtnClass* b : {ReadCnv, WriteCnv, InsertCnv, InitCnv, CancelCnv, EditModeCnv}) b->SetEnable(false);
+        for (QLabel* l : {ReadST, WriteST, InsertST, InitST, CancelST, EditModeST}) l->setEnabled(false);
+        ZeroPicPM->setEnabled(false);
+    } else {
+        EnableDisableButton();
+    }
+}
+
+void ZeroWindow::SetEditMode(bool on) {
+    if (!on || mEditMode) return;
+    mEditMode = true;
+    setEditButtons();
+    for (int i = 0; i < 24; ++i) {
+        nzcv[i]->hide();
+        nzst[i]->hide();
+        nzcv[i]->mEditMode = true;
+        RoboPicCV->AddPicture(EditModePic(i), nzcv[i]->x(), nzcv[i]->y() - kPictureTop);
+    }
+    RoboPicCV->update();
+}
+
+void ZeroWindow::leaveEditMode() {
+    mEditMode = false;
+    if (RoboPicCV->CountPics() >= 23) {
+        for (int i = 0; i < 24; ++i) nzcv[i]->SetPosition(RoboPicCV->GetX(i), RoboPicCV->GetY(i) + kPictureTop);
+        RoboPicCV->DeleteAllPic();
+    }
+    for (int i = 0; i < 24; ++i) {
+        nzcv[i]->show();
+        nzst[i]->show();
+        nzcv[i]->mEditMode = false;
+    }
+    setEditButtons();
+}
+
+bool ZeroWindow::DoEditSave() {
+    if (!mEditMode || !gZeroPref) return false;
+    const int t = mRoboType;
+    KV7ZeroPreferClass saved = *gZeroPref;
+    QString copied;
+    if (!mPendingPic.isNull() && QFileInfo(mPendingFile).isFile() && !gZeroPref->mPreferFolder.isEmpty()) {
+        // A generated name: never the settings file or another type's picture.
+        QFile in(mPendingFile);
+        const QByteArray bytes = in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+        const QString hash = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().left(12));
+        QString suffix = QFileInfo(mPendingFile).suffix().toLower();
+        if (suffix.isEmpty() || !KV7ZeroPreferClass::IsBareFileName(QStringLiteral("x.") + suffix)) suffix = QStringLiteral("img");
+        const QString name = QStringLiteral("type%1-%2.%3").arg(t).arg(hash, suffix);
+        const QString target = QDir(gZeroPref->mPreferFolder).filePath(name);
+        QFile::remove(target + QStringLiteral(".part"));
+        QFile out(target + QStringLiteral(".part"));
+        const bool ok = !bytes.isEmpty() && out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() &&
+                        out.flush();
+        out.close();
+        if (!ok || (QFileInfo::exists(target) && !QFile::remove(target)) ||
+            !QFile::rename(target + QStringLiteral(".part"), target)) {
+            QFile::remove(target + QStringLiteral(".part"));
+            MsgST->setText(kNoSave());
+            platform::Beep();
+            return false;
+        }
+        copied = name;
+        gZeroPref->mPicFileName[t] = name;
+    }
+    for (int i = 0; i < 24 && RoboPicCV->CountPics() >= 23; ++i) {
+        gZeroPref->mLAPosX[t][i] = RoboPicCV->GetX(i);
+        gZeroPref->mLAPosY[t][i] = RoboPicCV->GetY(i) + kPictureTop;
+    }
+    if (!gZeroPref->WriteData()) {
+        *gZeroPref = saved;
+        MsgST->setText(kNoSave());
+        platform::Beep();
+        return false;
+    }
+    mPendingPic = QImage();
+    mPendingFile.clear();
+    leaveEditMode();
+    ZeroPictures::instance().MakePicIcon();
+    return true;
+}
+
+void ZeroWindow::DoEditCancel(bool builtIn) {
+    if (!mEditMode) return;
+    leaveEditMode();
+    mPendingPic = QImage();
+    mPendingFile.clear();
+    if (!gZeroPref) return;
+    auto& pictures = ZeroPictures::instance();
+    if (builtIn) {
+        gZeroPref->mPicFileName[mRoboType].clear();
+        pictures.mPic[mRoboType] = ZeroPictures::BuiltIn(mRoboType);
+        gZeroPref->SetLittleArrowPos(mRoboType);
+        if (!gZeroPref->WriteData()) MsgST->setText(kNoSave());
+        pictures.MakePicIcon();
+    } else {
+        pictures.LoadPicture(*gZeroPref, mRoboType);
+    }
+    ChangeRoboTimer.start();
+}
+
+bool ZeroWindow::SetCustomPicture(const QString& path) {
+    const QImage pic(path);
+    if (pic.isNull()) {
+        platform::Beep();
+        return false;
+    }
+    mPendingPic = pic;
+    mPendingFile = path;
+    ZeroPictures::instance().mPic[mRoboType] = pic;
+    ChangeRoboTimer.start();
+    return true;
+}
+
+void ZeroWindow::LoadKinetraxFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return;
+    const QList<KinetraxPlace> places = ReadKinetraxPlaces(f.readAll(), width(), height());
+    for (const KinetraxPlace& p : places) {
+        // In edit mode the markers move, so that Save keeps the places.
+        if (mEditMode && RoboPicCV->CountPics() >= 23) {
+            const DragPicRef pic = RoboPicCV->stack().Pics().at(p.channel);
+            pic->x = p.left;
+            pic->y = p.top;
+        } else {
+            nzcv[p.channel]->SetPosition(p.left, p.top + kPictureTop);
+        }
+    }
+    if (mEditMode) RoboPicCV->setBackdrop(RoboPicCV->backdrop());  // the markers moved: draw the canvas anew
+}
+
+void ZeroWindow::DropFile(const QString& path) {
+    if (!mEditMode || path.isEmpty()) {
+        platform::Beep();
+        return;
+    }
+    if (path.endsWith(QLatin1String(".dat"), Qt::CaseInsensitive)) LoadKinetraxFile(path);
+    else SetCustomPicture(path);
+}
+
+void ZeroWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void ZeroWindow::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    DropFile(urls.isEmpty() ? QString() : urls.first().toLocalFile());
+    event->acceptProposedAction();
+}
+
+QStringList ZeroWindow::ContextRows() const {
+    if (mRoboType < 1) return {};
+    return {kLoadKinetraxdataflie(), kLoadpicturefile()};
+}
+
+void ZeroWindow::ContextAction(const QString& row) {
+    if (mRoboType < 1) return;
+    auto& choosers = platform::Choosers::current();
+    if (row == kLoadKinetraxdataflie()) {
+        const QString file = choosers.openFile(row, QString(), {{QStringLiteral("Kinetrax data"), {QStringLiteral("*.dat")}}});
+        if (!file.isEmpty()) LoadKinetraxFile(file);
+    } else if (row == kLoadpicturefile()) {
+        const QString file = choosers.openFile(row, QString(), {});
+        if (!file.isEmpty()) SetCustomPicture(file);
+    }
+}
+
+void ZeroWindow::showContextMenu(const QPoint& at) {
+    const QStringList rows = ContextRows();
+    if (rows.isEmpty()) return;
+    QMenu menu(this);
+    for (const QString& r : rows) menu.addAction(r);
+    if (QAction* chosen = menu.exec(RoboPicCV->mapToGlobal(at))) ContextAction(chosen->text());
+}
+
+}  // namespace servosetup

@@ -1,0 +1,346 @@
+// The zero-point window: layout per robot type, the buttons against the
+// emulated controller, the edit mode with its files, the icons and the
+// palette's opener.
+#include "app/core/MotorNames.h"
+#include "app/core/PreferClass.h"
+#include "app/gui/App.h"
+#include "app/gui/MyPicBtnClass.h"
+#include "app/gui/ProgramParts.h"
+#include "codewindow/editing/EditBuffer.h"
+#include "link/TransmitEngine.h"
+#include "link/gui/TransmitWindow.h"
+#include "model3d/robo3D.h"
+#include "platform/Choosers.h"
+#include "platform/SpecialFolders.h"
+#include "platform/UiSink.h"
+#include "servosetup/KV7ZeroPreferClass.h"
+#include "servosetup/ZeroSequencer.h"
+#include "servosetup/gui/DragCanvas.h"
+#include "servosetup/gui/UpdownArrowClass.h"
+#include "servosetup/gui/ZeroPictures.h"
+#include "servosetup/gui/ZeroWindow.h"
+#include "support/controller/LinkTestUtil.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+using namespace kv7test;
+using namespace servosetup;
+using dazaRorirUtil::gZeroPref;
+using platform::SpecialFolders;
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
+
+namespace {
+
+void save(QWidget& w, const QString& name) {
+    QDir().mkpath(QStringLiteral(KV7_TEST_OUTPUT));
+    w.grab().save(QStringLiteral(KV7_TEST_OUTPUT "/") + name);
+}
+
+QStringList fileLines(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+}
+
+class ZeroWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        SpecialFolders::setOverride(SpecialFolders::Preferences, home.path());
+        ASSERT_TRUE(emu.start()) << emu.error().toStdString();
+        dazaRorirUtil::gPref = std::make_unique<dazaRorirUtil::PreferClass>();
+        dazaRorirUtil::Pref().mPortInfo = SerialPortInfo{emu.path(), emu.path(), emu.path()};
+        robo3D::Init();
+        for (int t = 0; t < 4; ++t) dazaRorirUtil::InitMotorName(t);
+        gZeroPref = std::make_unique<KV7ZeroPreferClass>();
+        ZeroPictures::instance().LoadAll(*gZeroPref);
+        platform::recordingUiSink().reset();
+        palette = std::make_unique<TransmitWindow>();
+        palette->engine().setReplyTimeout(1000);
+    }
+    void TearDown() override {
+        win.reset();
+        palette.reset();
+        gZeroPref.reset();
+        SpecialFolders::clearOverrides();
+        ZeroWindow::FrontEditor() = nullptr;
+    }
+    ZeroWindow& open(int t, bool m = true, bool e = false) {
+        win = std::make_unique<ZeroWindow>(palette->engine(), palette.get());
+        win->Prepare(t, m, e);
+        win->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(win.get()));
+        EXPECT_TRUE(WaitFor([&] { return win->mInitializeFinish; }, 2000));
+        return *win;
+    }
+    bool readDone() { return WaitFor([&] { return win->sequencer().IsIdle(); }, 10000); }
+    QString prefPath() const { return gZeroPref->mFile; }
+
+    QTemporaryDir home;
+    ControllerEmulator emu;
+    std::unique_ptr<TransmitWindow> palette;
+    std::unique_ptr<ZeroWindow> win;
+};
+
+TEST_F(ZeroWindowTest, EachTypeTakesItsPictureSizePlacesAndNames) {
+    const struct {
+        int type;
+        QSize size;
+    } cases[] = {{0, {470, 540}}, {1, {470, 540}}, {2, {560, 540}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        ZeroWindow& w = open(c.type);
+        EXPECT_EQ(w.size(), c.size);
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Set Motor Zero Point..."));
+        for (int i = 0; i < 24; ++i) {
+            EXPECT_EQ(w.nzcv[i]->pos(), QPoint(gZeroPref->mLAPosX[c.type][i], gZeroPref->mLAPosY[c.type][i]));
+            EXPECT_EQ(w.nzst[i]->pos(), w.nzcv[i]->pos() + QPoint(14, 3));
+            EXPECT_EQ(w.nzcv[i]->toolTip(), dazaRorirUtil::gMotorName[c.type][i]);
+            EXPECT_EQ(w.nzst[i]->text(), QStringLiteral("100"));
+        }
+        EXPECT_EQ(w.RoboPicCV->size(), QSize(c.size.width(), 420));
+        EXPECT_TRUE(w.ZeroPicPM->isVisible());
+        EXPECT_EQ(w.ZeroPicPM->count(), 4);
+        EXPECT_EQ(w.ZeroPicPM->currentIndex(), c.type);
+        EXPECT_EQ(w.EditModeCnv->isEnabled(), c.type >= 1);
+        save(w, QStringLiteral("servosetup_zero_type%1.png").arg(c.type));
+    }
+    ZeroWindow& fromCode = open(1, false);
+    EXPECT_FALSE(fromCode.ZeroPicPM->isVisible());
+    EXPECT_TRUE(fromCode.ContextRows().size() == 2);
+    ZeroWindow& zero = open(0);
+    EXPECT_TRUE(zero.ContextRows().isEmpty());
+
+    // A 500 x 400 picture gives a window of 500 x 520.
+    const QString pic = home.filePath(QStringLiteral("big.png"));
+    QImage big(500, 400, QImage::Format_RGB32);
+    big.fill(Qt::cyan);
+    ASSERT_TRUE(big.save(pic));
+    ZeroWindow& w = open(1);
+    ASSERT_TRUE(w.SetCustomPicture(pic));
+    ASSERT_TRUE(WaitFor([&] { return w.size() == QSize(500, 520); }, 2000));
+}
+
+TEST_F(ZeroWindowTest, ButtonsFollowTheReadAndDriveTheController) {
+    emu.setSram(832, QByteArray(24, '\0'));
+    emu.setSram(832 + 4, QByteArray(1, char(0xFF)));
+    editing::StringBuffer editor(QStringLiteral("MOVE G6A,100\rEND"));
+    editor.setSelection(2, 0);
+    ZeroWindow::FrontEditor() = [&]() -> editing::EditBuffer* { return &editor; };
+    ZeroWindow& w = open(0);
+    auto expectBefore = [&] {
+        EXPECT_TRUE(w.ReadCnv->isEnabled());
+        for (QWidget* b : {static_cast<QWidget*>(w.WriteCnv), static_cast<QWidget*>(w.InsertCnv),
+                           static_cast<QWidget*>(w.InitCnv), static_cast<QWidget*>(w.CancelCnv)})
+            EXPECT_FALSE(b->isEnabled());
+        EXPECT_TRUE(w.ZeroPicPM->isEnabled());
+        for (int i = 0; i < 24; ++i) EXPECT_FALSE(w.nzcv[i]->isEnabled());
+    };
+    expectBefore();
+    QTest::mouseClick(w.ReadCnv, Qt::LeftButton, {}, QPoint(16, 16));
+    EXPECT_FALSE(w.ReadCnv->isEnabled());  // no second read while one runs
+    ASSERT_TRUE(readDone());
+    EXPECT_FALSE(w.ReadCnv->isEnabled());
+    for (QWidget* b : {static_cast<QWidget*>(w.WriteCnv), static_cast<QWidget*>(w.InsertCnv),
+                       static_cast<QWidget*>(w.InitCnv), static_cast<QWidget*>(w.CancelCnv)})
+        EXPECT_TRUE(b->isEnabled());
+    EXPECT_FALSE(w.ZeroPicPM->isEnabled());
+    EXPECT_FALSE(w.EditModeCnv->isEnabled());
+    for (int i = 0; i < 24; ++i) EXPECT_TRUE(w.nzcv[i]->isEnabled());
+    EXPECT_EQ(w.nzst[4]->text(), QStringLiteral("99"));
+    EXPECT_EQ(w.MsgST->text(), QStringLiteral("Finish..."));
+    save(w, QStringLiteral("servosetup_zero_after_read.png"));
+
+    emu.clearTranscript();
+    QTest::mouseClick(w.nzcv[3], Qt::LeftButton, {}, QPoint(50, 8));
+    ASSERT_TRUE(readDone());
+    EXPECT_EQ(emu.hostBytes(), QByteArray::fromHex("f8430301"));
+    EXPECT_EQ(w.nzst[3]->text(), QStringLiteral("101"));
+    QTest::mouseClick(w.InitCnv, Qt::LeftButton, {}, QPoint(16, 16));
+    EXPECT_EQ(w.nzst[3]->text(), QStringLiteral("100"));
+    ASSERT_TRUE(readDone());
+
+    QTest::mouseClick(w.InsertCnv, Qt::LeftButton, {}, QPoint(16, 16));
+    EXPECT_EQ(editor.text(), QStringLiteral("MOVE G6A,100\rZERO G6A,100,100,100,100,99,100\r"
+                                            "ZERO G6B,100,100,100,100,100,100\rZERO G6C,100,100,100,100,100,100\r"
+                                            "ZERO G6D,100,100,100,100,100,100\rEND"));
+    ZeroWindow::FrontEditor() = nullptr;
+    platform::recordingUiSink().reset();
+    QTest::mouseClick(w.InsertCnv, Qt::LeftButton, {}, QPoint(16, 16));
+    EXPECT_EQ(platform::recordingUiSink().beeps, 1);
+
+    QTest::mouseClick(w.CancelCnv, Qt::LeftButton, {}, QPoint(16, 16));
+    ASSERT_TRUE(readDone());
+    expectBefore();
+
+    emu.clearTranscript();
+    w.CancelPB->click();
+    ASSERT_TRUE(WaitFor([&] { return !w.isVisible(); }, 3000));
+    EXPECT_EQ(emu.hostBytes(), QByteArray::fromHex("fc"));
+    EXPECT_FALSE(palette->engine().mZelOpen);
+}
+
+TEST_F(ZeroWindowTest, DraggedMarkerIsSavedAndOnlyItsLinesChange) {
+    const int t = 1;
+    ZeroWindow& w = open(t);
+    const QStringList before = fileLines(prefPath());
+    w.SetEditMode(true);
+    ASSERT_EQ(w.RoboPicCV->CountPics(), 23);
+    for (int i = 0; i < 24; ++i) EXPECT_FALSE(w.nzcv[i]->isVisible());
+    EXPECT_FALSE(w.CancelPB->isEnabled());
+    save(w, QStringLiteral("servosetup_zero_edit_mode.png"));
+    const QPoint start(w.RoboPicCV->GetX(5) + 5, w.RoboPicCV->GetY(5) + 5);
+    QTest::mousePress(w.RoboPicCV, Qt::LeftButton, {}, start);
+    QTest::mouseMove(w.RoboPicCV, start + QPoint(10, 5));
+    QTest::mouseRelease(w.RoboPicCV, Qt::LeftButton, {}, start + QPoint(10, 5));
+    const QPoint moved = QPoint(gZeroPref->mLAPosX[t][5] + 10, gZeroPref->mLAPosY[t][5] + 5);
+    ASSERT_TRUE(w.DoEditSave());
+    EXPECT_EQ(w.nzcv[5]->pos(), moved);
+    const QStringList after = fileLines(prefPath());
+    ASSERT_EQ(after.size(), before.size());
+    QList<int> changed;
+    for (int i = 0; i < after.size(); ++i)
+        if (after[i] != before[i]) changed << i + 1;
+    const int left = 9 + 72 * t + 15;
+    EXPECT_EQ(changed, (QList<int>{2, left, left + 1})) << after[1].toStdString();
+
+    ZeroWindow& again = open(t);
+    EXPECT_EQ(again.nzcv[5]->pos(), moved);
+
+    // Cancel puts the stored places back.
+    again.SetEditMode(true);
+    QTest::mousePress(again.RoboPicCV, Qt::LeftButton, {}, moved - QPoint(0, 60) + QPoint(3, 3));
+    QTest::mouseMove(again.RoboPicCV, moved - QPoint(0, 60) + QPoint(40, 40));
+    QTest::mouseRelease(again.RoboPicCV, Qt::LeftButton, {}, moved - QPoint(0, 60) + QPoint(40, 40));
+    again.DoEditCancel(false);
+    ASSERT_TRUE(WaitFor([&] { return again.nzcv[5]->pos() == moved; }, 2000));
+    EXPECT_TRUE(again.nzcv[5]->isVisible());
+}
+
+TEST_F(ZeroWindowTest, DroppedPicturesAndFilesInEditMode) {
+    ZeroWindow& w = open(2);
+    const QString png = home.filePath(QStringLiteral("a.png"));
+    QImage pic(300, 250, QImage::Format_RGB32);
+    pic.fill(Qt::yellow);
+    ASSERT_TRUE(pic.save(png));
+    platform::recordingUiSink().reset();
+    w.DropFile(png);  // outside edit mode: a beep, nothing else
+    EXPECT_EQ(platform::recordingUiSink().beeps, 1);
+    EXPECT_EQ(w.size(), QSize(560, 540));
+
+    w.SetEditMode(true);
+    w.DropFile(png);
+    ASSERT_TRUE(WaitFor([&] { return w.size() == QSize(300, 370); }, 2000));
+    const QByteArray settingsBefore = QFile(prefPath()).exists() ? QByteArray("x") : QByteArray();
+    ASSERT_TRUE(w.DoEditSave());
+    const QString name = gZeroPref->mPicFileName[2];
+    EXPECT_TRUE(name.startsWith(QStringLiteral("type2-")) && name.endsWith(QStringLiteral(".png"))) << name.toStdString();
+    EXPECT_TRUE(QFile::exists(QDir(gZeroPref->mPreferFolder).filePath(name)));
+    EXPECT_FALSE(settingsBefore.isEmpty());
+
+    // A picture named like the settings file never replaces it.
+    const QString sneaky = home.filePath(QStringLiteral("sub/KV7Zero.Pref"));
+    QDir().mkpath(home.filePath(QStringLiteral("sub")));
+    ASSERT_TRUE(pic.save(sneaky, "PNG"));
+    w.SetEditMode(true);
+    w.DropFile(sneaky);
+    ASSERT_TRUE(w.DoEditSave());
+    EXPECT_TRUE(fileLines(prefPath()).first() == QStringLiteral("SettingType"));
+    EXPECT_NE(gZeroPref->mPicFileName[2], QStringLiteral("KV7Zero.Pref"));
+
+    // Suffixes: ".dat" without letter case imports, anything else is a picture.
+    const QString datPng = home.filePath(QStringLiteral("x.dat.png"));
+    ASSERT_TRUE(pic.save(datPng, "PNG"));
+    const QString dat = home.filePath(QStringLiteral("X.DAT"));
+    {
+        QFile f(dat);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[MOTOR_7]\r\nZeroLeft= 40\r\nZeroTop= 50\r\n");
+    }
+    w.SetEditMode(true);
+    w.DropFile(datPng);
+    ASSERT_TRUE(WaitFor([&] { return w.size() == QSize(300, 370); }, 2000));
+    w.DropFile(dat);
+    EXPECT_EQ(w.RoboPicCV->GetX(7), 40);
+    EXPECT_EQ(w.RoboPicCV->GetY(7), 50);
+    platform::recordingUiSink().reset();
+    const QString junk = home.filePath(QStringLiteral("junk.png"));
+    {
+        QFile f(junk);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a picture");
+    }
+    w.DropFile(junk);
+    EXPECT_EQ(platform::recordingUiSink().beeps, 1);
+    ASSERT_TRUE(w.DoEditSave());
+    EXPECT_EQ(gZeroPref->mLAPosX[2][7], 40);
+    EXPECT_EQ(gZeroPref->mLAPosY[2][7], 110);
+
+    // Shift-Cancel: the built-in picture and places, an empty name; the copy stays.
+    const QString copied = QDir(gZeroPref->mPreferFolder).filePath(gZeroPref->mPicFileName[2]);
+    w.SetEditMode(true);
+    w.DoEditCancel(true);
+    ASSERT_TRUE(WaitFor([&] { return w.size() == QSize(560, 540); }, 2000));
+    EXPECT_TRUE(gZeroPref->mPicFileName[2].isEmpty());
+    EXPECT_EQ(gZeroPref->mLAPosX[2][9], 491);
+    EXPECT_TRUE(QFile::exists(copied));
+    EXPECT_EQ(fileLines(prefPath()).at(5), QString());
+
+    // A save into a read-only folder says so and stays in edit mode.
+    w.SetEditMode(true);
+    QFile::setPermissions(gZeroPref->mPreferFolder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    if (!QFile(gZeroPref->mPreferFolder + QStringLiteral("/probe")).open(QIODevice::WriteOnly)) {
+        EXPECT_FALSE(w.DoEditSave());
+        EXPECT_TRUE(w.mEditMode);
+        EXPECT_FALSE(w.MsgST->text().isEmpty());
+    }
+    QFile::setPermissions(gZeroPref->mPreferFolder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    w.DoEditCancel(false);
+}
+
+TEST_F(ZeroWindowTest, OpenedForEditingEntersEditModeAfterTheFirstLayout) {
+    ZeroWindow& w = open(0, false, true);
+    ASSERT_TRUE(WaitFor([&] { return w.mEditMode; }, 2000));
+    EXPECT_EQ(w.RoboPicCV->CountPics(), 23);
+    w.DoEditCancel(false);
+}
+
+TEST(ZeroIconTest, PictureScaledIntoTheFrameBesideABlackMask) {
+    QImage pic(100, 50, QImage::Format_RGB32);
+    pic.fill(Qt::red);
+    const QImage icon = ZeroPictures::MakeIcon(pic);
+    EXPECT_EQ(icon.size(), QSize(64, 32));
+    EXPECT_EQ(icon.pixelColor(0, 0), QColor(Qt::black));
+    EXPECT_EQ(icon.pixelColor(31, 31), QColor(Qt::black));
+    EXPECT_EQ(icon.pixelColor(15, 15), QColor(Qt::red));
+    EXPECT_EQ(icon.pixelColor(1, 1).red(), 255);
+    EXPECT_EQ(icon.pixelColor(30, 30).red(), 255);
+    for (int x = 32; x < 64; ++x) EXPECT_EQ(icon.pixelColor(x, 10), QColor(Qt::black));
+}
+
+TEST_F(ZeroWindowTest, ThePalettesZeroButtonOpensTheWindow) {
+    App app;
+    InstallProgramParts(app);
+    bool seen = false;
+    QTimer::singleShot(100, [&] {
+        auto* w = qobject_cast<ZeroWindow*>(QApplication::activeModalWidget());
+        seen = w != nullptr;
+        if (w) w->CancelPB->click();
+    });
+    palette->AccPort_Action(7);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(platform::recordingUiSink().beeps, 0);
+}
+
+}  // namespace
