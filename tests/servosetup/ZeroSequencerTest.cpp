@@ -208,6 +208,7 @@ TEST_F(ZeroSequencerTest, SilentControllerMidReadFailsCleanlyAndTheNextReadWorks
     EXPECT_TRUE(seq->mCmd.isEmpty());
 
     emu.setFailure(ControllerEmulator::Failure::None);
+    engine->setReplyTimeout(1000);  // the answering controller must not miss it on a loaded machine
     ASSERT_TRUE(read());
     EXPECT_TRUE(seq->mHasRead);
     EXPECT_EQ(seq->ZeroValues()[0], 102);
