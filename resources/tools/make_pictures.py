@@ -325,4 +325,6 @@ if __name__ == "__main__":
     sys.dont_write_bytecode = True  # no cache folder beside the script
     import servo_pictures
     servo_pictures.write_all()
+    import music_pictures
+    music_pictures.write_all()
     print("wrote %d button pictures, logo, backdrop and status markers to %s" % (len(BUTTONS), os.path.normpath(OUT)))

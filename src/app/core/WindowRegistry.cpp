@@ -76,3 +76,11 @@ QList<QObject*> CodeWindowList::open() const {
 }
 
 }  // namespace dazaRorirUtil
+
+#include "app/core/CodeWindowAccess.h"
+
+namespace dazaRorirUtil {
+
+CodeWindowAccess* FrontCodeWindow() { return dynamic_cast<CodeWindowAccess*>(gCodeWinRef.front()); }
+
+}  // namespace dazaRorirUtil

@@ -2,6 +2,7 @@
 
 #include "app/gui/App.h"
 #include "app/gui/PaletteWiring.h"
+#include "music/gui/MusicWindow.h"
 #include "music/player/MusicBoxNotes.h"
 #include "cmdref/gui/RbCmdRfcWin.h"
 #include "app/core/WindowRegistry.h"
@@ -91,6 +92,14 @@ void InstallSourcePlayer() {
 
 void InstallProgramParts(App& app) {
     music::InstallSourcePlayerMusic();
+    auto showMusic = [] {
+        MusicWindow* w = MusicWindow::instance();
+        w->show();
+        w->raise();
+        w->activateWindow();
+    };
+    app.registerTool(QStringLiteral("EditMusic"), showMusic);
+    CodeWindowServices::instance().tools.musicEditor = [showMusic](CodeWindow&) { showMusic(); };
     robo3D::InstallPrefsHook();
     simpanels::InstallSimPanels();
     InstallCodeWindows(app);

@@ -2,6 +2,7 @@
 // The document window: one dazaRORIR source or object-code document, with
 // its editor, label list, result list, robot frame and hex view. The window
 // holds its compile document and turns clicks into calls on it.
+#include "app/core/CodeWindowAccess.h"
 #include <QByteArray>
 #include <QMainWindow>
 #include <QString>
@@ -37,10 +38,15 @@ namespace robotview {
 class RobotViewPane;
 }
 
-class CodeWindow : public QMainWindow, public MenuTarget {
+class CodeWindow : public QMainWindow, public MenuTarget, public dazaRorirUtil::CodeWindowAccess {
     Q_OBJECT
 public:
     explicit CodeWindow(QWidget* parent = nullptr);
+
+    // --- CodeWindowAccess: what tool windows do to the source ---
+    QString SourceText() const override;
+    int SourceCaret() const override;
+    void InsertAtCaret(const QString& text) override;
     ~CodeWindow() override;
 
     // --- documents ---

@@ -238,3 +238,18 @@ void CodeWindow::menuTexts(QHash<QString, QString>& texts) {
     texts.insert(QStringLiteral("EditComment"),
                  comment ? CodeWindowText::kMenu_Uncomment() : CodeWindowText::kMenu_Comment());
 }
+
+QString CodeWindow::SourceText() const { return DataEF ? DataEF->toPlainText() : QString(); }
+
+int CodeWindow::SourceCaret() const { return DataEF ? DataEF->textCursor().position() : 0; }
+
+void CodeWindow::InsertAtCaret(const QString& text) {
+    if (!DataEF) return;
+    QTextCursor c = DataEF->textCursor();
+    c.clearSelection();
+    // The editor holds CR line ends as paragraph breaks.
+    QString shown = text;
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    c.insertText(shown);
+    DataEF->setTextCursor(c);
+}
