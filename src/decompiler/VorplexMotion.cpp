@@ -1,4 +1,5 @@
 #include "decompiler/VorplexMotion.h"
+#include "platform/SaveFile.h"
 
 #include "app/core/DocumentTypes.h"
 #include "app/core/TextUtilModule.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -344,8 +344,7 @@ bool VorplexMotionClass::DoWriteData(const QString& path, const QString& text, b
     } else {
         bytes = text.toUtf8();
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!platform::SaveFileAtomically(path, bytes)) {
         mLastError = KV7_TEXT("VorplexMotionClass.kCannotWrite", "The file cannot be written: %1").arg(path);
         return false;
     }

@@ -1,6 +1,6 @@
 #include "gamepad/PadSettingFile.h"
+#include "platform/SaveFile.h"
 
-#include <QSaveFile>
 
 #include <algorithm>
 #include <limits>
@@ -110,13 +110,7 @@ QByteArray WritePadSetting(const PadSettingModel& m) {
 }
 
 bool SavePadSetting(const QString& path, const PadSettingModel& model, QString* error) {
-    QSaveFile file(path);
-    const QByteArray data = WritePadSetting(model);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    return true;
+    return platform::SaveFileAtomically(path, WritePadSetting(model), error);
 }
 
 PadEditorRead ReadPadSettingForEditor(const QByteArray& data, int elementRows) {

@@ -1,4 +1,5 @@
 #include "app/core/SnapPoseModule.h"
+#include "platform/SaveFile.h"
 
 #include "platform/Log.h"
 #include "platform/SpecialFolders.h"
@@ -6,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -152,9 +152,9 @@ bool WritePrefer() {
     QString text;
     for (const Setting& s : kSettings) text += QLatin1String(s.key) + QLatin1Char('\n') + s.write() + QLatin1Char('\n');
     const QByteArray bytes = text.toUtf8();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        platform::Log::error(QStringLiteral("WritePrefer"), QStringLiteral("SnapPoseModule"), file.errorString());
+    QString error;
+    if (!platform::SaveFileAtomically(path, bytes, &error)) {
+        platform::Log::error(QStringLiteral("WritePrefer"), QStringLiteral("SnapPoseModule"), error);
         return false;
     }
     return true;

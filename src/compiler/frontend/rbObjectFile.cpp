@@ -1,6 +1,7 @@
 // The object file: header, variable table and transmit block, written beside
 // the source.
 #include "compiler/frontend/ObjectFormat.h"
+#include "platform/SaveFile.h"
 #include "compiler/frontend/rbDataClass.h"
 
 #include "app/core/dazaRorirUtil.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace MRC3024_OBJECT_CODE {
 
@@ -47,11 +47,5 @@ bool rbDataClass::SaveObjectData() {
         if (marker.write(text) != text.size()) return false;
         marker.close();
     }
-    QSaveFile out(ObjectFileName(mFile));
-    if (!out.open(QIODevice::WriteOnly)) return false;
-    if (out.write(mObj) != mObj.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    return platform::SaveFileAtomically(ObjectFileName(mFile), mObj);
 }

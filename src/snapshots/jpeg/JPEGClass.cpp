@@ -1,11 +1,11 @@
 #include "snapshots/jpeg/JPEGClass.h"
+#include "platform/SaveFile.h"
 
 #include "app/core/DocumentTypes.h"
 #include "platform/Choosers.h"
 #include "platform/Localization.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 using JPEGMarkerModule::FindJPEGMarker;
 using JPEGMarkerModule::PickupJPEGMarker;
@@ -196,6 +196,5 @@ bool JPEGClass::Save(bool all, const QString& file) {
                                                          QStringLiteral("Untitled.jpg"),
                                                          dazaRorirUtil::ChooserFilters(QStringLiteral("JPEGImage")));
     if (target.isEmpty()) return false;
-    QSaveFile out(target);
-    return out.open(QIODevice::WriteOnly) && out.write(data) == data.size() && out.commit();
+    return platform::SaveFileAtomically(target, data);
 }

@@ -26,3 +26,34 @@ TEST(Choosers, TheDefaultRecordsRequestsAndAnswersFromItsScript) {
 }
 
 }  // namespace
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/SaveFile.h"
+#include "support/FileSizeLimit.h"
+
+namespace {
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(SaveFile, AFullDiskKeepsTheOldFileAndSaysSo) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("f.txt"));
+    ASSERT_TRUE(platform::SaveFileAtomically(path, "old\n"));
+    QString error;
+    {
+        testsupport::FileSizeLimit full(64);
+        EXPECT_FALSE(platform::SaveFileAtomically(path, QByteArray(10000, 'x'), &error));
+    }
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(contents(path), QByteArray("old\n"));
+    EXPECT_FALSE(platform::SaveFileAtomically(dir.filePath(QStringLiteral("no/such/folder/f.txt")), "x", &error));
+    ASSERT_TRUE(platform::SaveFileAtomically(path, "new\n"));
+    EXPECT_EQ(contents(path), QByteArray("new\n"));
+}
+
+}  // namespace
