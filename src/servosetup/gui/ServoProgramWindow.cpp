@@ -7,6 +7,7 @@
 #include "platform/SpecialFolders.h"
 #include "servosetup/EngineServoBus.h"
 #include "servosetup/ServoDirRun.h"
+#include "servosetup/gui/FormParts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -42,14 +43,6 @@ QLabel* picture(QWidget* parent, const QString& file, const QPoint& at) {
     l->setPixmap(pix);
     l->setGeometry(QRect(at, pix.isNull() ? QSize(1, 1) : pix.size()));
     return l;
-}
-
-QFrame* separator(QWidget* parent, const QRect& r) {
-    auto* f = new QFrame(parent);
-    f->setFrameShape(QFrame::HLine);
-    f->setFrameShadow(QFrame::Sunken);
-    f->setGeometry(r);
-    return f;
 }
 
 }  // namespace
@@ -120,7 +113,7 @@ void ServoProgramWindow::buildForm() {
     picture(this, QStringLiteral("servoFRCB.bmp"), QPoint(196, 8));
     label(this, QStringLiteral(": Forward"), QRect(214, 8, 80, 16));
     label(this, QStringLiteral(": Reverse"), QRect(214, 26, 80, 16));
-    separator(this, QRect(6, 56, 288, 4));
+    Separator(this, QRect(6, 56, 288, 4));
 
     for (int i = 0; i < 24; ++i) {
         const QPoint box(12 + 45 * (i % 6), 64 + 25 * (i / 6));
@@ -128,18 +121,10 @@ void ServoProgramWindow::buildForm() {
         Rdir[i]->setGeometry(QRect(box, QSize(20, 20)));
         Rnum[i] = label(this, QString::number(i), QRect(box + QPoint(22, 3), QSize(20, 14)));
     }
-    separator(this, QRect(6, 164, 288, 4));
+    Separator(this, QRect(6, 164, 288, 4));
 
-    StepBar = new QProgressBar(this);
-    StepBar->setGeometry(12, 172, 150, 10);
-    StepBar->setTextVisible(false);
-    StepBar->setRange(0, 0);
-    StepBar->hide();
-    StepCar = new QProgressBar(this);
-    StepCar->setGeometry(12, 185, 150, 10);
-    StepCar->setTextVisible(false);
-    StepCar->setRange(0, 0);
-    StepCar->hide();
+    StepBar = HiddenStepBar(this, QRect(12, 172, 150, 10));
+    StepCar = HiddenStepBar(this, QRect(12, 185, 150, 10));
     StepMsgST = label(this, QString(), QRect(168, 172, 40, 16));
     CancelPB = new QPushButton(MenuLocalizeModule::Text(QStringLiteral("kMenu_FileClose")), this);
     CancelPB->setGeometry(216, 170, 76, 26);

@@ -12,6 +12,7 @@
 #include "servosetup/ZeroSequencer.h"
 #include "servosetup/ZeroText.h"
 #include "servosetup/gui/DragCanvas.h"
+#include "servosetup/gui/FormParts.h"
 #include "servosetup/gui/UpdownArrowClass.h"
 #include "servosetup/gui/ZeroPictures.h"
 
@@ -176,11 +177,7 @@ void ZeroWindow::buildForm() {
     }
     CancelPB = new QPushButton(MenuLocalizeModule::Text(QStringLiteral("kMenu_FileClose")), this);
     CancelPB->setAutoDefault(false);
-    StepBar = new QProgressBar(this);
-    StepBar->setGeometry(15, 495, 100, 12);
-    StepBar->setTextVisible(false);
-    StepBar->setRange(0, 0);
-    StepBar->hide();
+    StepBar = HiddenStepBar(this, QRect(15, 495, 100, 12));
     MsgST = new QLabel(this);
     MsgST->setGeometry(15, 521, 350, 20);
     ReadCnv = MakePicBtn(this, QStringLiteral("UploadProgramBtn"), QRect(10, 8, 32, 32),
@@ -202,15 +199,8 @@ void ZeroWindow::buildForm() {
     InsertST = caption(this, KV7_TEXT("ZeroWindow.kCap_Insert", "Insert"), QRect(98, 43, 32, 16));
     InitST = caption(this, KV7_TEXT("ZeroWindow.kCap_Init", "Init"), QRect(142, 43, 32, 16));
     CancelST = caption(this, KV7_TEXT("ZeroWindow.kCap_Cancel", "Cancel"), QRect(186, 43, 32, 16));
-    auto* sep = new QFrame(this);
-    sep->setObjectName(QStringLiteral("Separator1"));
-    sep->setFrameShape(QFrame::HLine);
-    sep->setFrameShadow(QFrame::Sunken);
-    StepCar = new QProgressBar(this);
-    StepCar->setGeometry(15, 507, 100, 12);
-    StepCar->setTextVisible(false);
-    StepCar->setRange(0, 0);
-    StepCar->hide();
+    Separator(this, QRect(0, 480, 470, 4))->setObjectName(QStringLiteral("Separator1"));
+    StepCar = HiddenStepBar(this, QRect(15, 507, 100, 12));
     StepMsgST = new QLabel(this);
     StepMsgST->setGeometry(127, 494, 57, 20);
     ZeroPicPM = new QComboBox(this);

@@ -6,6 +6,7 @@
 #include "app/gui/App.h"
 #include "app/gui/MyPicBtnClass.h"
 #include "app/gui/ProgramParts.h"
+#include "codewindow/document/gui/CodeWindow.h"
 #include "codewindow/editing/EditBuffer.h"
 #include "link/TransmitEngine.h"
 #include "link/gui/TransmitWindow.h"
@@ -341,6 +342,27 @@ TEST_F(ZeroWindowTest, ThePalettesZeroButtonOpensTheWindow) {
     palette->AccPort_Action(7);
     EXPECT_TRUE(seen);
     EXPECT_EQ(platform::recordingUiSink().beeps, 0);
+}
+
+TEST_F(ZeroWindowTest, TheCodeWindowsZeroButtonOpensItForItsTypeWithoutTheMenu) {
+    App app;
+    InstallProgramParts(app);
+    auto* code = new CodeWindow;
+    code->mRoboType = 2;
+    int type = -1;
+    bool menuShown = true;
+    QTimer::singleShot(150, [&] {
+        auto* w = qobject_cast<ZeroWindow*>(QApplication::activeModalWidget());
+        if (!w) return;
+        type = w->mRoboType;
+        menuShown = w->ZeroPicPM->isVisible();
+        w->CancelPB->click();
+    });
+    emit code->ZeroBtn->Action();
+    EXPECT_EQ(type, 2);
+    EXPECT_FALSE(menuShown);
+    EXPECT_EQ(platform::recordingUiSink().beeps, 0);
+    delete code;
 }
 
 }  // namespace
