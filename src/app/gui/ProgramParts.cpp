@@ -63,6 +63,15 @@ void InstallSimulatedPorts() {
     sim.digitalByteOut = [](int byte, int value) { SrcPlayerDefaultWindow::Instance()->DigitalPortByteOUT(byte, value); };
     sim.showTxText = [](const QString& text) { SrcPlayerDefaultWindow::Instance()->TxST()->setText(text); };
     sim.showSpeechRecognition = [] { simpanels::KVSpeechRecogWindow::Instance(); };
+    auto& hooks = robotview::RobotViewHooks::instance();
+    hooks.speechExists = [] { return simpanels::SpeechModule::gSpeech != nullptr; };
+    hooks.voiceNames = [] {
+        simpanels::SpeechQOR& speech = simpanels::SpeechModule::Shared();
+        QStringList names;
+        for (int i = 1; i <= speech.mVoiceCount; ++i) names << speech.GetVoiceName(i);
+        return names;
+    };
+    hooks.setVoice = [](int voice) { simpanels::SpeechModule::Shared().SetVoice(voice); };
 }
 
 // Play checks the source first; the run then uses the window's result list

@@ -91,6 +91,7 @@ bool SimHost::PrepareSimulatoin(const QString& source) {
         if (roll[0] > 0 && tools.tickAdCheckBox) tools.tickAdCheckBox(roll[0]);
         robo3D::AccCalcSlop();
         ad7IsIR = pitch[0] != 7 && roll[0] != 7;
+        if (pref && pref->mSpeechRecognitionONOFF == 1 && listupVoice) listupVoice();
     } catch (...) {
         platform::Log::error(QStringLiteral("PrepareSimulation"), QStringLiteral("CodeWindow"));
     }

@@ -43,6 +43,8 @@ public:
     SimTools tools;
     // The transmit block of the last check, for the simulated program memory.
     std::function<QByteArray()> transmitBlock;
+    // Fills the window's voice pop-up (spoken recognition words).
+    std::function<void()> listupVoice;
 
     // --- Play's preparation ---
     // Applies the simulator directives of the source to the window's robot

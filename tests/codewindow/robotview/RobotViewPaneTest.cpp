@@ -18,6 +18,7 @@
 #include "scene/gl/SceneView.h"
 
 #include <QBuffer>
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
@@ -399,6 +400,31 @@ TEST_F(RobotPaneTest, RunPausedAtLineTwelveWithItsVariablesAndTheLcd) {
     EXPECT_FALSE(pane->SrcStopCV->isEnabled());
     EXPECT_FALSE(pane->SrcStepCV->isVisible());
     LCDWindow::Shared()->close();
+}
+
+TEST_F(RobotPaneTest, LoadVoiceDataListsTheVoicesAndEndsWithVoiceOne) {
+    auto& hooks = RobotViewHooks::instance();
+    bool made = false;
+    QList<int> voices;
+    hooks.speechExists = [&] { return made; };
+    hooks.voiceNames = [&] {
+        made = true;
+        return QStringList{"Alice", "Bob"};
+    };
+    hooks.setVoice = [&](int v) { voices << v; };
+    QComboBox* pb = pane->SpeechLabelPB;
+    ASSERT_NE(pb, nullptr);
+    EXPECT_EQ(pb->count(), 1);
+    EXPECT_EQ(pb->itemText(0), "Load Voice data");
+    emit pb->activated(0);
+    EXPECT_EQ(pb->count(), 3);
+    EXPECT_EQ(pb->itemText(0), "OFF");
+    EXPECT_EQ(pb->currentIndex(), 1);
+    EXPECT_EQ(voices.last(), 1);
+    pb->setCurrentIndex(0);
+    emit pb->activated(0);
+    EXPECT_EQ(voices.last(), 0) << "OFF: no voice";
+    EXPECT_EQ(pb->count(), 3) << "the list is not made again";
 }
 
 }  // namespace

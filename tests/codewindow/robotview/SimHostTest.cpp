@@ -61,6 +61,16 @@ TEST_F(SimHostTest, DirectivesSetTheRobotTypesSensors) {
     EXPECT_EQ(dazaRorirUtil::Pref().mTouchSensorPort[2], -1);
     EXPECT_EQ(ticked, QList<int>({7, 3}));
     EXPECT_TRUE(dazaRorirUtil::Pref().mKVSpeechRecognition[2]);
+
+    // Spoken recognition words: the voices are listed for the run.
+    int listed = 0;
+    host.listupVoice = [&] { ++listed; };
+    for (int choice : {0, 2, 1}) {
+        dazaRorirUtil::Pref().mSpeechRecognitionONOFF = choice;
+        host.PrepareSimulatoin(QStringLiteral("END"));
+    }
+    dazaRorirUtil::Pref().mSpeechRecognitionONOFF = 0;
+    EXPECT_EQ(listed, 1);
 }
 
 TEST_F(SimHostTest, AccelerometerFollowsTheBodyTilt) {

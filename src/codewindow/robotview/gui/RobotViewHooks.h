@@ -4,6 +4,7 @@
 // beep, so the pane never includes another window's header.
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "codewindow/robotview/SimHost.h"
@@ -28,6 +29,11 @@ struct RobotViewHooks {
     // The simulated port panel, the speech-recognition panel and the infrared
     // remote as a running program (and the touch sensor) reach them.
     SimTools simTools;
+    // The program's speech synthesizer: whether it exists, the names of its
+    // voices 1..n (made when missing), and the voice to speak with (0 none).
+    std::function<bool()> speechExists;
+    std::function<QStringList()> voiceNames;
+    std::function<void(int voice)> setVoice;
 
     static RobotViewHooks& instance();
 };

@@ -1,6 +1,7 @@
 #include "codewindow/robotview/gui/RobotViewPane.h"
 
 #include <QActionGroup>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
@@ -188,6 +189,45 @@ void RobotViewPane::attachPlayButtons(MyPicBtnClass* play, MyPicBtnClass* stop) 
     connect(SrcUnpauseCV, &MyPicBtnClass::Action, this, [this] { mSim.Resume(); });
     connect(SrcStepCV, &MyPicBtnClass::Action, this, [this] { mSim.Step(); });
     showPlayButtons(mSim.buttons());
+
+    SpeechLabelPB = new QComboBox(strip);
+    SpeechLabelPB->setGeometry(144, 52, 20, 20);
+    QFont f = SpeechLabelPB->font();
+    f.setPointSize(11);
+    SpeechLabelPB->setFont(f);
+    SpeechLabelPB->setToolTip(QStringLiteral("Speech Setting..."));
+    SpeechLabelPB->addItem(QStringLiteral("Load Voice data"));
+    SpeechLabelPB->setCurrentIndex(-1);
+    // Only the user's choices: filling the list from code must not come back here.
+    connect(SpeechLabelPB, &QComboBox::activated, this, &RobotViewPane::SpeechLabelPB_Change);
+    mHost.listupVoice = [this] { ListupVoice(); };
+}
+
+void RobotViewPane::ListupVoice() {
+    try {
+        const auto& hooks = RobotViewHooks::instance();
+        if (!SpeechLabelPB || !hooks.voiceNames) return;
+        const QStringList names = hooks.voiceNames();
+        SpeechLabelPB->clear();
+        SpeechLabelPB->addItem(QStringLiteral("OFF"));
+        SpeechLabelPB->addItems(names);
+        if (names.isEmpty()) return;  // no voices: "OFF" only, none chosen
+        SpeechLabelPB->setCurrentIndex(1);
+        if (hooks.setVoice) hooks.setVoice(1);
+    } catch (...) {
+        platform::Log::error(QStringLiteral("ListupVoice"), QStringLiteral("CodeWindow"));
+    }
+}
+
+void RobotViewPane::SpeechLabelPB_Change(int index) {
+    try {
+        const auto& hooks = RobotViewHooks::instance();
+        if (index == 0 && !(hooks.speechExists && hooks.speechExists())) ListupVoice();
+        if (hooks.speechExists && hooks.speechExists() && hooks.setVoice)
+            hooks.setVoice(qMax(0, SpeechLabelPB->currentIndex()));
+    } catch (...) {
+        platform::Log::error(QStringLiteral("Change of SpeechLabelPB"), QStringLiteral("CodeWindow"));
+    }
 }
 
 void RobotViewPane::showPlayButtons(const SimulationControl::Buttons& b) {

@@ -17,6 +17,7 @@
 #include "codewindow/robotview/SimulationControl.h"
 
 class MyPicBtnClass;
+class QComboBox;
 class QFrame;
 class QMenu;
 class QToolButton;
@@ -82,6 +83,11 @@ public:
     MyPicBtnClass* SrcStepCV = nullptr;
     MyPicBtnClass* SrcStopCV = nullptr;
     QTimer SrcPlyTimer;
+    // The voice pop-up: "Load Voice data" until the voices are listed, then
+    // "OFF" and the voices.
+    QComboBox* SpeechLabelPB = nullptr;
+    void ListupVoice();
+    void SpeechLabelPB_Change(int index);
 
     // --- the background window's values ---
     QImage mBckPicPic;
