@@ -1,5 +1,6 @@
 #include "app/gui/ProgramParts.h"
 
+#include "app/core/SimVarFeed.h"
 #include "app/gui/App.h"
 #include "app/gui/PaletteWiring.h"
 #include "music/gui/MusicWindow.h"
@@ -8,6 +9,7 @@
 #include "app/core/WindowRegistry.h"
 #include "codewindow/document/gui/CodeWindow.h"
 #include "codewindow/document/gui/CodeWindowHost.h"
+#include "codewindow/document/gui/CodeWindowRegistry.h"
 #include "codewindow/editing/gui/SourceEditor.h"
 #include "codewindow/document/gui/CodeWindowServices.h"
 #include "codewindow/document/gui/CodeWindow.h"
@@ -96,6 +98,10 @@ void InstallSourcePlayer() {
     tools.stopSource = [](CodeWindow& w) {
         if (w.RobotPane) w.RobotPane->SrcPlyStop();
     };
+    dazaRorirUtil::setSimVarValTarget([](int value, int index) {
+        CodeWindow* w = CodeWindowRegistry::instance().front();
+        if (w && w->RobotPane) w->RobotPane->SetSimVarVal(value, index);
+    });
 }
 }  // namespace
 
