@@ -74,45 +74,36 @@ void SimulationControl::wireEvents() {
 bool SimulationControl::Play(bool checkFailed, const QString& source) {
     if (checkFailed) return false;
     mHost.SetSimObjCode();
-    Buttons b = mButtons;
-    b.stopEnabled = true;
-    b.stepEnabled = false;
-    b.playVisible = false;
-    b.pauseVisible = true;
-    b.unpauseVisible = false;
-    b.stepVisible = true;
-    b.helpTag = CodeWindowText::kPlayerPauseSource();
-    setButtons(b);
+    showRunning(true, false);
     mPlayer.mAD7PortIsIR = mHost.PrepareSimulatoin(source);
     mPlayer.Start(source);
     if (clearResults) clearResults();
     return true;
 }
 
-void SimulationControl::Step() {
-    mPlayer.StepByStep();
+// Play, a step and resuming show the same running state; only Play shows
+// the step button, and it clears the result list after the start.
+void SimulationControl::showRunning(bool showStep, bool clear) {
     Buttons b = mButtons;
     b.stopEnabled = true;
     b.stepEnabled = false;
     b.playVisible = false;
     b.pauseVisible = true;
     b.unpauseVisible = false;
+    if (showStep) b.stepVisible = true;
     b.helpTag = CodeWindowText::kPlayerPauseSource();
     setButtons(b);
-    if (clearResults) clearResults();
+    if (clear && clearResults) clearResults();
+}
+
+void SimulationControl::Step() {
+    mPlayer.StepByStep();
+    showRunning(false);
 }
 
 void SimulationControl::Resume() {
     mPlayer.Pause();  // from the paused state: runs again
-    Buttons b = mButtons;
-    b.stopEnabled = true;
-    b.stepEnabled = false;
-    b.playVisible = false;
-    b.pauseVisible = true;
-    b.unpauseVisible = false;
-    b.helpTag = CodeWindowText::kPlayerPauseSource();
-    setButtons(b);
-    if (clearResults) clearResults();
+    showRunning(false);
 }
 
 void SimulationControl::SrcPlyStop() {

@@ -59,6 +59,7 @@ public:
 
 private:
     void setButtons(const Buttons& b);
+    void showRunning(bool showStep, bool clear = true);
     void wireEvents();
     RobotView& mView;
     SimHost& mHost;
