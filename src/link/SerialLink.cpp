@@ -30,7 +30,17 @@ QSerialPortLink::QSerialPortLink(QObject* parent) : SerialLink(parent), mPort(ne
 QSerialPortLink::~QSerialPortLink() { close(); }
 
 SerialOpenError QSerialPortLink::open(const QString& path, int baud, QString* detail) {
+    return openWith(path, baud, SerialLineSettings{}, detail);
+}
+
+SerialOpenError QSerialPortLink::openWith(const QString& path, int baud, const SerialLineSettings& line,
+                                          QString* detail) {
     close();
+    // The serial drivers of this system have no 1.5 stop bits.
+    if (line.stopBits == SerialLineSettings::StopBits::OneAndHalf) {
+        if (detail) *detail = QStringLiteral("1.5 stop bits are not available on this system");
+        return SerialOpenError::Other;
+    }
     struct stat st {};
     const QByteArray native = QFile::encodeName(path);
     if (::stat(native.constData(), &st) != 0) {
@@ -43,10 +53,17 @@ SerialOpenError QSerialPortLink::open(const QString& path, int baud, QString* de
     }
     mPort->setPortName(path);
     mPort->setBaudRate(baud);
-    mPort->setDataBits(QSerialPort::Data8);
-    mPort->setParity(QSerialPort::NoParity);
-    mPort->setStopBits(QSerialPort::OneStop);
-    mPort->setFlowControl(QSerialPort::NoFlowControl);
+    mPort->setDataBits(static_cast<QSerialPort::DataBits>(qBound(5, line.dataBits, 8)));
+    mPort->setParity(line.parity == SerialLineSettings::Parity::Odd    ? QSerialPort::OddParity
+                     : line.parity == SerialLineSettings::Parity::Even ? QSerialPort::EvenParity
+                                                                       : QSerialPort::NoParity);
+    mPort->setStopBits(line.stopBits == SerialLineSettings::StopBits::Two ? QSerialPort::TwoStop
+                                                                         : QSerialPort::OneStop);
+    // Both ticked: hardware flow control, since XON/XOFF would take those
+    // two bytes out of the data.
+    mPort->setFlowControl(line.cts       ? QSerialPort::HardwareControl
+                          : line.xonXoff ? QSerialPort::SoftwareControl
+                                         : QSerialPort::NoFlowControl);
     if (!mPort->open(QIODevice::ReadWrite)) {
         const auto e = mPort->error();
         if (detail) *detail = mPort->errorString();
@@ -55,7 +72,7 @@ SerialOpenError QSerialPortLink::open(const QString& path, int baud, QString* de
         if (e == QSerialPort::DeviceNotFoundError) return SerialOpenError::NotFound;
         return SerialOpenError::Other;
     }
-    mPort->setDataTerminalReady(false);  // a pseudo-terminal refuses it; harmless
+    mPort->setDataTerminalReady(line.dtr);  // a pseudo-terminal refuses it; harmless
     mPort->clearError();
     mPort->clear();
     return SerialOpenError::None;

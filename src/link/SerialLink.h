@@ -3,6 +3,7 @@
 // rate, write, wait until written, read what has arrived. Events arrive on
 // the thread that owns the object (the main thread). QSerialPortLink is the
 // real one; the port list comes from the system through SystemPortLister.
+#include "link/SerialLineSettings.h"
 #include "link/SerialPortInfo.h"
 
 #include <QByteArray>
@@ -24,6 +25,14 @@ public:
     // Opens `path` at `baud`, 8 data bits, no parity, 1 stop bit, no flow
     // control, DTR not asserted. On failure returns the kind and fills `detail`.
     virtual SerialOpenError open(const QString& path, int baud, QString* detail) = 0;
+    // Opens with other line settings (a terminal's own port). A link that
+    // knows only the defaults refuses anything else.
+    virtual SerialOpenError openWith(const QString& path, int baud, const SerialLineSettings& line,
+                                     QString* detail) {
+        if (line == SerialLineSettings{}) return open(path, baud, detail);
+        if (detail) *detail = QStringLiteral("this line cannot take other settings");
+        return SerialOpenError::Other;
+    }
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
     virtual bool setBaudRate(int baud) = 0;
@@ -50,6 +59,8 @@ public:
     explicit QSerialPortLink(QObject* parent = nullptr);
     ~QSerialPortLink() override;
     SerialOpenError open(const QString& path, int baud, QString* detail) override;
+    SerialOpenError openWith(const QString& path, int baud, const SerialLineSettings& line,
+                             QString* detail) override;
     void close() override;
     bool isOpen() const override;
     bool setBaudRate(int baud) override;

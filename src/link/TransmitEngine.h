@@ -93,9 +93,19 @@ public:
 
     // --- borrowed connection for a serial terminal --------------------------
     using TerminalReceiver = std::function<void(const QByteArray&)>;
-    // While borrowed, every byte read goes to `receiver` and nothing else.
+    // While borrowed, every byte read goes to `receiver` and nothing else:
+    // the terminal that sent last gets the replies. False while another
+    // command runs or the port is closed.
     bool BorrowForTerminal(TerminalReceiver receiver);
+    // Writes and drains; nothing that has arrived is dropped.
     bool TerminalWrite(const QByteArray& bytes);
+    // Terminals holding the open port count themselves in and out; the last
+    // one out gives the port back (RbPortClose(false)). A closing port
+    // (portClosed) drops them all.
+    bool AddBorrower();
+    void ReleaseBorrower();
+    int Borrowers() const { return mBorrowers; }
+    const LinkSettings& Settings() const { return *mSettings; }
 
     // --- program read-back ------------------------------------------------
     // Asks the user, then reads the stored length and the program; the bytes
@@ -183,6 +193,9 @@ signals:
     // line (dropped bytes, a byte sent again, why a port did not open). It
     // never asks anything of the user, so no window is raised for it.
     void diagnostic(const QString& line);
+    // The port has been closed (a command's end, the force-disconnect button,
+    // a failed line): whoever borrowed it has lost it.
+    void portClosed();
 
 private:
     enum class Frame { None, OneByte, ModemLine };
@@ -276,6 +289,7 @@ private:
     int mDirExpected = 0;
 
     TerminalReceiver mTTW;
+    int mBorrowers = 0;
     QString mOpenFailure;  // why the last RbPortOpen failed
 
     QString mStatusText;

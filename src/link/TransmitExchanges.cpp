@@ -263,8 +263,19 @@ bool TransmitEngine::BorrowForTerminal(TerminalReceiver receiver) {
 
 bool TransmitEngine::TerminalWrite(const QByteArray& bytes) {
     if (mZelCmd != kTerminal || !mZelOpen) return false;
-    mLink->discardInput();
-    return mLink->write(bytes) && mLink->waitUntilSent(false);
+    return mLink->write(bytes) && mLink->waitUntilSent(true);
+}
+
+bool TransmitEngine::AddBorrower() {
+    if (!mZelOpen) return false;
+    ++mBorrowers;
+    emit forceCloseVisibleChanged(true);
+    return true;
+}
+
+void TransmitEngine::ReleaseBorrower() {
+    if (mBorrowers == 0) return;
+    if (--mBorrowers == 0) RbPortClose(false);
 }
 
 // ---------------------------------------------------------------------------

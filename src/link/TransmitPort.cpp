@@ -111,9 +111,12 @@ void TransmitEngine::RbPortClose(bool force) {
     if (force || !mSettings->mNotAutoDisconnect) {
         setRate(kLowRate);
         mLink->close();
+        const bool wasOpen = mZelOpen;
         if (mZelOpen) SetMsg(KV7_TEXT("TransmitWindow.k切断", "Disconnected..."));
         mZelOpen = false;
         mHeldByTool = false;
+        mBorrowers = 0;
+        if (wasOpen) emit portClosed();
         emit forceCloseVisibleChanged(false);
     } else {
         SetMsg(KV7_TEXT("TransmitWindow.kConnecting", "Connecting...") + mBlueSMiRFBaudrate);

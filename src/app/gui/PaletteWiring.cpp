@@ -5,7 +5,10 @@
 #include "codewindow/editing/ServoLink.h"
 #include "codewindow/editing/gui/EngineServoLink.h"
 #include "link/TransmitEngine.h"
+#include "app/gui/App.h"
+#include "link/gui/TestWindow.h"
 #include "link/gui/TransmitWindow.h"
+#include "terminal/gui/TerminalWindow.h"
 
 
 namespace {
@@ -48,4 +51,13 @@ TransmitWindow* MakePalette() {
         if (editing::DefaultServoLink() == servo) editing::DefaultServoLink() = nullptr;
     });
     return palette;
+}
+
+void InstallTerminal(App& app) {
+    terminal::ControllerEngine() = []() -> TransmitEngine* {
+        TransmitWindow* palette = TransmitWindow::instance();
+        return palette ? &palette->engine() : nullptr;
+    };
+    terminal::TerminalTools::instance().showControllerTest = [] { TestWindow::ShowWindow(); };
+    app.registerTool(QStringLiteral("ControllerTerminal"), [] { terminal::TerminalWindow::OpenNew(); });
 }

@@ -21,3 +21,8 @@ public:
 TransmitWindow* MakePalette();
 // The one opener the palette uses in the program (tests install it too).
 CodeWindowOpener& TheCodeWindowOpener();
+
+class App;
+// The serial terminal: "Terminal..." opens a new one; it borrows the
+// palette's engine and its "MR-C3024" button shows the controller test window.
+void InstallTerminal(App& app);

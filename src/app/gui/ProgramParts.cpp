@@ -140,6 +140,7 @@ void InstallProgramParts(App& app) {
     InstallSourcePlayer();
     // The controller palette is the main window; the test window is its tool.
     app.setPaletteFactory([] { return MakePalette(); });
+    InstallTerminal(app);
     app.registerTool(QStringLiteral("ControllerTest"), [] { TestWindow::ShowWindow(); });
     app.registerTool(QStringLiteral("HelpShowCommandList"), [] { RbDB::OpenRbDBWindow(); });
     CodeWindowServices::instance().tools.commandList = [](CodeWindow&) { RbDB::OpenRbDBWindow(); };

@@ -1,0 +1,337 @@
+#include "terminal/TerminalCore.h"
+
+#include "link/TransmitEngine.h"
+#include "platform/UiSink.h"
+
+#include <QRegularExpression>
+
+namespace terminal {
+
+namespace {
+
+// "0x" and "&h" in any case, and blanks: what separates the digit groups.
+const QRegularExpression& separators() {
+    static const QRegularExpression re(QStringLiteral("0x|&h|\\s+"), QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+bool validHexText(const QString& text) {
+    QString rest = text;
+    rest.remove(separators());
+    for (const QChar c : rest)
+        if (!c.isDigit() && !(c.toUpper() >= QLatin1Char('A') && c.toUpper() <= QLatin1Char('F'))) return false;
+    return true;
+}
+
+}  // namespace
+
+std::function<TransmitEngine*()>& ControllerEngine() {
+    static std::function<TransmitEngine*()> engine;
+    return engine;
+}
+
+TerminalCompanion::~TerminalCompanion() { Unlink(); }
+
+void TerminalCompanion::Unlink() {
+    if (mServed) mServed->unlink(this);
+    mServed = nullptr;
+}
+
+const QList<int>& TerminalCore::BaudRates() {
+    static const QList<int> rates = {2400,  4800,  7200,   9600,   14400,  19200,  28800,
+                                     38400, 57600, 76800, 115200, 230400, 460800, 921600};
+    return rates;
+}
+
+TerminalCore::TerminalCore(SerialLink* link, std::unique_ptr<PortLister> lister, QObject* parent)
+    : QObject(parent), mLister(std::move(lister)) {
+    if (!link) {
+        mOwnedLink = std::make_unique<QSerialPortLink>();
+        link = mOwnedLink.get();
+    }
+    mLink = link;
+    if (!mLister) mLister = std::make_unique<PortLister>();
+    mRecieveTimer.setSingleShot(true);
+    mRecieveTimer.setInterval(kGatherMs);
+    // The first arrival arms the timer and later ones leave it: a steady
+    // stream is still shown every 20 ms instead of only when it pauses.
+    connect(mLink, &SerialLink::readyRead, this, [this] {
+        if (!mRecieveTimer.isActive()) mRecieveTimer.start();
+    });
+    connect(&mRecieveTimer, &QTimer::timeout, this, [this] { SetReceiveData(mLink->readAll()); });
+    connect(mLink, &SerialLink::failed, this, [this](const QString&) {
+        if (mConnected && !mController) dropConnection();
+    });
+}
+
+TerminalCore::~TerminalCore() {
+    Close();
+}
+
+// ---------------------------------------------------------------------------
+// The connection
+
+void TerminalCore::MakeSerialPortPopupMenu() {
+    if (mConnected) return;  // the list stays as the connection was made
+    mPorts.clear();
+    for (const SerialPortInfo& p : mLister->ports()) mPorts << p.mName;
+    mPortRow = -1;
+    emit portsChanged();
+    if (!mPorts.isEmpty()) PortPM_Change(0);
+}
+
+static QString controllerPortName(TransmitEngine* e) {
+    if (!e || !e->Settings().mPortInfo) return {};
+    return e->Settings().mPortInfo->mName;
+}
+
+void TerminalCore::PortPM_Change(int row) {
+    if (mConnected || row < 0 || row >= mPorts.size()) return;
+    mPortRow = row;
+    TransmitEngine* e = ControllerEngine() ? ControllerEngine()() : nullptr;
+    const QString controller = controllerPortName(e);
+    if (!controller.isEmpty() && mPorts[row] == controller) {
+        mController = true;
+        // A link the palette keeps open is borrowed at once.
+        if (e->mZelOpen && !e->IsBusy() && e->AddBorrower()) {
+            mEngine = e;
+            mConnected = true;
+            mEngineClosed = connect(e, &TransmitEngine::portClosed, this, &TerminalCore::dropConnection);
+        }
+    } else {
+        mController = false;
+    }
+    emit connectedChanged(mConnected);
+}
+
+void TerminalCore::DoConnect(const QString& name) {
+    if (mConnected) {
+        RbPortClose();
+        mConnected = false;
+        mController = false;
+        emit connectedChanged(false);
+        return;
+    }
+    const QString port = name.isEmpty() && mPortRow >= 0 ? mPorts[mPortRow] : name;
+    TransmitEngine* e = ControllerEngine() ? ControllerEngine()() : nullptr;
+    const QString controller = controllerPortName(e);
+    if (!controller.isEmpty() && port == controller) {
+        mController = true;
+        mConnected = connectBorrowed();
+    } else {
+        mController = false;
+        mConnected = openOwnPort(port);
+    }
+    emit connectedChanged(mConnected);
+}
+
+bool TerminalCore::connectBorrowed() {
+    TransmitEngine* e = ControllerEngine()();
+    // The controller may be in the middle of another tool's command.
+    if (e->IsBusy()) {
+        platform::Beep();
+        return false;
+    }
+    if (!e->RbPortOpen()) return false;  // the palette has beeped and said why
+    e->AddBorrower();
+    mEngine = e;
+    mEngineClosed = connect(e, &TransmitEngine::portClosed, this, &TerminalCore::dropConnection);
+    return true;
+}
+
+bool TerminalCore::openOwnPort(const QString& name) {
+    if (mConnected) return true;
+    QString path;
+    for (const SerialPortInfo& p : mLister->ports())
+        if (p.mName == name) {
+            path = p.mInputDriver.isEmpty() ? p.mName : p.mInputDriver;
+            break;
+        }
+    if (path.isEmpty()) {
+        platform::Beep();
+        return false;
+    }
+    QString detail;
+    if (mLink->openWith(path, mBaud, mLine, &detail) != SerialOpenError::None) {
+        platform::Beep();
+        return false;
+    }
+    return true;
+}
+
+void TerminalCore::RbPortClose() {
+    if (!mConnected) return;
+    if (mController) {
+        if (mEngine) {
+            disconnect(mEngineClosed);
+            mEngine->ReleaseBorrower();
+        }
+        mEngine = nullptr;
+    } else {
+        mRecieveTimer.stop();
+        mLink->close();
+    }
+}
+
+// The port went away under the terminal: the palette closed it, or the
+// line failed. The terminal shows "Connect" again.
+void TerminalCore::dropConnection() {
+    if (!mConnected) return;
+    if (mController) {
+        disconnect(mEngineClosed);
+        mEngine = nullptr;
+    } else {
+        mRecieveTimer.stop();
+        mLink->close();
+    }
+    mConnected = false;
+    mController = false;
+    emit connectedChanged(false);
+}
+
+// ---------------------------------------------------------------------------
+// Data
+
+bool TerminalCore::SendData(const QByteArray& bytes) {
+    bool sent = false;
+    if (mConnected && !mController) {
+        // Flushing pushes the output out; nothing that has arrived is dropped.
+        sent = mLink->write(bytes) && mLink->waitUntilSent(true);
+        if (!sent) dropConnection();
+    } else if (mConnected && mEngine) {
+        QPointer<TerminalCore> self(this);
+        if (!mEngine->mZelOpen) {
+            dropConnection();  // a write on a closed link is a disconnect
+        } else if (mEngine->BorrowForTerminal([self](const QByteArray& chunk) {
+                       if (self) self->SetReceiveData(chunk);
+                   })) {
+            sent = mEngine->TerminalWrite(bytes);
+            if (!sent) dropConnection();
+        }
+    }
+    if (!sent) platform::Beep();
+    return sent;
+}
+
+void TerminalCore::SetReceiveData(const QByteArray& chunk) {
+    mData += chunk;
+    if (mData.size() > kBufferLimit) mData = mData.right(kBufferKeep);
+    if (mRbtw && mRbtw->mServed == this) mRbtw->SetReceiveData(chunk);
+    emit dataChanged();
+}
+
+void TerminalCore::Clear() {
+    mData.clear();
+    emit dataChanged();
+}
+
+QByteArray TerminalCore::KeyBytes(int key, const QString& text) {
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return QByteArrayLiteral("\r\n");
+    case Qt::Key_Backspace: return QByteArray(1, '\x08');
+    case Qt::Key_Left: return QByteArray(1, '\x1C');
+    case Qt::Key_Right: return QByteArray(1, '\x1D');
+    case Qt::Key_Up: return QByteArray(1, '\x1E');
+    case Qt::Key_Down: return QByteArray(1, '\x1F');
+    case Qt::Key_Delete: return QByteArray(1, '\x7F');
+    default: return text.toLatin1();
+    }
+}
+
+bool TerminalCore::KeyTyped(int key, const QString& text) {
+    const QByteArray bytes = KeyBytes(key, text);
+    if (bytes.isEmpty()) return false;
+    if (!SendData(bytes)) return false;
+    // The buffer keeps the key itself: CR for Return, 3 for Enter.
+    mData += key == Qt::Key_Return ? QByteArray(1, '\r') : key == Qt::Key_Enter ? QByteArray(1, '\x03') : bytes;
+    emit dataChanged();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Hexadecimal sending
+
+QString TerminalCore::CheckHexSend(const QString& text, bool* corrected) {
+    if (corrected) *corrected = false;
+    if (validHexText(text)) {
+        mHexSndData = text;
+        return text;
+    }
+    // Only what was just typed or pasted (between the unchanged start and end)
+    // loses its stray characters; the rest of the field stays as it was.
+    const QString& before = mHexSndData;
+    int head = 0;
+    while (head < before.size() && head < text.size() && before[head] == text[head]) ++head;
+    int tail = 0;
+    while (tail < before.size() - head && tail < text.size() - head &&
+           before[before.size() - 1 - tail] == text[text.size() - 1 - tail])
+        ++tail;
+    QString typed = text.mid(head, text.size() - head - tail);
+    QString kept;
+    for (const QChar c : typed) {
+        const QString candidate = text.left(head) + kept + c + text.right(tail);
+        if (validHexText(candidate)) kept += c;
+    }
+    QString result = text.left(head) + kept + text.right(tail);
+    if (!validHexText(result)) result = before;
+    if (corrected) *corrected = true;
+    mHexSndData = result;
+    return result;
+}
+
+bool TerminalCore::ParseHexSend(const QString& text, QByteArray* bytes) {
+    QByteArray out;
+    for (const QString& group : text.split(separators(), Qt::SkipEmptyParts)) {
+        if (group.size() == 1) {
+            out += static_cast<char>(group.toInt(nullptr, 16));
+            continue;
+        }
+        // An odd group longer than one digit has no pairing that is plainly right.
+        if (group.size() % 2 != 0) return false;
+        for (int i = 0; i < group.size(); i += 2) out += static_cast<char>(group.mid(i, 2).toInt(nullptr, 16));
+    }
+    if (bytes) *bytes = out;
+    return true;
+}
+
+bool TerminalCore::HexSend() {
+    QByteArray bytes;
+    if (!ParseHexSend(mHexSndData, &bytes)) {
+        platform::Beep();
+        return false;
+    }
+    if (bytes.isEmpty()) return false;
+    return SendData(bytes);
+}
+
+// ---------------------------------------------------------------------------
+// Companions
+
+void TerminalCore::link(TerminalCompanion* c, bool rbt) {
+    if (!c) return;
+    if (c->mServed && c->mServed != this) c->mServed->unlink(c);
+    c->mServed = this;
+    c->mIsRbt = rbt;
+    (rbt ? mRbtw : mBSmw) = c;
+}
+
+void TerminalCore::unlink(TerminalCompanion* c) {
+    if (mRbtw == c) mRbtw = nullptr;
+    if (mBSmw == c) mBSmw = nullptr;
+}
+
+void TerminalCore::Close() {
+    if (mConnected) {
+        RbPortClose();
+        mConnected = false;
+        mController = false;
+    }
+    if (TerminalCompanion* r = mRbtw) {
+        r->Unlink();
+        r->TerminalClosing();
+    }
+    if (TerminalCompanion* m = mBSmw) m->Unlink();
+}
+
+}  // namespace terminal

@@ -1,0 +1,129 @@
+#pragma once
+// The serial terminal's logic, without its window: the port list, the
+// connection (its own port with the user's line settings, or the borrowed
+// controller link when the chosen port is the controller's), the receive
+// buffer, sending, the typed-key map and the hexadecimal send field.
+// TerminalWindow (gui/) is a thin form over it.
+#include "link/SerialLineSettings.h"
+#include "link/SerialLink.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+class TransmitEngine;
+
+namespace terminal {
+
+class TerminalCore;
+
+// A window that works through one terminal (the modem panel, the module
+// terminal). It serves one terminal at a time: linking it to another
+// terminal clears the first terminal's link.
+class TerminalCompanion {
+public:
+    virtual ~TerminalCompanion();
+    // A chunk received by the served terminal, uncut.
+    virtual void SetReceiveData(const QByteArray& chunk) { (void)chunk; }
+    // The served terminal closes (only the module terminal closes with it).
+    virtual void TerminalClosing() {}
+    TerminalCore* served() const { return mServed; }
+    // The companion closes: the served terminal forgets it.
+    void Unlink();
+
+private:
+    friend class TerminalCore;
+    TerminalCore* mServed = nullptr;
+    bool mIsRbt = false;
+};
+
+// How a terminal reaches the controller link: the palette's engine, filled
+// in by the program (nullptr when there is no palette).
+std::function<TransmitEngine*()>& ControllerEngine();
+
+class TerminalCore : public QObject {
+    Q_OBJECT
+public:
+    // Without `link`, the terminal's own port is a QSerialPortLink; without
+    // `lister`, the system's port list.
+    explicit TerminalCore(SerialLink* link = nullptr, std::unique_ptr<PortLister> lister = nullptr,
+                          QObject* parent = nullptr);
+    ~TerminalCore() override;
+
+    static constexpr int kBufferLimit = 20000;  // a reception past this keeps the last kBufferKeep
+    static constexpr int kBufferKeep = 10000;
+    static constexpr int kGatherMs = 20;  // a burst on the own port is read at once
+    static const QList<int>& BaudRates();  // the 14 rates of the baud menu
+
+    // --- the connection ---
+    void MakeSerialPortPopupMenu();
+    const QStringList& Ports() const { return mPorts; }
+    int PortRow() const { return mPortRow; }
+    void PortPM_Change(int row);
+    // Connects (the port named, or the chosen row when empty) or disconnects.
+    void DoConnect(const QString& name = QString());
+    void RbPortClose();
+    bool mConnected = false;
+    bool mController = false;
+    int mBaud = 9600;
+    SerialLineSettings mLine;
+
+    // --- data ---
+    QByteArray mData;
+    // Writes the bytes unchanged on the connection; false (one beep) when
+    // they did not go out: not connected, the palette busy, the line closed.
+    bool SendData(const QByteArray& bytes);
+    void SetReceiveData(const QByteArray& chunk);
+    void Clear();
+    // A key typed into the receive field: sends its bytes and, when they went
+    // out, appends the key to the buffer. False when nothing went out.
+    bool KeyTyped(int qtKey, const QString& text);
+    // The bytes a key sends (Return and Enter CR LF), empty for none.
+    static QByteArray KeyBytes(int qtKey, const QString& text);
+
+    // --- hexadecimal sending ---
+    // The hex-send field changed from `mHexSndData` to `text`: the text to
+    // keep (stray characters of what was just typed removed) and whether it
+    // needed a correction (a beep).
+    QString CheckHexSend(const QString& text, bool* corrected);
+    QString mHexSndData;
+    // The bytes of a hex-send text; false for an odd group longer than one digit.
+    static bool ParseHexSend(const QString& text, QByteArray* bytes);
+    bool HexSend();
+
+    // --- companions ---
+    void LinkRbt(TerminalCompanion* c) { link(c, true); }
+    void LinkModem(TerminalCompanion* c) { link(c, false); }
+    TerminalCompanion* mRbtw = nullptr;
+    TerminalCompanion* mBSmw = nullptr;
+    // The window closes: the connection is released, the module terminal closes.
+    void Close();
+
+signals:
+    void connectedChanged(bool connected);
+    void dataChanged();
+    void portsChanged();
+
+private:
+    bool openOwnPort(const QString& name);
+    bool connectBorrowed();
+    void dropConnection();
+    void link(TerminalCompanion* c, bool rbt);
+    void unlink(TerminalCompanion* c);
+    friend class TerminalCompanion;
+
+    std::unique_ptr<SerialLink> mOwnedLink;
+    SerialLink* mLink;
+    std::unique_ptr<PortLister> mLister;
+    QStringList mPorts;
+    int mPortRow = -1;
+    QTimer mRecieveTimer;
+    QPointer<TransmitEngine> mEngine;  // while borrowed
+    QMetaObject::Connection mEngineClosed;
+};
+
+}  // namespace terminal
