@@ -4,6 +4,7 @@
 #include "app/gui/App.h"
 #include "app/gui/PaletteWiring.h"
 #include "music/gui/MusicWindow.h"
+#include "bodysettings/gui/PositionWindow.h"
 #include "music/player/MusicBoxNotes.h"
 #include "cmdref/gui/RbCmdRfcWin.h"
 #include "app/core/WindowRegistry.h"
@@ -138,6 +139,7 @@ void InstallProgramParts(App& app) {
         simpanels::SimBckWindow::ShowBckWin(target, picture, scale, x, y);
     };
     InstallSourcePlayer();
+    bodysettings::InstallBodySettings();
     // The controller palette is the main window; the test window is its tool.
     app.setPaletteFactory([] { return MakePalette(); });
     InstallTerminal(app);
