@@ -56,8 +56,8 @@ TEST(PositionWindowForm, GeometryTextsAndNoChangeWhileBuilding) {
     QDir().mkpath(QStringLiteral(KV7_TEST_OUTPUT));
     pw->grab().save(QStringLiteral(KV7_TEST_OUTPUT "/body_settings_form.png"));
     pw->close();
+    EXPECT_EQ(bodysettings::PositionWindow::Existing(), nullptr) << "closing clears the one window at once";
     Settle();
-    EXPECT_EQ(bodysettings::PositionWindow::Existing(), nullptr);
 }
 
 TEST_F(BodyWindow, ReadingFillsTheControlsAndNeverWritesTheModel) {
@@ -185,6 +185,14 @@ TEST_F(BodyWindow, SecondCodeWindowRebindsWithoutMovingAndClosingLeavesItInert) 
     Settle(200);
     EXPECT_EQ(Field(5)->text(), "150");
     EXPECT_EQ(pw->pos(), placed);
+
+    // Activating the first code window binds it again; no reading follows.
+    code->activateWindow();
+    QApplication::setActiveWindow(code);
+    Settle(200);
+    EXPECT_EQ(pw->mW(), code->RobotPane);
+    EXPECT_EQ(pw->mRobo(), code->RobotPane->logic().mRobo.get());
+    EXPECT_EQ(Field(5)->text(), "150");
 
     // With every code window closed the window stays open, bound to none,
     // and its controls only change themselves.

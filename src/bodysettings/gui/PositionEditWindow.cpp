@@ -111,6 +111,7 @@ void PositionEditWindow::UpdateTimer_Action() {
 void PositionEditWindow::closeEvent(QCloseEvent* event) {
     // An edit still waiting for its half second is applied, not dropped.
     if (UpdateTimer.isActive()) UpdateTimer_Action();
+    if (sWindow == this) sWindow = nullptr;
     QWidget::closeEvent(event);
 }
 

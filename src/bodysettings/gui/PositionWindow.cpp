@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QCloseEvent>
 #include <QMouseEvent>
 #include <QSlider>
 #include <QToolButton>
@@ -179,6 +180,13 @@ bool PositionWindow::eventFilter(QObject* watched, QEvent* event) {
 void PositionWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) RoboCheckTimer.start();
+}
+
+void PositionWindow::closeEvent(QCloseEvent* event) {
+    // The next button press makes a fresh window, even before this one is deleted.
+    if (sWindow == this) sWindow = nullptr;
+    RoboCheckTimer.stop();
+    QWidget::closeEvent(event);
 }
 
 int PositionWindow::FieldIndex(QObject* o) const {
