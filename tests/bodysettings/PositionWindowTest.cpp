@@ -362,3 +362,27 @@ TEST_F(BodyWindow, GroupResetsAndCopiesWriteTheFieldsAndGiveTheFocusBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BodyWindow, BackgroundClickDeselectsAndAKeyOnANameLabelOpensThePopup) {
+    Select(7);
+    ASSERT_EQ(pw->mMotor, 7);
+    QTest::mouseClick(pw->form(), Qt::LeftButton, Qt::NoModifier, QPoint(250, 170));
+    EXPECT_EQ(pw->mMotor, 24);
+    EXPECT_EQ(pw->focusWidget(), Field(24));
+    EXPECT_FALSE(pw->MotorSLD->isEnabled());
+
+    QLabel* name = pw->NamePosST[4];
+    QTest::mouseClick(name, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(pw->focusWidget(), name) << "a click gives the label the focus";
+    QTest::keyClick(name, Qt::Key_A);
+    QWidget* edit = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowTitle() == QLatin1String("Value Edit") && w->isVisible()) edit = w;
+    ASSERT_NE(edit, nullptr);
+    edit->close();
+    Settle();
+}
+
+}  // namespace

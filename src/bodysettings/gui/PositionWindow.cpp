@@ -73,8 +73,6 @@ void PositionWindow::ConnectHandlers() {
         connect(PosLA[size_t(i)], &UpDownArrows::Up, this, [this, i] { PosLA_Up(i); });
         connect(PosLA[size_t(i)], &UpDownArrows::Down, this, [this, i] { PosLA_Down(i); });
         connect(PosOV[size_t(i)], &ShapeControl::MouseDown, this, [this, i] { PosOV_MouseDown(i); });
-        PosSLD[size_t(i)]->installEventFilter(this);
-        NamePosST[size_t(i)]->installEventFilter(this);
     }
     connect(PositionResetOV, &ShapeControl::MouseDown, this, [this] { PositionResetOV_MouseDown(); });
     connect(RotationResetOV, &ShapeControl::MouseDown, this, [this] { RotationResetOV_MouseDown(); });
@@ -95,21 +93,19 @@ void PositionWindow::ConnectHandlers() {
         QLineEdit* e = MotorEF[size_t(i)];
         connect(e, &QLineEdit::textChanged, this, [this, i] { MotorEF_TextChange(i); });
         connect(e, &QLineEdit::editingFinished, this, [this, i] { MotorEF_EditFinished(i); });
-        e->installEventFilter(this);
     }
-    for (int g = 0; g < 4; ++g) MotorGroupST[size_t(g)]->installEventFilter(this);
     for (int b = 0; b < 4; ++b)
         connect(MotorBB[size_t(b)], &QToolButton::clicked, this, [this, b] { MotorBB_Action(b); });
     connect(MotorSLD, &QSlider::valueChanged, this, &PositionWindow::MotorSLD_ValueChanged);
-    MotorSLD->installEventFilter(this);
     connect(MotorLA, &UpDownArrows::Up, this, &PositionWindow::MotorLA_Up);
     connect(MotorLA, &UpDownArrows::Down, this, &PositionWindow::MotorLA_Down);
     connect(&RoboCheckTimer, &QTimer::timeout, this, &PositionWindow::RoboCheckTimer_Action);
     connect(BevelButton1, &QToolButton::clicked, this, &PositionWindow::BevelButton1_Action);
     connect(FootGroundingBB->menu(), &QMenu::triggered, this,
             [this](QAction* a) { FootGroundingBB_Action(a->data().toInt()); });
-    mForm->installEventFilter(this);
-    // A code window that becomes active binds the window to itself.
+    // One filter for the whole program: a code window that becomes active
+    // binds the window to itself, and the form's controls report their
+    // focus, pointer, wheel and key events here.
     qApp->installEventFilter(this);
 }
 
@@ -142,7 +138,10 @@ bool PositionWindow::eventFilter(QObject* watched, QEvent* event) {
             if (auto* pane = w->findChild<robotview::RobotViewPane*>()) Bind(pane);
         return false;
     }
+    if (watched != mForm && watched->parent() != mForm) return false;
     if (watched == mForm && type == QEvent::MouseButtonPress) {
+        // Only the background: a press a control left alone arrives here too.
+        if (mForm->childAt(static_cast<QMouseEvent*>(event)->position().toPoint())) return false;
         MotorEF[kHiddenMotor]->setFocus();
         return true;
     }
@@ -345,15 +344,17 @@ bool PositionWindow::MotorSLD_MouseWheel(int dx, int dy) {
     return true;
 }
 
-void PositionWindow::MotorLA_Up() {
-    const int v = std::min(MotorSLD->maximum(), MotorSLD->value() + 1);
-    if (v != MotorSLD->value()) MotorSLD->setValue(v);
+namespace {
+// An arrow step: the slider is set only when the step stays in its range.
+void StepWithin(QSlider* s, int delta) {
+    const int v = std::clamp(s->value() + delta, s->minimum(), s->maximum());
+    if (v != s->value()) s->setValue(v);
 }
+}  // namespace
 
-void PositionWindow::MotorLA_Down() {
-    const int v = std::max(MotorSLD->minimum(), MotorSLD->value() - 1);
-    if (v != MotorSLD->value()) MotorSLD->setValue(v);
-}
+void PositionWindow::MotorLA_Up() { StepWithin(MotorSLD, 1); }
+
+void PositionWindow::MotorLA_Down() { StepWithin(MotorSLD, -1); }
 
 template <class F>
 void PositionWindow::WithHiddenFocus(F&& writes) {
@@ -407,17 +408,9 @@ bool PositionWindow::PosSLD_MouseWheel(int index, int dx, int dy) {
     return true;
 }
 
-void PositionWindow::PosLA_Up(int index) {
-    QSlider* s = PosSLD[size_t(index)];
-    const int v = std::min(s->maximum(), s->value() + 1);
-    if (v != s->value()) s->setValue(v);
-}
+void PositionWindow::PosLA_Up(int index) { StepWithin(PosSLD[size_t(index)], 1); }
 
-void PositionWindow::PosLA_Down(int index) {
-    QSlider* s = PosSLD[size_t(index)];
-    const int v = std::max(s->minimum(), s->value() - 1);
-    if (v != s->value()) s->setValue(v);
-}
+void PositionWindow::PosLA_Down(int index) { StepWithin(PosSLD[size_t(index)], -1); }
 
 void PositionWindow::SetSlider(int index, int value) {
     if (PosSLD[size_t(index)]->value() != value) PosSLD[size_t(index)]->setValue(value);
