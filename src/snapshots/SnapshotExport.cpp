@@ -1,0 +1,106 @@
+#include "snapshots/SnapshotExport.h"
+
+#include "app/core/DocumentTypes.h"
+#include "app/core/SnapPoseModule.h"
+#include "platform/Choosers.h"
+#include "platform/Clock.h"
+#include "platform/Localization.h"
+#include "platform/UiSink.h"
+#include "snapshots/ShutterSound.h"
+#include "snapshots/SnapshotPicture.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+namespace SnapPoseModule {
+
+namespace {
+
+SnapshotNamer& namer() {
+    static SnapshotNamer n;
+    return n;
+}
+
+void Tell(int icon, const QString& message, const QString& explanation) {
+    platform::MessageRequest r;
+    r.icon = icon;
+    r.message = message;
+    r.explanation = explanation;
+    r.actionCaption = KV7_TEXT("SnapPoseModule.kOK", "OK");
+    platform::UiSink::current().message(r);
+}
+
+bool AgreeToReplace(const QString& file) {
+    platform::MessageRequest r;
+    r.icon = 1;
+    r.message = KV7_TEXT("SnapPoseModule.kReplaceQ", "A snapshot named \"%1\" already exists. Replace it?")
+                    .arg(QFileInfo(file).fileName());
+    r.explanation = file;
+    r.actionCaption = KV7_TEXT("SnapPoseModule.kReplace", "Replace");
+    r.cancelCaption = KV7_TEXT("SnapPoseModule.kCancel", "Cancel");
+    return platform::UiSink::current().message(r) == 1;
+}
+
+// The snapshot folder, created one level deep when it is missing; empty when
+// it is unset, names something else or cannot be made.
+QString UsableFolder() {
+    if (gSnapPoseFolder.isEmpty()) return QString();
+    const QFileInfo info(gSnapPoseFolder);
+    if (!info.exists()) QDir().mkdir(gSnapPoseFolder);
+    return QFileInfo(gSnapPoseFolder).isDir() ? QDir(gSnapPoseFolder).absolutePath() : QString();
+}
+
+}  // namespace
+
+void SetSnapshotNamer(SnapshotNamer n) { namer() = std::move(n); }
+
+QString SnapshotName(const QDateTime& time) { return time.toString(QStringLiteral("yyyyMMddHHmmss")); }
+
+bool IsUsableSnapshotName(const QString& name) {
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+        name.contains(QStringLiteral("..")))
+        return false;
+    for (const QChar c : name)
+        if (c.category() == QChar::Other_Control) return false;
+    return true;
+}
+
+void DoExpotJPEGImage(const QImage& givenPicture, const QString& givenText) {
+    const QDateTime now = platform::Clock::now();
+    snapshots::ShutterSound::current().play();
+    if (givenPicture.isNull()) return;
+    QImage picture = givenPicture;
+    QString name = SnapshotName(now);
+    QString text = givenText;
+    if (namer() && !namer()(picture, name, text)) return;
+    if (!IsUsableSnapshotName(name)) {
+        // The dialog refuses these; a name that still gets here must not
+        // reach outside the snapshot folder.
+        Tell(2, KV7_TEXT("SnapPoseModule.kBadName", "\"%1\" cannot be used as a snapshot name.").arg(name),
+             QString());
+        return;
+    }
+    const QString fileName = name + QStringLiteral(".jpg");
+    const QString folder = UsableFolder();
+    QString file;
+    if (folder.isEmpty()) {
+        // The chooser asks about replacing itself.
+        file = platform::Choosers::current().saveFile(KV7_TEXT("SnapPoseModule.kSaveTitle", "Save Snapshot"),
+                                                      fileName,
+                                                      dazaRorirUtil::ChooserFilters(QStringLiteral("JPEGImage")));
+        if (file.isEmpty()) return;
+    } else {
+        file = QDir(folder).filePath(fileName);
+        if (QFileInfo::exists(file) && !AgreeToReplace(file)) return;
+    }
+    bool cut = false;
+    if (!snapshots::SaveAsJPEG(file, picture, text, gSnapPoseQuality, &cut)) {
+        Tell(2, KV7_TEXT("SnapPoseModule.kSaveFailed", "The snapshot could not be saved."), file);
+        return;
+    }
+    if (cut)
+        Tell(1, KV7_TEXT("SnapPoseModule.kTextCut", "The pose text was too long and was cut short."), file);
+}
+
+}  // namespace SnapPoseModule
