@@ -2,6 +2,8 @@
 // the close question, saving and the form.
 #include <gtest/gtest.h>
 
+#include "compiler/frontend/BuildProgress.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -577,6 +579,25 @@ TEST_F(CodeWindowTest, UndoButtonFollowsTheUndoStateAcrossViewSwitches) {
     w->DataEF->undoTimerTick();
     w->DataEF->insertPlainText("' x\r");
     EXPECT_TRUE(w->UndoCnv->isEnabled());
+}
+
+TEST_F(CodeWindowTest, DecompilingAnObjectDocumentShowsItsProgressAndClosesIt) {
+    CodeWindow* src = newWindow();
+    src->SetEditorText("DELAY 100\rEND");
+    dialogAnswers << dir.filePath("progress.bas");
+    ASSERT_FALSE(BuildObjectFile(src, dir.filePath("progress.bas")).isEmpty());
+    auto progress = std::make_shared<RecordingProgress>();
+    auto& factory = CodeWindowServices::instance().progressFactory;
+    const auto before = factory;
+    factory = [progress] { return progress; };
+    auto* w = new CodeWindow;
+    ASSERT_TRUE(w->OpenRoboObject(dir.filePath("progress.obj")));
+    w->SetCodeType(0);
+    factory = before;
+    EXPECT_GT(progress->mValue, 0);
+    EXPECT_TRUE(progress->mClosed);
+    EXPECT_TRUE(w->EditorText().contains(QStringLiteral("DELAY 100")));
+    delete w;
 }
 
 TEST_F(CodeWindowTest, ButtonsOfToolsNotYetInstalledBeepAndInstalledToolsOpen) {

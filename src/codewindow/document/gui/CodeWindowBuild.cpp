@@ -213,7 +213,11 @@ void CodeWindow::ShowCodeTypeView() {
             using namespace CodeWindowText;
             dazaRorirUtil::MsgDlg(0, QStringLiteral("OK"), QString(), QString(), kオブジェクトコードからソースコードを作成します(),
                                   kデコンパイルされたソースコードに誤りが無いかよく確認して下さい(), kデコンパイル());
-            SetEditorText(rbDecompile(mData->mTrs).SourceText());
+            // The decompile shows its progress in the build's progress window
+            // and closes it at its end, also for cut code.
+            std::shared_ptr<BuildProgress> progress;
+            if (auto& factory = CodeWindowServices::instance().progressFactory) progress = factory();
+            SetEditorText(rbDecompile(mData->mTrs, progress.get()).SourceText());
             QString t = mTitle;
             const qsizetype at = t.indexOf(QLatin1String(".obj"), 0, Qt::CaseInsensitive);
             if (at >= 0) t.replace(at, 4, QStringLiteral(".bas"));
