@@ -23,6 +23,8 @@
 #include "link/gui/TestWindow.h"
 #include "link/gui/TransmitWindow.h"
 #include "model3d/Robo3DPrefsHook.h"
+#include "remote/IRRemModule.h"
+#include "remote/KV7ControllerRCPreferClass.h"
 #include "simpanels/SpeechQOR.h"
 #include "simpanels/gui/KVSpeechRecogWindow.h"
 #include "simpanels/gui/SimBckWindow.h"
@@ -68,6 +70,7 @@ void InstallSimulatedPorts() {
     sim.digitalByteOut = [](int byte, int value) { SrcPlayerDefaultWindow::Instance()->DigitalPortByteOUT(byte, value); };
     sim.showTxText = [](const QString& text) { SrcPlayerDefaultWindow::Instance()->TxST()->setText(text); };
     sim.showSpeechRecognition = [] { simpanels::KVSpeechRecogWindow::Instance(); };
+    sim.remocon = [](int slot) { return remote::IRRemModule::REMOCON(slot); };
     auto& hooks = robotview::RobotViewHooks::instance();
     hooks.speechExists = [] { return simpanels::SpeechModule::gSpeech != nullptr; };
     hooks.voiceNames = [] {
@@ -154,6 +157,15 @@ void InstallProgramParts(App& app) {
         if (TransmitWindow* palette = TransmitWindow::instance())
             servosetup::ServoProgramWindow::ShowModal(palette->engine(), palette);
     };
+    // Start-up step 0: the remote-control settings; a failure there only
+    // leaves the stick pad on its defaults.
+    App::addStartupInit([] {
+        try {
+            dazaRorirUtil::gRCPrefer = std::make_unique<remote::KV7ControllerRCPreferClass>();
+            dazaRorirUtil::gRCPrefer->ReadData();
+        } catch (...) {
+        }
+    });
     // Start-up step 0: the zero-point settings exist before any window can use them.
     App::addStartupInit([] {
         dazaRorirUtil::gZeroPref = std::make_unique<servosetup::KV7ZeroPreferClass>();
