@@ -136,24 +136,13 @@ PadEditorRead ReadPadSettingForEditor(const QByteArray& data, int elementRows) {
 }
 
 QList<PadRuleText> ReadPadSettingRules(const QByteArray& data, QString* problem) {
+    // Both readers go by the same positions; the mapping takes the editor's
+    // rows with the mask as a number.
+    const PadEditorRead read = ReadPadSettingForEditor(data, 0);
+    if (problem && problem->isEmpty()) *problem = read.problem;
     QList<PadRuleText> rules;
-    Lines lines(data);
-    readElements(lines, nullptr, 0, problem);
-    const int m = readRuleCount(lines, problem);
-    for (int i = 0; i < m; ++i) {
-        PadRuleText t;
-        lines.skip(1);
-        t.element = lines.next();
-        lines.skip(1);
-        t.valueTest = lines.next();
-        lines.skip(1);
-        t.variable = lines.next();
-        lines.skip(1);
-        const QString number = lines.next();
-        t.result = number.section(QLatin1Char('/'), 0, 0);
-        t.mask = LeadingInteger(number.section(QLatin1Char('/'), 1, 1));
-        rules.append(t);
-    }
+    for (const PadRuleRow& row : read.rules)
+        rules.append({row.element, row.value, row.variable, row.number, LeadingInteger(row.mask)});
     return rules;
 }
 

@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include "CmdRefTestSupport.h"
 #include "cmdref/CommandTable.h"
 #include "cmdref/RbDB.h"
 #include "cmdref/ReferencePage.h"
@@ -18,41 +19,14 @@ using namespace cmdref;
 
 namespace {
 
-// Makes an SQLite file holding the table and the given names.
 void makeSeed(const QString& path, const QStringList& names) {
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("seed"));
-        db.setDatabaseName(path);
-        ASSERT_TRUE(db.open());
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.exec(QString::fromLatin1(RbDB::kCreateTable)));
-        for (const QString& n : names) {
-            CommandRecord r;
-            r.name = n;
-            r.classify = QStringLiteral("Motor");
-            ASSERT_TRUE(StoreRecord(db, r, nullptr, nullptr));
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("seed"));
+    QList<CommandRecord> records;
+    for (const QString& n : names) records << cmdreftest::Named(n, QStringLiteral("Motor"));
+    cmdreftest::MakeSeed(path, records);
 }
 
-class CommandDatabase : public ::testing::Test {
+class CommandDatabase : public cmdreftest::Folders {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(mDir.isValid());
-        QDir(mDir.path()).mkpath(QStringLiteral("docs"));
-        QDir(mDir.path()).mkpath(QStringLiteral("res"));
-        platform::SpecialFolders::setOverride(platform::SpecialFolders::Documents, mDir.filePath(QStringLiteral("docs")));
-        platform::SpecialFolders::setOverride(platform::SpecialFolders::Resources, mDir.filePath(QStringLiteral("res")));
-        platform::recordingUiSink().reset();
-    }
-    void TearDown() override {
-        RbDB::Close();
-        platform::SpecialFolders::clearOverrides();
-        platform::recordingUiSink().reset();
-    }
-    QString seedPath() const { return mDir.filePath(QStringLiteral("res/DAZARORIR_COMMAND_EN.rsd")); }
     QStringList names(const ListQuery& q) {
         QStringList out;
         const auto rows = ListCommands(RbDB::database(), q, nullptr);
@@ -60,7 +34,6 @@ protected:
             for (const CommandRow& r : *rows) out << r.name;
         return out;
     }
-    QTemporaryDir mDir;
 };
 
 TEST_F(CommandDatabase, TheFirstOpeningCopiesTheSeedSilently) {

@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "CmdRefTestSupport.h"
 #include "cmdref/RbDB.h"
 #include "cmdref/gui/RbCmdRfcWin.h"
 #include "platform/SpecialFolders.h"
@@ -25,48 +26,23 @@ using namespace cmdref;
 
 namespace {
 
-class CommandWindow : public ::testing::Test {
+class CommandWindow : public cmdreftest::Folders {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(mDir.isValid());
-        QDir(mDir.path()).mkpath(QStringLiteral("docs"));
-        QDir(mDir.path()).mkpath(QStringLiteral("res"));
-        platform::SpecialFolders::setOverride(platform::SpecialFolders::Documents, mDir.filePath(QStringLiteral("docs")));
-        platform::SpecialFolders::setOverride(platform::SpecialFolders::Resources, mDir.filePath(QStringLiteral("res")));
-        platform::recordingUiSink().reset();
-        makeSeed();
+        cmdreftest::Folders::SetUp();
+        CommandRecord move = cmdreftest::Named(QStringLiteral("MOVE"), QStringLiteral("Motor"));
+        move.abstract = QStringLiteral("Moves servos");
+        move.mrc2000 = false;
+        move.structure = QStringLiteral("MOVE group, angles");
+        move.explanation = QStringLiteral("Sets the angles.");
+        move.exsample = QStringLiteral("MOVE G6A,100 ' pose");
+        cmdreftest::MakeSeed(seedPath(), {cmdreftest::Named(QStringLiteral("WAIT"), QStringLiteral("Flow")),
+                                          cmdreftest::Named(QStringLiteral("DELAY"), QStringLiteral("Flow")),
+                                          cmdreftest::Named(QStringLiteral("BEEP"), QStringLiteral("Flow")), move});
     }
     void TearDown() override {
         if (RbCmdRfcWin::isOpen()) delete RbCmdRfcWin::instance();
-        RbDB::Close();
-        platform::SpecialFolders::clearOverrides();
-        platform::recordingUiSink().reset();
-    }
-    void makeSeed() {
-        const QString path = mDir.filePath(QStringLiteral("res/DAZARORIR_COMMAND_EN.rsd"));
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("seed"));
-            db.setDatabaseName(path);
-            ASSERT_TRUE(db.open());
-            QSqlQuery(db).exec(QString::fromLatin1(RbDB::kCreateTable));
-            CommandRecord move;
-            move.classify = QStringLiteral("Motor");
-            move.name = QStringLiteral("MOVE");
-            move.abstract = QStringLiteral("Moves servos");
-            move.mrc2000 = false;
-            move.structure = QStringLiteral("MOVE group, angles");
-            move.explanation = QStringLiteral("Sets the angles.");
-            move.exsample = QStringLiteral("MOVE G6A,100 ' pose");
-            for (const char* n : {"WAIT", "DELAY", "BEEP"}) {
-                CommandRecord r;
-                r.name = QString::fromLatin1(n);
-                r.classify = QStringLiteral("Flow");
-                ASSERT_TRUE(StoreRecord(db, r, nullptr, nullptr));
-            }
-            ASSERT_TRUE(StoreRecord(db, move, nullptr, nullptr));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("seed"));
+        cmdreftest::Folders::TearDown();
     }
     RbCmdRfcWin* open() {
         RbDB::OpenRbDBWindow();
@@ -94,7 +70,6 @@ protected:
             .arg(on(w->SaveCmd))
             .arg(w->ReferenceGroupBox->isVisible() ? QStringLiteral("edit") : QStringLiteral("page"));
     }
-    QTemporaryDir mDir;
 };
 
 TEST_F(CommandWindow, OpensOnTheFirstCommandWithTintedRowsAndKeepsItsAnchors) {
