@@ -65,12 +65,13 @@ QString FormatHex(int value) {
 
 QString HexStr(const QByteArray& data) {
     static const char digits[] = "0123456789ABCDEF";
-    QString out;
-    out.reserve(data.size() * 2);
+    // Written in place: the module terminal turns every received packet into this text.
+    QString out(data.size() * 2, Qt::Uninitialized);
+    QChar* p = out.data();
     for (char c : data) {
         const auto u = static_cast<unsigned char>(c);
-        out += QLatin1Char(digits[u >> 4]);
-        out += QLatin1Char(digits[u & 0xF]);
+        *p++ = QLatin1Char(digits[u >> 4]);
+        *p++ = QLatin1Char(digits[u & 0xF]);
     }
     return out;
 }

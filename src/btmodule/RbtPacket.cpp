@@ -1,0 +1,89 @@
+#include "btmodule/RbtPacket.h"
+
+#include <QRegularExpression>
+
+namespace btmodule {
+
+namespace {
+constexpr char kStart = 0x02;
+constexpr char kEnd = 0x03;
+}  // namespace
+
+QString RbtCleanHex(const QString& text) {
+    QString s = text;
+    s.remove(QStringLiteral("0x"), Qt::CaseInsensitive);
+    s.remove(QStringLiteral("&h"), Qt::CaseInsensitive);
+    s.remove(QLatin1Char(' '));
+    return s;
+}
+
+int RbtHeaderChecksum(int type, int opcode, int dataLength) {
+    return (type + opcode + (dataLength & 0xFF) + ((dataLength >> 8) & 0xFF)) & 0xFF;
+}
+
+RbtRequestCode CreateRequestCode(const RbtCmdClass* cmd, const QString& packetData) {
+    RbtRequestCode r;
+    if (!cmd) return r;
+    QString digits = RbtCleanHex(packetData);
+    if (digits.size() % 2) digits += QLatin1Char('0');
+    const qsizetype n = digits.size() / 2;
+    if (n > kMaxDataLength) return r;  // the length field cannot say it
+    r.ok = true;
+    r.dataLength = int(n);
+    r.checksum = RbtHeaderChecksum(kTypeREQ, cmd->mOpcode, r.dataLength);
+    r.dataLengthText = QStringLiteral("0x") + ValToHex(r.dataLength, 2) + QStringLiteral(" (") + cmd->mLength +
+                       QLatin1Char(')');
+    r.checksumText = QStringLiteral("0x") + ValToHex(r.checksum, 1);
+    QString text = QStringLiteral("02 52 ") + ValToHex(cmd->mOpcode, 1) + QLatin1Char(' ') +
+                   ValToHex(r.dataLength, 2, true) + QLatin1Char(' ') + ValToHex(r.checksum, 1) + QLatin1Char(' ') +
+                   digits + QStringLiteral(" 03");
+    text.replace(QStringLiteral("  "), QStringLiteral(" "));
+    r.requestText = text;
+    return r;
+}
+
+RbtRequestBytes RbtRequestTextToBytes(const QString& requestText) {
+    RbtRequestBytes r;
+    const QString cleaned = RbtCleanHex(requestText);
+    for (int v : RbtHexPairs(cleaned)) r.bytes.append(char(v));
+    if (!r.bytes.isEmpty()) r.packetText = cleaned;
+    return r;
+}
+
+QString RbtTypeLabel(const QString& packetText) {
+    const QStringView type = QStringView(packetText).mid(2, 2);
+    if (type == u"52") return QStringLiteral("REQ");
+    if (type == u"43") return QStringLiteral("CFM");
+    if (type == u"69") return QStringLiteral("IND");
+    if (type == u"72") return QStringLiteral("RES");
+    return QString();
+}
+
+RbtPacketRow SetCmdLst(int rowIndex, const QString& packetText, bool damaged) {
+    return {QString::number(rowIndex + 1), RbtTypeLabel(packetText), packetText, damaged};
+}
+
+std::vector<RbtPacketFramer::Packet> RbtPacketFramer::SetReceiveData(const QByteArray& chunk) {
+    std::vector<Packet> out;
+    mRcvData.append(chunk);
+    // Cut from a moving start and drop the consumed bytes once at the end.
+    qsizetype at = 0;
+    const qsizetype size = mRcvData.size();
+    const auto* d = reinterpret_cast<const uchar*>(mRcvData.constData());
+    for (;;) {
+        while (at < size && d[at] != kStart) ++at;
+        if (size - at < kPacketOverhead) break;
+        const qsizetype n = qsizetype(d[at + 3]) + 256 * qsizetype(d[at + 4]);
+        const qsizetype total = n + kPacketOverhead;
+        if (size - at < total) break;  // waits for the rest
+        const QByteArray packet = mRcvData.mid(at, total);
+        const bool damaged = d[at + total - 1] != uchar(kEnd) ||
+                             d[at + 5] != RbtHeaderChecksum(d[at + 1], d[at + 2], int(n));
+        out.push_back({StrToHex(packet), damaged});
+        at += total;
+    }
+    mRcvData.remove(0, at);
+    return out;
+}
+
+}  // namespace btmodule

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include "btmodule/RbtPacket.h"
+
+using namespace btmodule;
+
+namespace {
+RbtCmdClass command(int opcode, const QString& length = QStringLiteral("2")) {
+    RbtCmdClass c;
+    c.mType = kTypeREQ;
+    c.mOpcode = opcode;
+    c.mLength = length;
+    return c;
+}
+QByteArray bytes(std::initializer_list<int> list) {
+    QByteArray b;
+    for (int v : list) b.append(char(v));
+    return b;
+}
+}  // namespace
+
+TEST(RbtCompose, RequestTable) {
+    struct Case { int opcode; QString data; const char* text; int checksum; };
+    const Case cases[] = {
+        {0x10, "01 02", "02 52 10 0200 64 0102 03", 0x64},
+        {0x10, "", "02 52 10 0000 62 03", 0x62},
+        {0x10, "0xABC", "02 52 10 0200 64 ABC0 03", 0x64},
+        {0x10, "ab", "02 52 10 0100 63 ab 03", 0x63},
+        {0x10, "&H01 0X02", "02 52 10 0200 64 0102 03", 0x64},
+        {0x03, "", "02 52 03 0000 55 03", 0x55},
+    };
+    for (const Case& c : cases) {
+        const RbtCmdClass cmd = command(c.opcode);
+        const RbtRequestCode r = CreateRequestCode(&cmd, c.data);
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(r.requestText, QLatin1String(c.text)) << c.data.toStdString();
+        EXPECT_EQ(r.checksum, c.checksum);
+        EXPECT_EQ(r.checksumText, QStringLiteral("0x") + ValToHex(c.checksum, 1));
+    }
+    const RbtCmdClass cmd = command(0x10);
+    EXPECT_EQ(CreateRequestCode(&cmd, "0102").dataLengthText, "0x0002 (2)");
+}
+
+TEST(RbtCompose, ChecksumAddsBothLengthBytes) {
+    const RbtCmdClass cmd = command(0x10, "n");
+    const RbtRequestCode r = CreateRequestCode(&cmd, QString(600, QLatin1Char('A')));
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.checksum, 0x8F);
+    EXPECT_TRUE(r.requestText.startsWith("02 52 10 2C01 8F "));
+    EXPECT_TRUE(r.requestText.endsWith(" 03"));
+    EXPECT_EQ(r.dataLengthText, "0x012C (n)");
+}
+
+TEST(RbtCompose, NothingWithoutCommandOrPastLengthField) {
+    EXPECT_FALSE(CreateRequestCode(nullptr, "01").ok);
+    const RbtCmdClass cmd = command(0x10);
+    EXPECT_TRUE(CreateRequestCode(&cmd, QString(2 * 65535, QLatin1Char('0'))).ok);
+    EXPECT_FALSE(CreateRequestCode(&cmd, QString(2 * 65536, QLatin1Char('0'))).ok);
+}
+
+TEST(RbtSend, RequestTextToBytes) {
+    const RbtRequestBytes r = RbtRequestTextToBytes("0x02 &h52 03 0000 55 03");
+    EXPECT_EQ(r.bytes, bytes({0x02, 0x52, 0x03, 0x00, 0x00, 0x55, 0x03}));
+    EXPECT_EQ(r.packetText, "02520300005503");
+    EXPECT_EQ(SetCmdLst(0, r.packetText).text, "02520300005503");
+    EXPECT_TRUE(RbtRequestTextToBytes("").bytes.isEmpty());
+    EXPECT_TRUE(RbtRequestTextToBytes("  ").packetText.isEmpty());
+    EXPECT_EQ(RbtRequestTextToBytes("1G G1 5").bytes, bytes({0x01, 0x00, 0x05}));
+}
+
+TEST(RbtList, RowTable) {
+    const struct { const char* text; const char* label; } cases[] = {
+        {"0252", "REQ"}, {"0243", "CFM"}, {"0269", "IND"}, {"0272", "RES"}, {"0241", ""}, {"02", ""}};
+    for (int i = 0; i < 6; ++i) {
+        const RbtPacketRow row = SetCmdLst(i, cases[i].text);
+        EXPECT_EQ(row.number, QString::number(i + 1));
+        EXPECT_EQ(row.label, QLatin1String(cases[i].label));
+        EXPECT_EQ(row.text, QLatin1String(cases[i].text));
+    }
+}
+
+TEST(RbtFramer, DropsBytesBeforeStart) {
+    RbtPacketFramer f;
+    const auto p = f.SetReceiveData(bytes({0x41, 0x02, 0x43, 0x03, 0x00, 0x00, 0x46, 0x03}));
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0].text, "02430300004603");
+    EXPECT_FALSE(p[0].damaged);
+    EXPECT_EQ(SetCmdLst(0, p[0].text).label, "CFM");
+    EXPECT_EQ(f.buffered(), 0);
+}
+
+TEST(RbtFramer, TwoPacketsInOneChunkInOrder) {
+    RbtPacketFramer f;
+    const auto p = f.SetReceiveData(bytes({0x02, 0x43, 0x03, 0x00, 0x00, 0x46, 0x03,
+                                           0x02, 0x69, 0x10, 0x01, 0x00, 0x7A, 0x55, 0x03}));
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(p[0].text, "02430300004603");
+    EXPECT_EQ(p[1].text, "02691001007A5503");
+}
+
+TEST(RbtFramer, IncompletePacketIsNotLostAtAnySplit) {
+    QByteArray packet = bytes({0x02, 0x69, 0x10, 0x2C, 0x01});
+    packet.append(char(RbtHeaderChecksum(0x69, 0x10, 300)));
+    for (int i = 0; i < 300; ++i) packet.append(char(i));
+    packet.append(char(0x03));
+    ASSERT_EQ(packet.size(), 307);
+    for (qsizetype split = 0; split <= packet.size(); ++split) {
+        RbtPacketFramer f;
+        auto p = f.SetReceiveData(packet.left(split));
+        const auto rest = f.SetReceiveData(packet.mid(split));
+        p.insert(p.end(), rest.begin(), rest.end());
+        ASSERT_EQ(p.size(), 1u) << split;
+        EXPECT_EQ(p[0].text, StrToHex(packet));
+        EXPECT_FALSE(p[0].damaged);
+    }
+    // One byte at a time as well.
+    RbtPacketFramer f;
+    size_t count = 0;
+    for (char c : packet) count += f.SetReceiveData(QByteArray(1, c)).size();
+    EXPECT_EQ(count, 1u);
+}
+
+TEST(RbtFramer, MoreThanHundredPacketsInOneChunkAllListed) {
+    QByteArray chunk;
+    for (int i = 0; i < 250; ++i) chunk += bytes({0x02, 0x43, 0x03, 0x00, 0x00, 0x46, 0x03});
+    RbtPacketFramer f;
+    EXPECT_EQ(f.SetReceiveData(chunk).size(), 250u);
+}
+
+TEST(RbtFramer, WrongChecksumOrEndByteListedAndMarked) {
+    RbtPacketFramer f;
+    const auto p = f.SetReceiveData(bytes({0x02, 0x43, 0x03, 0x00, 0x00, 0x47, 0x03,
+                                           0x02, 0x43, 0x03, 0x00, 0x00, 0x46, 0x04,
+                                           0x02, 0x41, 0x03, 0x00, 0x00, 0x44, 0x03}));
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_TRUE(p[0].damaged);
+    EXPECT_EQ(p[0].text, "02430300004703");
+    EXPECT_TRUE(p[1].damaged);
+    EXPECT_FALSE(p[2].damaged);
+    EXPECT_EQ(SetCmdLst(2, p[2].text).label, "");
+}
