@@ -12,8 +12,13 @@ public:
     void SetLocation(int x, int y);
     // Writes the text at the cursor over what is there; the cursor stays.
     void PrintData(const QString& text);
-    // All rows gone (CLS, LCDINIT); the cursor stays where it was.
+    // All rows gone; the cursor stays where it was.
     void Clear() { mRows.clear(); }
+    // The cursor back at the display's first place (CLS, LCDINIT).
+    void ResetCursor() {
+        mX = 0;
+        mY = 0;
+    }
 
     const QStringList& Rows() const { return mRows; }
     int mX = 0;  // column: characters before the cursor in its row

@@ -41,4 +41,16 @@ TEST(PlayerLcd, ClearKeepsTheCursorAndNegativePlacesChangeNothing) {
     EXPECT_EQ(lcd.Rows(), (QStringList{"", "     HI"}));
 }
 
+TEST(PlayerLcd, ResetCursorWritesAtTheFirstPlaceAgain) {
+    LcdBuffer lcd;
+    lcd.SetLocation(4, 1);
+    lcd.PrintData("AB");
+    lcd.ResetCursor();
+    EXPECT_EQ(lcd.mX, 0);
+    EXPECT_EQ(lcd.mY, 0);
+    EXPECT_EQ(lcd.Rows(), (QStringList{"", "    AB"})) << "the rows stay";
+    lcd.PrintData("X");
+    EXPECT_EQ(lcd.Rows(), (QStringList{"X", "    AB"}));
+}
+
 }  // namespace

@@ -66,8 +66,8 @@ bool SimHost::PrepareSimulatoin(const QString& source) {
         const int type = mView.mRoboType;
         if (!robo3D::ValidRoboType(type)) return ad7IsIR;
         auto* pref = &dazaRorirUtil::Pref();
-        if (pref && source.contains(QLatin1String("'<--DRENNIX SPEECH RECOGNITION-->")))
-            pref->mKVSpeechRecognition[size_t(type)] = true;
+        const bool speechDirective = source.contains(QLatin1String("'<--DRENNIX SPEECH RECOGNITION-->"));
+        if (pref && speechDirective) pref->mKVSpeechRecognition[size_t(type)] = true;
         auto& pitch = robo3D::gAccPitch[size_t(type)];
         auto& roll = robo3D::gAccRoll[size_t(type)];
         const QString pitchBody = DirectiveBody(source, QStringLiteral("'<--ACCELEROMETER PITCH AD"));
@@ -76,6 +76,7 @@ bool SimHost::PrepareSimulatoin(const QString& source) {
         if (!rollBody.isEmpty()) ReadRow(rollBody, roll);
         const QString touchBody = DirectiveBody(source, QStringLiteral("'<--DRENNIX TOUCH SENSOR AD"));
         if (pref && !touchBody.isEmpty()) pref->mTouchSensorPort[size_t(type)] = LeadingNumber(touchBody);
+        const bool anyDirective = speechDirective || !pitchBody.isEmpty() || !rollBody.isEmpty() || !touchBody.isEmpty();
         if (pitch[0] > 7) pitch[0] = 6;
         if (roll[0] > 7) roll[0] = 5;
         if (pref) {
@@ -90,6 +91,10 @@ bool SimHost::PrepareSimulatoin(const QString& source) {
         if (pitch[0] > 0 && tools.tickAdCheckBox) tools.tickAdCheckBox(pitch[0]);
         if (roll[0] > 0 && tools.tickAdCheckBox) tools.tickAdCheckBox(roll[0]);
         robo3D::AccCalcSlop();
+        // A program carries its robot's calibration: what its directives set
+        // stays the robot type's settings for later runs and starts (both
+        // settings files, each written whole and atomically).
+        if (pref && anyDirective) pref->WriteData();
         ad7IsIR = pitch[0] != 7 && roll[0] != 7;
         if (pref && pref->mSpeechRecognitionONOFF == 1 && listupVoice) listupVoice();
     } catch (...) {

@@ -54,7 +54,9 @@ void SimulationControl::wireEvents() {
     mPlayer.STEP_STOP = [this](P&) { SrcPlyPause(); };
     mPlayer.PAUSE_EVENT = [this](P&) { ShowPaused(); };
     mPlayer.LCD_LCDINIT = [this](P&) {
+        // Both clear the display and start writing again at its first place.
         if (lcdClear) lcdClear();
+        if (lcdHome) lcdHome();
     };
     mPlayer.LCD_CLS = mPlayer.LCD_LCDINIT;
     mPlayer.LCD_LOCATE = [this](P&, int x, int y) {

@@ -42,6 +42,7 @@ public:
     std::function<void(const QStringList& rows)> showVariables;
     std::function<void(const QString& text)> showErrorMessage;
     std::function<void()> lcdClear;
+    std::function<void()> lcdHome;  // the cursor back at (0,0)
     std::function<void(int x, int y)> lcdLocate;
     std::function<void(const QString& text)> lcdPrint;
 

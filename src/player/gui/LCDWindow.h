@@ -19,8 +19,10 @@ public:
 
     void SetLocation(int x, int y);
     void PrintData(const QString& text);
-    // Deletes every row (CLS, LCDINIT); the cursor stays.
+    // Deletes every row; the cursor stays.
     void DeleteAllRows();
+    // The cursor back at (0,0); the rows stay.
+    void ResetCursor() { mBuffer.ResetCursor(); }
 
     const LcdBuffer& Buffer() const { return mBuffer; }
     QListWidget* LcdLB = nullptr;

@@ -8,8 +8,12 @@
 #include "codewindow/robotview/SimHost.h"
 #include "gamepad/rbPadModule.h"
 #include "model3d/Accelerometer.h"
+#include "model3d/Robo3DPrefer.h"
+#include "model3d/Robo3DPrefsHook.h"
+#include "platform/SpecialFolders.h"
 
 #include <QMap>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using robotview::SimHost;
@@ -71,6 +75,40 @@ TEST_F(SimHostTest, DirectivesSetTheRobotTypesSensors) {
     }
     dazaRorirUtil::Pref().mSpeechRecognitionONOFF = 0;
     EXPECT_EQ(listed, 1);
+}
+
+// The directives are the robot type's calibration from then on: after the
+// program stops and the system starts again, the settings files hold them.
+TEST_F(SimHostTest, DirectiveValuesOutliveARestartInTheSettingsFiles) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    platform::SpecialFolders::setOverride(platform::SpecialFolders::Preferences, home.path());
+    robo3D::ForgetModel3DPreferSession();
+    robo3D::InstallPrefsHook();
+    auto start = [] {
+        dazaRorirUtil::gPref = std::make_unique<dazaRorirUtil::PreferClass>();
+        dazaRorirUtil::gPref->ReadData();
+    };
+    start();
+
+    EXPECT_TRUE(host.PrepareSimulatoin(QStringLiteral(
+        "'<--ACCELEROMETER PITCH AD 9,40,60,80-->\r'<--ACCELEROMETER ROLL AD 3,30,50,70-->\r"
+        "'<--DRENNIX TOUCH SENSOR AD 4-->\r'<--DRENNIX SPEECH RECOGNITION-->\rEND")));
+    EXPECT_EQ(robo3D::gAccPitch[2], (std::array<int, 4>{6, 40, 60, 80}));
+
+    // A restart: the configuration back to its defaults, then both files read.
+    modeltest::ResetConfiguration();
+    robo3D::ForgetModel3DPreferSession();
+    start();
+    EXPECT_EQ(robo3D::gAccPitch[2], (std::array<int, 4>{6, 40, 60, 80}));
+    EXPECT_EQ(robo3D::gAccRoll[2], (std::array<int, 4>{3, 30, 50, 70}));
+    EXPECT_EQ(dazaRorirUtil::Pref().mTouchSensorPort[2], 4);
+    EXPECT_TRUE(dazaRorirUtil::Pref().mKVSpeechRecognition[2]);
+
+    dazaRorirUtil::gPref.reset();
+    dazaRorirUtil::setModel3DPrefs(nullptr);
+    platform::SpecialFolders::clearOverrides();
+    robo3D::ForgetModel3DPreferSession();
 }
 
 TEST_F(SimHostTest, AccelerometerFollowsTheBodyTilt) {

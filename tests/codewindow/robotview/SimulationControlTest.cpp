@@ -8,6 +8,7 @@
 #include "codewindow/robotview/SimHost.h"
 #include "codewindow/robotview/SimulationControl.h"
 #include "gamepad/rbPadModule.h"
+#include "player/LcdBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,7 @@ protected:
         control.showPauseLine = [this](int line) { pauseLine = line; };
         control.showErrorMessage = [this](const QString& t) { errors << t; };
         control.lcdClear = [this] { lcd << "CLS"; };
+        control.lcdHome = [this] { lcd << "HOME"; };
         control.lcdLocate = [this](int x, int y) { lcd << QStringLiteral("LOCATE %1,%2").arg(x).arg(y); };
         control.lcdPrint = [this](const QString& t) { lcd << "PRINT " + t; };
     }
@@ -115,7 +117,7 @@ TEST_F(SimulationControlTest, ErrorStopsTheRunAndIsShownOnce) {
 TEST_F(SimulationControlTest, ProgramMemoryOutlivesTheRunAndLcdFollowsThePrints) {
     ASSERT_TRUE(control.Play(false, Src({"ROMPOKE 10,300", "LCDINIT", "LOCATE 3,1", "PRINT \"AB\"", "END"})));
     Run();
-    EXPECT_EQ(lcd, QStringList({"CLS", "LOCATE 3,1", "PRINT AB"}));
+    EXPECT_EQ(lcd, QStringList({"CLS", "HOME", "LOCATE 3,1", "PRINT AB"}));
     host.transmitBlock = [] { return QByteArray(32, '\x07'); };  // an edited source
     ASSERT_TRUE(control.Play(false, Src({"DIM A AS BYTE", "A = ROMPEEK(10)", "STOP", "END"})));
     Run();
@@ -129,6 +131,19 @@ TEST_F(SimulationControlTest, ProgramWithNothingInstalledRunsToEnd) {
     Run();
     EXPECT_EQ(control.buttons(), Stopped());
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+TEST_F(SimulationControlTest, ClsAndLcdinitPrintAgainFromTheFirstPlace) {
+    for (const char* clear : {"CLS", "LCDINIT"}) {
+        LcdBuffer buffer;
+        control.lcdClear = [&] { buffer.Clear(); };
+        control.lcdHome = [&] { buffer.ResetCursor(); };
+        control.lcdLocate = [&](int x, int y) { buffer.SetLocation(x, y); };
+        control.lcdPrint = [&](const QString& t) { buffer.PrintData(t); };
+        ASSERT_TRUE(control.Play(false, Src({"LOCATE 3,1", "PRINT \"AB\"", clear, "PRINT \"C\"", "END"})));
+        Run();
+        EXPECT_EQ(buffer.Rows(), QStringList({"C"})) << clear;
+    }
 }
 
 }  // namespace

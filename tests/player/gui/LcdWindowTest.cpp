@@ -39,8 +39,12 @@ TEST(LcdWindow, LayoutRowsAndOneSharedWindow) {
 
     w->resize(300, 120);
     EXPECT_EQ(w->LcdLB->geometry(), QRect(5, 5, 290, 95));
+    w->SetLocation(2, 1);
     w->DeleteAllRows();
+    w->ResetCursor();
     EXPECT_EQ(w->LcdLB->count(), 0);
+    w->PrintData("Z");
+    EXPECT_EQ(Rows(w->LcdLB), (QStringList{"Z"}));
 
     w->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

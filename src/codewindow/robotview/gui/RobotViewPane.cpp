@@ -150,6 +150,7 @@ RobotViewPane::RobotViewPane(QFrame* spaceFrame, editing::SourceEditor* editor, 
         platform::UiSink::current().message(r);
     };
     mSim.lcdClear = [] { LCDWindow::Shared()->DeleteAllRows(); };
+    mSim.lcdHome = [] { LCDWindow::Shared()->ResetCursor(); };
     mSim.lcdLocate = [](int x, int y) { LCDWindow::Shared()->SetLocation(x, y); };
     mSim.lcdPrint = [](const QString& text) { LCDWindow::Shared()->PrintData(text); };
 
