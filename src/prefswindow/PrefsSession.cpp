@@ -1,0 +1,348 @@
+#include "prefswindow/PrefsSession.h"
+
+#include "app/core/PreferClass.h"
+#include "app/core/SnapPoseModule.h"
+#include "model3d/Robo3DPrefer.h"
+#include "servosetup/KV7ZeroPreferClass.h"
+
+namespace prefswindow {
+
+namespace {
+
+QStringList servoNames(int t) {
+    QStringList names;
+    for (int ch = 0; ch < kServos; ++ch) names << robo3D::gDefaultName[t][ch];
+    return names;
+}
+
+void rebuildMotorNames() {
+    for (int t = 0; t < kTypes; ++t) dazaRorirUtil::SetMotorName(t, servoNames(t));
+}
+
+int zeroPose(int t, int ch) {
+    return dazaRorirUtil::gZeroPref ? dazaRorirUtil::gZeroPref->mZeroPose[t][ch] : 0;
+}
+
+}  // namespace
+
+const QStringList& HeadMotorRows() {
+    static const QStringList rows{QStringLiteral("9"),  QStringLiteral("10"), QStringLiteral("11"),
+                                  QStringLiteral("15"), QStringLiteral("16"), QStringLiteral("17")};
+    return rows;
+}
+
+const QStringList& AdPortRows() {
+    static const QStringList rows = [] {
+        QStringList r{QStringLiteral("None")};
+        for (int i = 0; i <= 7; ++i) r << QString::number(i);
+        return r;
+    }();
+    return rows;
+}
+
+int HeadRowOf(int channel) { return static_cast<int>(HeadMotorRows().indexOf(QString::number(channel))); }
+int AdRowOf(int port) { return port >= -1 && port <= 7 ? port + 1 : -1; }
+
+int WholeNumber(const QString& text) { return dazaRorirUtil::ReadInteger(text); }
+
+TypeValues TypeValues::FromTables(int t) {
+    using namespace robo3D;
+    TypeValues v;
+    for (int ch = 0; ch < kServos; ++ch) {
+        v.name[ch] = gDefaultName[t][ch];
+        v.pose[ch] = gDefaultPose[t][ch];
+        v.limitMin[ch] = gDefaultLimitMin[t][ch];
+        v.limitMax[ch] = gDefaultLimitMax[t][ch];
+        v.reverse[ch] = gDefaultReverse[t][ch];
+        v.dir[ch] = gDefaultDir[t][ch];
+        v.zero[ch] = zeroPose(t, ch);
+    }
+    v.accPitch = gAccPitch[t];
+    v.accRoll = gAccRoll[t];
+    v.headUse = gHeadMotorUse[t];
+    v.headNum = gHeadMotorNum[t];
+    v.headAngle = gHeadMotorAngle[t];
+    v.headReverse = gHeadMotorReverse[t];
+    v.hipUse = gHipYawUse[t];
+    v.speech = dazaRorirUtil::Pref().mKVSpeechRecognition[t];
+    v.touch = dazaRorirUtil::Pref().mTouchSensorPort[t];
+    return v;
+}
+
+void TypeValues::ToTables(int t) const {
+    using namespace robo3D;
+    for (int ch = 0; ch < kServos; ++ch) {
+        gDefaultName[t][ch] = name[ch];
+        gDefaultPose[t][ch] = pose[ch];
+        gDefaultLimitMin[t][ch] = limitMin[ch];
+        gDefaultLimitMax[t][ch] = limitMax[ch];
+        gDefaultReverse[t][ch] = reverse[ch];
+        gDefaultDir[t][ch] = dir[ch];
+        if (dazaRorirUtil::gZeroPref) dazaRorirUtil::gZeroPref->mZeroPose[t][ch] = zero[ch];
+    }
+    gAccPitch[t] = accPitch;
+    gAccRoll[t] = accRoll;
+    gHeadMotorUse[t] = headUse;
+    gHeadMotorNum[t] = headNum;
+    gHeadMotorAngle[t] = headAngle;
+    gHeadMotorReverse[t] = headReverse;
+    gHipYawUse[t] = hipUse;
+    dazaRorirUtil::Pref().mKVSpeechRecognition[t] = speech;
+    dazaRorirUtil::Pref().mTouchSensorPort[t] = touch;
+}
+
+IndividualState IndividualState::Capture() {
+    IndividualState s;
+    for (int t = 0; t < kTypes; ++t) {
+        s.types[t] = TypeValues::FromTables(t);
+        s.names[t] = robo3D::gRoboName[t];
+    }
+    s.motorNames = dazaRorirUtil::gMotorName;
+    return s;
+}
+
+void IndividualState::Restore() const {
+    for (int t = 0; t < kTypes; ++t) {
+        types[t].ToTables(t);
+        robo3D::gRoboName[t] = names[t];
+    }
+    dazaRorirUtil::gMotorName = motorNames;
+}
+
+PrefsSession::PrefsSession() { BackupIndividual(); }
+
+void PrefsSession::BackupIndividual() { mBackup = IndividualState::Capture(); }
+
+// Also the derived values (motor-name lists, head rest angle and reversal):
+// applying a type on leaving it rebuilt them, and Cancel must not keep that.
+void PrefsSession::RevertIndividual() { mBackup.Restore(); }
+
+// Each fill remembers what it read, so an apply can tell an edited control
+// from one that still shows the stored value.
+void PrefsSession::SetName(int t) {
+    for (int ch = 0; ch < kServos; ++ch) pages.name[ch] = robo3D::gDefaultName[t][ch];
+    mFilled.name = pages.name;
+    mRead.name = TypeValues::FromTables(t).name;
+}
+
+void PrefsSession::SetPose(int t) {
+    for (int ch = 0; ch < kServos; ++ch) {
+        mRead.pose[ch] = robo3D::gDefaultPose[t][ch];
+        pages.pose[ch] = QString::number(mRead.pose[ch]);
+    }
+    mFilled.pose = pages.pose;
+}
+
+void PrefsSession::SetHead(int t) {
+    pages.headUse = robo3D::gHeadMotorUse[t];
+    mRead.headUse = pages.headUse;
+    mRead.headNum = robo3D::gHeadMotorNum[t];
+    const int row = HeadRowOf(mRead.headNum);
+    if (row >= 0) pages.headRow = row;
+    // A channel without a row keeps the popup as it was; the stored channel
+    // then stays unless the user picks a row.
+    mFilled.headUse = pages.headUse;
+    mFilled.headRow = pages.headRow;
+}
+
+void PrefsSession::SetHip(int t) {
+    pages.hipUse = robo3D::gHipYawUse[t];
+    mRead.hipUse = pages.hipUse;
+    mFilled.hipUse = pages.hipUse;
+}
+
+void PrefsSession::SetDir(int t) {
+    for (int ch = 0; ch < kServos; ++ch) {
+        pages.dir[ch] = robo3D::gDefaultDir[t][ch];
+        pages.reverse[ch] = robo3D::gDefaultReverse[t][ch] == -1;
+        mRead.dir[ch] = robo3D::gDefaultDir[t][ch];
+        mRead.reverse[ch] = robo3D::gDefaultReverse[t][ch];
+    }
+    mFilled.dir = pages.dir;
+    mFilled.reverse = pages.reverse;
+}
+
+void PrefsSession::SetLimit(int t) {
+    for (int ch = 0; ch < kServos; ++ch) {
+        mRead.limitMin[ch] = robo3D::gDefaultLimitMin[t][ch];
+        mRead.limitMax[ch] = robo3D::gDefaultLimitMax[t][ch];
+        pages.limitMin[ch] = QString::number(mRead.limitMin[ch]);
+        pages.limitMax[ch] = QString::number(mRead.limitMax[ch]);
+    }
+    mFilled.limitMin = pages.limitMin;
+    mFilled.limitMax = pages.limitMax;
+}
+
+void PrefsSession::SetZero(int t) {
+    for (int ch = 0; ch < kServos; ++ch) {
+        mRead.zero[ch] = zeroPose(t, ch);
+        pages.zero[ch] = QString::number(mRead.zero[ch]);
+    }
+    mFilled.zero = pages.zero;
+}
+
+void PrefsSession::SetAcc(int t) {
+    mRead.accPitch = robo3D::gAccPitch[t];
+    mRead.accRoll = robo3D::gAccRoll[t];
+    pages.accPortRow = {AdRowOf(mRead.accPitch[0]), AdRowOf(mRead.accRoll[0])};
+    for (int i = 0; i < 3; ++i) {
+        pages.accPitch[i] = QString::number(mRead.accPitch[i + 1]);
+        pages.accRoll[i] = QString::number(mRead.accRoll[i + 1]);
+    }
+    mFilled.accPortRow = pages.accPortRow;
+    mFilled.accPitch = pages.accPitch;
+    mFilled.accRoll = pages.accRoll;
+}
+
+void PrefsSession::SetRecog(int t) {
+    pages.speech = dazaRorirUtil::Pref().mKVSpeechRecognition[t];
+    mRead.speech = pages.speech;
+    mFilled.speech = pages.speech;
+}
+
+void PrefsSession::SetTouch(int t) {
+    mRead.touch = dazaRorirUtil::Pref().mTouchSensorPort[t];
+    pages.touchRow = AdRowOf(mRead.touch);
+    mFilled.touchRow = pages.touchRow;
+}
+
+void PrefsSession::ChangeRobo() {
+    const int t = mRoboType;
+    SetAcc(t);
+    SetDir(t);
+    SetHead(t);
+    SetHip(t);
+    SetLimit(t);
+    SetName(t);
+    SetPose(t);
+    SetRecog(t);
+    SetZero(t);
+    SetTouch(t);
+    mFilledType = t;
+}
+
+namespace {
+
+// The stored value when the control still shows what was filled, the
+// control's number otherwise.
+int keptOr(const QString& shown, const QString& filled, int read) {
+    return shown == filled ? read : WholeNumber(shown);
+}
+
+bool inByte(int v) { return v >= 0 && v <= 255; }
+
+}  // namespace
+
+std::optional<Refusal> PrefsSession::SetChange(int n) {
+    if (!robo3D::ValidRoboType(n)) return std::nullopt;
+    // Values as read stand for controls the user did not touch; only a
+    // page filled for this type can be told apart that way.
+    const bool filledForN = mFilledType == n;
+    const TypeValues read = filledForN ? mRead : TypeValues::FromTables(n);
+    const IndividualPages filled = filledForN ? mFilled : IndividualPages{};
+    TypeValues v = TypeValues::FromTables(n);
+
+    for (int ch = 0; ch < kServos; ++ch) {
+        v.dir[ch] = pages.dir[ch] == filled.dir[ch] && filledForN ? read.dir[ch] : pages.dir[ch];
+        v.reverse[ch] = pages.reverse[ch] == filled.reverse[ch] && filledForN ? read.reverse[ch]
+                                                                               : (pages.reverse[ch] ? -1 : 1);
+        v.limitMin[ch] = keptOr(pages.limitMin[ch], filled.limitMin[ch], read.limitMin[ch]);
+        v.limitMax[ch] = keptOr(pages.limitMax[ch], filled.limitMax[ch], read.limitMax[ch]);
+        v.name[ch] = pages.name[ch];
+        v.pose[ch] = keptOr(pages.pose[ch], filled.pose[ch], read.pose[ch]);
+        v.zero[ch] = keptOr(pages.zero[ch], filled.zero[ch], read.zero[ch]);
+    }
+    for (int ch = 0; ch < kServos; ++ch) {
+        const bool limitEdited =
+            pages.limitMin[ch] != filled.limitMin[ch] || pages.limitMax[ch] != filled.limitMax[ch];
+        if (limitEdited && (!inByte(v.limitMin[ch]) || !inByte(v.limitMax[ch]) || v.limitMin[ch] > v.limitMax[ch]))
+            return Refusal{IndividualPage::LimitAngle, ch,
+                           QStringLiteral("Servo %1: the limits must lie within 0 to 255, MIN not above MAX.").arg(ch)};
+        if (pages.zero[ch] != filled.zero[ch] && (v.zero[ch] < v.limitMin[ch] || v.zero[ch] > v.limitMax[ch]))
+            return Refusal{IndividualPage::ZeroPoint, ch,
+                           QStringLiteral("Servo %1: the zero point must lie within the limits %2 to %3.")
+                               .arg(ch).arg(v.limitMin[ch]).arg(v.limitMax[ch])};
+    }
+
+    v.headUse = pages.headUse;
+    v.hipUse = pages.hipUse;
+    const bool headPicked = !filledForN || pages.headRow != filled.headRow;
+    v.headNum = headPicked && pages.headRow >= 0 && pages.headRow < HeadMotorRows().size()
+                    ? HeadMotorRows().at(pages.headRow).toInt()
+                    : read.headNum;
+    // The rest angle and reversal follow the head channel's values, but only
+    // once something they come from changed: a stored pair stays as read.
+    const int h = v.headNum;
+    const bool headSourceChanged = !filledForN || h != read.headNum ||
+                                   (h >= 0 && h < kServos && (v.pose[h] != read.pose[h] || v.reverse[h] != read.reverse[h]));
+    if (headSourceChanged && h >= 0 && h < kServos) {
+        v.headAngle = v.pose[v.headNum];
+        v.headReverse = v.reverse[v.headNum] == -1;
+    }
+
+    auto port = [&](int shownRow, int filledRow, int readPort) {
+        if (shownRow == filledRow && filledForN) return readPort;
+        return shownRow >= 0 ? shownRow - 1 : readPort;
+    };
+    v.accPitch[0] = port(pages.accPortRow[0], filled.accPortRow[0], read.accPitch[0]);
+    v.accRoll[0] = port(pages.accPortRow[1], filled.accPortRow[1], read.accRoll[0]);
+    for (int i = 0; i < 3; ++i) {
+        v.accPitch[i + 1] = keptOr(pages.accPitch[i], filled.accPitch[i], read.accPitch[i + 1]);
+        v.accRoll[i + 1] = keptOr(pages.accRoll[i], filled.accRoll[i], read.accRoll[i + 1]);
+        if ((pages.accPitch[i] != filled.accPitch[i] && !inByte(v.accPitch[i + 1])) ||
+            (pages.accRoll[i] != filled.accRoll[i] && !inByte(v.accRoll[i + 1])))
+            return Refusal{IndividualPage::Simulation, i, QStringLiteral("AD values must lie within 0 to 255.")};
+    }
+    v.speech = pages.speech;
+    v.touch = port(pages.touchRow, filled.touchRow, read.touch);
+
+    v.ToTables(n);
+    rebuildMotorNames();
+    return std::nullopt;
+}
+
+std::optional<Refusal> PrefsSession::ChooseRoboType(int row) {
+    if (!mInitialSettingFinished || row < 0 || row >= kTypes) return std::nullopt;
+    if (auto refused = SetChange(mRoboType)) return refused;
+    mRoboType = row;
+    ChangeRobo();
+    return std::nullopt;
+}
+
+void PrefsSession::InitialTick() {
+    if (mInitialSettingFinished) return;
+    ChangeRobo();
+    mInitialSettingFinished = true;
+}
+
+bool PrefsSession::SetRoboNames(const std::array<QString, kTypes>& names) {
+    for (const QString& n : names)
+        if (n.trimmed().isEmpty()) return false;
+    for (int t = 0; t < kTypes; ++t) robo3D::gRoboName[t] = names[t];
+    return true;
+}
+
+std::optional<Refusal> PrefsSession::ApplyForOk() {
+    if (mFilledType != mRoboType) return std::nullopt;  // the pages were never filled
+    return SetChange(mRoboType);
+}
+
+QStringList PrefsSession::SaveAll() {
+    QStringList failed;
+    auto& pref = dazaRorirUtil::Pref();
+    if (pref.mFile.isEmpty() ||
+        !dazaRorirUtil::WriteLinesAtomically(pref.mFile, pref.SettingsLines(), QStringLiteral("WriteData"),
+                                             QStringLiteral("PreferClass")))
+        failed << QStringLiteral("KV7Basic.Pref");
+    if (!robo3D::WriteModel3DPrefer()) failed << robo3D::kModel3DFileName;
+    if (!SnapPoseModule::WritePrefer()) failed << QStringLiteral("KV7Snap.prf");
+    if (!dazaRorirUtil::gZeroPref || !dazaRorirUtil::gZeroPref->WriteData()) failed << QStringLiteral("KV7Zero.Pref");
+    return failed;
+}
+
+QString PrefsSession::NotSavedMessage(const QStringList& files) {
+    return QStringLiteral("These settings files could not be saved: %1. The settings stay in use until the program ends.")
+        .arg(files.join(QStringLiteral(", ")));
+}
+
+}  // namespace prefswindow
