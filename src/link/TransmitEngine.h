@@ -139,6 +139,7 @@ public:
     // The reply poll of status commands; a tool that polls the controller at
     // its own rate sets it, and it keeps that period afterwards.
     void setPollInterval(int ms) { mSerialBackUpTimer.setInterval(ms); }
+    int pollInterval() const { return mSerialBackUpTimer.interval(); }
 
     // --- hooks for windows that the palette layer fills ---------------------
     std::function<void()> mShowPortSettings;  // modal port dialog; result in the settings

@@ -23,6 +23,7 @@
 #include "link/gui/TestWindow.h"
 #include "link/gui/TransmitWindow.h"
 #include "model3d/Robo3DPrefsHook.h"
+#include "monitor/gui/ADINControlWindow.h"
 #include "remote/IRRemModule.h"
 #include "remote/KV7ControllerRCPreferClass.h"
 #include "simpanels/SpeechQOR.h"
@@ -152,6 +153,10 @@ void InstallProgramParts(App& app) {
     InstallTerminal(app);
     app.registerTool(QStringLiteral("ControllerTest"), [] { TestWindow::ShowWindow(); });
     app.registerTool(QStringLiteral("HelpShowCommandList"), [] { RbDB::OpenRbDBWindow(); });
+    app.registerTool(QStringLiteral("ControllerMenuADIN"), [] {
+        TransmitWindow* palette = TransmitWindow::instance();
+        monitor::ADINControlWindow::ShowWindow(palette ? &palette->engine() : nullptr);
+    });
     CodeWindowServices::instance().tools.commandList = [](CodeWindow&) { RbDB::OpenRbDBWindow(); };
     PaletteTools::instance().showServoDirection = [] {
         if (TransmitWindow* palette = TransmitWindow::instance())

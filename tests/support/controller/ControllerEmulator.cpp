@@ -1,6 +1,7 @@
 #include "support/controller/ControllerEmulator.h"
 
 #include "support/controller/ServoBusModel.h"
+#include "support/controller/PortInputs.h"
 #include "support/controller/ServoChannels.h"
 
 #include <QHash>
@@ -89,6 +90,7 @@ struct ControllerEmulator::State {
     QList<int> statusArgs;  // for status commands: the bytes still expected
     int statusKind = 0;
     int statusIndex = 0;
+    PortInputs ports;  // E0/E1/E2 answers
 
     // modem
     bool escapeChunk = false;  // the bytes of this read are exactly "$$$"
@@ -351,6 +353,7 @@ QByteArray ControllerEmulator::uploadOrOtherByte(quint8 b, int) {
         else if (b >= 0xD3 && b <= 0xD6) s.statusArgs = {8};
         else if (b >= 0xD7 && b <= 0xDB) s.statusArgs = {6};
         else if (b == 0xFF) s.statusArgs = {1};  // remote key above 127
+        else if (PortInputs::isPortCode(b)) s.statusArgs = {2};
         else if (b < 0x80) {
             ++s.commands[b];  // remote key
             return one(b);
@@ -472,6 +475,10 @@ QByteArray ControllerEmulator::uploadOrOtherByte(quint8 b, int) {
             return one(b);
         }
         if (k == 0xB0) return one(0);
+        if (PortInputs::isPortCode(k)) {
+            if (i == 0) s.addr = b;
+            return i == 0 ? one(b) : one(s.ports.value(k, s.addr));
+        }
         if (k == 0xE7 || k == 0xE8) s.channels.switchServo(b, k == 0xE7);
         return one(b);
     }
@@ -579,4 +586,13 @@ QString ControllerEmulator::transcriptText() const {
     return out;
 }
 
+}  // namespace kv7test
+
+// --- input ports (E0/E1/E2) ---
+
+namespace kv7test {
+void ControllerEmulator::setPortValue(int code, int n, quint8 value) {
+    std::lock_guard l(mMutex);
+    mS->ports.set(code, n, value);
+}
 }  // namespace kv7test

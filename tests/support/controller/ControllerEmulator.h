@@ -130,6 +130,8 @@ public:
     QList<QByteArray> servoBusCommands() const;
     // How often BREAK, STOP, RUN and RESET arrived (by command byte).
     int commandCount(quint8 code) const;
+    // The answer to the input-port requests E0/E1/E2 `n` 00 (PortInputs.h).
+    void setPortValue(int code, int n, quint8 value);
     // Data of the last complete upload, as received.
     QByteArray lastUpload() const;
 

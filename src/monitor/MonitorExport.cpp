@@ -1,0 +1,50 @@
+#include "monitor/MonitorExport.h"
+
+#include "app/core/dazaRorirUtil.h"
+#include "platform/NumberFormat.h"
+
+#include <QSaveFile>
+
+namespace monitor {
+
+QStringList ListHeadings() {
+    return {QStringLiteral("#"), QStringLiteral("Dec"), QStringLiteral("Hex"), QStringLiteral("Time (s)")};
+}
+
+QStringList ListRow(const std::vector<ADINDataClass>& samples, int index, double startTime) {
+    const ADINDataClass& s = samples.at(size_t(index - 1));
+    return {QString::number(index), QString::number(s.value()), dazaRorirUtil::HexStr(s.mValue),
+            platform::FormatNumber((s.mTime - startTime) / 1000000.0, u"#.000")};
+}
+
+QByteArray TabSeparatedText(const QStringList& headings, const QList<QStringList>& rows) {
+    QByteArray out;
+    auto line = [&out](const QStringList& cells) {
+        for (const QString& c : cells) out += c.toUtf8() + '\t';
+        out += '\r';
+    };
+    if (!headings.isEmpty()) line(headings);
+    for (const QStringList& r : rows) line(r);
+    return out;
+}
+
+bool WriteTabSeparated(const QString& path, const QByteArray& text, QString* error) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+int& CountGetPort() {
+    static int count = 0;
+    return count;
+}
+
+QString NextExportName(const QString& target) {
+    ++CountGetPort();
+    return target + QLatin1Char(' ') + platform::FormatNumber(CountGetPort(), u"000") + QStringLiteral(".tsv");
+}
+
+}  // namespace monitor

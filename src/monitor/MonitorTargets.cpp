@@ -1,0 +1,138 @@
+#include "monitor/MonitorTargets.h"
+
+#include "platform/Localization.h"
+
+#include <cmath>
+
+namespace monitor {
+
+QString kNone() { return KV7_TEXT("ADINControlWindow.kしない", "none"); }
+
+QStringList TargetRows() {
+    QStringList rows;
+    for (int i = 0; i < 8; ++i) rows << QStringLiteral("AD %1").arg(i);
+    rows << QStringLiteral("-");
+    for (int a = 0x140; a <= 0x14F; ++a) rows << QStringLiteral("SRAM 0x") + QString::number(a, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    rows << QStringLiteral("SRAM ADDRESS") << QStringLiteral("-");
+    for (int i = 0; i < 8; ++i) rows << QStringLiteral("BYTEIN %1").arg(i);
+    rows << QStringLiteral("-");
+    for (int i = 0; i < 64; ++i) rows << QStringLiteral("IN %1").arg(i);
+    return rows;
+}
+
+static QByteArray bytes3(int a, int b) {
+    QByteArray out;
+    out.append(char(a)).append(char(b)).append(char(0));
+    return out;
+}
+
+TargetRequest RequestForRow(int row) {
+    TargetRequest r;
+    if (row < 0 || row >= kTargetRowCount || row == 8 || row == 26 || row == 35) {
+        r.selectable = false;
+        return r;
+    }
+    if (row <= 7) {
+        r.controllerData = true;
+        r.cmd = bytes3(0xE2, row);
+    } else if (row <= 24) {
+        r.address = 0x140 + (row - 9);
+    } else if (row == kSramAddressRow) {
+        r.usesAddressField = true;
+    } else if (row <= 34) {
+        r.controllerData = true;
+        r.cmd = bytes3(0xE1, row - 27 + kInputWireOffset);
+    } else {
+        r.controllerData = true;
+        r.cmd = bytes3(0xE0, row - 36 + kInputWireOffset);
+        r.maxValue = 1;
+    }
+    return r;
+}
+
+QStringList AddressPresets() {
+    return {QStringLiteral("0x0300: #0 Motor specified angle"),
+            QStringLiteral("0x0320: #0 Motor present\u3000angle"),
+            QStringLiteral("0x03C0: #0 Motor passing speed"),
+            QStringLiteral("0x04D4: Speed value"),
+            QStringLiteral("0x04DE: Delay flag"),
+            QStringLiteral("0x04EF: Highspeed flag"),
+            QStringLiteral("0x0530: #1 Gyro Input Pulse"),
+            QStringLiteral("0x0574: #0 Motor apply value")};
+}
+
+QString PresetAddressText(const QString& preset) {
+    const int at = preset.indexOf(QLatin1String(": "));
+    return at < 0 ? preset : preset.left(at);
+}
+
+qint64 HexAddressToNum(const QString& text) {
+    QString t = text;
+    t.remove(QLatin1String("0x"), Qt::CaseInsensitive);
+    t.remove(QLatin1String("&h"), Qt::CaseInsensitive);
+    t.remove(QLatin1Char(' '));
+    qint64 v = 0;
+    for (QChar c : t) {
+        const int d = c.isDigit() && c.unicode() < 128 ? c.unicode() - '0'
+                      : (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f')) ? c.toLower().unicode() - 'a' + 10
+                                                                                           : -1;
+        if (d < 0) break;
+        v = v * 16 + d;
+        if (v > 0x7FFFFFFF) return 0x7FFFFFFF;  // far past any address: Start refuses it
+    }
+    return v;
+}
+
+QString AddressText(qint64 value) {
+    QString digits = QString::number(value, 16).toUpper();
+    if (digits.size() % 2) digits.prepend(QLatin1Char('0'));
+    return QStringLiteral("0x") + digits;
+}
+
+QString AddressUp(const QString& text) { return AddressText(std::min(HexAddressToNum(text) + 1, kMaxAddress)); }
+QString AddressDown(const QString& text) { return AddressText(std::max<qint64>(HexAddressToNum(text) - 1, 0)); }
+
+// The decimal number at the start of a text: sign, digits, fraction.
+static double leadingNumber(const QString& text) {
+    int i = 0;
+    QString n;
+    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) n += text[i++];
+    bool any = false;
+    while (i < text.size() && text[i].isDigit() && text[i].unicode() < 128) { n += text[i++]; any = true; }
+    if (i < text.size() && text[i] == QLatin1Char('.')) {
+        n += text[i++];
+        while (i < text.size() && text[i].isDigit() && text[i].unicode() < 128) { n += text[i++]; any = true; }
+    }
+    return any ? n.toDouble() : 0.0;
+}
+
+double IntervalMicroseconds(const QString& text) { return leadingNumber(text) * 1000.0; }
+
+std::uint32_t AutoStopCount(const QString& text) {
+    const double n = std::trunc(leadingNumber(text));
+    if (n <= 0 || n > 2147483647.0) return kNoAutoStop;
+    return static_cast<std::uint32_t>(n);
+}
+
+QStringList IntervalPresets() {
+    QStringList rows;
+    for (int ms : {100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 2000, 3000, 4000, 5000})
+        rows << QStringLiteral("%1ms").arg(ms);
+    return rows;
+}
+
+QStringList AutoStopPresets() {
+    return {kNone(), QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("100"), QStringLiteral("1000"),
+            QStringLiteral("10000")};
+}
+
+QString TargetNameOf(const QString& rowText) {
+    QString t = rowText;
+    int at = t.indexOf(QLatin1Char('('));
+    if (at >= 0) t[at] = QLatin1Char(' ');
+    at = t.indexOf(QLatin1Char(')'));
+    if (at >= 0) t[at] = QLatin1Char(' ');
+    return t;
+}
+
+}  // namespace monitor

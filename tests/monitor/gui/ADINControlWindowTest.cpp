@@ -1,0 +1,162 @@
+// The data monitor window on the emulated controller: its opened state, a
+// run into the list, the export and the one-instance rule.
+#include "monitor/gui/ADINControlWindow.h"
+
+#include "app/gui/UpDownArrows.h"
+#include "monitor/MonitorExport.h"
+#include "platform/Choosers.h"
+#include "support/controller/LinkTestUtil.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace monitor;
+
+namespace {
+
+void save(QWidget& w, const char* name) {
+    QDir().mkpath(QStringLiteral(KV7_TEST_OUTPUT));
+    w.grab().save(QStringLiteral(KV7_TEST_OUTPUT "/") + QLatin1String(name));
+}
+
+class MonitorWindowTest : public kv7test::EmulatorTest {
+protected:
+    void TearDown() override { platform::Choosers::install(nullptr); }
+};
+
+TEST_F(MonitorWindowTest, OpensInItsInitialStateWithoutRunningHandlers) {
+    ADINControlWindow w(engine.get());
+    w.show();
+    save(w, "monitor_window_opened.png");
+    EXPECT_EQ(w.handlerRuns, 0);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Various Controller Data"));
+    EXPECT_EQ(w.TargetPM->count(), 100);
+    EXPECT_EQ(w.TargetPM->currentText(), QStringLiteral("AD 0"));
+    EXPECT_FALSE(w.AddressEF->isEnabled());
+    EXPECT_EQ(w.AddressEF->text(), QStringLiteral("0x0530"));
+    EXPECT_EQ(w.EditField1->text(), QStringLiteral("500"));
+    EXPECT_EQ(w.EditField3->text(), QStringLiteral("none"));
+    EXPECT_EQ(w.PopupMenu1->currentIndex(), -1);
+    EXPECT_EQ(w.PopupMenu3->currentIndex(), -1);
+    EXPECT_EQ(w.AddressPM->currentIndex(), -1);
+    EXPECT_FALSE(w.ResultGB->isEnabled());
+    EXPECT_TRUE(w.ResultST->text().isEmpty());
+    EXPECT_FALSE(w.CmdPB->isVisible());
+    EXPECT_EQ(w.Res_AverageST->text(), QStringLiteral("--"));
+    EXPECT_TRUE(w.ShowAdCB->isChecked());
+    EXPECT_EQ(w.AcquisitionPB->text(), QStringLiteral("Start"));
+    EXPECT_EQ(w.GraphTypePM->itemText(2), QStringLiteral("Data List"));
+    EXPECT_FALSE(w.HistDivPM->isEnabled());
+    EXPECT_FALSE(w.ResLB->isVisible());
+    EXPECT_FALSE(w.ResExcelPB->isVisible());
+    EXPECT_EQ(w.mResPic.pixel(100, 100), qRgb(255, 255, 255));
+    const RunParameters p = w.parameters();
+    EXPECT_EQ(p.request.cmd, QByteArray("\xE2\x00\x00", 3));
+    EXPECT_EQ(p.intervalUs, 500000);
+    EXPECT_EQ(p.total, kNoAutoStop);
+    // The separators cannot be chosen.
+    auto* model = qobject_cast<QStandardItemModel*>(w.TargetPM->model());
+    EXPECT_FALSE(model->item(8)->isEnabled());
+}
+
+TEST_F(MonitorWindowTest, AddressRowPresetsAndArrows) {
+    ADINControlWindow w(engine.get());
+    w.TargetPM->setCurrentIndex(kSramAddressRow);
+    EXPECT_TRUE(w.AddressEF->isEnabled());
+    EXPECT_EQ(w.parameters().request.address, 1328);
+    emit w.AddressPM->activated(3);
+    EXPECT_EQ(w.AddressEF->text(), QStringLiteral("0x04D4"));
+    EXPECT_EQ(w.AddressPM->currentIndex(), -1);
+    EXPECT_EQ(w.parameters().request.address, 1236);
+    emit w.AddressUD->Up();
+    EXPECT_EQ(w.AddressEF->text(), QStringLiteral("0x04D5"));
+    w.TargetPM->setCurrentIndex(0);
+    w.AddressEF->setText(QStringLiteral("0x10"));
+    EXPECT_FALSE(w.parameters().request.usesAddressField);
+    w.TargetPM->setCurrentIndex(kSramAddressRow);
+    w.AddressEF->setText(QStringLiteral("0x10000"));
+    platform::recordingUiSink().reset();
+    w.AcquisitionPB_Action();  // past the last address
+    EXPECT_EQ(platform::recordingUiSink().beeps, 1);
+    EXPECT_FALSE(w.run().running());
+    emit w.PopupMenu1->activated(10);
+    EXPECT_EQ(w.EditField1->text(), QStringLiteral("2000ms"));
+    EXPECT_EQ(w.parameters().intervalUs, 2000000);
+}
+
+TEST_F(MonitorWindowTest, RunFillsTheListAndExportWritesIt) {
+    emu.setPortValue(0xE2, 3, 0x80);
+    ADINControlWindow w(engine.get());
+    w.show();
+    w.TargetPM->setCurrentIndex(3);
+    w.EditField1->setText(QStringLiteral("20"));
+    w.EditField3->setText(QStringLiteral("5"));
+    w.GraphTypePM->setCurrentIndex(2);
+    EXPECT_TRUE(w.ResLB->isVisible());
+    EXPECT_TRUE(w.ResExcelPB->isVisible());
+    w.AcquisitionPB_Action();
+    ASSERT_TRUE(w.run().running());
+    EXPECT_EQ(w.AcquisitionPB->text(), QStringLiteral("Stop"));
+    EXPECT_TRUE(w.CmdPB->isVisible());
+    EXPECT_FALSE(w.SettingCV->isEnabled());
+    ASSERT_TRUE(kv7test::WaitFor([&] { return !w.run().running(); }, 5000));
+    save(w, "monitor_window_list.png");
+    EXPECT_EQ(w.AcquisitionPB->text(), QStringLiteral("Start"));
+    EXPECT_FALSE(w.CmdPB->isVisible());
+    EXPECT_TRUE(w.SettingCV->isEnabled());
+    ASSERT_EQ(w.ResLB->topLevelItemCount(), 5);
+    EXPECT_EQ(w.ResLB->topLevelItem(4)->text(1), QStringLiteral("128"));
+    EXPECT_EQ(w.ResLB->topLevelItem(4)->text(2), QStringLiteral("80"));
+    EXPECT_EQ(w.mTargetName, QStringLiteral("AD 3"));
+    EXPECT_TRUE(w.ResultST->text().startsWith(QStringLiteral("#5=> 128 / ")));
+    EXPECT_FALSE(engine->mAllowClose);
+
+    platform::RecordingChoosers choosers;
+    platform::Choosers::install(&choosers);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.tsv"));
+    CountGetPort() = 2;
+    choosers.fileAnswers = {path};
+    w.ResExcelPB_Action();
+    ASSERT_EQ(choosers.requests.size(), 1);
+    EXPECT_EQ(choosers.requests[0].start, QStringLiteral("AD 3 003.tsv"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    EXPECT_TRUE(text.startsWith("#\tDec\tHex\tTime (s)\t\r1\t128\t80\t"));
+    EXPECT_EQ(text.count('\r'), 6);
+
+    platform::recordingUiSink().reset();
+    choosers.fileAnswers = {dir.filePath(QStringLiteral("missing/out.tsv"))};
+    w.ResExcelPB_Action();
+    ASSERT_EQ(platform::recordingUiSink().messages.size(), 1);
+    EXPECT_TRUE(platform::recordingUiSink().messages[0].message.contains(QStringLiteral("missing/out.tsv")));
+}
+
+TEST_F(MonitorWindowTest, ClosingDuringARunStopsItAndReleasesThePort) {
+    auto* w = ADINControlWindow::ShowWindow(engine.get());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(ADINControlWindow::ShowWindow(engine.get()), w);
+    w->EditField1->setText(QStringLiteral("10"));
+    w->AcquisitionPB_Action();
+    ASSERT_TRUE(w->run().running());
+    ASSERT_TRUE(kv7test::WaitFor([&] { return w->run().samples().size() >= 2; }, 3000));
+    w->close();
+    EXPECT_FALSE(engine->mZelOpen);
+    EXPECT_FALSE(engine->mAllowClose);
+    kv7test::WaitFor([] { return ADINControlWindow::instance() == nullptr; }, 1000);
+    EXPECT_EQ(ADINControlWindow::instance(), nullptr);
+}
+
+}  // namespace
