@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -155,7 +156,7 @@ TEST_F(MonitorWindowTest, ClosingDuringARunStopsItAndReleasesThePort) {
     w->close();
     EXPECT_FALSE(engine->mZelOpen);
     EXPECT_FALSE(engine->mAllowClose);
-    kv7test::WaitFor([] { return ADINControlWindow::instance() == nullptr; }, 1000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(ADINControlWindow::instance(), nullptr);
 }
 
