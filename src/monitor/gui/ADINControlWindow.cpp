@@ -3,6 +3,8 @@
 #include "app/gui/UpDownArrows.h"
 #include "link/TransmitEngine.h"
 #include "monitor/MonitorExport.h"
+#include "monitor/MonitorGraph.h"
+#include "platform/Log.h"
 #include "platform/Choosers.h"
 #include "platform/Localization.h"
 #include "platform/UiSink.h"
@@ -214,6 +216,7 @@ void ADINControlWindow::connectHandlers() {
     connect(ShowAdCB, &QCheckBox::toggled, this, [this](bool on) { mShowAD = on; });
     connect(AcquisitionPB, &QPushButton::clicked, this, [this] { AcquisitionPB_Action(); });
     connect(GraphTypePM, &QComboBox::currentIndexChanged, this, [this] { ++handlerRuns; GraphTypePM_Change(); });
+    connect(HistDivPM, &QComboBox::currentIndexChanged, this, [this] { ++handlerRuns; MakeResultGraph(); });
     connect(ResExcelPB, &QPushButton::clicked, this, [this] { ResExcelPB_Action(); });
     connect(mRun, &MonitorRun::sampleAdded, this, &ADINControlWindow::onSample);
     connect(mRun, &MonitorRun::stopped, this, &ADINControlWindow::AcquisitionStop);
@@ -236,6 +239,8 @@ void ADINControlWindow::open() {
     mResPic.fill(Qt::white);
     ResCV->setPixmap(QPixmap::fromImage(mResPic));
     ResultST->clear();
+    HistDivPM->addItems(HistogramDivisionRows());  // HistDivPM_Open
+    HistDivPM->setCurrentIndex(kHistogramStartRow);
     setStatistics(QStringLiteral("--"));
     mShowAD = ShowAdCB->isChecked();  // ShowAdCB_Open
     handlerRuns = 0;
@@ -282,6 +287,7 @@ void ADINControlWindow::AcquisitionPB_Action() {
         return;
     }
     AcquisitionPB->setText(kAcquisionStop());
+    mLastLiveDraw.invalidate();
     SettingCV->setEnabled(false);
     ResultGB->setEnabled(true);
     setStatistics(QStringLiteral("--"));
@@ -296,9 +302,14 @@ void ADINControlWindow::onSample(quint32 count, int, const QString& line) {
     ResultST->setText(line);
     CmdPB->setValue(int(count));
     if (!mRun->running()) return;  // the automatic stop refreshes the view
-    if (mShowAD && GraphTypePM->currentIndex() == 2) {
+    if (!mShowAD) return;
+    if (GraphTypePM->currentIndex() == 2) {
         AddResList(int(count));
         ResLB->setCurrentItem(ResLB->topLevelItem(ResLB->topLevelItemCount() - 1));
+    } else if (!mLastLiveDraw.isValid() || mLastLiveDraw.elapsed() >= kLiveRedrawMs) {
+        // Each picture redraws the whole run: held to ten a second.
+        mLastLiveDraw.start();
+        MakeResultGraph();
     }
 }
 
@@ -311,8 +322,41 @@ void ADINControlWindow::AcquisitionStop() {
     ResultGB->setEnabled(false);
     SettingCV->setEnabled(true);
     AcquisitionPB->setText(kAcquisionStart());
-    if (GraphTypePM->currentIndex() == 2) MakeResultListBox();
+    CalcResult();
     mTargetName = TargetNameOf(TargetPM->currentText());
+}
+
+void ADINControlWindow::CalcResult() {
+    std::vector<int> values;
+    values.reserve(mRun->samples().size());
+    for (const auto& s : mRun->samples()) values.push_back(s.value());
+    const QStringList t = FigureTexts(CalcFigures(values));
+    Res_CountST->setText(t[0]);
+    Res_SumST->setText(t[1]);
+    Res_MinST->setText(t[2]);
+    Res_MaxST->setText(t[3]);
+    Res_AverageST->setText(t[4]);
+    Res_StdDivST->setText(t[5]);
+    if (GraphTypePM->currentIndex() == 2) MakeResultListBox();
+    else MakeResultGraph();
+}
+
+void ADINControlWindow::MakeResultGraph() {
+    const int row = GraphTypePM->currentIndex();
+    if (row != 0 && row != 1) return;
+    std::vector<int> values;
+    values.reserve(mRun->samples().size());
+    for (const auto& s : mRun->samples()) values.push_back(s.value());
+    const QImage g = row == 0 ? LineGraph(values, ResCV->size(), mRun->parameters().request.maxValue)
+                              : Histogram(values, ResCV->size(), HistDivPM->currentIndex(), &mHistMax);
+    if (g.isNull()) {
+        platform::Log::error(QStringLiteral("MakeResultGraph"), QStringLiteral("ADINControlWindow"),
+                             QStringLiteral("no picture of %1x%2").arg(ResCV->width()).arg(ResCV->height()));
+        return;
+    }
+    mResPic = g;
+    ResCV->setPixmap(QPixmap::fromImage(mResPic));
+    ++graphDraws;
 }
 
 void ADINControlWindow::AddResList(int index) {
@@ -339,6 +383,8 @@ void ADINControlWindow::GraphTypePM_Change() {
     if (list) {
         ResExcelPB->raise();
         MakeResultListBox();
+    } else {
+        MakeResultGraph();
     }
 }
 

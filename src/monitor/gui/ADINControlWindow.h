@@ -3,6 +3,8 @@
 // figures, and the view of the samples (canvas or list). One instance.
 #include "monitor/MonitorRun.h"
 
+#include <QElapsedTimer>
+
 #include <QImage>
 #include <QWidget>
 
@@ -35,6 +37,12 @@ public:
     void AcquisitionPB_Action();
     void ResExcelPB_Action();
     void GraphTypePM_Change();
+    void MakeResultGraph();
+    void CalcResult();
+    int mHistMax = 0;
+    int graphDraws = 0;  // pictures drawn so far
+    // Live drawing is held to this many milliseconds between pictures.
+    static constexpr int kLiveRedrawMs = 100;
 
     // Run parameters and state.
     RunParameters parameters() const;
@@ -90,6 +98,7 @@ private:
     double mInterval = 0;
     std::uint32_t mTotal = kNoAutoStop;
     qint64 mAddress = 0;
+    QElapsedTimer mLastLiveDraw;
 };
 
 }  // namespace monitor

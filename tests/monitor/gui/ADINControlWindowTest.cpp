@@ -145,6 +145,46 @@ TEST_F(MonitorWindowTest, RunFillsTheListAndExportWritesIt) {
     EXPECT_TRUE(platform::recordingUiSink().messages[0].message.contains(QStringLiteral("missing/out.tsv")));
 }
 
+TEST_F(MonitorWindowTest, ViewsFollowThePopupsAndTheStop) {
+    emu.setPortValue(0xE2, 0, 200);
+    ADINControlWindow w(engine.get());
+    w.show();
+    EXPECT_EQ(w.HistDivPM->currentIndex(), 3);
+    EXPECT_EQ(w.HistDivPM->itemText(0), QStringLiteral("256Divide(1)"));
+    const struct { int row; bool division, list; } views[] = {{1, true, false}, {2, false, true}, {0, false, false}};
+    for (const auto& v : views) {
+        w.GraphTypePM->setCurrentIndex(v.row);
+        EXPECT_EQ(w.HistDivPM->isEnabled(), v.division) << v.row;
+        EXPECT_EQ(w.ResLB->isVisible(), v.list) << v.row;
+        EXPECT_EQ(w.ResExcelPB->isVisible(), v.list) << v.row;
+        EXPECT_EQ(w.ResCV->isVisible(), !v.list) << v.row;
+    }
+
+    // "Simultaneously" off: nothing is drawn until the stop, which draws once.
+    w.ShowAdCB->setChecked(false);
+    w.EditField1->setText(QStringLiteral("0"));
+    w.EditField3->setText(QStringLiteral("8"));
+    const int before = w.graphDraws;
+    w.AcquisitionPB_Action();
+    ASSERT_TRUE(kv7test::WaitFor([&] { return w.run().samples().size() >= 4 || !w.run().running(); }, 3000));
+    EXPECT_EQ(w.graphDraws, before);
+    ASSERT_TRUE(kv7test::WaitFor([&] { return !w.run().running(); }, 3000));
+    EXPECT_EQ(w.graphDraws, before + 1);
+    EXPECT_EQ(w.Res_CountST->text(), QStringLiteral("8"));
+    EXPECT_EQ(w.Res_AverageST->text(), QStringLiteral("200.0"));
+    EXPECT_EQ(w.Res_StdDivST->text(), QStringLiteral("±.0"));
+    EXPECT_EQ(w.mResPic.pixel(128, 255 - 200), qRgb(0, 0, 0));
+    save(w, "monitor_window_line_graph.png");
+
+    w.GraphTypePM->setCurrentIndex(1);
+    const int drawn = w.graphDraws;
+    w.HistDivPM->setCurrentIndex(0);
+    EXPECT_EQ(w.graphDraws, drawn + 1);
+    EXPECT_EQ(w.mResPic.pixel(200, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(w.mResPic.pixel(100, 255), qRgb(255, 255, 255));
+    save(w, "monitor_window_histogram.png");
+}
+
 TEST_F(MonitorWindowTest, ClosingDuringARunStopsItAndReleasesThePort) {
     auto* w = ADINControlWindow::ShowWindow(engine.get());
     ASSERT_NE(w, nullptr);
