@@ -11,7 +11,7 @@ namespace {
 std::vector<int> samples(int n) {
     std::mt19937 gen(7);
     std::uniform_int_distribution<int> d(0, 255);
-    std::vector<int> v(size_t(n));
+    std::vector<int> v(static_cast<size_t>(n));
     for (int& x : v) x = d(gen);
     return v;
 }
