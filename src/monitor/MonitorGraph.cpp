@@ -53,14 +53,24 @@ QImage white(QSize size) {
 }
 
 // A one-pixel aliased line, both ends included, clipped to the picture.
+// Long runs draw hundreds of thousands of segments: pixels are written
+// through the picture's memory, and vertical segments as one span.
 void line(QImage& g, int x0, int y0, int x1, int y1) {
     const QRgb black = qRgb(0, 0, 0);
     const int w = g.width(), h = g.height();
+    QRgb* bits = reinterpret_cast<QRgb*>(g.bits());
+    const qsizetype stride = g.bytesPerLine() / qsizetype(sizeof(QRgb));
+    if (x0 == x1) {
+        if (x0 < 0 || x0 >= w) return;
+        int a = std::max(0, std::min(y0, y1)), b = std::min(h - 1, std::max(y0, y1));
+        for (QRgb* p = bits + a * stride + x0; a <= b; ++a, p += stride) *p = black;
+        return;
+    }
     const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
     const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
     int err = dx + dy;
     for (;;) {
-        if (x0 >= 0 && x0 < w && y0 >= 0 && y0 < h) reinterpret_cast<QRgb*>(g.scanLine(y0))[x0] = black;
+        if (x0 >= 0 && x0 < w && y0 >= 0 && y0 < h) bits[y0 * stride + x0] = black;
         if (x0 == x1 && y0 == y1) break;
         const int e2 = 2 * err;
         if (e2 >= dy) { err += dy; x0 += sx; }

@@ -11,6 +11,13 @@ QString ResultLine(quint32 count, int value, double msPerSample) {
     return QStringLiteral("#%1=> %2 / %3ms").arg(count).arg(value).arg(platform::FormatNumber(msPerSample, u"#"));
 }
 
+std::vector<int> SampleValues(const std::vector<ADINDataClass>& samples) {
+    std::vector<int> values;
+    values.reserve(samples.size());
+    for (const auto& s : samples) values.push_back(s.value());
+    return values;
+}
+
 MonitorRun::MonitorRun(TransmitEngine* engine, ClockFn clock, QObject* parent)
     : QObject(parent), mEngine(engine), mClock(std::move(clock)) {
     if (!mClock) mClock = [] { return double(platform::Clock::microseconds()); };
@@ -48,6 +55,10 @@ bool MonitorRun::start(const RunParameters& p) {
 
 void MonitorRun::tick() {
     if (!running()) return;
+    if (!mEngine) {
+        stop();
+        return;
+    }
     if (mPending) {
         const auto state = mEngine->State(mPending);
         if (state == TransmitEngine::ExchangeState::Finished) {
@@ -95,9 +106,11 @@ void MonitorRun::stop() {
     if (!running()) return;
     mTimer.stop();
     mPending = 0;
-    mEngine->RbPortClose(false);
-    mEngine->mAllowClose = false;
-    mEngine->setPollInterval(mPollBefore);
+    if (mEngine) {
+        mEngine->RbPortClose(false);
+        mEngine->mAllowClose = false;
+        mEngine->setPollInterval(mPollBefore);
+    }
     if (mUnanswered > 0)
         platform::Log::SetLog(QStringLiteral("Data monitor: %1 request(s) got no answer").arg(mUnanswered));
     emit stopped();

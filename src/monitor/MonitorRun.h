@@ -4,14 +4,14 @@
 // sample. The run owns its exchange: it sends the next request only when the
 // previous one has ended (answered, or failed on the engine's time-out), and
 // takes its own reply by exchange id.
+#include "link/TransmitEngine.h"
 #include "monitor/MonitorTargets.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <functional>
 #include <vector>
-
-class TransmitEngine;
 
 namespace monitor {
 
@@ -21,6 +21,9 @@ struct ADINDataClass {
     QByteArray mValue;  // exactly one byte
     int value() const { return mValue.isEmpty() ? 0 : static_cast<quint8>(mValue[0]); }
 };
+
+// The values of the samples, in order.
+std::vector<int> SampleValues(const std::vector<ADINDataClass>& samples);
 
 struct RunParameters {
     TargetRequest request;  // request.address already resolved for the address row
@@ -62,7 +65,7 @@ signals:
 private:
     void send();
 
-    TransmitEngine* mEngine;
+    QPointer<TransmitEngine> mEngine;  // the palette may close first at quit
     ClockFn mClock;
     QTimer mTimer;
     RunParameters mParams;

@@ -57,7 +57,6 @@ QLabel* label(QWidget* parent, const QString& text, int x, int y, int w, int poi
 // A preset pop-up: an arrow button at the end of its field, no row chosen.
 QComboBox* presetPopup(QWidget* parent, int x, int y) {
     auto* c = place(new QComboBox(parent), x, y, 22, 22, 12);
-    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     c->view()->setMinimumWidth(220);
     return c;
 }
@@ -100,21 +99,21 @@ void ADINControlWindow::build() {
     label(SettingCV, KV7_TEXT("ADINControlWindow.kADポート番号", "Target Data: "), 0, 6, 96, 11);
     TargetPM = place(new QComboBox(SettingCV), 98, 4, 128, 24, 11);
     TargetPM->addItems(TargetRows().mid(0, 36));
-    AddressST = label(SettingCV, KV7_TEXT("ADINControlWindow.kAddress", "Address:"), 0, 32, 60, 11);
-    AddressEF = place(new QLineEdit(QStringLiteral("0x0530"), SettingCV), 62, 31, 118, 22, 11);
+    AddressST = label(SettingCV, KV7_TEXT("ADINControlWindow.kAddress", "Address:"), 0, 32, 66, 11);
+    AddressEF = place(new QLineEdit(QStringLiteral("0x0530"), SettingCV), 68, 31, 112, 22, 11);
     AddressPM = presetPopup(SettingCV, 180, 31);
     AddressUD = new UpDownArrows(SettingCV);
     AddressUD->setGeometry(206, 28, 18, 28);
     for (QWidget* w : {static_cast<QWidget*>(AddressST), static_cast<QWidget*>(AddressEF),
                        static_cast<QWidget*>(AddressUD), static_cast<QWidget*>(AddressPM)})
         w->setEnabled(false);
-    label(SettingCV, KV7_TEXT("ADINControlWindow.kインターバル", "Interval (ms): "), 0, 58, 120, 11);
-    EditField1 = place(new QLineEdit(QStringLiteral("500"), SettingCV), 122, 57, 82, 22, 11);
+    label(SettingCV, KV7_TEXT("ADINControlWindow.kインターバル", "Interval (ms): "), 0, 58, 134, 11);
+    EditField1 = place(new QLineEdit(QStringLiteral("500"), SettingCV), 136, 57, 68, 22, 11);
     PopupMenu1 = presetPopup(SettingCV, 204, 57);
     PopupMenu1->addItems(IntervalPresets());
     PopupMenu1->setCurrentIndex(-1);
-    label(SettingCV, KV7_TEXT("ADINControlWindow.k自動停止回数", "Auto Stop (times): "), 0, 84, 120, 11);
-    EditField3 = place(new QLineEdit(QStringLiteral("しない"), SettingCV), 122, 83, 82, 22, 11);
+    label(SettingCV, KV7_TEXT("ADINControlWindow.k自動停止回数", "Auto Stop (times): "), 0, 84, 134, 11);
+    EditField3 = place(new QLineEdit(QStringLiteral("しない"), SettingCV), 136, 83, 68, 22, 11);
     PopupMenu3 = presetPopup(SettingCV, 204, 83);
     PopupMenu3->addItems(AutoStopPresets());
     PopupMenu3->setCurrentIndex(-1);
@@ -130,7 +129,7 @@ void ADINControlWindow::build() {
     CmdPB->hide();
 
     const int y0 = 180;
-    label(this, KV7_TEXT("ADINControlWindow.k平均値", "Average: "), 0, y0, 62, 10);
+    label(this, KV7_TEXT("ADINControlWindow.k平均値", "Average: "), 0, y0, 66, 10);
     Res_AverageST = label(this, QStringLiteral("0"), 62, y0, 50, 10);
     label(this, KV7_TEXT("ADINControlWindow.k標準誤差", "SE: "), 112, y0, 50, 10);
     Res_StdDivST = label(this, QStringLiteral("0"), 162, y0, 60, 10);
@@ -327,9 +326,7 @@ void ADINControlWindow::AcquisitionStop() {
 }
 
 void ADINControlWindow::CalcResult() {
-    std::vector<int> values;
-    values.reserve(mRun->samples().size());
-    for (const auto& s : mRun->samples()) values.push_back(s.value());
+    const std::vector<int> values = SampleValues(mRun->samples());
     const QStringList t = FigureTexts(CalcFigures(values));
     Res_CountST->setText(t[0]);
     Res_SumST->setText(t[1]);
@@ -344,9 +341,7 @@ void ADINControlWindow::CalcResult() {
 void ADINControlWindow::MakeResultGraph() {
     const int row = GraphTypePM->currentIndex();
     if (row != 0 && row != 1) return;
-    std::vector<int> values;
-    values.reserve(mRun->samples().size());
-    for (const auto& s : mRun->samples()) values.push_back(s.value());
+    const std::vector<int> values = SampleValues(mRun->samples());
     const QImage g = row == 0 ? LineGraph(values, ResCV->size(), mRun->parameters().request.maxValue)
                               : Histogram(values, ResCV->size(), HistDivPM->currentIndex(), &mHistMax);
     if (g.isNull()) {
