@@ -144,6 +144,4 @@ void DisplayDatabaseError(bool rollback, QSqlDatabase db, const QSqlError& error
     if (rollback && db.isValid() && db.isOpen()) db.rollback();
 }
 
-void DisplayDatabaseError(bool rollback, QSqlDatabase db) { DisplayDatabaseError(rollback, db, db.lastError()); }
-
 }  // namespace DbUtil

@@ -52,6 +52,4 @@ namespace DbUtil {
 // "Database Error: " + code + two line ends + message, in a dialog with one
 // OK button; with rollback, the database's open transaction is rolled back.
 void DisplayDatabaseError(bool rollback, QSqlDatabase db, const QSqlError& error);
-// The database's own last error.
-void DisplayDatabaseError(bool rollback, QSqlDatabase db);
 }  // namespace DbUtil

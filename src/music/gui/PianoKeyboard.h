@@ -21,7 +21,6 @@ public:
     const music::KeyboardMeasures& measures() const { return mMeasures; }
     int noteAt(QPoint p) const;
 
-    int keyWidth() const { return mMeasures.keyWidth; }
     int note = -1;
     qint64 mDuration = 0;
 
