@@ -1,0 +1,10 @@
+#include "app/core/EtxErxAccess.h"
+
+namespace dazaRorirUtil {
+
+EtxErxAccess& EtxErxAccess::instance() {
+    static EtxErxAccess access;
+    return access;
+}
+
+}  // namespace dazaRorirUtil
