@@ -85,14 +85,25 @@ QImage LineGraph(const std::vector<int>& values, QSize size, int maxValue) {
     const qint64 n = qint64(values.size()), w = size.width(), h = size.height();
     const int top = std::max(1, maxValue);
     auto y = [&](int v) { return int(std::clamp<qint64>((h - 1) - qint64(v) * (h - 1) / top, 0, h - 1)); };
+    // Many samples share a column: the segments between them join into one
+    // span from the column's lowest to its highest point, so each column is
+    // drawn once, plus the line to the next column's first point.
     int px = 0, py = y(values[0]);
-    line(g, px, py, px, py);
+    int lo = py, hi = py;
     for (qint64 i = 1; i < n; ++i) {
         const int x = int(w * i / n), yy = y(values[size_t(i)]);
-        line(g, px, py, x, yy);
+        if (x == px) {
+            lo = std::min(lo, yy);
+            hi = std::max(hi, yy);
+        } else {
+            line(g, px, lo, px, hi);
+            line(g, px, py, x, yy);
+            lo = hi = yy;
+        }
         px = x;
         py = yy;
     }
+    line(g, px, lo, px, hi);
     return g;
 }
 

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace monitor {
@@ -30,5 +31,22 @@ int HistogramBins(int row);
 QImage LineGraph(const std::vector<int>& values, QSize size, int maxValue);
 // Bars of min(H, ⌊count·H / max(1, ⌊3n/4⌋)⌋) rows; `histMax` gets ⌊3n/4⌋.
 QImage Histogram(const std::vector<int>& values, QSize size, int divisionRow, int* histMax = nullptr);
+
+// When a live picture is due during a run: the first sample draws, then at
+// most one picture a period, by the run's clock (microseconds).
+class LiveRedrawPacer {
+public:
+    explicit LiveRedrawPacer(double periodUs = 100000) : mPeriodUs(periodUs) {}
+    void reset() { mLast.reset(); }
+    bool due(double nowUs) {
+        if (mLast && nowUs - *mLast < mPeriodUs) return false;
+        mLast = nowUs;
+        return true;
+    }
+
+private:
+    double mPeriodUs;
+    std::optional<double> mLast;
+};
 
 }  // namespace monitor

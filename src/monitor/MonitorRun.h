@@ -53,6 +53,7 @@ public:
     double speedMs() const { return mAcqireSpeed; }
     int unanswered() const { return mUnanswered; }
     const RunParameters& parameters() const { return mParams; }
+    double now() const { return mClock(); }  // the run's clock, microseconds
 
     static constexpr int kTickMs = 5;
     // One tick; public so tests on a fake clock can drive it.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 using namespace monitor;
 
 namespace {
@@ -65,6 +68,55 @@ TEST(MonitorGraph, LineGraphPlacesSamplesByIndexInsideThePicture) {
     EXPECT_TRUE(black(bits, 128, 0));
     expectPicture(LineGraph({42}, kCanvas, 255), [](int x, int y) { return x == 0 && y == 255 - 42 * 255 / 255; });
     expectPicture(LineGraph({}, kCanvas, 255), [](int, int) { return false; });
+}
+
+// Each segment drawn on its own, as the graph is defined: the picture drawn
+// a column at a time must be the same, pixel for pixel.
+QImage segmentBySegment(const std::vector<int>& values, QSize size, int maxValue) {
+    QImage g(size, QImage::Format_RGB32);
+    g.fill(Qt::white);
+    const qint64 n = qint64(values.size()), w = size.width(), h = size.height();
+    auto y = [&](int v) { return int(std::clamp<qint64>((h - 1) - qint64(v) * (h - 1) / maxValue, 0, h - 1)); };
+    auto plot = [&](int x0, int y0, int x1, int y1) {
+        const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1, dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+        for (int err = dx + dy;;) {
+            g.setPixel(x0, y0, qRgb(0, 0, 0));
+            if (x0 == x1 && y0 == y1) break;
+            const int e2 = 2 * err;
+            if (e2 >= dy) { err += dy; x0 += sx; }
+            if (e2 <= dx) { err += dx; y0 += sy; }
+        }
+    };
+    int px = 0, py = y(values[0]);
+    plot(px, py, px, py);
+    for (qint64 i = 1; i < n; ++i) {
+        const int x = int(w * i / n), yy = y(values[size_t(i)]);
+        plot(px, py, x, yy);
+        px = x;
+        py = yy;
+    }
+    return g;
+}
+
+TEST(MonitorGraph, ColumnsDrawnOnceMatchTheGraphDrawnSegmentBySegment) {
+    std::mt19937 gen(3);
+    for (int n : {2, 255, 256, 257, 1000, 5000}) {
+        std::vector<int> v(static_cast<size_t>(n));
+        std::uniform_int_distribution<int> d(0, 255);
+        for (int& x : v) x = d(gen);
+        for (QSize size : {kCanvas, QSize(300, 120)})
+            EXPECT_EQ(LineGraph(v, size, 255), segmentBySegment(v, size, 255)) << n << " samples";
+    }
+}
+
+TEST(MonitorGraph, LivePicturesAreHeldToTenASecond) {
+    LiveRedrawPacer pacer(100000);
+    int pictures = 0;
+    for (double t = 0; t < 1000000; t += 5000) pictures += pacer.due(t) ? 1 : 0;
+    EXPECT_EQ(pictures, 10);
+    pacer.reset();
+    EXPECT_TRUE(pacer.due(1000000));
+    EXPECT_FALSE(pacer.due(1099999));
 }
 
 TEST(MonitorGraph, HistogramBarsScaleToThreeQuartersOfTheCount) {

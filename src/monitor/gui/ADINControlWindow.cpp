@@ -188,7 +188,7 @@ void ADINControlWindow::connectHandlers() {
     connect(AddressUD, &UpDownArrows::Up, this, [this] { AddressEF->setText(AddressUp(AddressEF->text())); });
     connect(AddressUD, &UpDownArrows::Down, this, [this] { AddressEF->setText(AddressDown(AddressEF->text())); });
     auto preset = [this](QComboBox* popup, QLineEdit* field, bool addressOnly) {
-        connect(popup, &QComboBox::activated, this, [=](int row) {
+        connect(popup, &QComboBox::activated, this, [this, popup, field, addressOnly](int row) {
             ++handlerRuns;
             if (row < 0) return;
             const QString text = popup->itemText(row);
@@ -286,7 +286,7 @@ void ADINControlWindow::AcquisitionPB_Action() {
         return;
     }
     AcquisitionPB->setText(kAcquisionStop());
-    mLastLiveDraw.invalidate();
+    mLivePacer.reset();
     SettingCV->setEnabled(false);
     ResultGB->setEnabled(true);
     setStatistics(QStringLiteral("--"));
@@ -305,9 +305,8 @@ void ADINControlWindow::onSample(quint32 count, int, const QString& line) {
     if (GraphTypePM->currentIndex() == 2) {
         AddResList(int(count));
         ResLB->setCurrentItem(ResLB->topLevelItem(ResLB->topLevelItemCount() - 1));
-    } else if (!mLastLiveDraw.isValid() || mLastLiveDraw.elapsed() >= kLiveRedrawMs) {
+    } else if (mLivePacer.due(mRun->now())) {
         // Each picture redraws the whole run: held to ten a second.
-        mLastLiveDraw.start();
         MakeResultGraph();
     }
 }

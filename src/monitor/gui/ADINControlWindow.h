@@ -1,9 +1,8 @@
 #pragma once
 // The data monitor window: the settings of a run, its result line and
 // figures, and the view of the samples (canvas or list). One instance.
+#include "monitor/MonitorGraph.h"
 #include "monitor/MonitorRun.h"
-
-#include <QElapsedTimer>
 
 #include <QImage>
 #include <QWidget>
@@ -98,7 +97,7 @@ private:
     double mInterval = 0;
     std::uint32_t mTotal = kNoAutoStop;
     qint64 mAddress = 0;
-    QElapsedTimer mLastLiveDraw;
+    LiveRedrawPacer mLivePacer{kLiveRedrawMs * 1000.0};
 };
 
 }  // namespace monitor
