@@ -1,11 +1,16 @@
 #include "link/SerialLink.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSerialPort>
 #include <QSerialPortInfo>
 
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 constexpr int kWriteWaitMs = 1000;
@@ -105,7 +110,20 @@ bool QSerialPortLink::waitUntilSent(bool untilTransmitted) {
     while (mPort->bytesToWrite() > 0) {
         if (!mPort->waitForBytesWritten(kWriteWaitMs)) return false;
     }
-    if (untilTransmitted) ::tcdrain(static_cast<int>(mPort->handle()));
+    if (!untilTransmitted) return true;
+    // tcdrain alone never returns while flow control holds the line (CTS
+    // low, XOFF received): watch the driver's queue for a bounded time and
+    // drain only once it is empty.
+    const int fd = static_cast<int>(mPort->handle());
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        int queued = 0;
+        if (::ioctl(fd, TIOCOUTQ, &queued) != 0 || queued <= 0) break;
+        if (clock.elapsed() >= kWriteWaitMs) return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    ::tcdrain(fd);
     return true;
 }
 

@@ -41,7 +41,8 @@ public:
     virtual bool write(const QByteArray& bytes) = 0;
     // Waits (bounded) until written bytes have been handed to the driver; with
     // `untilTransmitted` also until they have left the line (tcdrain), which a
-    // rate change needs so that no byte goes out at the new rate.
+    // rate change needs so that no byte goes out at the new rate. False when
+    // they are still queued after the bound (a line held by flow control).
     virtual bool waitUntilSent(bool untilTransmitted) = 0;
     virtual QByteArray readAll() = 0;
     // Drops bytes that have arrived but not been read.

@@ -26,6 +26,7 @@
 #include "monitor/gui/ADINControlWindow.h"
 #include "remote/IRRemModule.h"
 #include "remote/KV7ControllerRCPreferClass.h"
+#include "remote/gui/EtxErxInstall.h"
 #include "simpanels/SpeechQOR.h"
 #include "simpanels/gui/KVSpeechRecogWindow.h"
 #include "simpanels/gui/SimBckWindow.h"
@@ -158,6 +159,7 @@ void InstallProgramParts(App& app) {
         monitor::ADINControlWindow::ShowWindow(palette ? &palette->engine() : nullptr);
     });
     CodeWindowServices::instance().tools.commandList = [](CodeWindow&) { RbDB::OpenRbDBWindow(); };
+    remote::InstallEtxErx(PaletteTools::instance().gamePad);
     PaletteTools::instance().showServoDirection = [] {
         if (TransmitWindow* palette = TransmitWindow::instance())
             servosetup::ServoProgramWindow::ShowModal(palette->engine(), palette);

@@ -1,0 +1,105 @@
+#include "remote/gui/ETXERXControlWindow.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QToolButton>
+
+#include "app/core/PreferClass.h"
+#include "app/gui/ShapeControl.h"
+#include "link/gui/FormLayout.h"
+#include "remote/gui/ETXERXSettingWindow.h"
+
+using linkgui::label;
+using linkgui::place;
+
+namespace remote {
+
+namespace {
+QPointer<ETXERXControlWindow> gWindow;
+
+void makeBold(QWidget* w) {
+    QFont f = w->font();
+    f.setBold(true);
+    w->setFont(f);
+}
+}  // namespace
+
+ETXERXControlWindow* ETXERXControlWindow::Instance() {
+    if (!gWindow) gWindow = new ETXERXControlWindow;
+    return gWindow;
+}
+
+ETXERXControlWindow* ETXERXControlWindow::Existing() { return gWindow; }
+
+ETXERXControlWindow::ETXERXControlWindow() {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("ETX, ERX"));
+    // Floating over every window, no close button: only the game-pad switch closes it.
+    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowMinimizeButtonHint);
+    setFixedSize(160, 55);
+
+    PortNameST = label(this, QStringLiteral("Port Name"), 5, 3, 150, 16, Qt::AlignLeft, 10);
+    BaudST = label(this, QStringLiteral("Baud Rate"), 5, 18, 100, 16, Qt::AlignLeft, 10);
+    RawResST = label(this, QString(), 113, 18, 43, 16, Qt::AlignRight, 10);
+    ConnectOval = place(new ShapeControl(ShapeControl::Oval, this), 6, 37, 10, 10);
+    ConnectOval->setBorderColor(Qt::black);
+    ConnectOval->setBorderWidth(1);
+    ConnectOval->setFillColor(kLampStart);
+    // The pointing finger over the lamp, the arrow elsewhere.
+    ConnectOval->setCursor(Qt::PointingHandCursor);
+    TRShowBB = place(new QToolButton(this), 22, 35, 25, 14, 9);
+    TRShowBB->setText(QStringLiteral("ON"));
+    TRShowBB->setCheckable(true);
+    makeBold(TRShowBB);
+    ResST = label(this, QString(), 55, 37, 100, 16, Qt::AlignLeft, 11);
+    makeBold(ResST);
+    ResST->hide();
+
+    mResponder.showPortDialog = [this] { ETXERXSettingWindow::ShowModal(this); };
+    connect(&mResponder, &EtxErxResponder::answered, this, &ETXERXControlWindow::ShowResult);
+    connect(&mResponder, &EtxErxResponder::rawReceived, this, &ETXERXControlWindow::RawResST_Update);
+    connect(&mResponder, &EtxErxResponder::lampChanged, this, &ETXERXControlWindow::Lamp_Update);
+    connect(ConnectOval, &ShapeControl::MouseDown, &mResponder, [this] { mResponder.ConnectOval_MouseDown(); });
+}
+
+bool ETXERXControlWindow::Start() {
+    if (!mResponder.Start()) return false;
+    show();
+    raise();
+    PortNameST->setText(EtxErxPortLabel(dazaRorirUtil::Pref()));
+    BaudST->setText(QStringLiteral("Baud: %1bps").arg(mResponder.OpenBaudRate()));
+    return true;
+}
+
+void ETXERXControlWindow::Stop() {
+    mResponder.Stop();
+    CloseWindow();
+}
+
+void ETXERXControlWindow::CloseWindow() {
+    mResponder.RbPortClose();
+    mMayClose = true;
+    close();
+}
+
+void ETXERXControlWindow::closeEvent(QCloseEvent* e) {
+    if (mMayClose) e->accept();
+    else e->ignore();
+}
+
+void ETXERXControlWindow::ShowResult() {
+    ResST->setVisible(TRShowBB->isChecked());
+    if (ResST->isVisibleTo(this)) {
+        ResST->setText(QStringLiteral("%1: %2 / %3")
+                           .arg(mResponder.mCount)
+                           .arg(mResponder.CmdText())
+                           .arg(mResponder.mRx));
+    }
+}
+
+void ETXERXControlWindow::RawResST_Update(int value) { RawResST->setText(QString::number(value)); }
+
+void ETXERXControlWindow::Lamp_Update(double value) { ConnectOval->setFillColor(QColor::fromHsvF(0.3f, 1, value)); }
+
+}  // namespace remote

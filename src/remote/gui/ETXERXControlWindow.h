@@ -1,0 +1,57 @@
+#pragma once
+// The ETX/ERX responder's small floating window "ETX, ERX": the port and
+// rate, the last byte received, the activity lamp and, while ON is pressed,
+// the last answer. The responding itself is EtxErxResponder's. The window
+// has no close button: the game-pad switch starts, stops and closes it.
+#include <QPointer>
+#include <QWidget>
+
+#include "remote/EtxErxResponder.h"
+
+class QLabel;
+class QToolButton;
+class ShapeControl;
+
+namespace remote {
+
+class ETXERXControlWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr QColor kLampStart{0, 65, 0};
+
+    // The one window: built hidden on first access, anew after it closed.
+    static ETXERXControlWindow* Instance();
+    // The window if one is built, else nullptr.
+    static ETXERXControlWindow* Existing();
+
+    // Opens the port (asking for one when none is stored), shows the window
+    // and fills its labels. False when no port could be opened.
+    bool Start();
+    // Closes the port and the window.
+    void Stop();
+    // The palette's close after a failed start.
+    void CloseWindow();
+
+    void ShowResult();
+    void RawResST_Update(int value);
+    void Lamp_Update(double value);
+
+    EtxErxResponder& responder() { return mResponder; }
+
+    QLabel* PortNameST = nullptr;
+    QLabel* BaudST = nullptr;
+    QLabel* RawResST = nullptr;
+    ShapeControl* ConnectOval = nullptr;
+    QToolButton* TRShowBB = nullptr;
+    QLabel* ResST = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    ETXERXControlWindow();
+    EtxErxResponder mResponder;
+    bool mMayClose = false;
+};
+
+}  // namespace remote
