@@ -240,7 +240,9 @@ TEST_F(EtxErxTest, StopClosesThePort) {
     EXPECT_TRUE(emu.hostBytes().isEmpty());
 }
 
-// An answer that cannot leave the port (a line held by flow control).
+// An answer that cannot leave the port, as on a line held by flow control:
+// a pseudo-terminal has no CTS, and software flow control restarts on any
+// byte received, so the emulator cannot hold the line.
 class StuckLink : public SerialLink {
 public:
     SerialOpenError open(const QString&, int baud, QString*) override {
