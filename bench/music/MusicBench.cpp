@@ -1,7 +1,8 @@
 // Note timing on the real clock and event loop: 200 notes of 10 ms with a
 // player that only stamps the onsets (how late each starts against the end
 // of the note before it, and the CPU share the play takes), and the time
-// the first note of a new FluidSynth synthesizer blocks the caller.
+// the first note of a new FluidSynth synthesizer blocks the caller, and how
+// long until it sounds (the sound font loads in the background).
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -56,14 +57,17 @@ void noteTiming() {
 
 void firstPlay() {
     FluidSynthPlayer::configure({QString(), QStringLiteral("file"), QStringLiteral("/dev/null")});
-    FluidSynthPlayer player;
     QElapsedTimer t;
     t.start();
+    FluidSynthPlayer player;
+    player.SetInstrument(7);
     player.PlayNote(60, 100);
-    const double ms = t.nsecsElapsed() / 1e6;
+    const double blockedMs = t.nsecsElapsed() / 1e6;
+    const bool ok = FluidSynthPlayer::available();
+    const double soundsMs = t.nsecsElapsed() / 1e6;
     player.PlayNote(60, 0);
-    std::printf("first note on a new synthesizer: %.1f ms (%s)\n", ms,
-                FluidSynthPlayer::available() ? "sound font loaded" : "no synthesizer");
+    std::printf("first note on a new synthesizer: the GUI thread blocked %.2f ms; the note sounds after %.1f ms (%s)\n",
+                blockedMs, soundsMs, ok ? "sound font loaded" : "no synthesizer");
     FluidSynthPlayer::shutDown();
 }
 

@@ -5,18 +5,43 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
 #include "platform/Log.h"
 
 namespace music {
 
 namespace {
 
+// One step the synthesizer takes on a channel; kept while the sound font
+// loads and played in order once it is there.
+struct ChannelEvent {
+    enum Kind { NoteOn, NoteOff, Program, AllOff } kind;
+    int channel, value, velocity;
+};
+
+// Loading the General MIDI font takes some 70 ms of parsing even with
+// dynamic sample loading, too long for the GUI thread: the synthesizer is
+// made on a thread of its own, and notes played meanwhile wait in order for
+// it. The GUI thread never waits, except for available().
 struct Synth {
+    std::mutex m;
+    std::condition_variable cv;
+    enum State { Idle, Loading, Ready, Failed } state = Idle;
+    std::thread loader;
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
     fluid_audio_driver_t* driver = nullptr;
-    bool tried = false;
-    bool ok = false;
+    std::vector<ChannelEvent> waiting;
+    QString failure;  // logged by the next caller, on its own thread
+    bool failureLogged = false;
+
+    ~Synth() {
+        if (loader.joinable()) loader.join();
+    }
 };
 
 Synth& synth() {
@@ -36,38 +61,75 @@ QSet<int>& channelsInUse() {
 
 void quietLog(int, const char*, void*) {}
 
-// Made at the first note, so a program that plays nothing never opens the
-// audio output.
-bool ensureSynth() {
+// Called with the lock held, the synthesizer ready.
+void apply(Synth& s, const ChannelEvent& e) {
+    switch (e.kind) {
+    case ChannelEvent::NoteOn: fluid_synth_noteon(s.synth, e.channel, e.value, e.velocity); break;
+    case ChannelEvent::NoteOff: fluid_synth_noteoff(s.synth, e.channel, e.value); break;
+    case ChannelEvent::Program: fluid_synth_program_change(s.synth, e.channel, e.value); break;
+    case ChannelEvent::AllOff: fluid_synth_all_notes_off(s.synth, e.channel); break;
+    }
+}
+
+void load(SynthSettings p) {
     Synth& s = synth();
-    if (s.tried) return s.ok;
-    s.tried = true;
+    fluid_settings_t* settings = new_fluid_settings();
+    // Samples load when a preset is first used, so the first play does not
+    // wait for the whole sound font.
+    fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+    fluid_settings_setint(settings, "synth.midi-channels", 16);
+    if (!p.audioDriver.isEmpty()) fluid_settings_setstr(settings, "audio.driver", p.audioDriver.toUtf8().constData());
+    if (!p.outputFile.isEmpty()) fluid_settings_setstr(settings, "audio.file.name", p.outputFile.toUtf8().constData());
+    fluid_synth_t* made = new_fluid_synth(settings);
+    const QString font = p.soundFont.isEmpty() ? FluidSynthPlayer::defaultSoundFont() : p.soundFont;
+    QString failure;
+    fluid_audio_driver_t* driver = nullptr;
+    if (!made || font.isEmpty() || fluid_synth_sfload(made, font.toUtf8().constData(), 1) == FLUID_FAILED) {
+        failure = QStringLiteral("Music: the General MIDI sound font could not be loaded (%1); notes are silent")
+                      .arg(font.isEmpty() ? QStringLiteral("none found") : font);
+    } else if (!(driver = new_fluid_audio_driver(settings, made))) {
+        failure = QStringLiteral("Music: no audio output could be opened; notes are silent");
+    }
+    std::lock_guard lock(s.m);
+    s.settings = settings;
+    s.synth = made;
+    s.driver = driver;
+    if (failure.isEmpty()) {
+        s.state = Synth::Ready;
+        for (const ChannelEvent& e : s.waiting) apply(s, e);
+    } else {
+        s.state = Synth::Failed;
+        s.failure = failure;
+    }
+    s.waiting.clear();
+    s.cv.notify_all();
+}
+
+// Made when the first player is, so a program that plays nothing never
+// opens the audio output. Lock held.
+void startLoading(Synth& s) {
+    if (s.state != Synth::Idle) return;
     // FluidSynth's own messages would go to the terminal; failures are
     // reported in the program's log instead.
     for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) fluid_set_log_function(level, quietLog, nullptr);
-    const SynthSettings& p = pending();
-    s.settings = new_fluid_settings();
-    // Samples load when a preset is first used, so the first play does not
-    // wait for the whole sound font.
-    fluid_settings_setint(s.settings, "synth.dynamic-sample-loading", 1);
-    fluid_settings_setint(s.settings, "synth.midi-channels", 16);
-    if (!p.audioDriver.isEmpty()) fluid_settings_setstr(s.settings, "audio.driver", p.audioDriver.toUtf8().constData());
-    if (!p.outputFile.isEmpty())
-        fluid_settings_setstr(s.settings, "audio.file.name", p.outputFile.toUtf8().constData());
-    s.synth = new_fluid_synth(s.settings);
-    const QString font = p.soundFont.isEmpty() ? FluidSynthPlayer::defaultSoundFont() : p.soundFont;
-    if (!s.synth || font.isEmpty() || fluid_synth_sfload(s.synth, font.toUtf8().constData(), 1) == FLUID_FAILED) {
-        platform::Log::SetLog(QStringLiteral("Music: the General MIDI sound font could not be loaded (%1); notes are silent")
-                                  .arg(font.isEmpty() ? QStringLiteral("none found") : font));
-        return false;
-    }
-    s.driver = new_fluid_audio_driver(s.settings, s.synth);
-    if (!s.driver) {
-        platform::Log::SetLog(QStringLiteral("Music: no audio output could be opened; notes are silent"));
-        return false;
-    }
-    s.ok = true;
-    return true;
+    s.state = Synth::Loading;
+    s.loader = std::thread(load, pending());
+}
+
+// Lock held: the failure goes to the log once, from the caller's thread.
+void reportFailure(Synth& s) {
+    if (s.state != Synth::Failed || s.failureLogged) return;
+    s.failureLogged = true;
+    platform::Log::SetLog(s.failure);
+}
+
+void send(const ChannelEvent& e) {
+    Synth& s = synth();
+    std::lock_guard lock(s.m);
+    startLoading(s);
+    if (s.state == Synth::Ready) apply(s, e);
+    else if (s.state == Synth::Loading) s.waiting.push_back(e);
+    else reportFailure(s);
 }
 
 int takeChannel() {
@@ -81,42 +143,63 @@ int takeChannel() {
 
 }  // namespace
 
-FluidSynthPlayer::FluidSynthPlayer() : mChannel(takeChannel()) {}
+FluidSynthPlayer::FluidSynthPlayer() : mChannel(takeChannel()) {
+    Synth& s = synth();
+    std::lock_guard lock(s.m);
+    startLoading(s);
+}
 
 FluidSynthPlayer::~FluidSynthPlayer() {
-    if (synth().ok) fluid_synth_all_notes_off(synth().synth, mChannel);
+    {
+        Synth& s = synth();
+        std::lock_guard lock(s.m);
+        if (s.state == Synth::Ready) apply(s, {ChannelEvent::AllOff, mChannel, 0, 0});
+        else if (s.state == Synth::Loading) s.waiting.push_back({ChannelEvent::AllOff, mChannel, 0, 0});
+    }
     channelsInUse().remove(mChannel);
 }
 
 void FluidSynthPlayer::PlayNote(int note, int velocity) {
-    if (!ensureSynth()) return;
     if (note < 0 || note > 127) return;
-    if (velocity > 0) fluid_synth_noteon(synth().synth, mChannel, note, std::min(velocity, 127));
-    else fluid_synth_noteoff(synth().synth, mChannel, note);
+    if (velocity > 0) send({ChannelEvent::NoteOn, mChannel, note, std::min(velocity, 127)});
+    else send({ChannelEvent::NoteOff, mChannel, note, 0});
 }
 
 void FluidSynthPlayer::SetInstrument(int program) {
     if (program < 1 || program > 128) return;
     mProgram = program - 1;
-    if (!ensureSynth()) return;
-    fluid_synth_program_change(synth().synth, mChannel, mProgram);
+    send({ChannelEvent::Program, mChannel, mProgram, 0});
 }
 
 int FluidSynthPlayer::currentProgram() const {
-    if (!synth().ok) return -1;
+    if (!available()) return -1;
+    Synth& s = synth();
+    std::lock_guard lock(s.m);
     int font = 0, bank = 0, preset = 0;
-    if (fluid_synth_get_program(synth().synth, mChannel, &font, &bank, &preset) != FLUID_OK) return -1;
+    if (fluid_synth_get_program(s.synth, mChannel, &font, &bank, &preset) != FLUID_OK) return -1;
     return preset;
 }
 
-void FluidSynthPlayer::configure(const SynthSettings& settings) { pending() = settings; }
+void FluidSynthPlayer::configure(const SynthSettings& settings) {
+    Synth& s = synth();
+    std::lock_guard lock(s.m);
+    pending() = settings;
+}
 
 void FluidSynthPlayer::shutDown() {
     Synth& s = synth();
+    if (s.loader.joinable()) s.loader.join();
+    std::lock_guard lock(s.m);
     if (s.driver) delete_fluid_audio_driver(s.driver);
     if (s.synth) delete_fluid_synth(s.synth);
     if (s.settings) delete_fluid_settings(s.settings);
-    s = Synth();
+    s.driver = nullptr;
+    s.synth = nullptr;
+    s.settings = nullptr;
+    s.state = Synth::Idle;
+    s.waiting.clear();
+    s.failure.clear();
+    s.failureLogged = false;
 }
 
 QString FluidSynthPlayer::defaultSoundFont() {
@@ -127,6 +210,13 @@ QString FluidSynthPlayer::defaultSoundFont() {
     return {};
 }
 
-bool FluidSynthPlayer::available() { return ensureSynth(); }
+bool FluidSynthPlayer::available() {
+    Synth& s = synth();
+    std::unique_lock lock(s.m);
+    startLoading(s);
+    s.cv.wait(lock, [&] { return s.state != Synth::Loading; });
+    reportFailure(s);
+    return s.state == Synth::Ready;
+}
 
 }  // namespace music

@@ -64,7 +64,9 @@ TEST(MusicParse, NotesOctavesAndLengths) {
     for (const Case& c : cases) {
         const Parsed p = parse(QString::fromUtf8(c.text));
         EXPECT_EQ(p.pitch, c.pitch) << c.text;
-        if (!c.duration.isEmpty()) EXPECT_EQ(p.duration, c.duration) << c.text;
+        if (!c.duration.isEmpty()) {
+            EXPECT_EQ(p.duration, c.duration) << c.text;
+        }
     }
     MusicBox box;
     box.ParseLine(QStringLiteral("C P"));
@@ -90,7 +92,9 @@ TEST(MusicText, NotesAreWrittenInTheOctaveThePlayerSoundsThemIn) {
     for (const auto& [note, octave, name] : cases) {
         EXPECT_EQ(NoteOctaveText(note), QString::fromLatin1(octave)) << note;
         EXPECT_EQ(NoteNameText(note), QString::fromLatin1(name)) << note;
-        if (note >= 24 && note <= 107) EXPECT_EQ(parse(NoteText(note)).pitch, QList<int>{note}) << note;
+        if (note >= 24 && note <= 107) {
+            EXPECT_EQ(parse(NoteText(note)).pitch, QList<int>{note}) << note;
+        }
     }
     ASSERT_EQ(InstrumentNames().size(), 128);
 }
