@@ -152,6 +152,7 @@ void InstallProgramParts(App& app) {
     // The controller palette is the main window; the test window is its tool.
     app.setPaletteFactory([] { return MakePalette(); });
     InstallTerminal(app);
+    InstallPreferences(app);
     app.registerTool(QStringLiteral("ControllerTest"), [] { TestWindow::ShowWindow(); });
     app.registerTool(QStringLiteral("HelpShowCommandList"), [] { RbDB::OpenRbDBWindow(); });
     app.registerTool(QStringLiteral("ControllerMenuADIN"), [] {

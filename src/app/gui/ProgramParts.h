@@ -4,3 +4,5 @@
 // window, and the motion import.
 class App;
 void InstallProgramParts(App& app);
+// The preferences window's menu command and the refreshes after its OK.
+void InstallPreferences(App& app);

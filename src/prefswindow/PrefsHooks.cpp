@@ -1,0 +1,10 @@
+#include "prefswindow/PrefsHooks.h"
+
+namespace prefswindow {
+
+PrefsHooks& PrefsHooks::instance() {
+    static PrefsHooks hooks;
+    return hooks;
+}
+
+}  // namespace prefswindow

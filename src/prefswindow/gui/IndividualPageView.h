@@ -1,0 +1,20 @@
+#pragma once
+// A per-robot-type page of the preferences window as the frame sees it: it
+// shows the working copy's values, hands back what the user edited, and
+// points at a cell that an apply refused.
+#include "prefswindow/PrefsSession.h"
+
+namespace prefswindow {
+
+class IndividualPageView {
+public:
+    virtual ~IndividualPageView() = default;
+    virtual void ShowValues(const IndividualPages& pages) = 0;
+    virtual void CollectValues(IndividualPages& pages) const = 0;
+    // The cell a refusal names (a servo channel or a field), selected.
+    virtual void SelectCell(int cell) = 0;
+    // The type whose values are on the page now; the zero page draws its picture.
+    virtual void SetZeroPic(int /*type*/) {}
+};
+
+}  // namespace prefswindow

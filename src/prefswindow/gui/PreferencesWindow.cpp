@@ -1,0 +1,343 @@
+#include "prefswindow/gui/PreferencesWindow.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QTimer>
+
+#include "model3d/robo3D.h"
+#include "platform/Localization.h"
+#include "platform/UiSink.h"
+#include "prefswindow/PrefsHooks.h"
+#include "prefswindow/gui/IndividualPageView.h"
+#include "prefswindow/gui/RobotNameWindow.h"
+
+namespace prefswindow {
+
+namespace {
+
+QString k環境設定() { return KV7_TEXT("PreferencesWindow.k環境設定", "Preferences"); }
+QString kキャンセル() { return KV7_TEXT("PreferencesWindow.kキャンセル", "Cancel"); }
+QString kCommon_Item() { return KV7_TEXT("PreferencesWindow.kCommon_Item", "Common Settings"); }
+QString kIndividual_Item() { return KV7_TEXT("PreferencesWindow.kIndividual_Item", "Individual Settings"); }
+QString kEditRoboName() { return KV7_TEXT("PreferencesWindow.kEditRoboName", "Edit Robot Name..."); }
+
+QStringList commonRows() {
+    return {KV7_TEXT("PreferencesWindow.kEditorText", "Editor Text"),
+            KV7_TEXT("PreferencesWindow.kHelpTag", "Help Tag"),
+            KV7_TEXT("PreferencesWindow.kPoseMotionShot", "Pose Snapshot"),
+            KV7_TEXT("PreferencesWindow.k3DModelSetting", "3D Model Settings")};
+}
+
+QStringList individualRows() {
+    return {KV7_TEXT("PreferencesWindow.kMotorInformation", "Motor Information"),
+            KV7_TEXT("PreferencesWindow.kDefaultDirection", "Default Direction"),
+            KV7_TEXT("PreferencesWindow.kLimitAngle", "Limit Angle"),
+            KV7_TEXT("PreferencesWindow.kZeroPointSetting", "Zero point"),
+            KV7_TEXT("PreferencesWindow.kSimulationTag", "Simulation")};
+}
+
+constexpr QRect kPageArea{150, 5, 400, 360};
+
+QPointer<PreferencesWindow>& current() {
+    static QPointer<PreferencesWindow> window;
+    return window;
+}
+
+void setFontSize(QWidget* w, int size) {
+    QFont f = w->font();
+    f.setPixelSize(size);  // the form's points are pixels here
+    w->setFont(f);
+}
+
+QGroupBox* placeholderPage(const QString& caption, QWidget* parent) {
+    auto* box = new QGroupBox(caption, parent);
+    setFontSize(box, 12);
+    return box;
+}
+
+}  // namespace
+
+void PreferencesWindow::Open() {
+    if (current()) return current()->raise();
+    PreferencesWindow window;
+    window.SetPref(0);
+}
+
+PreferencesWindow* PreferencesWindow::Current() { return current(); }
+
+PreferencesWindow::PreferencesWindow(QWidget* parent) : QDialog(parent) {
+    current() = this;
+    setWindowTitle(k環境設定());
+    // Movable, modal, no close box; a window manager that still offers one
+    // gets Cancel (reject).
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setModal(true);
+    setFixedSize(570, 420);
+
+    auto* commonLabel = new QLabel(kCommon_Item(), this);
+    setFontSize(commonLabel, 12);
+    commonLabel->setGeometry(8, 6, 138, 18);
+    SelLb[0] = new QListWidget(this);
+    SelLb[0]->setGeometry(8, 26, 136, 92);
+    auto* individualLabel = new QLabel(kIndividual_Item(), this);
+    setFontSize(individualLabel, 12);
+    individualLabel->setGeometry(8, 128, 138, 18);
+    RoboPM = new QComboBox(this);
+    setFontSize(RoboPM, 11);
+    RoboPM->setGeometry(8, 148, 136, 24);
+    SelLb[1] = new QListWidget(this);
+    SelLb[1]->setGeometry(8, 178, 136, 112);
+    for (QListWidget* list : SelLb) {
+        setFontSize(list, 13);
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+
+    PageArea = new QStackedWidget(this);
+    PageArea->setGeometry(kPageArea);
+    const QStringList common = commonRows();
+    for (int i = 0; i < kCommonPages; ++i) {
+        Gb[i] = placeholderPage(common[i], PageArea);
+        PageArea->addWidget(Gb[i]);
+    }
+    const QStringList individual = individualRows();
+    for (int i = 0; i < kIndividualPages; ++i) {
+        Gbi[i] = placeholderPage(individual[i], PageArea);
+        PageArea->addWidget(Gbi[i]);
+    }
+
+    auto* separator = new QFrame(this);
+    separator->setFrameShape(QFrame::HLine);
+    separator->setFrameShadow(QFrame::Sunken);
+    separator->setGeometry(0, 372, 570, 4);
+    CancelPB = new QPushButton(kキャンセル(), this);
+    OkPB = new QPushButton(QStringLiteral("OK"), this);
+    for (QPushButton* b : {CancelPB, OkPB}) {
+        setFontSize(b, 12);
+        // No key presses either button.
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    CancelPB->setGeometry(374, 384, 90, 28);
+    OkPB->setGeometry(472, 384, 90, 28);
+
+    InitTimer = new QTimer(this);
+    InitTimer->setInterval(kInitTimerPeriod);
+
+    SelLb_Open(0);
+    SelLb_Open(1);
+    SetRoboName();
+
+    for (int l = 0; l < 2; ++l)
+        connect(SelLb[l], &QListWidget::itemSelectionChanged, this, [this, l] { SelLb_Change(l); });
+    connect(RoboPM, &QComboBox::currentIndexChanged, this, &PreferencesWindow::RoboPM_Change);
+    connect(InitTimer, &QTimer::timeout, this, &PreferencesWindow::InitTimer_Action);
+    connect(OkPB, &QPushButton::clicked, this, &PreferencesWindow::OkPB_Action);
+    connect(CancelPB, &QPushButton::clicked, this, &PreferencesWindow::CancelPB_Action);
+}
+
+PreferencesWindow::~PreferencesWindow() = default;
+
+void PreferencesWindow::SetPref(int) {
+    Prepare();
+    exec();
+}
+
+void PreferencesWindow::Prepare() {
+    mSession.BackupIndividual();
+    // The common pages are filled here, from the settings as they stand.
+    InitTimer->start();
+}
+
+void PreferencesWindow::setCommonPage(int i, QWidget* page) {
+    const bool shown = PageArea->currentWidget() == Gb[i];
+    PageArea->insertWidget(PageArea->indexOf(Gb[i]), page);
+    PageArea->removeWidget(Gb[i]);
+    Gb[i]->deleteLater();
+    Gb[i] = page;
+    if (shown) PageArea->setCurrentWidget(page);
+}
+
+void PreferencesWindow::setIndividualPage(int i, QWidget* page, IndividualPageView* view) {
+    const bool shown = PageArea->currentWidget() == Gbi[i];
+    PageArea->insertWidget(PageArea->indexOf(Gbi[i]), page);
+    PageArea->removeWidget(Gbi[i]);
+    Gbi[i]->deleteLater();
+    Gbi[i] = page;
+    mViews[i] = view;
+    if (shown) PageArea->setCurrentWidget(page);
+    if (view && mSession.InitialSettingFinished()) view->ShowValues(mSession.pages);
+}
+
+QWidget* PreferencesWindow::shownPage() const { return PageArea->currentWidget(); }
+
+// --- page lists ---
+
+void PreferencesWindow::SelLb_Open(int index) {
+    QSignalBlocker block(SelLb[index]);
+    SelLb[index]->clear();
+    SelLb[index]->addItems(index == 0 ? commonRows() : individualRows());
+    if (index == 0) {
+        SelLb[0]->setCurrentRow(0);
+        PageArea->setCurrentWidget(Gb[0]);
+    }
+}
+
+void PreferencesWindow::SelLb_Change(int index) {
+    QListWidget* list = SelLb[index];
+    const QModelIndexList selected = list->selectionModel()->selectedRows();
+    if (selected.isEmpty()) {
+        // A cleared selection takes the first row, which shows its page.
+        list->setCurrentRow(0);
+        return;
+    }
+    const int c = selected.first().row();
+    QWidget* page = index == 0 ? Gb[c] : Gbi[c];
+    PageArea->setCurrentWidget(page);
+}
+
+// --- robot type ---
+
+void PreferencesWindow::SetRoboName() {
+    // Rebuilding leaves no row selected; the change handling ignores it.
+    QSignalBlocker block(RoboPM);
+    RoboPM->clear();
+    for (int t = 0; t < robo3D::kRoboTypeCount; ++t) RoboPM->addItem(robo3D::gRoboName[size_t(t)]);
+    RoboPM->insertSeparator(RoboPM->count());
+    RoboPM->addItem(kEditRoboName());
+    RoboPM->setCurrentIndex(-1);
+}
+
+void PreferencesWindow::selectRoboRow(int row, bool quietly) {
+    if (quietly) {
+        QSignalBlocker block(RoboPM);
+        RoboPM->setCurrentIndex(row);
+    } else {
+        RoboPM->setCurrentIndex(row);
+    }
+}
+
+void PreferencesWindow::RoboPM_Change(int row) {
+    if (!mSession.InitialSettingFinished() || row < 0) return;
+    if (row == kEditRoboNameRow) {
+        RobotNameWindow names(this);
+        names.onNamesStored = [this](int select) {
+            SetRoboName();
+            selectRoboRow(select, false);
+        };
+        names.EditRobotName(mSession.RoboType());
+        selectRoboRow(mSession.RoboType(), false);
+        return;
+    }
+    if (row >= robo3D::kRoboTypeCount) return;
+    collectPages();
+    if (const auto refused = mSession.ChooseRoboType(row)) {
+        selectRoboRow(mSession.RoboType(), true);
+        showRefusal(*refused);
+        return;
+    }
+    showPagesOf(mSession.pages);
+    SetZeroPic(mSession.RoboType());
+}
+
+void PreferencesWindow::ChangeRobo() {
+    mSession.ChangeRobo();
+    showPagesOf(mSession.pages);
+}
+
+void PreferencesWindow::SetZeroPic(int type) {
+    for (IndividualPageView* view : mViews)
+        if (view) view->SetZeroPic(type);
+}
+
+void PreferencesWindow::InitTimer_Action() {
+    InitTimer->stop();
+    mSession.InitialTick();
+    showPagesOf(mSession.pages);
+    selectRoboRow(0, true);
+    SetZeroPic(0);
+}
+
+void PreferencesWindow::showPagesOf(const IndividualPages& pages) {
+    for (IndividualPageView* view : mViews)
+        if (view) view->ShowValues(pages);
+}
+
+void PreferencesWindow::collectPages() {
+    if (!mSession.InitialSettingFinished()) return;
+    for (IndividualPageView* view : mViews)
+        if (view) view->CollectValues(mSession.pages);
+}
+
+// The window stays on the type and shows the page and cell with the message.
+void PreferencesWindow::showRefusal(const Refusal& refusal) {
+    const int row = static_cast<int>(refusal.page);
+    SelLb[1]->setCurrentRow(row);
+    PageArea->setCurrentWidget(Gbi[row]);
+    if (IndividualPageView* view = mViews[row]) view->SelectCell(refusal.cell);
+    platform::MessageRequest m;
+    m.icon = 1;
+    m.message = refusal.message;
+    m.actionCaption = QStringLiteral("OK");
+    m.title = k環境設定();
+    platform::UiSink::current().message(m);
+}
+
+// --- OK and Cancel ---
+
+// The common pages apply here, before anything is refreshed or saved; false
+// keeps the window open (the page has said why).
+bool PreferencesWindow::applyCommonPages() { return true; }
+
+// Common edits live in their pages until OK: nothing of theirs to undo yet.
+void PreferencesWindow::revertCommonPages() {}
+
+void PreferencesWindow::OkPB_Action() {
+    // The individual pages first: a refusal there has stored nothing, so the
+    // window can stay open without a half-applied OK.
+    collectPages();
+    if (const auto refused = mSession.ApplyForOk()) return showRefusal(*refused);
+    if (!applyCommonPages()) return;
+
+    auto& hooks = PrefsHooks::instance();
+    if (hooks.refreshPalette) hooks.refreshPalette();
+    if (hooks.refreshCodeWindows) hooks.refreshCodeWindows();
+
+    const QStringList failed = PrefsSession::SaveAll();
+    if (!failed.isEmpty()) {
+        platform::MessageRequest m;
+        m.icon = 2;
+        m.message = PrefsSession::NotSavedMessage(failed);
+        m.actionCaption = QStringLiteral("OK");
+        m.title = k環境設定();
+        platform::UiSink::current().message(m);
+    }
+    finish(QDialog::Accepted);
+}
+
+void PreferencesWindow::CancelPB_Action() {
+    InitTimer->stop();
+    mSession.Cancel();
+    revertCommonPages();
+    finish(QDialog::Rejected);
+}
+
+void PreferencesWindow::reject() {
+    if (mClosing) return QDialog::reject();
+    CancelPB_Action();
+}
+
+void PreferencesWindow::finish(int result) {
+    InitTimer->stop();
+    mClosing = true;
+    done(result);
+}
+
+}  // namespace prefswindow
