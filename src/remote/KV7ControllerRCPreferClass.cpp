@@ -46,12 +46,7 @@ KV7ControllerRCPreferClass::KV7ControllerRCPreferClass(const QString& folderName
 }
 
 QString KV7ControllerRCPreferClass::GetPreferFolder(const QString& folderName) {
-    const QString base = dazaRorirUtil::GetTaviskPreferFolder();
-    if (base.isEmpty() || !QFileInfo(base).isDir()) return {};
-    QDir dir(base);
-    if (!dir.exists(folderName) && !dir.mkdir(folderName)) return {};
-    const QString path = dir.filePath(folderName);
-    return QFileInfo(path).isDir() ? path : QString();
+    return dazaRorirUtil::GetTaviskSubFolder(folderName);
 }
 
 QStringList KV7ControllerRCPreferClass::Lines() const {

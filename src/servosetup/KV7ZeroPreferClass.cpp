@@ -64,12 +64,8 @@ KV7ZeroPreferClass::KV7ZeroPreferClass(const QString& folderName, const QString&
 }
 
 QString KV7ZeroPreferClass::GetPreferFolder(const QString& name) {
-    const QString base = dazaRorirUtil::GetTaviskPreferFolder();
-    if (base.isEmpty() || !QFileInfo(base).isDir()) return {};
-    QDir dir(base);
-    if (!dir.exists(name) && !dir.mkdir(name)) return {};
-    const QString path = dir.filePath(name);
-    if (!QFileInfo(path).isDir()) return {};
+    const QString path = dazaRorirUtil::GetTaviskSubFolder(name);
+    if (path.isEmpty()) return {};
     mPreferFolder = path;
     return path;
 }

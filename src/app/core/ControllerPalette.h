@@ -13,6 +13,12 @@ public:
     // Starts the named exchange ("RUN", "STOP", "RESET", "DELETE",
     // "CONTROLER_INFORMATION", "TRANSMITION", ...) and returns at once.
     virtual void RbCmdSend(const QString& command, const QByteArray& data) = 0;
+    // Sends the bytes as a status command and returns at once; with
+    // closeAfter the port is released when the exchange ends.
+    virtual void Cmd_Excute(const QByteArray& bytes, bool closeAfter) = 0;
+    // One remote-control code: above 127 as FFh and the code, otherwise the
+    // code byte alone.
+    virtual void Cmd_DirectValue(int value, bool closeAfter) = 0;
     // Asks, then reads the controller's program back into a new code window.
     virtual void MyCmd_GET_PROGRAM_CODE() = 0;
     // Sets the game-pad button's value and acts on it.

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "app/core/TextUtilModule.h"
 #include "platform/Clock.h"
@@ -171,6 +172,15 @@ QString GetTaviskPreferFolder() {
     if (!dir.exists() && !QDir().mkpath(base)) return {};
     dir.mkpath(QStringLiteral("Tavisk Utilities"));
     return dir.filePath(QStringLiteral("Tavisk Utilities"));
+}
+
+QString GetTaviskSubFolder(const QString& name) {
+    const QString base = GetTaviskPreferFolder();
+    if (base.isEmpty() || !QFileInfo(base).isDir()) return {};
+    QDir dir(base);
+    if (!dir.exists(name) && !dir.mkdir(name)) return {};
+    const QString path = dir.filePath(name);
+    return QFileInfo(path).isDir() ? path : QString();
 }
 
 int MsgDlg(int icon, const QString& actionCaption, const QString& cancelCaption, const QString& alternateCaption,

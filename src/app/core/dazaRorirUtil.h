@@ -67,6 +67,8 @@ bool InWordList(const QString& list, const QString& word);
 // "<Preferences or Documents>/Tavisk Utilities", created when missing; empty
 // when neither folder exists. Callers check that the folder exists.
 QString GetTaviskPreferFolder();
+// "<Tavisk Utilities>/<name>", created when missing; empty when it cannot be.
+QString GetTaviskSubFolder(const QString& name);
 
 // --- message dialog through the program's dialog sink ---
 // icon 0 note, 1 caution, 2 stop, 3 question; returns 0 cancel, 1 action, 2 alternate.

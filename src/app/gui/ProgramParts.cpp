@@ -27,6 +27,8 @@
 #include "remote/IRRemModule.h"
 #include "remote/KV7ControllerRCPreferClass.h"
 #include "remote/gui/EtxErxInstall.h"
+#include "remote/gui/PropoWindow.h"
+#include "remote/gui/RemoconWindow.h"
 #include "simpanels/SpeechQOR.h"
 #include "simpanels/gui/KVSpeechRecogWindow.h"
 #include "simpanels/gui/SimBckWindow.h"
@@ -165,6 +167,9 @@ void InstallProgramParts(App& app) {
         if (TransmitWindow* palette = TransmitWindow::instance())
             servosetup::ServoProgramWindow::ShowModal(palette->engine(), palette);
     };
+    PaletteTools::instance().showStickPad = [] { remote::PropoWindow::Show(); };
+    PaletteTools::instance().showIRRemote = [] { remote::RemoconWindow::Show(); };
+    app.registerTool(QStringLiteral("ControllerMenuIRRemocon"), [] { remote::RemoconWindow::Show(); });
     // Start-up step 0: the remote-control settings; a failure there only
     // leaves the stick pad on its defaults.
     App::addStartupInit([] {

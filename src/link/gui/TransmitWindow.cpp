@@ -382,6 +382,10 @@ void TransmitWindow::RbCmdSend(const QString& command, const QByteArray& data) {
     mEngine->RbCmdSend(command.toLatin1(), data);
 }
 
+void TransmitWindow::Cmd_Excute(const QByteArray& bytes, bool closeAfter) { mEngine->Cmd_Excute(bytes, closeAfter); }
+
+void TransmitWindow::Cmd_DirectValue(int value, bool closeAfter) { mEngine->Cmd_DirectValue(value, closeAfter); }
+
 void TransmitWindow::MyCmd_GET_PROGRAM_CODE() { mEngine->MyCmd_GET_PROGRAM_CODE(); }
 
 void TransmitWindow::SetGamePadValueAndClick(bool value) {

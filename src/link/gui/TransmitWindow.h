@@ -54,6 +54,8 @@ public:
 
     // --- IControllerPalette ---
     void RbCmdSend(const QString& command, const QByteArray& data) override;
+    void Cmd_Excute(const QByteArray& bytes, bool closeAfter) override;
+    void Cmd_DirectValue(int value, bool closeAfter) override;
     void MyCmd_GET_PROGRAM_CODE() override;
     void SetGamePadValueAndClick(bool value) override;
     void ShowPalette() override;

@@ -1,0 +1,83 @@
+#include "remote/gui/RCHelpTagWindow.h"
+
+#include "remote/KV7ControllerRCPreferClass.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+namespace remote {
+
+namespace {
+QPointer<RCHelpTagWindow>& theDialog() {
+    static QPointer<RCHelpTagWindow> dialog;
+    return dialog;
+}
+
+template <class W>
+W* place(W* w, int x, int y, int width, int height) {
+    w->setGeometry(x, y, width, height);
+    return w;
+}
+}  // namespace
+
+RCHelpTagWindow* RCHelpTagWindow::current() { return theDialog(); }
+
+bool RCHelpTagWindow::ButtonHelpTag(int index, QWidget* parent) {
+    if (!dazaRorirUtil::gRCPrefer || index < 0 || index >= kRCButtons) return false;
+    auto* dialog = new RCHelpTagWindow(parent);
+    theDialog() = dialog;
+    dialog->mIndex = index;
+    dialog->HelpTagEF->setText(dazaRorirUtil::gRCPrefer->mButtonHelpTag[index]);
+    dialog->KeyEF->setText(dazaRorirUtil::gRCPrefer->mButtonKey[index]);
+    dialog->exec();
+    const bool ok = dialog->mOK;
+    delete dialog;
+    return ok;
+}
+
+RCHelpTagWindow::RCHelpTagWindow(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Button Help Tag"));
+    setModal(true);
+    setFixedSize(300, 109);
+    StaticText1 = place(new QLabel(QStringLiteral("Help tag string:"), this), 20, 12, 200, 18);
+    HelpTagEF = place(new QLineEdit(this), 20, 34, 231, 22);
+    StaticText2 = place(new QLabel(QStringLiteral("Key"), this), 259, 12, 30, 18);
+    KeyEF = place(new QLineEdit(this), 259, 34, 26, 22);
+    PushButton2 = place(new QPushButton(QStringLiteral("Cancel"), this), 126, 72, 76, 26);
+    PushButton1 = place(new QPushButton(QStringLiteral("OK"), this), 210, 72, 76, 26);
+    PushButton1->setDefault(true);
+    PushButton1->setAutoDefault(true);
+    PushButton2->setAutoDefault(false);
+    setTabOrder(HelpTagEF, PushButton1);
+    setTabOrder(PushButton1, PushButton2);
+    setTabOrder(PushButton2, KeyEF);
+    HelpTagEF->setFocus();
+    connect(PushButton1, &QPushButton::clicked, this, &RCHelpTagWindow::PushButton1_Action);
+    connect(PushButton2, &QPushButton::clicked, this, &RCHelpTagWindow::PushButton2_Action);
+}
+
+void RCHelpTagWindow::PushButton1_Action() {
+    // Stored exactly as typed: an empty help text or a key of several letters is the user's choice.
+    if (dazaRorirUtil::gRCPrefer) {
+        dazaRorirUtil::gRCPrefer->mButtonHelpTag[mIndex] = HelpTagEF->text();
+        dazaRorirUtil::gRCPrefer->mButtonKey[mIndex] = KeyEF->text();
+    }
+    mOK = true;
+    accept();
+}
+
+void RCHelpTagWindow::PushButton2_Action() { reject(); }
+
+void RCHelpTagWindow::keyPressEvent(QKeyEvent* event) {
+    // No button answers Escape; only Cancel and the close box leave without storing.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+}  // namespace remote
