@@ -78,6 +78,9 @@ public:
     // they did not go out: not connected, the palette busy, the line closed.
     bool SendData(const QByteArray& bytes);
     void SetReceiveData(const QByteArray& chunk);
+    // A line sent on the user's behalf, shown in the receive field but kept
+    // out of the buffer: the next reception redraws the field without it.
+    void Echo(const QString& text) { emit echoed(text); }
     void Clear();
     // A key typed into the receive field: sends its bytes and, when they went
     // out, appends the key to the buffer. False when nothing went out.
@@ -107,6 +110,7 @@ signals:
     void connectedChanged(bool connected);
     void dataChanged();
     void portsChanged();
+    void echoed(const QString& text);
 
 private:
     bool openOwnPort(const QString& name);

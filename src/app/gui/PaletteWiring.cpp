@@ -8,6 +8,8 @@
 #include "app/gui/App.h"
 #include "link/gui/TestWindow.h"
 #include "link/gui/TransmitWindow.h"
+#include "terminal/gui/BinDecHexWin.h"
+#include "terminal/gui/BlueSMiRFWindow.h"
 #include "terminal/gui/TerminalWindow.h"
 
 
@@ -58,6 +60,9 @@ void InstallTerminal(App& app) {
         TransmitWindow* palette = TransmitWindow::instance();
         return palette ? &palette->engine() : nullptr;
     };
-    terminal::TerminalTools::instance().showControllerTest = [] { TestWindow::ShowWindow(); };
+    terminal::TerminalTools& tools = terminal::TerminalTools::instance();
+    tools.showControllerTest = [] { TestWindow::ShowWindow(); };
+    tools.showModemPanel = [](terminal::TerminalCore& t) { terminal::BlueSMiRFWindow::ShowFor(t); };
+    tools.showConverter = [] { terminal::BinDecHexWin::ShowWindow(); };
     app.registerTool(QStringLiteral("ControllerTerminal"), [] { terminal::TerminalWindow::OpenNew(); });
 }

@@ -98,6 +98,7 @@ TerminalWindow::TerminalWindow(SerialLink* link, std::unique_ptr<PortLister> lis
         showBuffer();
         armHexTimer();
     });
+    connect(&mCore, &TerminalCore::echoed, this, &TerminalWindow::appendEcho);
     connect(&mCore, &TerminalCore::connectedChanged, this, [this](bool connected) {
         ConnectPB->setText(connected ? kDisconnect() : kConnect());
         // The list and Scan stay as the connection was made until it ends.
@@ -281,13 +282,24 @@ void TerminalWindow::takeLineSettings() {
     mCore.mLine.dtr = DtrCB->isChecked();
 }
 
-// One Latin-1 character per byte; CR, LF and CR LF each end a line.
-void TerminalWindow::showBuffer() {
-    QString text = QString::fromLatin1(mCore.mData);
+// CR, LF and CR LF each end a line.
+static QString shownLines(QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    ResEF->setPlainText(text);
+    return text;
+}
+
+// One Latin-1 character per byte.
+void TerminalWindow::showBuffer() {
+    ResEF->setPlainText(shownLines(QString::fromLatin1(mCore.mData)));
     ResEF->moveCursor(QTextCursor::End);
+    ResEF->verticalScrollBar()->setValue(ResEF->verticalScrollBar()->maximum());
+}
+
+// An echo continues the field's last line, as typed text would.
+void TerminalWindow::appendEcho(const QString& text) {
+    ResEF->moveCursor(QTextCursor::End);
+    ResEF->insertPlainText(shownLines(text));
     ResEF->verticalScrollBar()->setValue(ResEF->verticalScrollBar()->maximum());
 }
 

@@ -72,6 +72,7 @@ protected:
 private:
     void buildForm();
     void showBuffer();
+    void appendEcho(const QString& text);
     void armHexTimer();
     void takeLineSettings();
     void HexSndEF_TextChange(const QString& text);

@@ -1,0 +1,34 @@
+#pragma once
+// The byte converter's arithmetic: one number shown in binary, decimal and
+// hexadecimal, plain and as its complement (the low eight bits inverted),
+// and a text as the hexadecimal of its UTF-8 bytes and of their complements.
+// Numbers are read exactly in 64 bits. gui/BinDecHexWin is its form.
+#include <QString>
+#include <QtGlobal>
+#include <array>
+
+namespace terminal {
+
+// The converter's rows, top to bottom.
+enum CnvRow { kCnvBin, kCnvBinRvrs, kCnvDec, kCnvDecRvrs, kCnvHex, kCnvHexRvrs, kCnvAscii, kCnvRows };
+
+using CnvFields = std::array<QString, kCnvRows>;
+
+// Blanks are ignored and the leading digits of `base` count ("12ab" in
+// decimal is 12). False for a text without a digit or past 64 bits.
+bool ReadCnvNumber(const QString& text, int base, quint64* n);
+quint64 CnvComplement(quint64 n);
+// Upper-case hexadecimal / binary of `value`, zero-padded to 2 / 8 digits a byte.
+QString FillHex(quint64 value, int bytes);
+QString FillBin(quint64 value, int bytes);
+
+struct CnvResult {
+    bool ok = false;  // false: the text was no number; the other fields are empty
+    CnvFields fields;
+};
+
+// Pressing row `row`'s button with `text` in its field: that field keeps the
+// text as typed, every other field is emptied and the conversion fills them.
+CnvResult ConvertCnvRow(int row, const QString& text);
+
+}  // namespace terminal

@@ -1,0 +1,83 @@
+#include "terminal/gui/BinDecHexWin.h"
+
+#include "platform/UiSink.h"
+#include "terminal/ByteConverter.h"
+#include "terminal/gui/FieldEditMenu.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+namespace terminal {
+
+namespace {
+
+QPointer<BinDecHexWin>& theWindow() {
+    static QPointer<BinDecHexWin> window;
+    return window;
+}
+
+const char* const kCaptions[kCnvRows] = {"Bin", "Bin rvrs", "Dec", "Dec rvrs", "Hex", "Hex rvrs", "ASCII"};
+
+}  // namespace
+
+BinDecHexWin* BinDecHexWin::instance() { return theWindow(); }
+
+BinDecHexWin* BinDecHexWin::ShowWindow() {
+    if (!theWindow()) theWindow() = new BinDecHexWin;
+    theWindow()->show();
+    theWindow()->raise();
+    theWindow()->activateWindow();
+    return theWindow();
+}
+
+BinDecHexWin::BinDecHexWin(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Bin Dec Hex Ascii Util"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    mMenuBar = new KV7MenuBar(this, this);
+    const int bar = mMenuBar->sizeHint().height();
+    setFixedSize(kWidth, kHeight + bar);
+    mMenuBar->setGeometry(0, 0, kWidth, bar);
+    auto* content = new QWidget(this);
+    content->setGeometry(0, bar, kWidth, kHeight);
+
+    for (int i = 0; i < kCnvRows; ++i) {
+        // The text row stands a little apart below the six number rows.
+        const int y = i < kCnvAscii ? 16 + i * 32 : 226;
+        CnvEF[i] = new QLineEdit(content);
+        CnvEF[i]->setGeometry(16, y, 324, 24);
+        UseEditMenuAsContextMenu(CnvEF[i], mMenuBar);
+        CnvPB[i] = new QPushButton(QString::fromLatin1(kCaptions[i]), content);
+        CnvPB[i]->setGeometry(352, y - 1, 94, 26);
+        CnvPB[i]->setAutoDefault(false);
+        connect(CnvPB[i], &QPushButton::clicked, this, [this, i] { CnvPB_Action(i); });
+    }
+    // Fields 0-2, their buttons, fields 3-5, their buttons, then the text row's button before its field.
+    const QList<QWidget*> order = {CnvEF[0], CnvEF[1], CnvEF[2], CnvPB[0], CnvPB[1], CnvPB[2], CnvEF[3],
+                                   CnvEF[4], CnvEF[5], CnvPB[3], CnvPB[4], CnvPB[5], CnvPB[6], CnvEF[6]};
+    for (int i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
+}
+
+void BinDecHexWin::CnvPB_Action(int index) {
+    if (index < 0 || index >= kCnvRows) return;
+    const CnvResult r = ConvertCnvRow(index, CnvEF[index]->text());
+    for (int i = 0; i < kCnvRows; ++i)
+        if (i != index) CnvEF[i]->setText(r.fields[i]);
+    if (!r.ok) platform::Beep();
+}
+
+bool BinDecHexWin::menuAction(const QString& name, int) {
+    if (name == QLatin1String("FileClose")) {
+        close();
+        return true;
+    }
+    return FieldEditAction(this, name);
+}
+
+void BinDecHexWin::enableMenuItems(QSet<QString>& enabled) {
+    enabled.insert(QStringLiteral("FileClose"));
+    FieldEditItems(this, enabled);
+}
+
+}  // namespace terminal
