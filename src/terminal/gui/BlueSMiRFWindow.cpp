@@ -29,7 +29,9 @@ constexpr int kGetSplit = 326;      // Get above, Change below
 constexpr int kBottomSplit = 542;   // the free send line below
 constexpr int kRowPitch = 25;
 constexpr int kButtonW = 50, kButtonH = 20, kParamW = 100, kGap = 4;
-constexpr int kControlPoints = 11;
+// Sizes in pixels: the form is laid out in pixels, as its fonts were drawn.
+constexpr int kControlSize = 11;
+constexpr int kHeadingSize = 14;
 
 struct Spot {
     int x, y;
@@ -62,19 +64,19 @@ int paramWidth(const ModemCommand& c, int n) {
 }
 
 template <typename W>
-W* placed(W* w, QWidget* parent, int x, int y, int width, int height, int points = kControlPoints) {
+W* placed(W* w, QWidget* parent, int x, int y, int width, int height, int size = kControlSize) {
     w->setParent(parent);
     w->setGeometry(x, y, width, height);
-    if (points > 0) {
+    if (size > 0) {
         QFont f = w->font();
-        f.setPointSize(points);
+        f.setPixelSize(size);
         w->setFont(f);
     }
     return w;
 }
 
 void heading(QWidget* c, ModemGroup group, int x, int y) {
-    auto* l = placed(new QLabel(ModemGroupHeading(group)), c, x, y, 200, 24, 14);
+    auto* l = placed(new QLabel(ModemGroupHeading(group)), c, x, y, 200, 24, kHeadingSize);
     QFont f = l->font();
     f.setBold(true);
     f.setUnderline(true);
