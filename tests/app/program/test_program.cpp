@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QToolButton>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -30,6 +31,9 @@
 #include "platform/Log.h"
 #include "platform/SpecialFolders.h"
 #include "platform/UiSink.h"
+#include "terminal/gui/BinDecHexWin.h"
+#include "terminal/gui/BlueSMiRFWindow.h"
+#include "terminal/gui/TerminalWindow.h"
 
 using namespace dazaRorirUtil;
 using platform::SpecialFolders;
@@ -194,3 +198,25 @@ TEST_F(ProgramTest, TheCommandListItemAndTheReferencesButtonOpenTheCommandRefere
     EXPECT_TRUE(RbCmdRfcWin::isOpen());
     EXPECT_EQ(platform::recordingUiSink().beeps, 0);
 }
+
+namespace {
+
+TEST_F(ProgramTest, TheTerminalsBlueSMiRFAndConverterButtonsOpenTheirWindows) {
+    ASSERT_EQ(mApp.Event_Open(), -1);
+    platform::recordingUiSink().reset();
+    ASSERT_TRUE(mApp.menuAction(QStringLiteral("ControllerTerminal"), -1));
+    terminal::TerminalWindow* term = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<terminal::TerminalWindow*>(w)) term = t;
+    ASSERT_NE(term, nullptr);
+    term->SMiRfUtilBB->click();
+    ASSERT_NE(terminal::BlueSMiRFWindow::instance(), nullptr);
+    EXPECT_TRUE(terminal::BlueSMiRFWindow::instance()->isVisible());
+    EXPECT_EQ(terminal::BlueSMiRFWindow::instance()->mTw(), &term->core());
+    term->CalcUtilBB->click();
+    ASSERT_NE(terminal::BinDecHexWin::instance(), nullptr);
+    EXPECT_TRUE(terminal::BinDecHexWin::instance()->isVisible());
+    EXPECT_EQ(platform::recordingUiSink().beeps, 0);
+}
+
+}  // namespace
