@@ -6,6 +6,7 @@
 
 #include "platform/UiSink.h"
 #include "support/controller/LinkTestUtil.h"
+#include "terminal/ListedPorts.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -104,15 +105,6 @@ TEST(ModemCommands, LinesAfterChanges) {
 
 // --- the panel's hold on its terminal ------------------------------------
 
-class ListedPorts : public PortLister {
-public:
-    explicit ListedPorts(QList<SerialPortInfo> ports) : mPorts(std::move(ports)) {}
-    QList<SerialPortInfo> ports() const override { return mPorts; }
-
-private:
-    QList<SerialPortInfo> mPorts;
-};
-
 class ModemLinkTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -125,7 +117,7 @@ protected:
     }
     static std::unique_ptr<TerminalCore> terminalOn(const ControllerEmulator& emu, bool connect = true) {
         auto t = std::make_unique<TerminalCore>(
-            nullptr, std::make_unique<ListedPorts>(QList<SerialPortInfo>{{"ttyEMU", emu.path(), emu.path()}}));
+            nullptr, portsOf(emu));
         t->MakeSerialPortPopupMenu();
         if (connect) t->DoConnect();
         return t;

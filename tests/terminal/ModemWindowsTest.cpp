@@ -8,6 +8,7 @@
 
 #include "platform/UiSink.h"
 #include "support/controller/LinkTestUtil.h"
+#include "terminal/ListedPorts.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -23,15 +24,6 @@ using namespace kv7test;
 using namespace terminal;
 
 namespace {
-
-class ListedPorts : public PortLister {
-public:
-    explicit ListedPorts(QList<SerialPortInfo> ports) : mPorts(std::move(ports)) {}
-    QList<SerialPortInfo> ports() const override { return mPorts; }
-
-private:
-    QList<SerialPortInfo> mPorts;
-};
 
 QString ShotPath(const char* name) {
     QDir().mkpath(QStringLiteral(KV7_TEST_OUTPUT));
@@ -63,7 +55,7 @@ protected:
     }
     static QPointer<TerminalWindow> terminalOn(const ControllerEmulator& emu) {
         auto* w = new TerminalWindow(
-            nullptr, std::make_unique<ListedPorts>(QList<SerialPortInfo>{{"ttyEMU", emu.path(), emu.path()}}));
+            nullptr, portsOf(emu));
         w->show();
         w->ConnectPB->click();
         return w;

@@ -6,6 +6,7 @@
 #include "link/TransmitEngine.h"
 #include "platform/UiSink.h"
 #include "support/controller/LinkTestUtil.h"
+#include "terminal/ListedPorts.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -17,15 +18,6 @@ using terminal::TerminalCore;
 namespace {
 
 QByteArray H(const char* hex) { return QByteArray::fromHex(hex); }
-
-class ListedPorts : public PortLister {
-public:
-    explicit ListedPorts(QList<SerialPortInfo> ports) : mPorts(std::move(ports)) {}
-    QList<SerialPortInfo> ports() const override { return mPorts; }
-
-private:
-    QList<SerialPortInfo> mPorts;
-};
 
 // A line that records how it was opened and what was written.
 class RecordingLine : public SerialLink {
@@ -70,10 +62,6 @@ public:
 };
 
 platform::RecordingUiSink& sink() { return platform::recordingUiSink(); }
-
-std::unique_ptr<PortLister> portsOf(const ControllerEmulator& emu, const QString& name = "ttyEMU") {
-    return std::make_unique<ListedPorts>(QList<SerialPortInfo>{{name, emu.path(), emu.path()}});
-}
 
 class OwnPortTest : public ::testing::Test {
 protected:

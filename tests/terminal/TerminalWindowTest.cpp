@@ -3,6 +3,7 @@
 #include "terminal/gui/TerminalWindow.h"
 
 #include "support/controller/LinkTestUtil.h"
+#include "terminal/ListedPorts.h"
 #include "platform/UiSink.h"
 
 #include <QCheckBox>
@@ -20,15 +21,6 @@ using terminal::TerminalWindow;
 
 namespace {
 
-class ListedPorts : public PortLister {
-public:
-    explicit ListedPorts(QList<SerialPortInfo> ports) : mPorts(std::move(ports)) {}
-    QList<SerialPortInfo> ports() const override { return mPorts; }
-
-private:
-    QList<SerialPortInfo> mPorts;
-};
-
 QString ShotPath(const char* name) {
     QDir().mkpath(QStringLiteral(KV7_TEST_OUTPUT));
     return QStringLiteral(KV7_TEST_OUTPUT "/") + QLatin1String(name);
@@ -42,7 +34,7 @@ protected:
         platform::recordingUiSink().reset();
         terminal::ControllerEngine() = nullptr;
         window = new TerminalWindow(
-            nullptr, std::make_unique<ListedPorts>(QList<SerialPortInfo>{{"ttyEMU", emu.path(), emu.path()}}));
+            nullptr, portsOf(emu));
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         window->show();
     }

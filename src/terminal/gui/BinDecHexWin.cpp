@@ -2,7 +2,7 @@
 
 #include "platform/UiSink.h"
 #include "terminal/ByteConverter.h"
-#include "terminal/gui/FieldEditMenu.h"
+#include "terminal/gui/ToolWindowParts.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -32,15 +32,8 @@ BinDecHexWin* BinDecHexWin::ShowWindow() {
 }
 
 BinDecHexWin::BinDecHexWin(QWidget* parent) : QWidget(parent, Qt::Window) {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Bin Dec Hex Ascii Util"));
-    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-    mMenuBar = new KV7MenuBar(this, this);
-    const int bar = mMenuBar->sizeHint().height();
-    setFixedSize(kWidth, kHeight + bar);
-    mMenuBar->setGeometry(0, 0, kWidth, bar);
-    auto* content = new QWidget(this);
-    content->setGeometry(0, bar, kWidth, kHeight);
+    QWidget* content =
+        FixedToolWindow(this, this, QStringLiteral("Bin Dec Hex Ascii Util"), {kWidth, kHeight}, &mMenuBar);
 
     for (int i = 0; i < kCnvRows; ++i) {
         // The text row stands a little apart below the six number rows.

@@ -1,7 +1,7 @@
 #include "terminal/gui/BlueSMiRFWindow.h"
 
 #include "platform/UiSink.h"
-#include "terminal/gui/FieldEditMenu.h"
+#include "terminal/gui/ToolWindowParts.h"
 
 #include <QAbstractItemView>
 #include <QCloseEvent>
@@ -114,16 +114,7 @@ BlueSMiRFWindow* BlueSMiRFWindow::ShowFor(TerminalCore& terminal) {
 }
 
 BlueSMiRFWindow::BlueSMiRFWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("BlueSMiRF Util"));
-    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-    mMenuBar = new KV7MenuBar(this, this);
-    const int bar = mMenuBar->sizeHint().height();
-    setFixedSize(kWidth, kHeight + bar);
-    mMenuBar->setGeometry(0, 0, kWidth, bar);
-    auto* content = new QWidget(this);
-    content->setGeometry(0, bar, kWidth, kHeight);
-    build(content);
+    build(FixedToolWindow(this, this, QStringLiteral("BlueSMiRF Util"), {kWidth, kHeight}, &mMenuBar));
 }
 
 BlueSMiRFWindow::~BlueSMiRFWindow() { mLink.Unlink(); }

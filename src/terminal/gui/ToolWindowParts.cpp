@@ -1,4 +1,4 @@
-#include "terminal/gui/FieldEditMenu.h"
+#include "terminal/gui/ToolWindowParts.h"
 
 #include "app/gui/MenuBar.h"
 
@@ -16,6 +16,21 @@ QLineEdit* focusedField(const QWidget* window) {
 }
 
 }  // namespace
+
+QWidget* FixedToolWindow(QWidget* window, MenuTarget* target, const QString& title, QSize content,
+                         KV7MenuBar** bar) {
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(title);
+    window->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    auto* menus = new KV7MenuBar(target, window);
+    const int barHeight = menus->sizeHint().height();
+    window->setFixedSize(content.width(), content.height() + barHeight);
+    menus->setGeometry(0, 0, content.width(), barHeight);
+    auto* form = new QWidget(window);
+    form->setGeometry(0, barHeight, content.width(), content.height());
+    if (bar) *bar = menus;
+    return form;
+}
 
 void UseEditMenuAsContextMenu(QLineEdit* field, KV7MenuBar* bar) {
     field->setContextMenuPolicy(Qt::CustomContextMenu);
