@@ -6,7 +6,7 @@
 
 #include "platform/UiSink.h"
 #include "support/controller/LinkTestUtil.h"
-#include "terminal/ListedPorts.h"
+#include "terminal/TerminalTestSupport.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -105,24 +105,14 @@ TEST(ModemCommands, LinesAfterChanges) {
 
 // --- the panel's hold on its terminal ------------------------------------
 
-class ModemLinkTest : public ::testing::Test {
+class ModemLinkTest : public TwoPassiveLines {
 protected:
-    void SetUp() override {
-        for (ControllerEmulator* e : {&emuA, &emuB}) {
-            ASSERT_TRUE(e->start()) << e->error().toStdString();
-            e->setPassive(true);
-        }
-        sink().reset();
-        ControllerEngine() = nullptr;
-    }
     static std::unique_ptr<TerminalCore> terminalOn(const ControllerEmulator& emu, bool connect = true) {
-        auto t = std::make_unique<TerminalCore>(
-            nullptr, portsOf(emu));
+        auto t = std::make_unique<TerminalCore>(nullptr, portsOf(emu));
         t->MakeSerialPortPopupMenu();
         if (connect) t->DoConnect();
         return t;
     }
-    ControllerEmulator emuA, emuB;
 };
 
 TEST_F(ModemLinkTest, ALineGoesOutFirstAndIsEchoedOnlyWhenItWent) {

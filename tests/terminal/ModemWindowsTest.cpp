@@ -8,7 +8,7 @@
 
 #include "platform/UiSink.h"
 #include "support/controller/LinkTestUtil.h"
-#include "terminal/ListedPorts.h"
+#include "terminal/TerminalTestSupport.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -34,15 +34,11 @@ platform::RecordingUiSink& sink() { return platform::recordingUiSink(); }
 
 void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-class ModemPanelTest : public ::testing::Test {
+class ModemPanelTest : public TwoPassiveLines {
 protected:
     void SetUp() override {
-        for (ControllerEmulator* e : {&emuA, &emuB}) {
-            ASSERT_TRUE(e->start()) << e->error().toStdString();
-            e->setPassive(true);
-        }
-        sink().reset();
-        ControllerEngine() = nullptr;
+        TwoPassiveLines::SetUp();
+        if (HasFatalFailure()) return;
         TerminalTools::instance().showModemPanel = [](TerminalCore& t) { BlueSMiRFWindow::ShowFor(t); };
         termA = terminalOn(emuA);
     }
@@ -54,8 +50,7 @@ protected:
         TerminalTools::instance().showModemPanel = nullptr;
     }
     static QPointer<TerminalWindow> terminalOn(const ControllerEmulator& emu) {
-        auto* w = new TerminalWindow(
-            nullptr, portsOf(emu));
+        auto* w = new TerminalWindow(nullptr, portsOf(emu));
         w->show();
         w->ConnectPB->click();
         return w;
@@ -71,7 +66,6 @@ protected:
         WaitFor([&] { return emu.hostBytes().size() >= expected; }, 2000);
         return emu.hostBytes();
     }
-    ControllerEmulator emuA, emuB;
     QPointer<TerminalWindow> termA, termB;
 };
 

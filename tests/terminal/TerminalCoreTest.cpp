@@ -6,7 +6,7 @@
 #include "link/TransmitEngine.h"
 #include "platform/UiSink.h"
 #include "support/controller/LinkTestUtil.h"
-#include "terminal/ListedPorts.h"
+#include "terminal/TerminalTestSupport.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>

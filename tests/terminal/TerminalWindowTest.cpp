@@ -3,7 +3,7 @@
 #include "terminal/gui/TerminalWindow.h"
 
 #include "support/controller/LinkTestUtil.h"
-#include "terminal/ListedPorts.h"
+#include "terminal/TerminalTestSupport.h"
 #include "platform/UiSink.h"
 
 #include <QCheckBox>
@@ -33,8 +33,7 @@ protected:
         emu.setPassive(true);
         platform::recordingUiSink().reset();
         terminal::ControllerEngine() = nullptr;
-        window = new TerminalWindow(
-            nullptr, portsOf(emu));
+        window = new TerminalWindow(nullptr, portsOf(emu));
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         window->show();
     }

@@ -1,0 +1,42 @@
+#pragma once
+// What the terminal tests share: the port lists they hand their terminals
+// (fixed entries, or one port named `name` that leads to the emulator's
+// pseudo-terminal), and a fixture with two passive emulators for a panel
+// that moves between two terminals.
+#include "link/SerialLink.h"
+#include "platform/UiSink.h"
+#include "support/controller/ControllerEmulator.h"
+#include "terminal/TerminalCore.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace kv7test {
+
+class ListedPorts : public PortLister {
+public:
+    explicit ListedPorts(QList<SerialPortInfo> ports) : mPorts(std::move(ports)) {}
+    QList<SerialPortInfo> ports() const override { return mPorts; }
+
+private:
+    QList<SerialPortInfo> mPorts;
+};
+
+inline std::unique_ptr<PortLister> portsOf(const ControllerEmulator& emu, const QString& name = "ttyEMU") {
+    return std::make_unique<ListedPorts>(QList<SerialPortInfo>{{name, emu.path(), emu.path()}});
+}
+
+class TwoPassiveLines : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (ControllerEmulator* e : {&emuA, &emuB}) {
+            ASSERT_TRUE(e->start()) << e->error().toStdString();
+            e->setPassive(true);
+        }
+        platform::recordingUiSink().reset();
+        terminal::ControllerEngine() = nullptr;
+    }
+    ControllerEmulator emuA, emuB;
+};
+
+}  // namespace kv7test
