@@ -1,10 +1,35 @@
 // Arbitrary bytes cut into chunks by their own first byte and fed to the
-// packet framer: no crash or hang, every packet is whole and lies within
-// the input, and nothing is lost beyond the bytes in front of a start byte.
+// packet framer, and every packet it cuts decoded with the shipped command
+// reference: no crash or hang, every packet is whole and lies within the
+// input, and nothing is lost beyond the bytes in front of a start byte.
+// The raw input is decoded as packet text too, so that the decoder meets
+// texts that no framer would make.
+#include <QFile>
 #include <cstdint>
 #include <cstdlib>
 
+#include "btmodule/RbtDecode.h"
 #include "btmodule/RbtPacket.h"
+
+namespace {
+
+QByteArray shipped(const char* name) {
+    QFile f(QStringLiteral(KV7_SOURCE_RESOURCES "/") + QLatin1String(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const btmodule::RbtTables& tables() {
+    static const btmodule::RbtTables t = [] {
+        btmodule::RbtTables loaded;
+        loaded.load(shipped("RbtCmdRef2.txt"), shipped("RbtOpcode.txt"), shipped("RbtGenericErrorCodes.txt"));
+        loaded.loadAclErrors(shipped("RbtACLErrorCodes.txt"));
+        if (loaded.gRbtCmd.size() < 2) std::abort();  // a fuzzer without tables tests nothing
+        return loaded;
+    }();
+    return t;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
@@ -19,8 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (bytes.size() != (uchar(bytes[3]) | uchar(bytes[4]) << 8) + 7) std::abort();
             if (btmodule::SetCmdLst(0, p.text).text != p.text) std::abort();
             listed += bytes.size();
+            if (const auto view = btmodule::AnalizeRbtPacket(tables(), p.text)) {
+                if (view->dataLength.toInt() != bytes.size() - 7) std::abort();
+            }
         }
     }
     if (listed + framer.buffered() > qsizetype(size)) std::abort();
+    (void)btmodule::AnalizeRbtPacket(tables(), QString::fromLatin1(reinterpret_cast<const char*>(data), qsizetype(size)));
     return 0;
 }

@@ -115,6 +115,7 @@ void RbtCmdLoad2() {
     RbtTables& t = RbtModuleTables();
     if (t.gRbtCmd.size() > 1) return;
     t.load(RbtCmdRef2(), RbtOpcode(), RbtGenericErrorCodes());
+    t.loadAclErrors(RbtACLErrorCodes());
 }
 
 int RbtTypeStrToVal(const QString& text) {

@@ -27,7 +27,11 @@ constexpr int kTypeCFM = 0x43;
 constexpr int kTypeIND = 0x69;
 constexpr int kTypeRES = 0x72;
 
-// The three tables the loader fills. Position 0 of the command table is an
+// Resource lines may end in CR, LF or CR LF; every one becomes a CR.
+QByteArray RbtNormalizeLineEnds(const QByteArray& text);
+QStringList RbtSplitLines(const QByteArray& text);
+
+// The tables the loader fills. Position 0 of the command table is an
 // empty placeholder, so readers walk it from 1.
 class RbtTables {
 public:
@@ -39,6 +43,9 @@ public:
     std::vector<std::shared_ptr<const RbtCmdClass>> gRbtCmd;
     QStringList gRbtOpc;
     QStringList gRbtGnrErr;
+    // The ACL error resource's lines; line 0 is its heading.
+    QStringList gRbtAclErr;
+    void loadAclErrors(const QByteArray& aclCodes) { gRbtAclErr = RbtSplitLines(aclCodes); }
 
     // The request entries the opcode pop-up offers: those with an opcode.
     std::vector<std::shared_ptr<const RbtCmdClass>> offeredRequests() const;
@@ -50,10 +57,6 @@ RbtTables& RbtModuleTables();
 void RbtCmdLoad2();
 
 int RbtTypeStrToVal(const QString& text);
-
-// Resource lines may end in CR, LF or CR LF; every one becomes a CR.
-QByteArray RbtNormalizeLineEnds(const QByteArray& text);
-QStringList RbtSplitLines(const QByteArray& text);
 
 QString ValToHex(int value, int byteCount, bool littleEndian = false);
 QString StrToHex(const QByteArray& bytes);
