@@ -36,6 +36,10 @@ TEST(RbtResources, ReadOncePerRunAndMissingFileLogged) {
     ASSERT_EQ(t.gRbtCmd.size(), 2u);
     EXPECT_EQ(t.gRbtCmd[1]->mOpcode, 0);
     EXPECT_EQ(t.gRbtCmd[1]->mData, "300501");
+    // The ACL table is loaded with the others; its file is missing here.
+    EXPECT_TRUE(t.gRbtAclErr.isEmpty());
+    ASSERT_EQ(platform::Log::lines().size(), 1);
+    EXPECT_TRUE(platform::Log::lines()[0].contains("RbtACLErrorCodes"));
 
     write(dir.filePath("RbtCmdRef2.txt"), "Description:e\rType:CFM\rOpcode:X\r");
     write(dir.filePath("RbtOpcode.txt"), "X (0x05)\r");
@@ -43,11 +47,8 @@ TEST(RbtResources, ReadOncePerRunAndMissingFileLogged) {
     RbtCmdLoad2();
     ASSERT_EQ(t.gRbtCmd.size(), 2u);
     EXPECT_EQ(t.gRbtCmd[1]->mName, "GAP_INQUIRY");
-    EXPECT_EQ(platform::Log::lines().size(), 0);
+    EXPECT_EQ(platform::Log::lines().size(), 1);
 
-    EXPECT_EQ(RbtACLErrorCodes(), QByteArray());
-    ASSERT_EQ(platform::Log::lines().size(), 1);
-    EXPECT_TRUE(platform::Log::lines()[0].contains("RbtACLErrorCodes"));
     write(dir.filePath("RbtACLErrorCodes.txt"), "head\n0x00 ok\n");
     EXPECT_EQ(RbtACLErrorCodes(), QByteArray());  // asked once, also when nothing was found
     EXPECT_EQ(platform::Log::lines().size(), 1);
