@@ -3,7 +3,9 @@
 // source tree's resources and loaded once per test run.
 #include <QFile>
 
+#include "btmodule/RbtDecode.h"
 #include "btmodule/RbtModule.h"
+#include "btmodule/RbtPacket.h"
 
 namespace btmodule::test {
 
@@ -21,6 +23,18 @@ inline const RbtTables& ShippedTables() {
         return t;
     }();
     return tables;
+}
+
+// The packet text of the first shipped command of this type that the field
+// lists know by `listName`, with these data digits; empty when there is none.
+inline QString ShippedPacket(int type, const QString& listName, const QString& data) {
+    for (const auto& e : ShippedTables().gRbtCmd)
+        if (e && e->mType == type && RbtFieldListName(e->mName) == listName) {
+            const int n = int(data.size() / 2);
+            return QStringLiteral("02") + ValToHex(type, 1) + ValToHex(e->mOpcode, 1) + ValToHex(n, 2, true) +
+                   ValToHex(RbtHeaderChecksum(type, e->mOpcode, n), 1) + data + QStringLiteral("03");
+        }
+    return QString();
 }
 
 }  // namespace btmodule::test

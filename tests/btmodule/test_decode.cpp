@@ -13,14 +13,9 @@ std::string s(const QString& text) { return text.toStdString(); }
 
 // The packet text of a command of the shipped reference with these data digits.
 QString packetFor(int type, const QString& listName, const QString& data) {
-    for (const auto& e : ShippedTables().gRbtCmd)
-        if (e && e->mType == type && RbtFieldListName(e->mName) == listName) {
-            const int n = int(data.size() / 2);
-            return QStringLiteral("02") + ValToHex(type, 1) + ValToHex(e->mOpcode, 1) + ValToHex(n, 2, true) +
-                   ValToHex(RbtHeaderChecksum(type, e->mOpcode, n), 1) + data + QStringLiteral("03");
-        }
-    ADD_FAILURE() << "no entry " << listName.toStdString();
-    return QString();
+    const QString packet = btmodule::test::ShippedPacket(type, listName, data);
+    if (packet.isEmpty()) ADD_FAILURE() << "no entry " << listName.toStdString();
+    return packet;
 }
 
 QString decoded(int type, const QString& listName, const QString& data) {

@@ -165,21 +165,11 @@ const std::vector<Case> kIndications = {
     {"DEVICE_READY", "05" "312E302E30"},
 };
 
-QString packetFor(int type, const QString& listName, const QString& data) {
-    for (const auto& e : ShippedTables().gRbtCmd)
-        if (e && e->mType == type && RbtFieldListName(e->mName) == listName) {
-            const int n = int(data.size() / 2);
-            return QStringLiteral("02") + ValToHex(type, 1) + ValToHex(e->mOpcode, 1) + ValToHex(n, 2, true) +
-                   ValToHex(RbtHeaderChecksum(type, e->mOpcode, n), 1) + data + QStringLiteral("03");
-        }
-    return QString();
-}
-
 // Each case as a heading line with the packet, then the decoded data exactly.
 QByteArray decodeAll(int type, const std::vector<Case>& cases) {
     QByteArray out;
     for (const Case& c : cases) {
-        const QString packet = packetFor(type, QLatin1String(c.name), QLatin1String(c.data));
+        const QString packet = btmodule::test::ShippedPacket(type, QLatin1String(c.name), QLatin1String(c.data));
         EXPECT_FALSE(packet.isEmpty()) << c.name;
         const auto view = AnalizeRbtPacket(ShippedTables(), packet);
         EXPECT_TRUE(view) << c.name;
