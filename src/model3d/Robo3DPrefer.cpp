@@ -19,8 +19,6 @@ namespace robo3D {
 namespace {
 
 const QString kClass = QStringLiteral("robo3D");
-// A floor model is a few hundred kilobytes; anything far larger is not one.
-constexpr qint64 kMaxCustomFloorBytes = 32 * 1024 * 1024;
 // The settings file is 668 short lines; a file far larger is not one.
 constexpr qint64 kMaxFileBytes = 8 * 1024 * 1024;
 

@@ -12,6 +12,9 @@ inline const QString kModel3DFolderName = QStringLiteral("KV7Robo3D");
 inline const QString kModel3DFileName = QStringLiteral("KV7Robo3D.prf");
 inline const QString kCustomFloorFileName = QStringLiteral("KV7ActionFloor.3dmf");
 constexpr int kModel3DFileLineCount = 668;
+// The largest custom floor file the program reads: a floor model is a few
+// hundred kilobytes; anything far larger is not one.
+constexpr qint64 kMaxCustomFloorBytes = 32 * 1024 * 1024;
 
 // Reads the file into the configuration, applies the floor rule and the
 // clamps and recomputes the accelerometer slopes. When the file does not

@@ -108,9 +108,13 @@ void InitSnapPose() {
     ReadPrefer();
 }
 
-void InitSnapPoseFolder() {
+QString DefaultSnapPoseFolder() {
     const QString pictures = platform::SpecialFolders::path(platform::SpecialFolders::Pictures);
-    gSnapPoseFolder = pictures.isEmpty() ? QString() : QDir(pictures).filePath(QStringLiteral("KV7Snap"));
+    return pictures.isEmpty() ? QString() : QDir(pictures).filePath(QStringLiteral("KV7Snap"));
+}
+
+void InitSnapPoseFolder() {
+    gSnapPoseFolder = DefaultSnapPoseFolder();
     if (!gSnapPoseFolder.isEmpty()) QDir().mkpath(gSnapPoseFolder);
 }
 

@@ -31,6 +31,8 @@ extern QPointer<QObject> gSnaplistWindow;
 void InitSnapPose();
 // Pictures/"KV7Snap", created when missing, as the snapshot folder.
 void InitSnapPoseFolder();
+// The path of Pictures/"KV7Snap", nothing created; empty without a Pictures folder.
+QString DefaultSnapPoseFolder();
 // Preferences/"Tavisk Utilities"/"KV7Snap", each level created; empty when
 // any step fails (no other folder is taken instead).
 QString GetSnapPreferFolder();
