@@ -25,7 +25,6 @@ namespace {
 
 QString kSelectSyntaxColor() { return QStringLiteral("Select Syntax Text Color..."); }
 QString kSelectBracketColor() { return KV7_TEXT("PreferencesWindow.kSelectBracketColor", "Select Bracket Color"); }
-QString kSelectFloorFile() { return KV7_TEXT("PreferencesWindow.kSelect3DMFFile", "Select 3DMF File..."); }
 QString kSaveFolderTitle() { return KV7_TEXT("PreferencesWindow.kSaveFolderTitle", "Save Folder"); }
 
 // The settings fields of the colour rows, in row order.
@@ -105,6 +104,8 @@ const QStringList& BuiltInFloorRows() {
                                   QStringLiteral("Green Rect 100x100x1"), QStringLiteral("Green Rect 200x200x1")};
     return rows;
 }
+
+QString SelectFloorFileRow() { return KV7_TEXT("PreferencesWindow.kSelect3DMFFile", "Select 3DMF File..."); }
 
 const std::array<quint32, 6>& BracketPresets() {
     static const std::array<quint32, 6> presets{0xBE1111, 0x17A813, 0x1E4BBE, 0xB4B4B4, 0x191A19, 0x76388F};
@@ -235,7 +236,7 @@ void CommonSession::ChooseFloorName(const QString& name) {
 }
 
 QString CommonSession::SelectFloorFile(platform::Choosers& choosers) {
-    const QString chosen = choosers.openFile(kSelectFloorFile(), QString(),
+    const QString chosen = choosers.openFile(SelectFloorFileRow(), QString(),
                                              {platform::FileFilter{QStringLiteral("3DMF"), {QStringLiteral("*.3dmf")}}});
     if (chosen.isEmpty()) return {};
     const QString name = QFileInfo(chosen).fileName();

@@ -34,6 +34,8 @@ const QStringList& SyntaxColorRows();
 const QString& HexSample();
 // The built-in floors of the floor menu, in menu order.
 const QStringList& BuiltInFloorRows();
+// The floor menu's last row, which asks for a 3DMF file.
+QString SelectFloorFileRow();
 // The six bracket colour presets, left to right, as 0xRRGGBB.
 const std::array<quint32, 6>& BracketPresets();
 

@@ -1,0 +1,190 @@
+// The common pages as a user meets them: each page built on its own over a
+// session, driven through its controls, and photographed.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/gui/App.h"
+#include "app/gui/ShapeControl.h"
+#include "app/gui/UpDownArrows.h"
+#include "platform/UiSink.h"
+#include "prefswindow/CommonFixture.h"
+#include "prefswindow/CommonSession.h"
+#include "prefswindow/gui/EditorTextPage.h"
+#include "prefswindow/gui/HelpTagPage.h"
+#include "prefswindow/gui/ModelSettingsPage.h"
+#include "prefswindow/gui/PoseSnapshotPage.h"
+
+using namespace prefswindow;
+
+namespace {
+
+void saveShot(QWidget& page, const char* name) {
+    page.show();
+    QApplication::processEvents();
+    QDir().mkpath(QStringLiteral(KV7_TEST_OUTPUT));
+    EXPECT_TRUE(page.grab().save(QStringLiteral(KV7_TEST_OUTPUT "/%1.png").arg(QLatin1String(name))));
+}
+
+class CommonPagesTest : public CommonSettingsFixture {
+protected:
+    void SetUp() override {
+        CommonSettingsFixture::SetUp();
+        platform::recordingUiSink().reset();
+    }
+};
+
+TEST_F(CommonPagesTest, EditorTextOffersFixedFontsForHexAndPreviewsSizesAndColours) {
+    dazaRorirUtil::InitializeTextUtil();  // the fonts of this machine
+    auto& pref = dazaRorirUtil::Pref();
+    ASSERT_FALSE(TextUtilModule::gFontProp.isEmpty());
+    pref.mHexTextFont = TextUtilModule::gFontProp.first();
+    CommonSession s;
+    EditorTextPage page(s, mChoosers);
+    EXPECT_EQ(page.size(), QSize(400, 360));
+    for (int row = 0; row < page.HexFontsPopup->count(); ++row) {
+        const QString family = page.HexFontsPopup->itemText(row);
+        EXPECT_NE(family, "System");
+        QFont f(family);
+        f.setPointSize(12);
+        const QFontMetrics m(f);
+        EXPECT_EQ(m.horizontalAdvance("iiiiiiiiii"), m.horizontalAdvance("MMMMMMMMMM")) << family.toStdString();
+    }
+    EXPECT_EQ(page.SyntaxColorLB->item(6, 0)->text(), "Variable");
+    EXPECT_EQ(page.SampleEF->toPlainText(), HexSample());
+    EXPECT_TRUE(page.SampleEF->isReadOnly());
+
+    page.FontSizePopup->setCurrentIndex(page.FontSizePopup->findText("24"));
+    EXPECT_EQ(page.SyntaxColorLB->rowHeight(0), 28);
+    EXPECT_EQ(page.SyntaxColorLB->font().pixelSize(), 24);
+    page.HexFontSizePopup->setCurrentIndex(page.HexFontSizePopup->findText("16"));
+    EXPECT_EQ(page.SampleEF->font().pixelSize(), 16);
+
+    const auto opening = s.pages.syntaxColor;
+    mChoosers.colorAnswers = {0x00AA55, std::nullopt};
+    page.SyntaxColorLB->selectRow(8);
+    page.SyntaxColorLB_DoubleClick();
+    auto expected = opening;
+    expected[8] = 0x00AA55;
+    EXPECT_EQ(s.pages.syntaxColor, expected);
+    EXPECT_EQ(page.SyntaxColorLB->item(8, 0)->foreground().color(), QColor(0x00, 0xAA, 0x55));
+    EXPECT_TRUE(page.SyntaxColorLB->selectedItems().isEmpty());
+    page.SyntaxColorLB->selectRow(2);
+    page.SyntaxColorLB_DoubleClick();  // cancelled
+    EXPECT_EQ(s.pages.syntaxColor, expected);
+    EXPECT_TRUE(page.SyntaxColorLB->selectedItems().isEmpty());
+
+    s.SetChangeCommon();
+    EXPECT_EQ(pref.mSrcTextSize, 24);
+    EXPECT_EQ(pref.mHexTextSize, 16);
+    EXPECT_EQ(pref.mTextNotice, 0x00AA55u);
+    saveShot(page, "prefs_editor_text");
+}
+
+TEST_F(CommonPagesTest, HelpTagEditsReachTheSettingsOnOkNotOnCancel) {
+    const auto& pref = dazaRorirUtil::Pref();
+    const bool tag = pref.mMotorNumHelpTag, joint = pref.mMotorNumJointName, limit = pref.mMotorNumLimitValue;
+    for (const bool ok : {false, true}) {
+        CommonSession s;
+        HelpTagPage page(s);
+        page.show();
+        page.MotorNumDistanceXEF->selectAll();
+        QTest::keyClicks(page.MotorNumDistanceXEF, "-5");
+        page.MotorNumDistanceYEF->selectAll();
+        QTest::keyClicks(page.MotorNumDistanceYEF, "18");
+        for (QCheckBox* box : {page.MotorNumHTCB, page.JointNameCB, page.LimitValueCB})
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        if (ok) {
+            s.SetChangeCommon();
+            saveShot(page, "prefs_help_tag");
+        }
+    }
+    EXPECT_EQ(pref.mMotorNumDistanceX, -5);
+    EXPECT_EQ(pref.mMotorNumDistanceY, 18);
+    EXPECT_EQ(pref.mMotorNumHelpTag, !tag);
+    EXPECT_EQ(pref.mMotorNumJointName, !joint);
+    EXPECT_EQ(pref.mMotorNumLimitValue, !limit);
+}
+
+TEST_F(CommonPagesTest, PoseSnapshotArrowsStopAtTheEndsAndFolderWaitsForOk) {
+    const QString stored = SnapPoseModule::gSnapPoseFolder;
+    CommonSession s;
+    PoseSnapshotPage page(s, mChoosers);
+    EXPECT_EQ(page.QualityST->text(), "75%");
+    EXPECT_EQ(page.PoseSaveFolderEF->toPlainText(), stored);
+    page.QualitySlider->setValue(99);
+    for (int i = 0; i < 3; ++i) emit page.UpDownArrows1->Up();
+    EXPECT_EQ(page.QualitySlider->value(), 100);
+    EXPECT_EQ(page.QualityST->text(), "100%");
+    page.QualitySlider->setValue(26);
+    for (int i = 0; i < 3; ++i) emit page.UpDownArrows1->Down();
+    EXPECT_EQ(page.QualityST->text(), "25%");
+
+    mChoosers.fileAnswers = {QString(), mHome.filePath("chosen")};
+    page.PushButton6->click();  // cancelled
+    EXPECT_EQ(page.PoseSaveFolderEF->toPlainText(), stored);
+    page.PushButton6->click();
+    EXPECT_EQ(page.PoseSaveFolderEF->toPlainText(), mHome.filePath("chosen"));
+    page.PushButton5->click();
+    EXPECT_EQ(page.PoseSaveFolderEF->toPlainText(), mHome.filePath("pictures/KV7Snap"));
+    EXPECT_EQ(SnapPoseModule::gSnapPoseFolder, stored);
+    saveShot(page, "prefs_pose_snapshot");
+}
+
+TEST_F(CommonPagesTest, ModelSettingsSpeedsBracketAndFloor) {
+    CommonSession s;
+    ModelSettingsPage page(s, mChoosers);
+    page.show();
+    auto type = [](QLineEdit* field, const char* text) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        emit field->editingFinished();
+        return field->text();
+    };
+    EXPECT_EQ(type(page.HighSpeedEF, "15"), "15");
+    EXPECT_EQ(type(page.HighSpeedEF, "9"), "10");
+    EXPECT_EQ(type(page.AngleUnitEF, "3"), "4");
+    emit page.LittleArrows1->Down();
+    EXPECT_EQ(page.AngleUnitEF->text(), "4");
+    emit page.LittleArrows1->Up();
+    EXPECT_EQ(page.AngleUnitEF->text(), "5");
+
+    EXPECT_EQ(page.BracketRT->cursor().shape(), Qt::PointingHandCursor);
+    const bool ticked = page.HasBracketCB->isChecked();
+    QTest::mouseClick(page.ColorOval[2], Qt::LeftButton, {}, QPoint(8, 8));
+    EXPECT_EQ(page.BracketRT->fillColor(), QColor(0x1E, 0x4B, 0xBE));
+    EXPECT_EQ(page.HasBracketCB->isChecked(), ticked);
+
+    const int fileRow = page.PopupMenu1->count() - 1;
+    EXPECT_EQ(page.PopupMenu1->itemText(fileRow), "Select 3DMF File...");
+    EXPECT_EQ(page.PopupMenu1->currentIndex(), -1);
+    mChoosers.fileAnswers = {kCorruptFloor, kValidFloor};
+    page.PopupMenu1_Change(fileRow);
+    ASSERT_EQ(platform::recordingUiSink().messages.size(), 1);
+    EXPECT_EQ(page.FloorDataNameST->text(), robo3D::kDefaultFloorName);
+    page.PopupMenu1_Change(fileRow);
+    EXPECT_EQ(page.FloorDataNameST->text(), "my.3dmf");
+    saveShot(page, "prefs_model_settings");
+    page.PopupMenu1_Change(1);
+    EXPECT_EQ(page.FloorDataNameST->text(), "Green Rect 50x50x1");
+    EXPECT_FALSE(s.pages.use3DMF);
+
+    s.SetChangeCommon();
+    EXPECT_EQ(robo3D::gHighSpeed, 10);
+    EXPECT_EQ(robo3D::gAngleUnit, 5);
+    EXPECT_EQ(robo3D::gBracketColor, (robo3D::Color{0x1E, 0x4B, 0xBE}));
+    EXPECT_FALSE(QFileInfo::exists(CommonSession::InstalledFloorPath()));
+}
+
+}  // namespace
