@@ -20,7 +20,7 @@ void SetUpPage(QGroupBox* page, const QString& caption) {
     page->setTitle(caption);
     page->setFixedSize(kPageWidth, kPageHeight);
     QFont f = QApplication::font();
-    f.setPointSize(12);
+    f.setPixelSize(12);  // the form's points are pixels here
     f.setBold(true);
     page->setFont(f);
 }

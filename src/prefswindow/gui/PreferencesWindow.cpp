@@ -11,10 +11,16 @@
 #include <QTimer>
 
 #include "model3d/robo3D.h"
+#include "platform/Choosers.h"
 #include "platform/Localization.h"
 #include "platform/UiSink.h"
+#include "prefswindow/CommonSession.h"
 #include "prefswindow/PrefsHooks.h"
+#include "prefswindow/gui/EditorTextPage.h"
+#include "prefswindow/gui/HelpTagPage.h"
 #include "prefswindow/gui/IndividualPageView.h"
+#include "prefswindow/gui/ModelSettingsPage.h"
+#include "prefswindow/gui/PoseSnapshotPage.h"
 #include "prefswindow/gui/RobotNameWindow.h"
 
 namespace prefswindow {
@@ -153,6 +159,13 @@ void PreferencesWindow::SetPref(int) {
 void PreferencesWindow::Prepare() {
     mSession.BackupIndividual();
     // The common pages are filled here, from the settings as they stand.
+    auto common = std::make_unique<CommonSession>();
+    platform::Choosers& choosers = platform::Choosers::current();
+    setCommonPage(0, new EditorTextPage(*common, choosers, PageArea));
+    setCommonPage(1, new HelpTagPage(*common, PageArea));
+    setCommonPage(2, new PoseSnapshotPage(*common, choosers, PageArea));
+    setCommonPage(3, new ModelSettingsPage(*common, choosers, PageArea));
+    mCommon = std::move(common);
     InitTimer->start();
 }
 
@@ -294,7 +307,21 @@ void PreferencesWindow::showRefusal(const Refusal& refusal) {
 
 // The common pages apply here, before anything is refreshed or saved; false
 // keeps the window open (the page has said why).
-bool PreferencesWindow::applyCommonPages() { return true; }
+// A floor file that could not be installed leaves the old floor and says so;
+// the other settings are applied and saved all the same.
+bool PreferencesWindow::applyCommonPages() {
+    if (!mCommon) return true;
+    const QString failed = mCommon->SetChangeCommon();
+    if (!failed.isEmpty()) {
+        platform::MessageRequest m;
+        m.icon = 1;
+        m.message = failed;
+        m.actionCaption = QStringLiteral("OK");
+        m.title = k環境設定();
+        platform::UiSink::current().message(m);
+    }
+    return true;
+}
 
 // Common edits live in their pages until OK: nothing of theirs to undo yet.
 void PreferencesWindow::revertCommonPages() {}

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <array>
+#include <memory>
 
 #include "prefswindow/PrefsSession.h"
 
@@ -18,6 +19,7 @@ class QTimer;
 
 namespace prefswindow {
 
+class CommonSession;
 class IndividualPageView;
 
 class PreferencesWindow : public QDialog {
@@ -55,6 +57,8 @@ public:
     void setIndividualPage(int i, QWidget* page, IndividualPageView* view);
 
     PrefsSession& session() { return mSession; }
+    // The common pages' working copy; made when the window is prepared.
+    CommonSession* commonSession() { return mCommon.get(); }
     int RoboType() const { return mSession.RoboType(); }
     bool InitialSettingFinished() const { return mSession.InitialSettingFinished(); }
     // The page in the page area.
@@ -83,6 +87,7 @@ private:
     void finish(int result);
 
     PrefsSession mSession;
+    std::unique_ptr<CommonSession> mCommon;
     std::array<IndividualPageView*, kIndividualPages> mViews{};
     bool mClosing = false;
 };

@@ -24,6 +24,10 @@
 #include "prefswindow/gui/HelpTagPage.h"
 #include "prefswindow/gui/ModelSettingsPage.h"
 #include "prefswindow/gui/PoseSnapshotPage.h"
+#include "prefswindow/gui/PreferencesWindow.h"
+#include "servosetup/KV7ZeroPreferClass.h"
+#include <QListWidget>
+#include <QStackedWidget>
 
 using namespace prefswindow;
 
@@ -185,6 +189,45 @@ TEST_F(CommonPagesTest, ModelSettingsSpeedsBracketAndFloor) {
     EXPECT_EQ(robo3D::gAngleUnit, 5);
     EXPECT_EQ(robo3D::gBracketColor, (robo3D::Color{0x1E, 0x4B, 0xBE}));
     EXPECT_FALSE(QFileInfo::exists(CommonSession::InstalledFloorPath()));
+}
+
+TEST_F(CommonPagesTest, WindowAppliesTheCommonPagesOnOkAndLeavesThemOnCancel) {
+    dazaRorirUtil::gZeroPref = std::make_unique<servosetup::KV7ZeroPreferClass>();
+    const QString storedFolder = SnapPoseModule::gSnapPoseFolder;
+    const int storedX = dazaRorirUtil::Pref().mMotorNumDistanceX;
+    platform::Choosers::install(&mChoosers);
+    for (const bool ok : {false, true}) {
+        PreferencesWindow w;
+        w.Prepare();
+        w.show();
+        auto* help = qobject_cast<HelpTagPage*>(w.Gb[1]);
+        auto* snap = qobject_cast<PoseSnapshotPage*>(w.Gb[2]);
+        auto* model = qobject_cast<ModelSettingsPage*>(w.Gb[3]);
+        ASSERT_TRUE(help && snap && model && qobject_cast<EditorTextPage*>(w.Gb[0]));
+        EXPECT_EQ(w.shownPage(), w.Gb[0]);
+        help->MotorNumDistanceXEF->setText(QStringLiteral("-5"));
+        snap->PushButton5->click();
+        mChoosers.fileAnswers = {kValidFloor};
+        model->PopupMenu1_Change(model->PopupMenu1->count() - 1);
+        if (ok) {
+            w.SelLb[0]->setCurrentRow(3);
+            QApplication::processEvents();
+            QDir().mkpath(QStringLiteral(KV7_TEST_OUTPUT));
+            EXPECT_TRUE(w.grab().save(QStringLiteral(KV7_TEST_OUTPUT "/prefs_window_model_settings.png")));
+            w.OkPB->click();
+        } else {
+            w.CancelPB->click();
+            EXPECT_EQ(dazaRorirUtil::Pref().mMotorNumDistanceX, storedX);
+            EXPECT_EQ(SnapPoseModule::gSnapPoseFolder, storedFolder);
+            EXPECT_EQ(robo3D::gFloorName, robo3D::kDefaultFloorName);
+            EXPECT_FALSE(QFileInfo::exists(CommonSession::InstalledFloorPath()));
+        }
+    }
+    platform::Choosers::install(nullptr);
+    EXPECT_EQ(dazaRorirUtil::Pref().mMotorNumDistanceX, -5);
+    EXPECT_EQ(SnapPoseModule::gSnapPoseFolder, mHome.filePath("pictures/KV7Snap"));
+    EXPECT_EQ(robo3D::gFloorName, "my.3dmf");
+    EXPECT_EQ(bytesOf(CommonSession::InstalledFloorPath()), bytesOf(kValidFloor));
 }
 
 }  // namespace
