@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTableWidget>
+#include <utility>
 
 #include "platform/Localization.h"
 #include "prefswindow/CommonSession.h"
@@ -89,22 +90,18 @@ EditorTextPage::EditorTextPage(CommonSession& session, platform::Choosers& choos
     showHexFont();
     showColors();
 
-    connect(FontsPopup, &QComboBox::currentIndexChanged, this, [this](int row) {
-        mSession.pages.fontRow = row;
-        showSourceFont();
-    });
-    connect(FontSizePopup, &QComboBox::currentIndexChanged, this, [this](int row) {
-        mSession.pages.sizeRow = row;
-        showSourceFont();
-    });
-    connect(HexFontsPopup, &QComboBox::currentIndexChanged, this, [this](int row) {
-        mSession.pages.hexFontRow = row;
-        showHexFont();
-    });
-    connect(HexFontSizePopup, &QComboBox::currentIndexChanged, this, [this](int row) {
-        mSession.pages.hexSizeRow = row;
-        showHexFont();
-    });
+    // Each popup's row into the pages, then its preview at once.
+    const std::pair<QComboBox*, int CommonPages::*> popups[] = {{FontsPopup, &CommonPages::fontRow},
+                                                                {FontSizePopup, &CommonPages::sizeRow},
+                                                                {HexFontsPopup, &CommonPages::hexFontRow},
+                                                                {HexFontSizePopup, &CommonPages::hexSizeRow}};
+    for (const auto& [popup, row] : popups) {
+        const bool source = popup == FontsPopup || popup == FontSizePopup;
+        connect(popup, &QComboBox::currentIndexChanged, this, [this, row = row, source](int chosen) {
+            mSession.pages.*row = chosen;
+            source ? showSourceFont() : showHexFont();
+        });
+    }
     connect(SyntaxColorLB, &QTableWidget::cellDoubleClicked, this, [this] { SyntaxColorLB_DoubleClick(); });
 }
 
