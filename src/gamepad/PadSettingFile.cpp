@@ -83,6 +83,15 @@ int LeadingInteger(const QString& text) {
     return int(std::clamp<qint64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
+bool IsWholeNumber(const QString& text) {
+    const QString t = text.trimmed();
+    qsizetype i = (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) ? 1 : 0;
+    if (i >= t.size()) return false;
+    for (; i < t.size(); ++i)
+        if (t.at(i) < QLatin1Char('0') || t.at(i) > QLatin1Char('9')) return false;
+    return true;
+}
+
 QByteArray WritePadSetting(const PadSettingModel& m) {
     QByteArray out;
     auto line = [&out](const QString& text) { out += text.toUtf8() + '\n'; };

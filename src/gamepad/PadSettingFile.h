@@ -51,5 +51,8 @@ QList<PadRuleText> ReadPadSettingRules(const QByteArray& data, QString* problem 
 // The number at the start of a text: an optional sign and the digits that
 // follow, 0 when there are none (the files' lenient reading).
 int LeadingInteger(const QString& text);
+// A whole number: an optional sign and at least one digit, blanks around
+// allowed (the data port's channel names and a fixed rule result).
+bool IsWholeNumber(const QString& text);
 
 }  // namespace gamepad

@@ -41,20 +41,9 @@ int rbPadSetClass::GetNum() const {
     return LeadingInteger(mNumber);
 }
 
-namespace {
-// Kind 0 is a name that is a whole number, as the data port's channels are.
-bool isWholeNumber(const QString& name) {
-    const QString t = name.trimmed();
-    qsizetype i = (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) ? 1 : 0;
-    if (i >= t.size()) return false;
-    for (; i < t.size(); ++i)
-        if (t.at(i) < QLatin1Char('0') || t.at(i) > QLatin1Char('9')) return false;
-    return true;
-}
-}  // namespace
 
 rbPadVarClass::rbPadVarClass(const QString& name) : mVariable(name) {
-    if (isWholeNumber(name)) mRequestType = 0;
+    if (IsWholeNumber(name)) mRequestType = 0;
     else if (name.contains(QLatin1String("ETX"))) mRequestType = 1;
     else if (name.contains(QLatin1String("RCIN"))) mRequestType = 2;
     else if (name.contains(QLatin1String("AD"))) mRequestType = 3;

@@ -6,6 +6,9 @@
 #include "codewindow/editing/gui/EngineServoLink.h"
 #include "link/TransmitEngine.h"
 #include "app/gui/App.h"
+#include "gamepad/PadRelaySetting.h"
+#include "gamepad/gui/GamePadControlWindow.h"
+#include "gamepad/rbPadModule.h"
 #include "link/gui/TestWindow.h"
 #include "link/gui/TransmitWindow.h"
 #include "terminal/gui/BinDecHexWin.h"
@@ -65,4 +68,18 @@ void InstallTerminal(App& app) {
     tools.showModemPanel = [](terminal::TerminalCore& t) { terminal::BlueSMiRFWindow::ShowFor(t); };
     tools.showConverter = [] { terminal::BinDecHexWin::ShowWindow(); };
     app.registerTool(QStringLiteral("ControllerTerminal"), [] { terminal::TerminalWindow::OpenNew(); });
+}
+
+void InstallGamePadTools() {
+    linktools::GamePadHooks& pad = PaletteTools::instance().gamePad;
+    pad.selectSetting = []() -> std::shared_ptr<linktools::PadSetting> {
+        std::shared_ptr<gamepad::rbPadMgrClass> mapping = gamepad::GamePadControlWindow::SelectSetting();
+        rbPadModule::gRPM = mapping;
+        if (!mapping) return nullptr;
+        return std::make_shared<gamepad::PadRelaySetting>(mapping);
+    };
+    pad.dropInputManager = [] {
+        rbPadModule::gRPM.reset();
+        rbPadModule::gGIM.reset();
+    };
 }

@@ -26,3 +26,9 @@ class App;
 // The serial terminal: "Terminal..." opens a new one; it borrows the
 // palette's engine and its "MR-C3024" button shows the controller test window.
 void InstallTerminal(App& app);
+
+// Game-pad control from the palette's switch: the control dialog gives the
+// mapping, which becomes the module's active one (where the ETX/ERX
+// responder and the simulator's ETX, ERX and RCIN answers find it) and the
+// relay's setting; switching off drops it and the shared devices.
+void InstallGamePadTools();

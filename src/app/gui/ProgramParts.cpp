@@ -155,6 +155,7 @@ void InstallProgramParts(App& app) {
     app.setPaletteFactory([] { return MakePalette(); });
     InstallTerminal(app);
     InstallPreferences(app);
+    InstallGamePadTools();
     app.registerTool(QStringLiteral("ControllerTest"), [] { TestWindow::ShowWindow(); });
     app.registerTool(QStringLiteral("HelpShowCommandList"), [] { RbDB::OpenRbDBWindow(); });
     app.registerTool(QStringLiteral("ControllerMenuADIN"), [] {

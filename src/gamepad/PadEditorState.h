@@ -1,0 +1,49 @@
+#pragma once
+// What the game-pad editor and the control window decide without a window:
+// the editor's save state (changed, modified mark, Save allowed), the test
+// line of a mapping, the setting folder's items and the control window's
+// preselection of its three lists.
+#include <QString>
+#include <QStringList>
+
+namespace gamepad {
+
+class rbPadMgrClass;
+
+// The product folder the game-pad tools of this program keep their settings in.
+inline const QString kProductFolder = QStringLiteral("KV7");
+
+class PadEditorState {
+public:
+    bool mDirty = false;     // changes not saved
+    bool mModified = false;  // the window's modified mark
+    QString mFile;           // the setting file last saved or loaded; empty in a new window
+
+    // The name field's text changed.
+    void FileTextChanged(const QString& text);
+    // Set, Add or Del changed the rules.
+    void Changed();
+    // A save or load of `file` succeeded.
+    void Clean(const QString& file);
+    // Saving is allowed: changes, at least one rule and a name.
+    bool SaveEnable(int ruleCount, const QString& nameText) const;
+};
+
+// "name=value  " for each variable of the mapping, as evaluated last.
+QString TestCaption(const rbPadMgrClass& mapping);
+
+// The visible items of a folder (files and sub-folders), in the folder's own
+// order; hidden items are left out.
+QStringList SettingFolderItems(const QString& folder);
+
+// Preselection: the first row whose text is the remembered one. A device
+// row is always chosen when there is one (row 0 when none matches); a file
+// row only when it matches (-1 otherwise).
+int DeviceRowFor(const QStringList& devices, const QString& remembered);
+int FileRowFor(const QStringList& files, const QString& remembered);
+// The target row; a remembered target outside 0 to 2 selects row 0.
+int TargetRowFor(int remembered);
+// The ETX/ERX port label: the stored port and rate, or "Not Selected".
+QString PortLabelText(const QString& storedPortLabel);
+
+}  // namespace gamepad

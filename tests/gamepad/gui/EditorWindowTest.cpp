@@ -1,0 +1,270 @@
+// The game-pad editor on SDL's virtual pad: the element list with live
+// values, a rule added, set and saved byte for byte, the test line, the rule
+// group's fields, Del, the close prompt, and the editor without any device.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest/QTest>
+
+#include "PadTestSupport.h"
+#include "gamepad/GameInput.h"
+#include "gamepad/gui/GamePadEditorWindow.h"
+#include "gamepad/rbPadMgrClass.h"
+#include "support/FileSizeLimit.h"
+#include "support/controller/LinkTestUtil.h"
+
+using namespace gamepad;
+using namespace padtest;
+
+namespace {
+
+class EditorTest : public PadTest {
+protected:
+    GamePadEditorWindow& open() {
+        GamePadEditorWindow* w = GamePadEditorWindow::Instance();
+        EXPECT_EQ(w->DevicePop->currentText(), kPadName);
+        return *w;
+    }
+    // Adds a rule for element row `row` and sets it from the fields given.
+    static void addRule(GamePadEditorWindow& w, int row, const QString& variable, const QString& number) {
+        w.ElementLB->selectRow(row);
+        w.AddBB->click();
+        w.VarEF->setCurrentText(variable);
+        w.NumEF->setText(number);
+        w.SetPB->click();
+    }
+    static QStringList ruleRow(GamePadEditorWindow& w, int row) {
+        QStringList cells;
+        QTreeWidgetItem* item = w.PadLB->topLevelItem(row);
+        for (int c = 0; c < 5 && item; ++c) cells << item->text(c);
+        return cells;
+    }
+};
+
+TEST_F(EditorTest, AddSetAndSaveWriteTheSettingByteForByte) {
+    GamePadEditorWindow& w = open();
+    EXPECT_EQ(w.windowTitle(), "Game Pad Editor[*]");
+    ASSERT_EQ(w.ElementLB->rowCount(), 7);
+    EXPECT_EQ(w.ElementLB->item(3, 1)->text(), "Button 1");
+    EXPECT_EQ(w.ElementLB->item(3, 2)->text(), "0");
+    EXPECT_TRUE(w.AddBB->isEnabled()) << "row 0 is selected";
+    EXPECT_FALSE(w.FileEF->isEnabled());
+    EXPECT_EQ(w.FileEF->text(), "0001");
+    EXPECT_FALSE(w.mState.mDirty) << "a new window is clean";
+    EXPECT_EQ(w.SavePB->text(), "Save");
+
+    press(1, true);
+    w.Timer1_Action();
+    EXPECT_EQ(w.ElementLB->item(3, 2)->text(), "1");
+
+    addRule(w, 3, QStringLiteral("RCIN(1)"), QStringLiteral("10"));
+    EXPECT_EQ(ruleRow(w, 0), (QStringList{"3: Button 1", "1", "RCIN(1)", "0", "10"}));
+    EXPECT_EQ(w.DirectlyPM->currentText(), "Fixed");
+    EXPECT_TRUE(w.isWindowModified());
+    EXPECT_FALSE(w.DevicePop->isEnabled()) << "the rules belong to this device";
+    w.FileEF->setText(QStringLiteral("drive"));
+    w.Timer1_Action();
+    ASSERT_TRUE(w.SavePB->isEnabled());
+    w.SavePB->click();
+
+    const QString saved = mHome.filePath(QStringLiteral("Tavisk Utilities/KV7/GamePad/KV7 Test Pad/drive.txt"));
+    EXPECT_EQ(readFile(saved), readFile(QStringLiteral(KV7_TEST_DATA "/gamepad/drive.txt")));
+    EXPECT_FALSE(w.isWindowModified());
+    EXPECT_FALSE(w.SavePB->isEnabled());
+    EXPECT_FALSE(w.mState.mDirty);
+    EXPECT_TRUE(sink().messages.isEmpty());
+
+    // The test reads the saved file and follows the pad.
+    w.ResCB->setChecked(true);
+    ASSERT_TRUE(w.mRPM);
+    w.Timer1_Action();
+    EXPECT_EQ(w.ResCB->text(), "RCIN(1)=10  ");
+    press(1, false);
+    w.Timer1_Action();
+    EXPECT_EQ(w.ResCB->text(), "RCIN(1)=0  ");
+    w.ResCB->setChecked(false);
+    EXPECT_FALSE(w.mRPM);
+    w.Timer1_Action();
+    EXPECT_EQ(w.ResCB->text(), "RCIN(1)=0  ") << "the last text stands";
+
+    w.show();
+    ASSERT_TRUE(w.grab().save(shotPath("gamepad_editor.png")));
+}
+
+TEST_F(EditorTest, TestingBeforeAnySaveBeepsAndStaysOff) {
+    GamePadEditorWindow& w = open();
+    w.ResCB->setChecked(true);
+    EXPECT_FALSE(w.ResCB->isChecked());
+    EXPECT_FALSE(w.mRPM);
+    EXPECT_EQ(sink().beeps, 1);
+    ASSERT_EQ(sink().messages.size(), 1);
+    EXPECT_EQ(sink().messages[0].message, "Need save...");
+}
+
+TEST_F(EditorTest, SelectingARuleShowsItsFieldsAndSetWritesThemBack) {
+    const QString file = writeSetting(
+        QStringLiteral("rules.txt"),
+        {{"0: Axis 0", "1", "RCIN(2)", "0", "D8"}, {"1: Axis 1", "10 - 3", "RCIN(1)", "0", "12"},
+         {"2: Button 0", "1", "RCIN(2)", "0", "1"}});
+    GamePadEditorWindow& w = open();
+    ASSERT_EQ(w.LoadPM->count(), 1);
+    w.LoadGamePadSet(file);
+    EXPECT_EQ(w.FileEF->text(), "rules");
+    EXPECT_FALSE(w.mState.mDirty);
+    ASSERT_EQ(w.PadLB->topLevelItemCount(), 3);
+
+    w.PadLB->setCurrentItem(w.PadLB->topLevelItem(0));
+    EXPECT_EQ(w.DirectlyPM->currentText(), "Directly (8bit)");
+    EXPECT_EQ(w.NumEF->text(), "D8");
+    EXPECT_FALSE(w.NumEF->isEnabled());
+    EXPECT_TRUE(w.PadGB->isEnabled());
+
+    w.PadLB->setCurrentItem(w.PadLB->topLevelItem(1));
+    EXPECT_EQ(w.DirectlyPM->currentText(), "Fixed");
+    EXPECT_TRUE(w.NumEF->isEnabled());
+    EXPECT_TRUE(w.RangCB->isChecked());
+    EXPECT_TRUE(w.RangEF->isEnabled());
+    EXPECT_EQ(w.ValEF->text(), "10");
+    EXPECT_EQ(w.RangEF->text(), "3");
+    w.SetPB->click();
+    EXPECT_EQ(ruleRow(w, 1)[1], "10 - 3");
+
+    // The "x" button and the modes.
+    for (const auto& [in, out] : {std::pair{"3", "252"}, {"300", "211"}, {"D", "255"}, {"-1", "0"}}) {
+        w.NumEF->setText(QString::fromLatin1(in));
+        w.BevelButton1->click();
+        EXPECT_EQ(w.NumEF->text(), QString::fromLatin1(out)) << in;
+    }
+    w.DirectlyPM->setCurrentIndex(kDirectly);
+    EXPECT_EQ(w.NumEF->text(), "D");
+    EXPECT_FALSE(w.NumEF->isEnabled());
+    w.DirectlyPM->setCurrentIndex(kFixed);
+    EXPECT_EQ(w.NumEF->text(), "1");
+
+    // A mask on one "RCIN(2)" rule reaches every rule of that variable only.
+    w.PadLB->setCurrentItem(w.PadLB->topLevelItem(0));
+    w.FreeEF->setCurrentText(QStringLiteral("255"));
+    w.SetPB->click();
+    EXPECT_EQ(ruleRow(w, 0)[3], "255");
+    EXPECT_EQ(ruleRow(w, 1)[3], "0");
+    EXPECT_EQ(ruleRow(w, 2)[3], "255");
+    EXPECT_TRUE(w.mState.mDirty);
+
+    // Del: the last, the first, the only one.
+    w.PadLB->setCurrentItem(w.PadLB->topLevelItem(2));
+    w.DelBB->click();
+    EXPECT_EQ(w.mRules.selected, 1);
+    EXPECT_EQ(w.PadLB->currentItem(), w.PadLB->topLevelItem(1));
+    w.PadLB->setCurrentItem(w.PadLB->topLevelItem(0));
+    w.DelBB->click();
+    EXPECT_EQ(ruleRow(w, 0)[0], "1: Axis 1") << "the row that moved up";
+    EXPECT_EQ(w.mRules.selected, 0);
+    w.DelBB->click();
+    EXPECT_EQ(w.PadLB->topLevelItemCount(), 0);
+    EXPECT_FALSE(w.PadGB->isEnabled());
+    EXPECT_FALSE(w.DelBB->isEnabled());
+    EXPECT_FALSE(w.FileEF->isEnabled());
+    EXPECT_TRUE(w.DevicePop->isEnabled());
+}
+
+TEST_F(EditorTest, SetKeepsAnElementNameThatHoldsTheSeparator) {
+    GamePadEditorWindow& w = open();
+    w.ElementLB->item(2, 1)->setText(QStringLiteral("Fire: left"));
+    EXPECT_FALSE(w.mState.mDirty) << "renaming is no change";
+    w.ElementLB->selectRow(2);
+    w.AddBB->click();
+    EXPECT_EQ(w.NameEF->text(), "Fire: left");
+    w.SetPB->click();
+    EXPECT_EQ(ruleRow(w, 0)[0], "2: Fire: left");
+}
+
+TEST_F(EditorTest, EditingANamePausesTheRefresh) {
+    GamePadEditorWindow& w = open();
+    w.show();
+    ASSERT_TRUE(w.Timer1->isActive());
+    w.ElementLB->editItem(w.ElementLB->item(3, 1));
+    EXPECT_FALSE(w.Timer1->isActive());
+    QWidget* editor = w.ElementLB->indexWidget(w.ElementLB->model()->index(3, 1));
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor, QStringLiteral("Fire"));
+    QTest::keyClick(editor, Qt::Key_Return);  // the view ends the edit on its next round
+    EXPECT_TRUE(kv7test::WaitFor([&] { return w.Timer1->isActive(); }, 2000));
+    EXPECT_EQ(w.ElementLB->item(3, 1)->text(), "Fire");
+    EXPECT_FALSE(w.mState.mDirty) << "renaming is no change";
+}
+
+TEST_F(EditorTest, ClosingWithChangesAsks) {
+    struct Case {
+        const char* what;
+        int answer;          // 0 Cancel, 1 Yes, 2 No
+        QString name;
+        bool fullDisk;
+        bool staysOpen;
+        bool written;
+        int messages;        // besides the question
+    };
+    const Case cases[] = {
+        {"Cancel keeps", 0, "drive", false, true, false, 0},
+        {"No discards", 2, "drive", false, false, false, 0},
+        {"Yes saves", 1, "drive", false, false, true, 0},
+        {"Yes without a name", 1, "", false, true, false, 1},
+        {"Yes with a leading dot", 1, ".drive", false, true, false, 1},
+        {"Yes with a slash", 1, "a/b", false, true, false, 1},
+        {"Yes when the file cannot be written", 1, "drive", true, true, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(QDir(padFolder()).filePath(QStringLiteral("drive.txt")));
+        sink().reset();
+        GamePadEditorWindow& w = open();
+        w.show();
+        addRule(w, 3, QStringLiteral("RCIN(1)"), QStringLiteral("10"));
+        w.FileEF->setText(c.name);
+        sink().answers = {c.answer};
+        bool closed = false;
+        {
+            std::optional<testsupport::FileSizeLimit> limit;
+            if (c.fullDisk) limit.emplace(1);
+            closed = w.close();  // also the path of a quit: each window is asked to close
+        }
+        EXPECT_EQ(!closed, c.staysOpen);
+        ASSERT_GE(sink().messages.size(), 1);
+        EXPECT_EQ(sink().messages[0].message, "Save it ?");
+        EXPECT_EQ(sink().messages[0].actionCaption, "Yes");
+        EXPECT_EQ(sink().messages[0].alternateCaption, "No");
+        EXPECT_EQ(sink().beeps, 1);
+        EXPECT_EQ(sink().messages.size(), 1 + c.messages);
+        EXPECT_EQ(QFile::exists(QDir(padFolder()).filePath(QStringLiteral("drive.txt"))), c.written);
+        if (c.staysOpen) {
+            EXPECT_TRUE(w.mState.mDirty);
+            delete &w;
+        } else {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(GamePadEditorWindow::Current(), nullptr);
+            EXPECT_FALSE(rbPadModule::gGIM) << "closing drops the shared devices";
+        }
+    }
+}
+
+TEST_F(EditorTest, WithoutAnyDeviceTheListsStayEmpty) {
+    auto none = std::make_shared<FakeManager>();
+    GameInputManager::SetFactory([none] { return none; });
+    GamePadEditorWindow* w = GamePadEditorWindow::Instance();
+    EXPECT_EQ(w->DevicePop->count(), 0);
+    EXPECT_EQ(w->ElementLB->rowCount(), 0);
+    EXPECT_EQ(w->LoadPM->count(), 0);
+    EXPECT_FALSE(w->AddBB->isEnabled());
+    EXPECT_FALSE(w->ResCB->isEnabled());
+    w->Timer1_Action();
+    w->AddBB_Action();
+    EXPECT_EQ(w->PadLB->topLevelItemCount(), 0);
+    GameInputManager::SetFactory(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+#pragma once
+// The game-pad windows' tests: SDL's virtual joystick "KV7 Test Pad" (2 axes,
+// 4 buttons, 1 hat) attached for each test, a Documents folder of its own,
+// the game-pad module and remembered choices back at their start values.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include "app/core/EtxErxAccess.h"
+#include "app/core/GamePadChoice.h"
+#include "app/core/SimVarFeed.h"
+#include "gamepad/PadSettingFile.h"
+#include "gamepad/rbPadModule.h"
+#include "platform/SpecialFolders.h"
+#include "platform/UiSink.h"
+
+namespace padtest {
+
+inline const QString kPadName = QStringLiteral("KV7 Test Pad");
+
+inline QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline QString shotPath(const char* name) {
+    QDir().mkpath(QStringLiteral(KV7_TEST_OUTPUT));
+    return QStringLiteral(KV7_TEST_OUTPUT "/") + QLatin1String(name);
+}
+
+class PadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(mHome.isValid());
+        platform::SpecialFolders::setOverride(platform::SpecialFolders::Documents, mHome.path());
+        rbPadModule::ResetForTests();
+        rbPadModule::gGIM_SelectDeviceName.clear();
+        rbPadModule::gGIM_SelectFileName.clear();
+        rbPadModule::gGIM_SelectControl = 0;
+        platform::recordingUiSink().reset();
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_UNKNOWN;
+        desc.naxes = 2;
+        desc.nbuttons = 4;
+        desc.nhats = 1;
+        desc.name = "KV7 Test Pad";
+        mIndex = SDL_JoystickAttachVirtualEx(&desc);
+        ASSERT_GE(mIndex, 0) << SDL_GetError();
+        mPad = SDL_JoystickOpen(mIndex);
+        ASSERT_NE(mPad, nullptr);
+    }
+    void TearDown() override {
+        QList<QPointer<QWidget>> windows;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!w->parentWidget()) windows << w;
+        for (const QPointer<QWidget>& w : windows) delete w.data();
+        rbPadModule::ResetForTests();
+        dazaRorirUtil::EtxErxAccess::instance() = {};
+        dazaRorirUtil::setSimVarValTarget(nullptr);
+        if (mPad) SDL_JoystickClose(mPad);
+        SDL_JoystickDetachVirtual(mIndex);
+        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+        platform::SpecialFolders::clearOverrides();
+    }
+    static platform::RecordingUiSink& sink() { return platform::recordingUiSink(); }
+    void press(int button, bool down) {
+        SDL_JoystickSetVirtualButton(mPad, button, down ? 1 : 0);
+    }
+    QString padFolder() const {
+        return mHome.filePath(QStringLiteral("Tavisk Utilities/KV7/GamePad/KV7 Test Pad"));
+    }
+    // A setting file in the pad's folder.
+    QString writeSetting(const QString& name, const QList<gamepad::PadRuleRow>& rules) {
+        gamepad::PadSettingModel m;
+        m.deviceName = kPadName;
+        m.elementLabels = {"Axis 0", "Axis 1", "Button 0", "Button 1", "Button 2", "Button 3", "Hat 0"};
+        m.rules = rules;
+        QDir().mkpath(padFolder());
+        const QString path = QDir(padFolder()).filePath(name);
+        QString error;
+        EXPECT_TRUE(gamepad::SavePadSetting(path, m, &error)) << error.toStdString();
+        return path;
+    }
+
+    QTemporaryDir mHome;
+    int mIndex = -1;
+    SDL_Joystick* mPad = nullptr;
+};
+
+}  // namespace padtest
