@@ -14,6 +14,7 @@
 
 #include "PadTestSupport.h"
 #include "gamepad/GameInput.h"
+#include "gamepad/gui/GamePadControlWindow.h"
 #include "gamepad/gui/GamePadEditorWindow.h"
 #include "gamepad/rbPadMgrClass.h"
 #include "support/FileSizeLimit.h"
@@ -118,6 +119,8 @@ TEST_F(EditorTest, SelectingARuleShowsItsFieldsAndSetWritesThemBack) {
     EXPECT_EQ(w.FileEF->text(), "rules");
     EXPECT_FALSE(w.mState.mDirty);
     ASSERT_EQ(w.PadLB->topLevelItemCount(), 3);
+    EXPECT_EQ(w.VarEF->count(), 30);
+    EXPECT_EQ(w.VarEF->itemText(9), "ETX \"A\"");
 
     w.PadLB->setCurrentItem(w.PadLB->topLevelItem(0));
     EXPECT_EQ(w.DirectlyPM->currentText(), "Directly (8bit)");
@@ -182,6 +185,18 @@ TEST_F(EditorTest, SetKeepsAnElementNameThatHoldsTheSeparator) {
     EXPECT_EQ(w.NameEF->text(), "Fire: left");
     w.SetPB->click();
     EXPECT_EQ(ruleRow(w, 0)[0], "2: Fire: left");
+
+    // File > Save, enabled with Save.
+    w.FileEF->setText(QStringLiteral("names"));
+    w.Timer1_Action();
+    w.mMenuBar->refresh();
+    ASSERT_TRUE(w.mMenuBar->item(QStringLiteral("FileSave"))->isEnabled());
+    w.mMenuBar->choose(QStringLiteral("FileSave"));
+    const QByteArray saved = readFile(QDir(padFolder()).filePath(QStringLiteral("names.txt")));
+    EXPECT_TRUE(saved.contains("ElementName\nFire: left\nElementName\nButton 1\n")) << saved.data();
+    EXPECT_TRUE(saved.contains("PadName\n2: Fire: left\n"));
+    w.mMenuBar->refresh();
+    EXPECT_FALSE(w.mMenuBar->item(QStringLiteral("FileSave"))->isEnabled());
 }
 
 TEST_F(EditorTest, EditingANamePausesTheRefresh) {
@@ -264,6 +279,12 @@ TEST_F(EditorTest, WithoutAnyDeviceTheListsStayEmpty) {
     w->Timer1_Action();
     w->AddBB_Action();
     EXPECT_EQ(w->PadLB->topLevelItemCount(), 0);
+    GamePadControlWindow control;
+    EXPECT_EQ(control.DevicePop->count(), 0);
+    EXPECT_EQ(control.LoadPM->count(), 0);
+    EXPECT_FALSE(control.StartPB->isEnabled());
+    control.StartPB_Action();
+    EXPECT_FALSE(control.mRPM);
     GameInputManager::SetFactory(nullptr);
 }
 
