@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "gamepad/GameInput.h"
 #include "gamepad/rbPadMgrClass.h"
+#include "gamepad/rbPadModule.h"
 
 namespace gamepad {
 
@@ -46,6 +48,19 @@ QString TestCaption(const rbPadMgrClass& mapping) {
 QStringList SettingFolderItems(const QString& folder) {
     if (folder.isEmpty()) return {};
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Unsorted);
+}
+
+QStringList SharedDeviceNames() {
+    QStringList names;
+    if (rbPadModule::gGIM)
+        for (const auto& d : rbPadModule::gGIM->Devices()) names << d->Name();
+    return names;
+}
+
+std::shared_ptr<GameInputDevice> SharedDeviceAt(int row) {
+    if (!rbPadModule::gGIM) return nullptr;
+    const auto devices = rbPadModule::gGIM->Devices();
+    return row >= 0 && row < devices.size() ? devices.at(row) : nullptr;
 }
 
 int DeviceRowFor(const QStringList& devices, const QString& remembered) {

@@ -5,9 +5,11 @@
 // preselection of its three lists.
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace gamepad {
 
+class GameInputDevice;
 class rbPadMgrClass;
 
 // The product folder the game-pad tools of this program keep their settings in.
@@ -35,6 +37,11 @@ QString TestCaption(const rbPadMgrClass& mapping);
 // The visible items of a folder (files and sub-folders), in the folder's own
 // order; hidden items are left out.
 QStringList SettingFolderItems(const QString& folder);
+
+// The shared game-input manager's devices: their names in its order, and
+// the device of a row (nullptr for no row or no manager).
+QStringList SharedDeviceNames();
+std::shared_ptr<GameInputDevice> SharedDeviceAt(int row);
 
 // Preselection: the first row whose text is the remembered one. A device
 // row is always chosen when there is one (row 0 when none matches); a file

@@ -8,20 +8,12 @@
 
 #include "gamepad/PadSettingFile.h"
 #include "gamepad/rbPadMgrClass.h"
+#include "gamepad/VirtualPad.h"
 
 using namespace gamepad;
 
 TEST(SdlGameInput, AVirtualPadListsItsElementsAndReadsTheirValues) {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_UNKNOWN;
-    desc.naxes = 2;
-    desc.nbuttons = 4;
-    desc.nhats = 1;
-    desc.name = "KV7 Test Pad";
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    const int index = padtest::AttachTestPad();
     ASSERT_GE(index, 0) << SDL_GetError();
     SDL_Joystick* handle = SDL_JoystickOpen(index);
     ASSERT_NE(handle, nullptr);

@@ -111,17 +111,13 @@ GamePadControlWindow::GamePadControlWindow(QWidget* parent) : QDialog(parent) {
 }
 
 void GamePadControlWindow::LoadDevices() {
-    QStringList names;
-    if (rbPadModule::gGIM)
-        for (const auto& d : rbPadModule::gGIM->Devices()) names << d->Name();
+    const QStringList names = SharedDeviceNames();
     refill(DevicePop, names, DeviceRowFor(names, rbPadModule::gGIM_SelectDeviceName));
     DevicePop_Change();
 }
 
 void GamePadControlWindow::DevicePop_Change() {
-    const int row = DevicePop->currentIndex();
-    const auto devices = rbPadModule::gGIM ? rbPadModule::gGIM->Devices() : QList<std::shared_ptr<GameInputDevice>>();
-    mDevice = row >= 0 && row < devices.size() ? devices.at(row) : nullptr;
+    mDevice = SharedDeviceAt(DevicePop->currentIndex());
     QStringList files;
     QString folder;
     if (mDevice) {

@@ -170,9 +170,7 @@ void GamePadEditorWindow::layoutAnchored() {
 }
 
 void GamePadEditorWindow::LoadDevices() {
-    QStringList names;
-    if (rbPadModule::gGIM)
-        for (const auto& d : rbPadModule::gGIM->Devices()) names << d->Name();
+    const QStringList names = SharedDeviceNames();
     const bool blocked = DevicePop->blockSignals(true);
     DevicePop->clear();
     DevicePop->addItems(names);
@@ -183,9 +181,7 @@ void GamePadEditorWindow::LoadDevices() {
 
 void GamePadEditorWindow::DevicePop_Change() {
     ElementLB->setRowCount(0);
-    const int row = DevicePop->currentIndex();
-    const auto devices = rbPadModule::gGIM ? rbPadModule::gGIM->Devices() : QList<std::shared_ptr<GameInputDevice>>();
-    mDevice = row >= 0 && row < devices.size() ? devices.at(row) : nullptr;
+    mDevice = SharedDeviceAt(DevicePop->currentIndex());
     const auto elements = mDevice ? mDevice->Elements() : QList<std::shared_ptr<GameInputElement>>();
     ElementLB->setRowCount(int(elements.size()));
     for (int i = 0; i < elements.size(); ++i) {

@@ -4,8 +4,6 @@
 // the game-pad module and remembered choices back at their start values.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -13,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "app/core/EtxErxAccess.h"
+#include "gamepad/VirtualPad.h"
 #include "app/core/GamePadChoice.h"
 #include "app/core/SimVarFeed.h"
 #include "gamepad/PadSettingFile.h"
@@ -44,16 +43,7 @@ protected:
         rbPadModule::gGIM_SelectFileName.clear();
         rbPadModule::gGIM_SelectControl = 0;
         platform::recordingUiSink().reset();
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_UNKNOWN;
-        desc.naxes = 2;
-        desc.nbuttons = 4;
-        desc.nhats = 1;
-        desc.name = "KV7 Test Pad";
-        mIndex = SDL_JoystickAttachVirtualEx(&desc);
+        mIndex = AttachTestPad();
         ASSERT_GE(mIndex, 0) << SDL_GetError();
         mPad = SDL_JoystickOpen(mIndex);
         ASSERT_NE(mPad, nullptr);
