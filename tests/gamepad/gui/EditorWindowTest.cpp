@@ -176,6 +176,25 @@ TEST_F(EditorTest, SelectingARuleShowsItsFieldsAndSetWritesThemBack) {
     EXPECT_TRUE(w.DevicePop->isEnabled());
 }
 
+TEST_F(EditorTest, ALoadedSettingClosesWithoutAskingAndAVanishedFileBeeps) {
+    const QString file = writeSetting(QStringLiteral("drive.txt"), {{"3: Fire", "1", "RCIN(1)", "", "10"}});
+    GamePadEditorWindow& w = open();
+    ASSERT_EQ(w.LoadPM->count(), 1);
+    w.LoadPM->setCurrentIndex(0);
+    w.LoadPM_Change();
+    EXPECT_EQ(w.ElementLB->item(3, 1)->text(), "Button 1") << "the file's label";
+    EXPECT_EQ(ruleRow(w, 0), (QStringList{"3: Fire", "1", "RCIN(1)", "0", "10"}));
+    EXPECT_FALSE(w.DevicePop->isEnabled());
+    EXPECT_TRUE(w.FileEF->isEnabled());
+    EXPECT_FALSE(w.isWindowModified());
+    QFile::remove(file);
+    w.LoadPM_Change();
+    EXPECT_EQ(sink().beeps, 1);
+    EXPECT_EQ(w.PadLB->topLevelItemCount(), 1) << "nothing changes";
+    EXPECT_TRUE(w.close());
+    EXPECT_TRUE(sink().messages.isEmpty()) << "no question after a load";
+}
+
 TEST_F(EditorTest, SetKeepsAnElementNameThatHoldsTheSeparator) {
     GamePadEditorWindow& w = open();
     w.ElementLB->item(2, 1)->setText(QStringLiteral("Fire: left"));
