@@ -16,8 +16,6 @@
 #include "codewindow/document/gui/CodeWindow.h"
 #include "codewindow/robotview/gui/RobotViewHooks.h"
 #include "codewindow/robotview/gui/RobotViewPane.h"
-#include "snapshots/SnapshotExport.h"
-#include "snapshots/gui/SnapshotTools.h"
 #include "compiler/frontend/rbDataClass.h"
 #include "decompiler/VorplexMotion.h"
 #include "link/gui/TestWindow.h"
@@ -147,8 +145,7 @@ void InstallProgramParts(App& app) {
         };
         simpanels::SimBckWindow::ShowBckWin(target, picture, scale, x, y);
     };
-    snapshots::InstallShutterSound();
-    robotview::RobotViewHooks::instance().exportJPEGImage = SnapPoseModule::DoExpotJPEGImage;
+    InstallSnapshots(app);
     InstallSourcePlayer();
     bodysettings::InstallBodySettings();
     // The controller palette is the main window; the test window is its tool.

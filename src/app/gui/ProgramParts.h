@@ -6,3 +6,5 @@ class App;
 void InstallProgramParts(App& app);
 // The preferences window's menu command and the refreshes after its OK.
 void InstallPreferences(App& app);
+// The pose snapshots: export, naming dialog and snapshot list.
+void InstallSnapshots(App& app);

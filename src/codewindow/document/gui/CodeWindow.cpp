@@ -357,6 +357,7 @@ void CodeWindow::DetachOnClose() {
     try {
         CodeWindowRegistry::instance().remove(this);
         dazaRorirUtil::CloseThisWindow(this);
+        if (const auto& closed = CodeWindowServices::instance().windowClosed) closed(*this);
     } catch (...) {
         logError("Close");
     }
@@ -369,6 +370,7 @@ void CodeWindow::changeEvent(QEvent* event) {
         const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
         PasteCnv->SetEnable(mime && mime->hasText() && DataEF->isVisible());
         CodeWindowRegistry::instance().activate(this);
+        if (const auto& activated = CodeWindowServices::instance().windowActivated) activated(*this);
     } catch (...) {
         logError("Activate");
     }

@@ -25,6 +25,10 @@ struct CodeWindowServices {
     // Makes the progress display of a build (the progress window); empty:
     // the build records its progress without showing it.
     std::function<std::shared_ptr<class BuildProgress>()> progressFactory;
+    // Told when a window comes to the front and when it closes, so tools
+    // that act on the front window's editor can follow it.
+    std::function<void(CodeWindow&)> windowActivated;
+    std::function<void(CodeWindow&)> windowClosed;
 
     // The tools the window's buttons and menu items open, each given the
     // window it was asked from. A tool fills its hook when the program starts;
