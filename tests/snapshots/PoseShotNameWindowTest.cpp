@@ -48,25 +48,13 @@ QByteArray ReadAll(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void ResetSettings() {
-    using namespace SnapPoseModule;
-    gSnapPoseBold = true;
-    gSnapPoseItalic = false;
-    gSnapPoseUnderline = false;
-    gSnapPoseTextFont = QStringLiteral("System");
-    gSnapPoseTextSize = 16;
-    gSnapPoseTextColor = 0xFF0000;
-    gSnapPoseDrawWidth = 180;
-    gSnapPoseX = 10;
-    gSnapPoseY = 20;
-}
-
 class NamingDialog : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::SpecialFolders::setOverride(platform::SpecialFolders::Preferences, home.filePath("prefs"));
         platform::SpecialFolders::setOverride(platform::SpecialFolders::Pictures, home.filePath("Pictures"));
-        ResetSettings();
+        SnapPoseModule::InitSnapPose();  // the defaults, with no settings file yet
+        QFile::remove(PreferFile());
         platform::recordingChoosers().reset();
         platform::recordingChoosers().families = {QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Serif")};
         platform::recordingUiSink().reset();
@@ -331,8 +319,7 @@ TEST_F(NamingDialog, PoseButtonsReRenderWithTheirGroundingOrChangeNothing) {
 TEST_F(NamingDialog, ExportWithTheDialogSavesTheConfirmedSnapshot) {
     platform::Clock::setFixed(QDateTime(QDate(2009, 12, 31), QTime(23, 59, 59)));
     snapshots::recordingShutterSound().plays = 0;
-    ASSERT_TRUE(QDir().mkpath(home.filePath("Pictures")));
-    SnapPoseModule::gSnapPoseFolder = home.filePath("Pictures/KV7Snap");
+    ASSERT_EQ(SnapPoseModule::gSnapPoseFolder, home.filePath("Pictures/KV7Snap"));
     SnapPoseModule::SetSnapshotNamer(PoseShotNameWindow::NameSnapshot);
     int playsAtDialog = -1;
     QString proposed;

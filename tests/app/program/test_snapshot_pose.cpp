@@ -1,29 +1,16 @@
 // The naming dialog's pose buttons on a real code window: they re-pose the
 // front window's model with their grounding and render it anew; with no
 // code window nothing changes.
-#include <gtest/gtest.h>
+#include "StartedProgram.h"
 
-#include <QApplication>
-#include <QPointer>
-#include <QPushButton>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QTimer>
-#include <QToolButton>
 #include <QPlainTextEdit>
+#include <QTest>
+#include <QToolButton>
 
-#include "app/core/WindowRegistry.h"
-#include "app/gui/App.h"
-#include "app/gui/DiplomaticWindow.h"
-#include "app/gui/ProgramParts.h"
-#include "codewindow/document/gui/CodeWindow.h"
 #include "codewindow/robotview/gui/RobotViewPane.h"
 #include "model3d/roboMODEL.h"
-#include "platform/SpecialFolders.h"
-#include "platform/UiSink.h"
 #include "snapshots/gui/PoseShotNameWindow.h"
 
-using platform::SpecialFolders;
 using snapshots::PoseShotNameWindow;
 
 namespace {
@@ -40,26 +27,8 @@ int DifferentPixels(const QImage& a, const QImage& b) {
     return n;
 }
 
-class SnapshotPose : public ::testing::Test {
+class SnapshotPose : public StartedProgram {
 protected:
-    void SetUp() override {
-        for (auto kind : {SpecialFolders::Preferences, SpecialFolders::Documents, SpecialFolders::Pictures})
-            SpecialFolders::setOverride(kind, mHome.path());
-        platform::recordingUiSink().reset();
-        InstallProgramParts(mApp);
-        mApp.mBeforeDisclaimer = [](DiplomaticWindow& d) {
-            QTimer::singleShot(0, &d, [&d] { d.PushButton1->click(); });
-        };
-        ASSERT_EQ(mApp.Event_Open(), -1);
-    }
-    void TearDown() override {
-        platform::recordingUiSink().answers = {2, 2};  // Don't Save
-        QList<QPointer<QWidget>> windows;
-        for (QWidget* w : QApplication::topLevelWidgets()) windows << w;
-        for (const auto& w : windows)
-            if (w && !w->parentWidget()) delete w.data();
-        SpecialFolders::clearOverrides();
-    }
     // Opens the dialog on the picture and the pose, selects the whole pose,
     // and runs `during`.
     void Run(const QImage& start, const std::function<void(PoseShotNameWindow&)>& during) {
@@ -73,14 +42,10 @@ protected:
         });
         dialog.SetFileName(picture, name, text);
     }
-
-    QTemporaryDir mHome;
-    App mApp;
 };
 
 TEST_F(SnapshotPose, PoseButtonsReposeTheFrontWindowsModelAndRenderIt) {
-    ASSERT_TRUE(mApp.menuAction(QStringLiteral("FileNew"), -1));
-    auto* code = qobject_cast<CodeWindow*>(dazaRorirUtil::gCodeWinRef.front());
+    CodeWindow* code = NewWindow();
     ASSERT_NE(code, nullptr);
     code->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(code));

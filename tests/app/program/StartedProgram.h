@@ -1,0 +1,51 @@
+#pragma once
+// The whole program started in a scratch home for the tests of how its parts
+// are joined: the disclaimer confirmed, new documents through File > New,
+// and every window deleted afterwards without a save question.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "app/core/WindowRegistry.h"
+#include "app/gui/App.h"
+#include "app/gui/DiplomaticWindow.h"
+#include "app/gui/ProgramParts.h"
+#include "codewindow/document/gui/CodeWindow.h"
+#include "platform/SpecialFolders.h"
+#include "platform/UiSink.h"
+
+class StartedProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        using platform::SpecialFolders;
+        for (auto kind : {SpecialFolders::Preferences, SpecialFolders::Documents, SpecialFolders::Pictures})
+            SpecialFolders::setOverride(kind, mHome.path());
+        platform::recordingUiSink().reset();
+        InstallProgramParts(mApp);
+        mApp.mBeforeDisclaimer = [](DiplomaticWindow& d) {
+            QTimer::singleShot(0, &d, [&d] { d.PushButton1->click(); });
+        };
+        ASSERT_EQ(mApp.Event_Open(), -1);
+    }
+    void TearDown() override {
+        platform::recordingUiSink().answers = QList<int>(8, 2);  // Don't Save
+        QList<QPointer<QWidget>> windows;
+        for (QWidget* w : QApplication::topLevelWidgets()) windows << w;
+        for (const auto& w : windows)
+            if (w && !w->parentWidget()) delete w.data();
+        platform::SpecialFolders::clearOverrides();
+    }
+    CodeWindow* NewWindow() {
+        EXPECT_TRUE(mApp.menuAction(QStringLiteral("FileNew"), -1));
+        auto* w = qobject_cast<CodeWindow*>(dazaRorirUtil::gCodeWinRef.front());
+        EXPECT_NE(w, nullptr);
+        return w;
+    }
+
+    QTemporaryDir mHome;
+    App mApp;
+};
