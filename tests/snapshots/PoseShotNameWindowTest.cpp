@@ -16,6 +16,7 @@
 #include "snapshots/jpeg/JPEGClass.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -47,6 +48,17 @@ QByteArray ReadAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// Takes the file addresses the program would hand to the file browser.
+class OpenedFolders : public QObject {
+    Q_OBJECT
+public:
+    OpenedFolders() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~OpenedFolders() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QStringList paths;
+public slots:
+    void open(const QUrl& url) { paths << url.toLocalFile(); }
+};
 
 class NamingDialog : public ::testing::Test {
 protected:
@@ -316,6 +328,27 @@ TEST_F(NamingDialog, PoseButtonsReRenderWithTheirGroundingOrChangeNothing) {
     EXPECT_EQ(picture.pixelColor(120, 120), QColor(Qt::white));  // the caption went onto the new rendering
 }
 
+TEST_F(NamingDialog, SnapFolderOpensOnlyAnExistingFolder) {
+    OpenedFolders opened;
+    QFile plain(home.filePath("plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QString folder = home.filePath("snaps");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QImage picture = Picture();
+    QString name = QStringLiteral("n"), text;
+    Run(picture, name, text, [&](PoseShotNameWindow& d) {
+        for (const QString& setting : {QString(), home.filePath("missing"), plain.fileName(), folder}) {
+            SnapPoseModule::gSnapPoseFolder = setting;
+            d.PushButton3->click();
+        }
+        EXPECT_TRUE(d.isVisible());
+        d.PushButton2->click();
+    });
+    EXPECT_EQ(opened.paths, QStringList{folder});
+    EXPECT_FALSE(QFileInfo::exists(home.filePath("missing")));
+}
+
 TEST_F(NamingDialog, ExportWithTheDialogSavesTheConfirmedSnapshot) {
     platform::Clock::setFixed(QDateTime(QDate(2009, 12, 31), QTime(23, 59, 59)));
     snapshots::recordingShutterSound().plays = 0;
@@ -341,3 +374,5 @@ TEST_F(NamingDialog, ExportWithTheDialogSavesTheConfirmedSnapshot) {
 }
 
 }  // namespace
+
+#include "PoseShotNameWindowTest.moc"

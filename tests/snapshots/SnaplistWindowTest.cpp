@@ -183,7 +183,10 @@ TEST_F(SnaplistTest, CloseItemClosesAndTheNextShowMakesANewWindow) {
     QSet<QString> enabled;
     w->enableMenuItems(enabled);
     EXPECT_TRUE(enabled.contains("FileClose"));
-    EXPECT_TRUE(w->menuAction(QStringLiteral("FileClose"), -1));
+    auto* bar = w->findChild<KV7MenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->item(QStringLiteral("FileClose"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+W")));
+    EXPECT_TRUE(bar->choose(QStringLiteral("FileClose")));
     EXPECT_TRUE(SnapPoseModule::gSnaplistWindow.isNull());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.isNull());
