@@ -23,6 +23,15 @@ struct Iconv {
 // byte costs one replacement character rather than the rest of the text.
 DecodeResult decodeWith(const char* encoding, const QByteArray& bytes) {
     DecodeResult r;
+    // Both Japanese encodings keep the ASCII bytes as they are; most sources
+    // hold nothing else and need no converter.
+    bool ascii = true;
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
+    if (ascii && !bytes.contains('\x1B')) {
+        r.text = QString::fromLatin1(bytes);
+        return r;
+    }
     Iconv cv("UTF-8", encoding);
     if (!cv.valid()) {
         r.ok = false;

@@ -61,19 +61,29 @@ namespace {
 // CR LF, CR and LF each become one `eol`; the same walk serves text and bytes.
 template <typename Text>
 Text normalizeLineEnds(const Text& text, const Text& eol) {
-    Text out;
-    out.reserve(text.size() + text.size() / 16);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const auto c = text.at(i);
-        if (c == '\r') {
-            out += eol;
-            if (i + 1 < text.size() && text.at(i + 1) == '\n') ++i;
-        } else if (c == '\n') {
-            out += eol;
-        } else {
-            out += c;
-        }
+    // A whole source goes through here on every load: the runs between line
+    // ends are copied whole, and a text already ending its lines in `eol` alone
+    // comes back shared.
+    const qsizetype n = text.size();
+    const bool eolIsCr = eol.size() == 1 && eol.at(0) == '\r';
+    qsizetype i = 0;
+    if (eolIsCr) {
+        while (i < n && text.at(i) != '\n') ++i;
+        if (i == n) return text;
+        i = 0;
     }
+    Text out;
+    out.reserve(n + n / 16);
+    qsizetype run = 0;  // first character not yet copied
+    for (; i < n; ++i) {
+        const auto c = text.at(i);
+        if (c != '\r' && c != '\n') continue;
+        out.append(text.constData() + run, i - run);
+        out += eol;
+        if (c == '\r' && i + 1 < n && text.at(i + 1) == '\n') ++i;
+        run = i + 1;
+    }
+    out.append(text.constData() + run, n - run);
     return out;
 }
 }  // namespace
