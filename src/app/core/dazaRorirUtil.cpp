@@ -30,8 +30,14 @@ QByteArray IntTo4Chr(int value) { return littleEndian(value, 4); }
 QByteArray rbVChr(int value) {
     if (value == 0) return QByteArray(1, '\x10');
     if (value == 1) return QByteArray(1, '\x11');
-    if (value < 256) return QByteArray("\x12", 1) + QByteArray(1, static_cast<char>(value & 0xFF));
-    return QByteArray("\x13", 1) + IntTo2Chr(value);
+    // Every constant operand of a program passes here: one allocation each.
+    const auto u = static_cast<quint32>(value);
+    if (value < 256) {
+        const char bytes[] = {'\x12', static_cast<char>(u & 0xFF)};
+        return QByteArray(bytes, 2);
+    }
+    const char bytes[] = {'\x13', static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF)};
+    return QByteArray(bytes, 3);
 }
 
 QString BetweenChr(const QString& text, const QString& startMark, const QString& endMark) {

@@ -48,9 +48,13 @@ bool plainDigits(const QString& text, double* value) {
     return true;
 }
 
+// A number as an operand report shows it.
+QString shownText(double number) { return QString::number(number, 'g', 15); }
+
 // What a text means as an operand; emits its bytes into *out when out is set.
-// Errors are recorded in both modes.
-OperandReport classify(rbDataClass& doc, const QString& raw, QByteArray* out) {
+// Errors are recorded in both modes. shownNumber: where a number's shown text is wanted but not made here (the
+// caller makes it only for a message), its value goes there instead.
+OperandReport classify(rbDataClass& doc, const QString& raw, QByteArray* out, double* shownNumber = nullptr) {
     const QString text = raw.trimmed();
     OperandReport r;
     double number = 0;
@@ -60,8 +64,10 @@ OperandReport classify(rbDataClass& doc, const QString& raw, QByteArray* out) {
         // Only the kind report shows the text; encoding needs just the bytes.
         if (out) {
             *out = dazaRorirUtil::rbVChr(r.value);
+        } else if (shownNumber) {
+            *shownNumber = number;
         } else {
-            r.shown = QString::number(number, 'g', 15);
+            r.shown = shownText(number);
         }
         return r;
     }
@@ -208,9 +214,11 @@ QByteArray ElemUncheckedValue(rbDataClass& doc, const QString& text) {
 void CheckParameter(rbDataClass& doc, const QString& params, int index, const QString& allowed, int min, int max,
                     int cautionMin, int cautionMax, const QString& commandText) {
     const QString p = ParamField(params, index);
-    const OperandReport r = ElemObjKind(doc, p);
+    double number = 0;
+    const OperandReport r = classify(doc, p, nullptr, &number);
     if (!accepts(allowed, r.kind)) {
-        doc.SrcError(codegen::CannotUseParam(commandText, r.shown, index), doc.mTargetLine);
+        const QString shown = r.kind == OperandKind::Number ? shownText(number) : r.shown;
+        doc.SrcError(codegen::CannotUseParam(commandText, shown, index), doc.mTargetLine);
     }
     // A quoted character is checked by its code, a number by its value.
     if (r.kind == OperandKind::Number || r.kind == OperandKind::Character)

@@ -76,13 +76,24 @@ int rbDataClass::FindLabelLine(const QString& label) const {
 // ---- loading ----------------------------------------------------------------
 
 QString rbDataClass::LoadBytes(const QByteArray& bytes) {
-    QString text = TextUtilModule::SJISFileToText(bytes).text;
-    const QString blankEnd = QStringLiteral(" \r");
-    const QString tabEnd = QStringLiteral("\t\r");
-    const QString cr = dazaRorirUtil::gEOM;
-    while (text.contains(blankEnd)) text.replace(blankEnd, cr);
-    while (text.contains(tabEnd)) text.replace(tabEnd, cr);
-    return text;
+    const QString text = TextUtilModule::SJISFileToText(bytes).text;
+    // Before every line end the blanks go, then the tabs before them; blanks
+    // in front of such tabs stay ("A \t" keeps "A ").
+    const QChar cr = dazaRorirUtil::gEOM.at(0);
+    const qsizetype n = text.size();
+    QString out;
+    out.reserve(n);
+    qsizetype run = 0;  // first character not yet copied
+    for (qsizetype i = text.indexOf(cr); i >= 0; i = text.indexOf(cr, i + 1)) {
+        qsizetype end = i;
+        while (end > run && text.at(end - 1) == QLatin1Char(' ')) --end;
+        while (end > run && text.at(end - 1) == QLatin1Char('\t')) --end;
+        out.append(QStringView(text).mid(run, end - run));
+        out.append(cr);
+        run = i + 1;
+    }
+    out.append(QStringView(text).mid(run, n - run));
+    return out;
 }
 
 QString rbDataClass::LoadData(const QString& file, bool* ok) {

@@ -14,7 +14,9 @@ bool is(const QString& text, const char* word) { return lineText::SameWord(text,
 // too short to hold them is left alone rather than extended.
 void writeAddress(QByteArray& code, int p, int address) {
     if (p < 1 || p + 1 > code.size()) return;
-    code = dazaRorirUtil::ReplaceAtB(code, p, dazaRorirUtil::IntTo2Chr(address));
+    const auto u = static_cast<quint32>(address);
+    code[p - 1] = static_cast<char>(u & 0xFF);
+    code[p] = static_cast<char>((u >> 8) & 0xFF);
 }
 }  // namespace
 

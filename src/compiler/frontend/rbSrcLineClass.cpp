@@ -247,13 +247,19 @@ void rbSrcLineClass::SetElement() {
     for (const auto& [what, with] : joins) replaceAll(s, mask, what, with);
     CollapseBlanks(s);
     replaceAll(s, mask, u" (", u"(");
-    mElement = QStringList{QString()};
-    for (const QStringView field : QStringView(s).split(kCR.at(0))) {
-        const QStringView trimmed = field.trimmed();
+    mElement.clear();
+    mElement.reserve(8);
+    mElement << QString();
+    const QStringView all(s);
+    for (qsizetype start = 0; start <= all.size();) {
+        qsizetype end = all.indexOf(cr, start);
+        if (end < 0) end = all.size();
+        const QStringView trimmed = all.mid(start, end - start).trimmed();
+        start = end + 1;
         if (trimmed.isEmpty()) continue;
         QString t = trimmed.toString();
         restoreQuoted(t, quoted);
-        if (!t.isEmpty()) mElement << t;
+        if (!t.isEmpty()) mElement << std::move(t);
     }
     if (mElement.size() > 2 && mElement.at(2) == QLatin1String("=")) {
         mElement.removeAt(2);

@@ -1,6 +1,7 @@
 // Variable addresses and constant substitution.
 #include "compiler/frontend/rbDataClass.h"
 #include "compiler/frontend/rbPassState.h"
+#include "compiler/frontend/LineText.h"
 
 namespace {
 constexpr auto CI = Qt::CaseInsensitive;
@@ -8,6 +9,18 @@ constexpr auto CI = Qt::CaseInsensitive;
 // Replaces search by replacement everywhere outside double-quoted texts; an
 // "at end" pair matches only at the very end of the text.
 bool replaceOutsideQuotes(QString& text, const QString& search, const QString& replacement, bool atEnd) {
+    bool ascii = true;
+    for (const QChar c : search)
+        if (c.unicode() >= 0x80) ascii = false;
+    if (ascii && !text.contains(QLatin1Char('"'))) {
+        // The whole text is one unquoted segment: no copies when the
+        // constant is not in it.
+        if (!atEnd) return lineText::ReplaceAll(text, search, replacement, true);
+        if (!text.endsWith(search, CI)) return false;
+        text.chop(search.size());
+        text += replacement;
+        return true;
+    }
     if (!text.contains(search, CI)) return false;
     bool changed = false;
     QString out;
