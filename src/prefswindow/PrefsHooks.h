@@ -4,8 +4,11 @@
 // open code window after OK, and the zero-point window. An empty hook does
 // nothing (the Edit button of the zero page beeps).
 #include <functional>
+#include <memory>
 
 namespace prefswindow {
+
+class EepromLink;
 
 struct PrefsHooks {
     // The palette's robot-type selector rebuilt from the names.
@@ -15,6 +18,8 @@ struct PrefsHooks {
     std::function<void()> refreshCodeWindows;
     // The zero-point window for a type: picture selector shown, edit mode.
     std::function<void(int, bool, bool)> showForZero;
+    // The controller link for "Write to EEPROM"; none: the button beeps.
+    std::function<std::unique_ptr<EepromLink>()> eepromLink;
 
     static PrefsHooks& instance();
 };

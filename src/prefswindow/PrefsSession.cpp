@@ -45,6 +45,39 @@ int AdRowOf(int port) { return port >= -1 && port <= 7 ? port + 1 : -1; }
 
 int WholeNumber(const QString& text) { return dazaRorirUtil::ReadInteger(text); }
 
+bool HasNumber(const QString& text) {
+    qsizetype i = 0;
+    while (i < text.size() && (text.at(i) == QLatin1Char(' ') || text.at(i) == QLatin1Char('\t'))) ++i;
+    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) ++i;
+    return i < text.size() && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9');
+}
+
+namespace {
+
+QString kNoNumber() { return QStringLiteral("Servo %1: \"%2\" is not a number."); }
+QString kPoseRange() { return QStringLiteral("Servo %1: the angle must lie within %2 to %3."); }
+
+// A pose cell (standard or zero point) that must hold 10..190.
+std::optional<QString> poseProblem(int ch, const QString& text) {
+    if (!HasNumber(text)) return kNoNumber().arg(ch).arg(text);
+    const int v = WholeNumber(text);
+    if (v < kPoseMin || v > kPoseMax) return kPoseRange().arg(ch).arg(kPoseMin).arg(kPoseMax);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Refusal> StandardPoseImage(const IndividualPages& pages, QByteArray* image) {
+    QByteArray bytes;
+    for (int ch = 0; ch < kServos; ++ch) {
+        if (const auto problem = poseProblem(ch, pages.pose[ch]))
+            return Refusal{IndividualPage::MotorInformation, ch, *problem, 1};
+        bytes.append(char(quint8(WholeNumber(pages.pose[ch]))));
+    }
+    *image = bytes;
+    return std::nullopt;
+}
+
 TypeValues TypeValues::FromTables(int t) {
     using namespace robo3D;
     TypeValues v;
@@ -138,11 +171,11 @@ void PrefsSession::SetHead(int t) {
     mRead.headUse = pages.headUse;
     mRead.headNum = robo3D::gHeadMotorNum[t];
     const int row = HeadRowOf(mRead.headNum);
-    if (row >= 0) pages.headRow = row;
-    // A channel without a row keeps the popup as it was; the stored channel
-    // then stays unless the user picks a row.
+    pages.headRow = row >= 0 ? row : HeadExtraRow();
+    pages.headExtra = row >= 0 ? std::nullopt : std::optional<int>(mRead.headNum);
     mFilled.headUse = pages.headUse;
     mFilled.headRow = pages.headRow;
+    mFilled.headExtra = pages.headExtra;
 }
 
 void PrefsSession::SetHip(int t) {
@@ -184,7 +217,13 @@ void PrefsSession::SetZero(int t) {
 void PrefsSession::SetAcc(int t) {
     mRead.accPitch = robo3D::gAccPitch[t];
     mRead.accRoll = robo3D::gAccRoll[t];
-    pages.accPortRow = {AdRowOf(mRead.accPitch[0]), AdRowOf(mRead.accRoll[0])};
+    const std::array<int, 2> ports{{mRead.accPitch[0], mRead.accRoll[0]}};
+    for (int i = 0; i < 2; ++i) {
+        const int row = AdRowOf(ports[i]);
+        pages.accPortRow[i] = row >= 0 ? row : AdExtraRow();
+        pages.accPortExtra[i] = row >= 0 ? std::nullopt : std::optional<int>(ports[i]);
+    }
+    mFilled.accPortExtra = pages.accPortExtra;
     for (int i = 0; i < 3; ++i) {
         pages.accPitch[i] = QString::number(mRead.accPitch[i + 1]);
         pages.accRoll[i] = QString::number(mRead.accRoll[i + 1]);
@@ -202,8 +241,11 @@ void PrefsSession::SetRecog(int t) {
 
 void PrefsSession::SetTouch(int t) {
     mRead.touch = dazaRorirUtil::Pref().mTouchSensorPort[t];
-    pages.touchRow = AdRowOf(mRead.touch);
+    const int row = AdRowOf(mRead.touch);
+    pages.touchRow = row >= 0 ? row : AdExtraRow();
+    pages.touchExtra = row >= 0 ? std::nullopt : std::optional<int>(mRead.touch);
     mFilled.touchRow = pages.touchRow;
+    mFilled.touchExtra = pages.touchExtra;
 }
 
 void PrefsSession::ChangeRobo() {
@@ -219,6 +261,64 @@ void PrefsSession::ChangeRobo() {
     SetZero(t);
     SetTouch(t);
     mFilledType = t;
+    mHeadSourceReset = false;
+}
+
+void PrefsSession::InitNames() {
+    robo3D::InitName(mRoboType);
+    dazaRorirUtil::InitMotorName(mRoboType);
+    SetName(mRoboType);
+}
+
+void PrefsSession::InitAngles() {
+    robo3D::InitAngle(mRoboType);
+    SetPose(mRoboType);
+    mHeadSourceReset = true;
+}
+
+void PrefsSession::InitDirs() {
+    robo3D::InitDir(mRoboType);
+    SetDir(mRoboType);
+    mHeadSourceReset = true;
+}
+
+void PrefsSession::InitLimits() {
+    robo3D::InitLimit(mRoboType);
+    SetLimit(mRoboType);
+}
+
+void PrefsSession::SufficientLimits() {
+    auto& lo = robo3D::gDefaultLimitMin[mRoboType];
+    auto& hi = robo3D::gDefaultLimitMax[mRoboType];
+    lo.fill(10);
+    hi.fill(190);
+    // Servo pairs (right and left side) and their MIN / MAX.
+    const struct {
+        int a, b, min, max;
+    } ranges[] = {{0, 18, 52, 117}, {1, 19, 10, 165}, {2, 20, 23, 190},
+                  {3, 21, 10, 154}, {4, 22, 76, 190}, {9, 15, 10, 135}};
+    for (const auto& r : ranges) {
+        lo[r.a] = lo[r.b] = r.min;
+        hi[r.a] = hi[r.b] = r.max;
+    }
+    SetLimit(mRoboType);
+}
+
+void PrefsSession::MaximumLimits() {
+    robo3D::gDefaultLimitMin[mRoboType].fill(10);
+    robo3D::gDefaultLimitMax[mRoboType].fill(190);
+    SetLimit(mRoboType);
+}
+
+void PrefsSession::InitZeroPose() {
+    if (dazaRorirUtil::gZeroPref) dazaRorirUtil::gZeroPref->SetDefaultZeroPose(mRoboType);
+    SetZero(mRoboType);
+}
+
+void PrefsSession::InitAccControls() {
+    pages.accPortRow = {AdRowOf(6), AdRowOf(5)};
+    pages.accPitch = {QStringLiteral("48"), QStringLiteral("64"), QStringLiteral("78")};
+    pages.accRoll = pages.accPitch;
 }
 
 namespace {
@@ -252,49 +352,74 @@ std::optional<Refusal> PrefsSession::SetChange(int n) {
         v.pose[ch] = keptOr(pages.pose[ch], filled.pose[ch], read.pose[ch]);
         v.zero[ch] = keptOr(pages.zero[ch], filled.zero[ch], read.zero[ch]);
     }
+    // Only edited cells are checked: a stored value stays as it was read.
     for (int ch = 0; ch < kServos; ++ch) {
-        const bool limitEdited =
-            pages.limitMin[ch] != filled.limitMin[ch] || pages.limitMax[ch] != filled.limitMax[ch];
-        if (limitEdited && (!inByte(v.limitMin[ch]) || !inByte(v.limitMax[ch]) || v.limitMin[ch] > v.limitMax[ch]))
+        const std::array<const QString*, 2> limit{{&pages.limitMin[ch], &pages.limitMax[ch]}};
+        const std::array<const QString*, 2> limitFilled{{&filled.limitMin[ch], &filled.limitMax[ch]}};
+        bool limitEdited = false;
+        for (int row = 0; row < 2; ++row) {
+            if (*limit[row] == *limitFilled[row] && filledForN) continue;
+            limitEdited = true;
+            const int value = row == 0 ? v.limitMin[ch] : v.limitMax[ch];
+            if (!HasNumber(*limit[row]))
+                return Refusal{IndividualPage::LimitAngle, ch, kNoNumber().arg(ch).arg(*limit[row]), row};
+            if (!inByte(value))
+                return Refusal{IndividualPage::LimitAngle, ch,
+                               QStringLiteral("Servo %1: a limit must lie within 0 to 255.").arg(ch), row};
+        }
+        if (limitEdited && v.limitMin[ch] > v.limitMax[ch])
             return Refusal{IndividualPage::LimitAngle, ch,
-                           QStringLiteral("Servo %1: the limits must lie within 0 to 255, MIN not above MAX.").arg(ch)};
-        if (pages.zero[ch] != filled.zero[ch] && (v.zero[ch] < v.limitMin[ch] || v.zero[ch] > v.limitMax[ch]))
-            return Refusal{IndividualPage::ZeroPoint, ch,
-                           QStringLiteral("Servo %1: the zero point must lie within the limits %2 to %3.")
-                               .arg(ch).arg(v.limitMin[ch]).arg(v.limitMax[ch])};
+                           QStringLiteral("Servo %1: MIN %2 lies above MAX %3.").arg(ch).arg(v.limitMin[ch]).arg(v.limitMax[ch]),
+                           pages.limitMin[ch] != filled.limitMin[ch] ? 0 : 1};
+        if (pages.pose[ch] != filled.pose[ch] || !filledForN)
+            if (const auto problem = poseProblem(ch, pages.pose[ch]))
+                return Refusal{IndividualPage::MotorInformation, ch, *problem, 1};
+        if (pages.zero[ch] != filled.zero[ch] || !filledForN)
+            if (const auto problem = poseProblem(ch, pages.zero[ch]))
+                return Refusal{IndividualPage::ZeroPoint, ch, *problem, 0};
     }
 
     v.headUse = pages.headUse;
     v.hipUse = pages.hipUse;
     const bool headPicked = !filledForN || pages.headRow != filled.headRow;
-    v.headNum = headPicked && pages.headRow >= 0 && pages.headRow < HeadMotorRows().size()
-                    ? HeadMotorRows().at(pages.headRow).toInt()
-                    : read.headNum;
+    if (headPicked && pages.headRow >= 0 && pages.headRow < HeadMotorRows().size())
+        v.headNum = HeadMotorRows().at(pages.headRow).toInt();
+    else if (headPicked && pages.headRow == HeadExtraRow() && pages.headExtra)
+        v.headNum = *pages.headExtra;
+    else
+        v.headNum = read.headNum;
     // The rest angle and reversal follow the head channel's values, but only
     // once something they come from changed: a stored pair stays as read.
     const int h = v.headNum;
-    const bool headSourceChanged = !filledForN || h != read.headNum ||
+    const bool headSourceChanged = !filledForN || mHeadSourceReset || h != read.headNum ||
                                    (h >= 0 && h < kServos && (v.pose[h] != read.pose[h] || v.reverse[h] != read.reverse[h]));
     if (headSourceChanged && h >= 0 && h < kServos) {
         v.headAngle = v.pose[v.headNum];
         v.headReverse = v.reverse[v.headNum] == -1;
     }
 
-    auto port = [&](int shownRow, int filledRow, int readPort) {
+    auto port = [&](int shownRow, int filledRow, const std::optional<int>& extra, int readPort) {
         if (shownRow == filledRow && filledForN) return readPort;
-        return shownRow >= 0 ? shownRow - 1 : readPort;
+        if (shownRow >= 0 && shownRow < AdExtraRow()) return shownRow - 1;
+        return shownRow == AdExtraRow() && extra ? *extra : readPort;
     };
-    v.accPitch[0] = port(pages.accPortRow[0], filled.accPortRow[0], read.accPitch[0]);
-    v.accRoll[0] = port(pages.accPortRow[1], filled.accPortRow[1], read.accRoll[0]);
+    v.accPitch[0] = port(pages.accPortRow[0], filled.accPortRow[0], pages.accPortExtra[0], read.accPitch[0]);
+    v.accRoll[0] = port(pages.accPortRow[1], filled.accPortRow[1], pages.accPortExtra[1], read.accRoll[0]);
     for (int i = 0; i < 3; ++i) {
         v.accPitch[i + 1] = keptOr(pages.accPitch[i], filled.accPitch[i], read.accPitch[i + 1]);
         v.accRoll[i + 1] = keptOr(pages.accRoll[i], filled.accRoll[i], read.accRoll[i + 1]);
-        if ((pages.accPitch[i] != filled.accPitch[i] && !inByte(v.accPitch[i + 1])) ||
-            (pages.accRoll[i] != filled.accRoll[i] && !inByte(v.accRoll[i + 1])))
-            return Refusal{IndividualPage::Simulation, i, QStringLiteral("AD values must lie within 0 to 255.")};
+        const std::array<const QString*, 2> shown{{&pages.accPitch[i], &pages.accRoll[i]}};
+        const std::array<const QString*, 2> before{{&filled.accPitch[i], &filled.accRoll[i]}};
+        for (int axis = 0; axis < 2; ++axis) {
+            if (*shown[axis] == *before[axis] && filledForN) continue;
+            const int value = axis == 0 ? v.accPitch[i + 1] : v.accRoll[i + 1];
+            if (!HasNumber(*shown[axis]) || !inByte(value))
+                return Refusal{IndividualPage::Simulation, i, QStringLiteral("AD values must lie within 0 to 255."),
+                               axis};
+        }
     }
     v.speech = pages.speech;
-    v.touch = port(pages.touchRow, filled.touchRow, read.touch);
+    v.touch = port(pages.touchRow, filled.touchRow, pages.touchExtra, read.touch);
 
     v.ToTables(n);
     rebuildMotorNames();

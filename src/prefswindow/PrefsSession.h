@@ -3,6 +3,7 @@
 // their values here as plain data (texts, checks, chosen rows); the window
 // only shows and edits them. The shared tables (robo3D, gPref, gZeroPref)
 // change only when a type is applied: on leaving it and on OK.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -22,6 +23,10 @@ const QStringList& AdPortRows();      // "None", "0" .. "7"
 // Row of a head channel / AD port, -1 when the popup has no such row.
 int HeadRowOf(int channel);
 int AdRowOf(int port);
+// A stored channel or port without a row of its own gets one after the
+// popup's rows, showing its number, so it is kept and can be chosen again.
+inline int HeadExtraRow() { return static_cast<int>(HeadMotorRows().size()); }
+inline int AdExtraRow() { return static_cast<int>(AdPortRows().size()); }
 
 // What the individual pages show for the type on them.
 struct IndividualPages {
@@ -34,12 +39,15 @@ struct IndividualPages {
     std::array<QString, kServos> zero;      // zLb column 0
     bool headUse = false;
     int headRow = -1;  // row of HeadMotorPM, -1 none
+    std::optional<int> headExtra;  // the channel of the row after the six
     bool hipUse = false;
     std::array<int, 2> accPortRow{{-1, -1}};  // AccPM(0) pitch, AccPM(1) roll
+    std::array<std::optional<int>, 2> accPortExtra;  // the port of the row after "7"
     std::array<QString, 3> accPitch;         // AccPitchEF: min, centre, max
     std::array<QString, 3> accRoll;
     bool speech = false;
     int touchRow = -1;
+    std::optional<int> touchExtra;
 
     bool operator==(const IndividualPages&) const = default;
 };
@@ -50,6 +58,7 @@ struct Refusal {
     IndividualPage page;
     int cell = -1;  // servo channel, or field index on the simulation page
     QString message;
+    int row = 0;    // row of the servo list (MAX is 1), or 1 for the roll fields
 };
 
 // Every value a per-type table holds for one type, and the derived values;
@@ -81,6 +90,17 @@ struct IndividualState {
 
 // Whole number of a cell text: leading number, a fraction cut off; 0 for none.
 int WholeNumber(const QString& text);
+// Whether the text begins with a number (after blanks and a sign).
+bool HasNumber(const QString& text);
+
+// The standard pose in the controller's internal EEPROM: one byte per
+// channel, channel c at kStandardPoseAddress + c.
+constexpr int kStandardPoseAddress = 0x0FC0;
+constexpr int kPoseMin = 10;
+constexpr int kPoseMax = 190;
+// The 24 angle cells as the EEPROM image; the refusal names the first cell
+// without a number or outside 10..190.
+std::optional<Refusal> StandardPoseImage(const IndividualPages& pages, QByteArray* image);
 
 class PrefsSession {
 public:
@@ -104,6 +124,17 @@ public:
     void SetRecog(int t);
     void SetTouch(int t);
     void ChangeRobo();  // all ten for mRoboType
+
+    // The page buttons. All but the last write the shown type's tables at
+    // once (Cancel reverts them) and refill only their own cells.
+    void InitNames();       // default names, motor names, name cells
+    void InitAngles();      // default standard pose, angle cells
+    void InitDirs();        // built-in DIR and Reverse
+    void InitLimits();      // built-in limits of the type
+    void SufficientLimits();
+    void MaximumLimits();   // 10..190 for every servo
+    void InitZeroPose();    // default zero-point pose
+    void InitAccControls(); // the accelerometer controls only: ports 6 and 5, 48/64/78
 
     // Applies the pages to type n. A page value the user did not change is
     // stored back as it was read. Refused (nothing stored) when a changed
@@ -140,6 +171,8 @@ private:
     IndividualPages mFilled;    // the pages as the fills left them
     TypeValues mRead;           // the table values they were filled from
     int mFilledType = -1;
+    // A button rewrote the pose or the reversal the head values follow.
+    bool mHeadSourceReset = false;
     int mRoboType = 0;
     bool mInitialSettingFinished = false;
 };
