@@ -329,4 +329,6 @@ if __name__ == "__main__":
     music_pictures.write_all()
     import remote_pictures
     remote_pictures.write_all()
+    import prefs_pictures
+    prefs_pictures.write_all()
     print("wrote %d button pictures, logo, backdrop and status markers to %s" % (len(BUTTONS), os.path.normpath(OUT)))

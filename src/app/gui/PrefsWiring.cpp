@@ -5,6 +5,7 @@
 #include "codewindow/document/gui/CodeWindowRegistry.h"
 #include "codewindow/robotview/gui/RobotViewPane.h"
 #include "link/gui/TransmitWindow.h"
+#include "prefswindow/EepromLink.h"
 #include "prefswindow/PrefsHooks.h"
 #include "prefswindow/gui/PreferencesWindow.h"
 
@@ -28,5 +29,10 @@ void InstallPreferences(App& app) {
     };
     hooks.showForZero = [](int type, bool typeMenu, bool editMode) {
         if (const auto& show = PaletteTools::instance().showForZero) show(type, typeMenu, editMode);
+    };
+    hooks.eepromLink = []() -> std::unique_ptr<prefswindow::EepromLink> {
+        TransmitWindow* palette = TransmitWindow::instance();
+        if (!palette) return nullptr;
+        return std::make_unique<prefswindow::EngineEepromLink>(palette->engine());
     };
 }

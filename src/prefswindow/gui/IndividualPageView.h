@@ -11,8 +11,9 @@ public:
     virtual ~IndividualPageView() = default;
     virtual void ShowValues(const IndividualPages& pages) = 0;
     virtual void CollectValues(IndividualPages& pages) const = 0;
-    // The cell a refusal names (a servo channel or a field), selected.
-    virtual void SelectCell(int cell) = 0;
+    // The cell a refusal names (a servo channel or a field, and the row of
+    // its list), selected.
+    virtual void SelectCell(int cell, int row) = 0;
     // The type whose values are on the page now; the zero page draws its picture.
     virtual void SetZeroPic(int /*type*/) {}
 };

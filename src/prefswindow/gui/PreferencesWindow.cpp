@@ -13,15 +13,19 @@
 #include "model3d/robo3D.h"
 #include "platform/Choosers.h"
 #include "platform/Localization.h"
-#include "platform/UiSink.h"
 #include "prefswindow/CommonSession.h"
 #include "prefswindow/PrefsHooks.h"
+#include "prefswindow/gui/DirectionLimitPages.h"
 #include "prefswindow/gui/EditorTextPage.h"
 #include "prefswindow/gui/HelpTagPage.h"
 #include "prefswindow/gui/IndividualPageView.h"
 #include "prefswindow/gui/ModelSettingsPage.h"
+#include "prefswindow/gui/MotorInformationPage.h"
+#include "prefswindow/gui/PageParts.h"
 #include "prefswindow/gui/PoseSnapshotPage.h"
 #include "prefswindow/gui/RobotNameWindow.h"
+#include "prefswindow/gui/SimulationPage.h"
+#include "prefswindow/gui/ZeroPointPage.h"
 
 namespace prefswindow {
 
@@ -38,14 +42,6 @@ QStringList commonRows() {
             KV7_TEXT("PreferencesWindow.kHelpTag", "Help Tag"),
             KV7_TEXT("PreferencesWindow.kPoseMotionShot", "Pose Snapshot"),
             KV7_TEXT("PreferencesWindow.k3DModelSetting", "3D Model Settings")};
-}
-
-QStringList individualRows() {
-    return {KV7_TEXT("PreferencesWindow.kMotorInformation", "Motor Information"),
-            KV7_TEXT("PreferencesWindow.kDefaultDirection", "Default Direction"),
-            KV7_TEXT("PreferencesWindow.kLimitAngle", "Limit Angle"),
-            KV7_TEXT("PreferencesWindow.kZeroPointSetting", "Zero point"),
-            KV7_TEXT("PreferencesWindow.kSimulationTag", "Simulation")};
 }
 
 constexpr QRect kPageArea{150, 5, 400, 360};
@@ -113,9 +109,16 @@ PreferencesWindow::PreferencesWindow(QWidget* parent) : QDialog(parent) {
         Gb[i] = placeholderPage(common[i], PageArea);
         PageArea->addWidget(Gb[i]);
     }
-    const QStringList individual = individualRows();
+    auto* motor = new MotorInformationPage(mSession, PageArea);
+    auto* direction = new DirectionPage(mSession, PageArea);
+    auto* limit = new LimitPage(mSession, PageArea);
+    auto* zero = new ZeroPointPage(mSession, PageArea);
+    auto* simulation = new SimulationPage(mSession, PageArea);
+    const std::array<std::pair<QWidget*, IndividualPageView*>, kIndividualPages> pages{
+        {{motor, motor}, {direction, direction}, {limit, limit}, {zero, zero}, {simulation, simulation}}};
     for (int i = 0; i < kIndividualPages; ++i) {
-        Gbi[i] = placeholderPage(individual[i], PageArea);
+        Gbi[i] = pages[i].first;
+        mViews[i] = pages[i].second;
         PageArea->addWidget(Gbi[i]);
     }
 
@@ -178,17 +181,6 @@ void PreferencesWindow::setCommonPage(int i, QWidget* page) {
     if (shown) PageArea->setCurrentWidget(page);
 }
 
-void PreferencesWindow::setIndividualPage(int i, QWidget* page, IndividualPageView* view) {
-    const bool shown = PageArea->currentWidget() == Gbi[i];
-    PageArea->insertWidget(PageArea->indexOf(Gbi[i]), page);
-    PageArea->removeWidget(Gbi[i]);
-    Gbi[i]->deleteLater();
-    Gbi[i] = page;
-    mViews[i] = view;
-    if (shown) PageArea->setCurrentWidget(page);
-    if (view && mSession.InitialSettingFinished()) view->ShowValues(mSession.pages);
-}
-
 QWidget* PreferencesWindow::shownPage() const { return PageArea->currentWidget(); }
 
 // --- page lists ---
@@ -196,7 +188,7 @@ QWidget* PreferencesWindow::shownPage() const { return PageArea->currentWidget()
 void PreferencesWindow::SelLb_Open(int index) {
     QSignalBlocker block(SelLb[index]);
     SelLb[index]->clear();
-    SelLb[index]->addItems(index == 0 ? commonRows() : individualRows());
+    SelLb[index]->addItems(index == 0 ? commonRows() : IndividualPageCaptions());
     if (index == 0) {
         SelLb[0]->setCurrentRow(0);
         PageArea->setCurrentWidget(Gb[0]);
@@ -294,13 +286,8 @@ void PreferencesWindow::showRefusal(const Refusal& refusal) {
     const int row = static_cast<int>(refusal.page);
     SelLb[1]->setCurrentRow(row);
     PageArea->setCurrentWidget(Gbi[row]);
-    if (IndividualPageView* view = mViews[row]) view->SelectCell(refusal.cell);
-    platform::MessageRequest m;
-    m.icon = 1;
-    m.message = refusal.message;
-    m.actionCaption = QStringLiteral("OK");
-    m.title = k環境設定();
-    platform::UiSink::current().message(m);
+    if (IndividualPageView* view = mViews[row]) view->SelectCell(refusal.cell, refusal.row);
+    showCaution(refusal.message);
 }
 
 // --- OK and Cancel ---
@@ -312,14 +299,7 @@ void PreferencesWindow::showRefusal(const Refusal& refusal) {
 bool PreferencesWindow::applyCommonPages() {
     if (!mCommon) return true;
     const QString failed = mCommon->SetChangeCommon();
-    if (!failed.isEmpty()) {
-        platform::MessageRequest m;
-        m.icon = 1;
-        m.message = failed;
-        m.actionCaption = QStringLiteral("OK");
-        m.title = k環境設定();
-        platform::UiSink::current().message(m);
-    }
+    if (!failed.isEmpty()) showCaution(failed);
     return true;
 }
 
@@ -338,14 +318,7 @@ void PreferencesWindow::OkPB_Action() {
     if (hooks.refreshCodeWindows) hooks.refreshCodeWindows();
 
     const QStringList failed = PrefsSession::SaveAll();
-    if (!failed.isEmpty()) {
-        platform::MessageRequest m;
-        m.icon = 2;
-        m.message = PrefsSession::NotSavedMessage(failed);
-        m.actionCaption = QStringLiteral("OK");
-        m.title = k環境設定();
-        platform::UiSink::current().message(m);
-    }
+    if (!failed.isEmpty()) showCaution(PrefsSession::NotSavedMessage(failed));
     finish(QDialog::Accepted);
 }
 

@@ -54,7 +54,6 @@ public:
 
     // A page put into the stack in place of row i's placeholder.
     void setCommonPage(int i, QWidget* page);
-    void setIndividualPage(int i, QWidget* page, IndividualPageView* view);
 
     PrefsSession& session() { return mSession; }
     // The common pages' working copy; made when the window is prepared.

@@ -5,8 +5,8 @@
 
 #include "model3d/robo3D.h"
 #include "platform/Localization.h"
-#include "platform/UiSink.h"
 #include "prefswindow/PrefsSession.h"
+#include "prefswindow/gui/PageParts.h"
 
 namespace prefswindow {
 
@@ -66,13 +66,7 @@ void RobotNameWindow::PushButton1_Action() {
                 RnEF[i]->selectAll();
                 break;
             }
-        platform::MessageRequest m;
-        m.icon = 1;
-        m.message = kEmptyName();
-        m.actionCaption = QStringLiteral("OK");
-        m.title = windowTitle();
-        platform::UiSink::current().message(m);
-        return;
+        return showCaution(kEmptyName());
     }
     if (onNamesStored) onNamesStored(mSelect);
     accept();

@@ -14,6 +14,7 @@
 #include "platform/SpecialFolders.h"
 #include "platform/UiSink.h"
 #include "prefswindow/PrefsSession.h"
+#include "prefswindow/gui/MotorInformationPage.h"
 #include "prefswindow/gui/PreferencesWindow.h"
 #include "prefswindow/gui/RobotNameWindow.h"
 #include "servosetup/KV7ZeroPreferClass.h"
@@ -200,7 +201,7 @@ TEST_F(PreferencesWindowTest, EscapeAndTheWindowManagersCloseActAsCancel) {
         SCOPED_TRACE(escape);
         PreferencesWindow& w = open();
         ASSERT_TRUE(ready());
-        w.session().pages.name[2] = QStringLiteral("Edited");
+        dynamic_cast<MotorInformationPage*>(w.Gbi[0])->sLb->setText(0, 2, QStringLiteral("Edited"));
         w.RoboPM->setCurrentIndex(1);  // type 0 applied on leaving
         ASSERT_EQ(robo3D::gDefaultName[0][2], "Edited");
         if (escape)

@@ -1,0 +1,157 @@
+#include "prefswindow/gui/ServoList.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace prefswindow {
+
+namespace {
+
+const char* const kGroups[] = {"G6A", "G6B", "G6C", "G6D"};
+constexpr int kListWidth = 380;
+
+// Check boxes drawn and hit in the middle of their cells.
+class CentredCheckDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        if (!(opt.features & QStyleOptionViewItem::HasCheckIndicator))
+            return QStyledItemDelegate::paint(painter, option, index);
+        const QWidget* w = opt.widget;
+        QStyle* style = w ? w->style() : QApplication::style();
+        const Qt::CheckState state = opt.checkState;
+        opt.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+        opt.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
+        QStyleOptionViewItem box(option);
+        box.rect = checkRect(option, style);
+        box.state = (option.state & QStyle::State_Enabled) | (state == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
+        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, w);
+    }
+
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override {
+        const Qt::ItemFlags flags = model->flags(index);
+        if (!(flags & Qt::ItemIsUserCheckable) || !(flags & Qt::ItemIsEnabled))
+            return QStyledItemDelegate::editorEvent(event, model, option, index);
+        const bool toggle =
+            (event->type() == QEvent::MouseButtonRelease &&
+             static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && option.rect.contains(static_cast<QMouseEvent*>(event)->position().toPoint())) ||
+            (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space);
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) return true;
+        if (!toggle) return false;
+        const bool on = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        return model->setData(index, on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    }
+
+private:
+    static QRect checkRect(const QStyleOptionViewItem& option, QStyle* style) {
+        QStyleOptionButton button;
+        const QRect r = style->subElementRect(QStyle::SE_CheckBoxIndicator, &button, option.widget);
+        QRect centred(QPoint(), r.size());
+        centred.moveCenter(option.rect.center());
+        return centred;
+    }
+};
+
+}  // namespace
+
+ServoList::ServoList(int group, const QStringList& rowCaptions, Cells cells, int captionWidth, int rowHeight,
+                     QWidget* parent)
+    : QTableWidget(int(rowCaptions.size()), 7, parent), mGroup(group) {
+    QStringList heading{QString::fromLatin1(kGroups[group])};
+    for (int j = 1; j <= 6; ++j) heading << QString::number(ChannelOf(group, j));
+    setHorizontalHeaderLabels(heading);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(rowHeight);
+    verticalHeader()->setMinimumSectionSize(rowHeight);
+    horizontalHeader()->setFixedHeight(rowHeight);
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setStretchLastSection(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setShowGrid(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    QFont f = font();
+    f.setPixelSize(11);
+    setFont(f);
+    horizontalHeader()->setFont(f);
+    setColumnWidth(0, captionWidth);
+    const int cellWidth = (kListWidth - 2 - captionWidth) / 6;
+    for (int j = 1; j <= 6; ++j) setColumnWidth(j, cellWidth);
+    if (cells == Cells::Checks) setItemDelegate(new CentredCheckDelegate(this));
+    for (int r = 0; r < rowCaptions.size(); ++r) {
+        auto* caption = new QTableWidgetItem(rowCaptions[r]);
+        caption->setFlags(Qt::ItemIsEnabled);
+        setItem(r, 0, caption);
+        for (int j = 1; j <= 6; ++j) {
+            auto* cell = new QTableWidgetItem;
+            if (cells == Cells::Checks) {
+                cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+                cell->setCheckState(Qt::Unchecked);
+            } else {
+                cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsEditable | Qt::ItemIsSelectable);
+                cell->setTextAlignment(Qt::AlignCenter);
+            }
+            setItem(r, j, cell);
+        }
+    }
+    resize(kListWidth, fullHeight());
+}
+
+int ServoList::fullHeight() const {
+    return horizontalHeader()->height() + rowCount() * verticalHeader()->defaultSectionSize() + 2 * frameWidth();
+}
+
+void ServoList::commitEditing() {
+    if (state() != QAbstractItemView::EditingState) return;
+    // Leaving the cell hands the editor's text to it and closes the editor.
+    const QModelIndex cell = currentIndex();
+    setCurrentIndex(model()->index(cell.row(), 0));
+    setCurrentIndex(cell);
+}
+
+ServoLists::ServoLists(QWidget* parent, const QStringList& rowCaptions, ServoList::Cells cells, int captionWidth,
+                       int rowHeight, int left, int top, int gap) {
+    int y = top;
+    for (int k = 0; k < 4; ++k) {
+        mLists[size_t(k)] = new ServoList(k, rowCaptions, cells, captionWidth, rowHeight, parent);
+        mLists[size_t(k)]->move(left, y);
+        y += mLists[size_t(k)]->fullHeight() + gap;
+    }
+}
+
+QTableWidgetItem* ServoLists::item(int row, int channel) const {
+    return mLists[size_t(channel / 6)]->item(row, channel % 6 + 1);
+}
+
+QString ServoLists::text(int row, int channel) const { return item(row, channel)->text(); }
+void ServoLists::setText(int row, int channel, const QString& text) { item(row, channel)->setText(text); }
+bool ServoLists::checked(int row, int channel) const { return item(row, channel)->checkState() == Qt::Checked; }
+void ServoLists::setChecked(int row, int channel, bool on) {
+    item(row, channel)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+}
+
+void ServoLists::select(int row, int channel) {
+    if (channel < 0 || channel >= 24) return;
+    ServoList* list = mLists[size_t(channel / 6)];
+    list->setCurrentCell(row, channel % 6 + 1);
+    list->setFocus();
+}
+
+void ServoLists::commitEditing() {
+    for (ServoList* list : mLists) list->commitEditing();
+}
+
+int ServoLists::bottom() const { return mLists[3]->geometry().bottom() + 1; }
+
+}  // namespace prefswindow
