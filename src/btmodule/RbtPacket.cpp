@@ -42,6 +42,28 @@ RbtRequestCode CreateRequestCode(const RbtCmdClass* cmd, const QString& packetDa
     return r;
 }
 
+RbtCleanedPacketData RbtFilterPacketData(const QString& text, int caret) {
+    RbtCleanedPacketData r;
+    r.caret = caret;
+    r.text.reserve(text.size());
+    const auto isHex = [](QChar c) { return c.isDigit() || (c.toUpper() >= u'A' && c.toUpper() <= u'F'); };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const QChar next = i + 1 < text.size() ? text[i + 1].toLower() : QChar();
+        const bool prefix = (c == u'0' && next == u'x') || (c == u'&' && next == u'h');
+        if (prefix) {
+            r.text += c;
+            r.text += text[++i];
+        } else if (c.unicode() < 128 && (isHex(c) || c == u' ')) {
+            r.text += c;
+        } else {
+            r.corrected = true;
+            if (i < caret) --r.caret;
+        }
+    }
+    return r;
+}
+
 RbtRequestBytes RbtRequestTextToBytes(const QString& requestText) {
     RbtRequestBytes r;
     const QString cleaned = RbtCleanHex(requestText);

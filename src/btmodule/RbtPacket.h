@@ -30,6 +30,16 @@ struct RbtRequestCode {
 };
 RbtRequestCode CreateRequestCode(const RbtCmdClass* cmd, const QString& packetData);
 
+// The packet-data field keeps hex digits, blanks and the prefixes "0x" and
+// "&h"; anything else typed or pasted is taken out again (with a beep, by
+// the caller). The caret stays between the same characters.
+struct RbtCleanedPacketData {
+    QString text;
+    int caret = 0;
+    bool corrected = false;
+};
+RbtCleanedPacketData RbtFilterPacketData(const QString& text, int caret);
+
 // The request text as it is sent: the cleaned text lists the row, the bytes
 // go to the terminal. No bytes means nothing is sent or listed.
 struct RbtRequestBytes {

@@ -1,5 +1,8 @@
 #include "app/gui/PaletteWiring.h"
 
+#include "btmodule/RbtModule.h"
+#include "btmodule/gui/RbtTermWindow.h"
+
 #include "codewindow/document/gui/CodeWindow.h"
 #include "codewindow/document/gui/CodeWindowRegistry.h"
 #include "codewindow/editing/ServoLink.h"
@@ -67,6 +70,11 @@ void InstallTerminal(App& app) {
     tools.showControllerTest = [] { TestWindow::ShowWindow(); };
     tools.showModemPanel = [](terminal::TerminalCore& t) { terminal::BlueSMiRFWindow::ShowFor(t); };
     tools.showConverter = [] { terminal::BinDecHexWin::ShowWindow(); };
+    // The terminal asks only while it has no module window of its own.
+    tools.showRbt = [](terminal::TerminalCore& t) {
+        btmodule::RbtCmdLoad2();
+        btmodule::RbtTermWindow::ShowRbtTermWindow(t);
+    };
     app.registerTool(QStringLiteral("ControllerTerminal"), [] { terminal::TerminalWindow::OpenNew(); });
 }
 

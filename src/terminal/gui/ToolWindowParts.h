@@ -1,15 +1,14 @@
 #pragma once
 // What the modem panel and the byte converter share: a window of fixed size
-// under its menu bar, and one-line fields whose context menu is the menu
-// bar's Edit menu, its items acting on the window's focused field as the
-// same items from the menu bar do.
-#include <QSet>
+// under its menu bar, and (from the application's parts) fields whose
+// context menu is the menu bar's Edit menu.
 #include <QSize>
 #include <QString>
 
+#include "app/gui/EditMenuFields.h"
+
 class KV7MenuBar;
 class MenuTarget;
-class QLineEdit;
 class QWidget;
 
 namespace terminal {
@@ -19,10 +18,5 @@ namespace terminal {
 // the widget returned, where the form goes.
 QWidget* FixedToolWindow(QWidget* window, MenuTarget* target, const QString& title, QSize content,
                          KV7MenuBar** bar);
-
-void UseEditMenuAsContextMenu(QLineEdit* field, KV7MenuBar* bar);
-// For a window's MenuTarget: the Edit items it can carry out now, and doing one.
-void FieldEditItems(const QWidget* window, QSet<QString>& enabled);
-bool FieldEditAction(const QWidget* window, const QString& name);
 
 }  // namespace terminal

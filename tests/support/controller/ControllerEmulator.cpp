@@ -6,6 +6,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -91,6 +92,13 @@ struct ControllerEmulator::State {
     int statusKind = 0;
     int statusIndex = 0;
     PortInputs ports;  // E0/E1/E2 answers
+
+    // RBT-001 module
+    bool rbt = false;
+    QByteArray rbtPacket;
+    QHash<int, QByteArray> rbtAnswers;
+    int rbtChunk = 0;
+    QList<QByteArray> rbtRequests;
 
     // modem
     bool escapeChunk = false;  // the bytes of this read are exactly "$$$"
@@ -245,11 +253,12 @@ void ControllerEmulator::run() {
                                   .arg(mS->hostCount);
         if (mMaster < 0) break;
         const bool pieces = mS->split || (mS->servoBus && mS->busPieces);
+        const int chunk = pieces ? 1 : mS->rbt && mS->rbtChunk > 0 ? mS->rbtChunk : int(reply.size());
         // The servo bus's extra bytes follow at once, before the host can
         // have sent its next command.
         const unsigned gapUs = mS->servoBus && mS->busPieces ? 100 : 2000;
         for (int i = 0; i < reply.size();) {
-            const int n = pieces ? 1 : static_cast<int>(reply.size());
+            const int n = std::min(chunk, static_cast<int>(reply.size()) - i);
             [[maybe_unused]] auto w = ::write(mMaster, reply.constData() + i, static_cast<size_t>(n));
             i += n;
             if (i < reply.size()) {
@@ -266,6 +275,7 @@ void ControllerEmulator::run() {
 // Returns the reply to send now (empty: the byte needs no reply yet).
 QByteArray ControllerEmulator::process(quint8 b, int baud, int) {
     State& s = *mS;
+    if (s.rbt) return rbtByte(b);
     if (s.servoBus) {
         s.busPieces = s.bus.inPieces();
         return s.bus.byte(b, s.channels);
@@ -277,6 +287,34 @@ QByteArray ControllerEmulator::process(quint8 b, int baud, int) {
                             .arg(baud)
                             .arg(s.expectedBaud);
     return controllerByte(b, baud);
+}
+
+// The module reads whole packets: 02, type, opcode, length (low byte first),
+// the header checksum, the data, 03. A request it accepts is answered with
+// its scripted bytes, or with a confirm of the same opcode and status 0.
+QByteArray ControllerEmulator::rbtByte(quint8 b) {
+    State& s = *mS;
+    if (s.rbtPacket.isEmpty() && b != 0x02) {
+        s.violations << QStringLiteral("%1 outside a module packet").arg(hexBytes(one(b)));
+        return {};
+    }
+    s.rbtPacket += static_cast<char>(b);
+    const QByteArray& p = s.rbtPacket;
+    if (p.size() < 7) return {};
+    const int n = quint8(p[3]) | quint8(p[4]) << 8;
+    if (p.size() < n + 7) return {};
+    const QByteArray packet = p;
+    s.rbtPacket.clear();
+    const int sum = (quint8(packet[1]) + quint8(packet[2]) + quint8(packet[3]) + quint8(packet[4])) & 0xFF;
+    if (quint8(packet[5]) != sum || packet.back() != 0x03) {
+        s.violations << QStringLiteral("module packet with a wrong checksum or end byte: %1").arg(hexBytes(packet));
+        return {};
+    }
+    s.rbtRequests << packet;
+    const int opcode = quint8(packet[2]);
+    if (s.rbtAnswers.contains(opcode)) return s.rbtAnswers.value(opcode);
+    return QByteArray::fromHex("0243") + one(opcode) + QByteArray::fromHex("0100") + one(0x43 + opcode + 1) +
+           QByteArray::fromHex("0003");
 }
 
 QByteArray ControllerEmulator::modemByte(quint8 b) {
@@ -497,6 +535,20 @@ void ControllerEmulator::setBlockAnswer(BlockAnswer a, quint8 constant) {
 }
 void ControllerEmulator::setModemLineEnd(const QByteArray& end) { std::lock_guard l(mMutex); mS->modemEnd = end; }
 void ControllerEmulator::setPaced(bool p) { std::lock_guard l(mMutex); mS->paced = p; }
+void ControllerEmulator::setRbtModule(bool on) {
+    std::lock_guard l(mMutex);
+    mS->rbt = on;
+    mS->rbtPacket.clear();
+}
+void ControllerEmulator::setRbtAnswer(int opcode, const QByteArray& bytes) {
+    std::lock_guard l(mMutex);
+    mS->rbtAnswers.insert(opcode & 0xFF, bytes);
+}
+void ControllerEmulator::setRbtChunkSize(int bytes) { std::lock_guard l(mMutex); mS->rbtChunk = bytes; }
+QList<QByteArray> ControllerEmulator::rbtRequests() const {
+    std::lock_guard l(mMutex);
+    return mS->rbtRequests;
+}
 void ControllerEmulator::setPassive(bool p) { std::lock_guard l(mMutex); mS->passive = p; }
 void ControllerEmulator::setSplitReplies(bool split) { std::lock_guard l(mMutex); mS->split = split; }
 void ControllerEmulator::setFailure(Failure f, int count) {

@@ -24,7 +24,7 @@
 // previous one, a byte at the wrong rate, a malformed command.
 //
 // It can pace itself at the real line rate (10 bit times per byte), play the
-// BlueSMiRF modem ("$$$" command mode, "U,115K,N", "U,9600,N", "D", "---") or
+// RBT-001 Bluetooth module (request packets in, confirms out), the BlueSMiRF modem ("$$$" command mode, "U,115K,N", "U,9600,N", "D", "---") or
 // the wireless module in front of the controller, and fail on purpose: a
 // silent device, wrong replies, replies stopping after N bytes, slow replies,
 // a host byte or a reply lost on the line, and an unplugged device (the
@@ -98,6 +98,16 @@ public:
     // Sends every multi-byte reply one byte at a time, 2 ms apart, so that the
     // host reads it in pieces.
     void setSplitReplies(bool split);
+    // RBT-001 module mode: the host's bytes are request packets; one with a
+    // wrong checksum or end byte is a violation and gets no answer, any other
+    // is answered with the bytes scripted for its opcode (a confirm, and an
+    // indication behind it if wanted), by default a confirm with status 0.
+    void setRbtModule(bool on);
+    void setRbtAnswer(int opcode, const QByteArray& bytes);
+    // Answers are written in pieces of this many bytes, 2 ms apart (0: whole).
+    void setRbtChunkSize(int bytes);
+    // Every request packet the module accepted, in arrival order.
+    QList<QByteArray> rbtRequests() const;
     // Sends bytes from the device side, unasked.
     void inject(const QByteArray& bytes);
 
@@ -153,6 +163,7 @@ private:
     QByteArray controllerByte(quint8 b, int baud);
     QByteArray uploadOrOtherByte(quint8 b, int baud);
     QByteArray modemByte(quint8 b);
+    QByteArray rbtByte(quint8 b);
     int readBaud() const;
 
     std::unique_ptr<State> mS;
