@@ -10,6 +10,7 @@
 #include "model3d/Robo3DPrefsHook.h"
 #include "platform/SpecialFolders.h"
 #include "prefswindow/PrefsSession.h"
+#include "prefswindow/PrefsTestHome.h"
 #include "servosetup/KV7ZeroPreferClass.h"
 
 using namespace prefswindow;
@@ -19,35 +20,12 @@ namespace {
 
 class PrefsSessionTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(mHome.isValid());
-        SpecialFolders::setOverride(SpecialFolders::Preferences, mHome.path());
-        robo3D::ForgetModel3DPreferSession();
-        robo3D::InstallPrefsHook();
-        dazaRorirUtil::gPref = std::make_unique<dazaRorirUtil::PreferClass>();
-        robo3D::ReadModel3DPrefer();
-        dazaRorirUtil::gZeroPref = std::make_unique<servosetup::KV7ZeroPreferClass>();
-        SnapPoseModule::WritePrefer();
-        for (int t = 0; t < kTypes; ++t) dazaRorirUtil::InitMotorName(t);
-    }
-    void TearDown() override {
-        SpecialFolders::clearOverrides();
-        robo3D::ForgetModel3DPreferSession();
-    }
-    QStringList files() const {
-        return {dazaRorirUtil::Pref().mFile, robo3D::Model3DFolder() + "/" + robo3D::kModel3DFileName,
-                SnapPoseModule::gSnapPrefer, dazaRorirUtil::gZeroPref->mFile};
-    }
-    static QByteArray bytes(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
-    QList<QByteArray> snapshot() const {
-        QList<QByteArray> all;
-        for (const QString& f : files()) all << bytes(f);
-        return all;
-    }
-    QTemporaryDir mHome;
+    void SetUp() override { mHome.SetUp(); }
+    void TearDown() override { mHome.TearDown(); }
+    static QStringList files() { return prefstest::PrefsTestHome::Files(); }
+    static QByteArray bytes(const QString& path) { return prefstest::PrefsTestHome::Bytes(path); }
+    static QList<QByteArray> snapshot() { return prefstest::PrefsTestHome::Snapshot(); }
+    prefstest::PrefsTestHome mHome;
 };
 
 TEST_F(PrefsSessionTest, CancelAfterEditingTwoTypesRestoresEveryTableNameAndDerivedValue) {

@@ -16,6 +16,7 @@
 #include "prefswindow/gui/DirectionLimitPages.h"
 #include "prefswindow/gui/MotorInformationPage.h"
 #include "prefswindow/gui/PreferencesWindow.h"
+#include "prefswindow/gui/PrefsWindowFixture.h"
 #include "prefswindow/gui/SimulationPage.h"
 #include "prefswindow/gui/ZeroPointPage.h"
 #include "servosetup/KV7ZeroPreferClass.h"
@@ -44,38 +45,13 @@ namespace {
 
 const QString kDefaultAngles = "100 76 145 93 100 100 / 100 30 80 100 100 100 / 100 30 80 100 100 100 / 100 76 145 93 100 100";
 
-class PagesTest : public ::testing::Test {
+class PagesTest : public prefstest::PrefsWindowFixture {
 protected:
-    static void SetUpTestSuite() {
-        app = new App;
-        InstallProgramParts(*app);
-    }
     void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        SpecialFolders::setOverride(SpecialFolders::Preferences, home.path());
-        robo3D::ForgetModel3DPreferSession();
-        robo3D::InstallPrefsHook();
-        dazaRorirUtil::gPref = std::make_unique<dazaRorirUtil::PreferClass>();
-        robo3D::ReadModel3DPrefer();
-        dazaRorirUtil::gZeroPref = std::make_unique<servosetup::KV7ZeroPreferClass>();
+        PrefsWindowFixture::SetUp();
         servosetup::ZeroPictures::instance().LoadAll(*dazaRorirUtil::gZeroPref);
-        SnapPoseModule::WritePrefer();
-        for (int t = 0; t < kTypes; ++t) dazaRorirUtil::InitMotorName(t);
-        platform::recordingUiSink().reset();
     }
-    void TearDown() override {
-        win.reset();
-        SpecialFolders::clearOverrides();
-        robo3D::ForgetModel3DPreferSession();
-    }
-    PreferencesWindow& open() {
-        win = std::make_unique<PreferencesWindow>();
-        win->Prepare();
-        win->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(win.get()));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return win->InitialSettingFinished(); }, 2000));
-        return *win;
-    }
+    PreferencesWindow& open() { return PrefsWindowFixture::open(true); }
     template <class Page>
     Page& page(int row) {
         win->SelLb[1]->setCurrentRow(row);
@@ -100,9 +76,6 @@ protected:
         win->grab().save(QStringLiteral(KV7_TEST_OUTPUT "/") + name);
     }
 
-    static inline App* app = nullptr;
-    QTemporaryDir home;
-    std::unique_ptr<PreferencesWindow> win;
 };
 
 TEST_F(PagesTest, EachPageShowsItsListsAndControlsAndIsPhotographed) {
@@ -300,16 +273,8 @@ TEST_F(PagesTest, OkAfterVisitingEveryTypeWithoutEditsLeavesTheFilesByteIdentica
     dazaRorirUtil::gZeroPref->mZeroPose[3][5] = 300;
     robo3D::gDefaultName[0][4] = " spaced  ";
     ASSERT_TRUE(PrefsSession::SaveAll().isEmpty());
-    const QStringList files{dazaRorirUtil::Pref().mFile, robo3D::Model3DFolder() + "/" + robo3D::kModel3DFileName,
-                            SnapPoseModule::gSnapPrefer, dazaRorirUtil::gZeroPref->mFile};
-    auto read = [&] {
-        QList<QByteArray> all;
-        for (const QString& f : files) {
-            QFile file(f);
-            all << (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>"));
-        }
-        return all;
-    };
+    const QStringList files = prefstest::PrefsTestHome::Files();
+    auto read = prefstest::PrefsTestHome::Snapshot;
     const auto before = read();
     PreferencesWindow& w = open();
     for (int t : {1, 2, 3, 0}) {

@@ -16,6 +16,7 @@
 #include "prefswindow/PrefsSession.h"
 #include "prefswindow/gui/MotorInformationPage.h"
 #include "prefswindow/gui/PreferencesWindow.h"
+#include "prefswindow/gui/PrefsWindowFixture.h"
 #include "prefswindow/gui/RobotNameWindow.h"
 #include "servosetup/KV7ZeroPreferClass.h"
 
@@ -65,48 +66,13 @@ void whenNamesDialogOpens(std::function<void(RobotNameWindow&)> step) {
     poll->start(10);
 }
 
-class PreferencesWindowTest : public ::testing::Test {
+class PreferencesWindowTest : public prefstest::PrefsWindowFixture {
 protected:
-    static void SetUpTestSuite() {
-        app = new App;
-        InstallProgramParts(*app);
-    }
-    void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        SpecialFolders::setOverride(SpecialFolders::Preferences, home.path());
-        robo3D::ForgetModel3DPreferSession();
-        robo3D::InstallPrefsHook();
-        dazaRorirUtil::gPref = std::make_unique<dazaRorirUtil::PreferClass>();
-        robo3D::ReadModel3DPrefer();
-        dazaRorirUtil::gZeroPref = std::make_unique<servosetup::KV7ZeroPreferClass>();
-        SnapPoseModule::WritePrefer();
-        for (int t = 0; t < kTypes; ++t) dazaRorirUtil::InitMotorName(t);
-        platform::recordingUiSink().reset();
-    }
-    void TearDown() override {
-        win.reset();
-        SpecialFolders::clearOverrides();
-        robo3D::ForgetModel3DPreferSession();
-    }
-    PreferencesWindow& open() {
-        win = std::make_unique<PreferencesWindow>();
-        win->Prepare();
-        win->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(win.get()));
-        return *win;
-    }
-    bool ready() {
-        return QTest::qWaitFor([&] { return win->InitialSettingFinished(); }, 2000);
-    }
     QStringList rows(QComboBox* c) {
         QStringList r;
         for (int i = 0; i < c->count(); ++i) r << c->itemText(i);
         return r;
     }
-
-    static inline App* app = nullptr;
-    QTemporaryDir home;
-    std::unique_ptr<PreferencesWindow> win;
 };
 
 TEST_F(PreferencesWindowTest, OpeningShowsTheEditorTextPageAndTheTickPutsThePopupOnTheFirstType) {
