@@ -272,6 +272,9 @@ TEST_F(PagesTest, OkAfterVisitingEveryTypeWithoutEditsLeavesTheFilesByteIdentica
     robo3D::gAccPitch[2][0] = 9;
     dazaRorirUtil::gZeroPref->mZeroPose[3][5] = 300;
     robo3D::gDefaultName[0][4] = " spaced  ";
+    dazaRorirUtil::Pref().mSrcTextFont = QStringLiteral("NoSuchFont");
+    dazaRorirUtil::Pref().mSrcTextSize = 17;
+    robo3D::gAngleUnit = 20.5;
     ASSERT_TRUE(PrefsSession::SaveAll().isEmpty());
     const QStringList files = prefstest::PrefsTestHome::Files();
     auto read = prefstest::PrefsTestHome::Snapshot;
