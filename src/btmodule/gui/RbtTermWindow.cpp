@@ -79,6 +79,9 @@ RbtTermWindow::RbtTermWindow() {
     showRequests();
 }
 
+// The controls go before the lists they show and the handlers they call.
+RbtTermWindow::~RbtTermWindow() { delete mForm; }
+
 void RbtTermWindow::connectControls() {
     connect(OpcodePM, &QComboBox::currentIndexChanged, this, &RbtTermWindow::OpcodePM_Change);
     connect(PakectDataEF, &QPlainTextEdit::textChanged, this, &RbtTermWindow::PakectDataEF_TextChange);

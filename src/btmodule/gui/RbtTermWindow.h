@@ -35,6 +35,7 @@ public:
     // Links the one window to `tw` (a window linked elsewhere leaves that
     // terminal) and shows it.
     static RbtTermWindow* ShowRbtTermWindow(terminal::TerminalCore& tw);
+    ~RbtTermWindow() override;
 
     // --- the composer ---
     void OpcodePM_Change(int row);
