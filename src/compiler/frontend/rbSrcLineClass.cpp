@@ -113,8 +113,63 @@ qsizetype IndexOutsideQuotes(const QString& text, QStringView what) {
     return -1;
 }
 
+namespace {
+// The signs a statement's words are set apart from.
+bool isSetApartSign(char16_t c) {
+    switch (c) {
+    case u',': case u'+': case u'-': case u'*': case u'/': case u'%': case u'<': case u'>': case u'=': return true;
+    default: return false;
+    }
+}
+
+// The signs < and > written together again after they were set apart.
+void joinComparisons(QString& s) {
+    static const std::pair<QString, QString> joins[] = {
+        {QStringLiteral(" < < "), QStringLiteral(" << ")}, {QStringLiteral(" > > "), QStringLiteral(" >> ")},
+        {QStringLiteral(" < > "), QStringLiteral(" <> ")}, {QStringLiteral(" > = "), QStringLiteral(" >= ")},
+        {QStringLiteral(" < = "), QStringLiteral(" <= ")}, {QStringLiteral(" = < "), QStringLiteral(" <= ")},
+        {QStringLiteral(" = > "), QStringLiteral(" >= ")},
+    };
+    if (!s.contains(QLatin1Char('<')) && !s.contains(QLatin1Char('>'))) return;
+    lineText::CharMask mask(s);
+    for (const auto& [what, with] : joins) replaceAll(s, mask, what, with);
+}
+
+// DataLineAdjust in one walk, for a text without quotes (whose contents stay
+// as written) and without the letters MOD (which become % only where blanks
+// stood around them before the signs were set apart): every sign gets a blank
+// on each side, a tab is a blank, and a run of blanks is one.
+bool adjustPlainLine(const QString& text, QString& out) {
+    if (text.contains(kQuote) || lineText::Find(text, u"MOD", 0, true) >= 0) return false;
+    out = QString(3 * text.size() + 1, Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    qsizetype k = 0;
+    const auto blank = [&] {
+        if (k == 0 || o[k - 1] != u' ') o[k++] = u' ';
+    };
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (isSetApartSign(c)) {
+            blank();
+            o[k++] = c;
+            blank();
+        } else if (c == u' ' || c == u'\t') {
+            blank();
+        } else {
+            o[k++] = c;
+        }
+    }
+    out.truncate(k);
+    joinComparisons(out);
+    out += QLatin1Char(' ');
+    return true;
+}
+}  // namespace
+
 QString rbSrcLineClass::DataLineAdjust(const QString& text) {
-    QString s = text;
+    QString s;
+    if (adjustPlainLine(text, s)) return s;
+    s = text;
     const QStringList fields = s.contains(kQuote) ? s.split(kQuote) : QStringList();
     const qsizetype n = fields.size();
     QStringList quoted;  // quoted text i stored at index i
@@ -135,15 +190,8 @@ QString rbSrcLineClass::DataLineAdjust(const QString& text) {
     replaceAll(s, mask, u" MOD ", u" % ");
     lineText::SetApart(s, u"<>=", blank);
     s.replace(TextUtilModule::gTAB.at(0), blank);
-    mask.add(s);
     CollapseBlanks(s);
-    static const std::pair<QString, QString> joins[] = {
-        {QStringLiteral(" < < "), QStringLiteral(" << ")}, {QStringLiteral(" > > "), QStringLiteral(" >> ")},
-        {QStringLiteral(" < > "), QStringLiteral(" <> ")}, {QStringLiteral(" > = "), QStringLiteral(" >= ")},
-        {QStringLiteral(" < = "), QStringLiteral(" <= ")}, {QStringLiteral(" = < "), QStringLiteral(" <= ")},
-        {QStringLiteral(" = > "), QStringLiteral(" >= ")},
-    };
-    for (const auto& [what, with] : joins) replaceAll(s, mask, what, with);
+    joinComparisons(s);
     if (protect) {
         for (qsizetype i = 2; i <= n; i += 2) {
             replaceFirst(s, kQuote + QStringLiteral("Quat%1").arg(i, 8, 10, QLatin1Char('0')) + kQuote,
