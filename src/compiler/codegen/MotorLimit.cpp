@@ -50,13 +50,14 @@ rbMotorLimitClass::Verdict rbMotorLimitClass::Check(const QString& text, QString
         const int m = first + k;
         const int angle = codegen::LeadingInt(fields.value(valueField + k));
         if (angle == 0) continue;
-        const QString prefix = QStringLiteral("Motor#") + QString::number(m) + kLimitAngleError();
+        // Made only for a report: every angle of every MOVE passes here.
+        const auto prefix = [m] { return QStringLiteral("Motor#") + QString::number(m) + kLimitAngleError(); };
         if (angle < kServoHardMin || angle > kServoHardMax) {
-            message = prefix;
+            message = prefix();
             return Verdict::HardRange;
         }
         if (m < kMotors && (angle < mMin[static_cast<size_t>(m)] || angle > mMax[static_cast<size_t>(m)])) {
-            message = prefix + rbDataClass::kCmpCaution();
+            message = prefix() + rbDataClass::kCmpCaution();
             return Verdict::Caution;
         }
     }

@@ -281,18 +281,32 @@ void rbSrcLineClass::SetElement() {
     const QChar cr = kCR.at(0);
     lineText::CharMask mask(s);
     for (const auto& [what, with] : cuts) replaceAll(s, mask, what, with);
-    lineText::SetApart(s, u"+-*/%", cr);
-    for (const auto& [what, with] : wordOperators) replaceAll(s, mask, what, with);
-    lineText::SetApart(s, u"<>=", cr);
-    mask.add(s);
-    for (int k = 0; k < 2; ++k) replaceAll(s, mask, u"\r\r", kCR);
-    static const std::pair<QString, QString> joins[] = {
-        {QStringLiteral("<\r<"), QStringLiteral("<<")}, {QStringLiteral(">\r>"), QStringLiteral(">>")},
-        {QStringLiteral("<\r>"), QStringLiteral("<>")}, {QStringLiteral(">\r="), QStringLiteral(">=")},
-        {QStringLiteral("<\r="), QStringLiteral("<=")}, {QStringLiteral("=\r<"), QStringLiteral("<=")},
-        {QStringLiteral("=\r>"), QStringLiteral(">=")},
-    };
-    for (const auto& [what, with] : joins) replaceAll(s, mask, what, with);
+    // Without a word operator both sets of signs are set apart in one walk:
+    // the marks put around one sign never touch another.
+    bool wordOperator = false;
+    for (const auto& [what, with] : wordOperators)
+        if (mask.mayHold(what) && lineText::Find(s, what, 0, true) >= 0) wordOperator = true;
+    if (wordOperator) {
+        lineText::SetApart(s, u"+-*/%", cr);
+        for (const auto& [what, with] : wordOperators) replaceAll(s, mask, what, with);
+        lineText::SetApart(s, u"<>=", cr);
+    } else {
+        lineText::SetApart(s, u"+-*/%<>=", cr);
+    }
+    // The tokens are the texts between the marks, however many stand
+    // together; only the joins of < and > need the marks between two signs
+    // to be one.
+    if (s.contains(QLatin1Char('<')) || s.contains(QLatin1Char('>'))) {
+        mask.add(s);
+        for (int k = 0; k < 2; ++k) replaceAll(s, mask, u"\r\r", kCR);
+        static const std::pair<QString, QString> joins[] = {
+            {QStringLiteral("<\r<"), QStringLiteral("<<")}, {QStringLiteral(">\r>"), QStringLiteral(">>")},
+            {QStringLiteral("<\r>"), QStringLiteral("<>")}, {QStringLiteral(">\r="), QStringLiteral(">=")},
+            {QStringLiteral("<\r="), QStringLiteral("<=")}, {QStringLiteral("=\r<"), QStringLiteral("<=")},
+            {QStringLiteral("=\r>"), QStringLiteral(">=")},
+        };
+        for (const auto& [what, with] : joins) replaceAll(s, mask, what, with);
+    }
     CollapseBlanks(s);
     replaceAll(s, mask, u" (", u"(");
     mElement.clear();
