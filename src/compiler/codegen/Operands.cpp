@@ -207,7 +207,9 @@ bool ReportWideConstant(rbDataClass& doc, const QString& text) {
 }
 
 QByteArray ElemUncheckedValue(rbDataClass& doc, const QString& text) {
-    ReportWideConstant(doc, text);
+    // Most such operands are small numbers, which need no range report.
+    double small = 0;
+    if (!(text.size() <= 5 && plainDigits(text, &small) && small <= 0xFFFF)) ReportWideConstant(doc, text);
     return ElemObjValue(doc, text);
 }
 

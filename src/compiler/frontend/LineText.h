@@ -18,6 +18,12 @@ bool ReplaceAll(QString& s, QStringView what, QStringView with, bool ignoreCase)
 // Whether text is the ASCII word, letters in any case (as QString::compare
 // with Qt::CaseInsensitive decides it).
 bool SameWord(QStringView text, const char* word);
+// The same for a word written in the code: a text of another length is
+// told apart before any letter is compared (a letter folds to one letter).
+template <size_t N>
+bool SameWordOf(QStringView text, const char (&word)[N]) {
+    return text.size() == qsizetype(N - 1) && SameWord(text, static_cast<const char*>(word));
+}
 
 // Which ASCII characters (letters folded) a text may hold, so that a search
 // for a word with a character the text lacks is skipped. After a replacement

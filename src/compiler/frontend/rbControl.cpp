@@ -8,7 +8,10 @@
 #include "compiler/codegen/CodeGen.h"
 
 namespace {
-bool is(const QString& text, const char* word) { return lineText::SameWord(text, word); }
+template <size_t N>
+bool is(const QString& text, const char (&word)[N]) {
+    return lineText::SameWordOf(text, word);
+}
 
 constexpr char kIF = char(mrc3024::op::IF);
 constexpr char kFOR = char(mrc3024::op::FOR);

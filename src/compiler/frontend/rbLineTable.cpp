@@ -184,7 +184,7 @@ bool rbDataClass::LineDataLine(int i) {
     if (t.isEmpty()) return true;
     rbSrcLineClass record(i, t);
     const QString& cmd = record.mCmd;
-    if (lineText::SameWord(cmd, "DIM")) {
+    if (lineText::SameWordOf(cmd, "DIM")) {
         if (!record.mExtraText.isEmpty()) SrcError(kOneStatementPerLine(), i);
         const QString as = QStringLiteral(" As ");
         const QString& param = record.mParam;
@@ -199,7 +199,7 @@ bool rbDataClass::LineDataLine(int i) {
         mDimIndexValid = false;
         return true;
     }
-    if (lineText::SameWord(cmd, "CONST")) {
+    if (lineText::SameWordOf(cmd, "CONST")) {
         if (!record.mExtraText.isEmpty()) SrcError(kOneStatementPerLine(), i);
         rbConstClass c(record.mParam, i);
         if (c.mError) {
@@ -213,7 +213,7 @@ bool rbDataClass::LineDataLine(int i) {
         mCONST.push_back(std::move(c));
         return true;
     }
-    if (lineText::SameWord(cmd, "IF")) {
+    if (lineText::SameWordOf(cmd, "IF")) {
         std::unique_ptr<rbSrcLineClass> statement = record.CheckIFTHEN();
         AppendLine(std::move(record));
         if (statement) {

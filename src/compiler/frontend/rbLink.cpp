@@ -8,7 +8,10 @@
 #include "compiler/codegen/CodeGen.h"
 
 namespace {
-bool is(const QString& text, const char* word) { return lineText::SameWord(text, word); }
+template <size_t N>
+bool is(const QString& text, const char (&word)[N]) {
+    return lineText::SameWordOf(text, word);
+}
 
 // Writes a 16-bit address over the two bytes at 1-based position p; a code
 // too short to hold them is left alone rather than extended.

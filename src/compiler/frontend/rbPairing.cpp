@@ -5,7 +5,10 @@
 
 namespace {
 constexpr auto CI = Qt::CaseInsensitive;
-bool is(const QString& cmd, const char* word) { return lineText::SameWord(cmd, word); }
+template <size_t N>
+bool is(const QString& text, const char (&word)[N]) {
+    return lineText::SameWordOf(text, word);
+}
 }  // namespace
 
 void rbDataClass::FlowBegin() {
