@@ -50,7 +50,10 @@ const StatementInfo* findStatement(const QString& word) {
     return nullptr;
 }
 
-bool is(const StatementInfo& s, const char* keyword) { return s.keyword == keyword; }
+template <size_t N>
+bool is(const StatementInfo& s, const char (&keyword)[N]) {
+    return s.keyword == std::string_view(keyword, N - 1);
+}
 
 QString firstWord(const QString& text) { return text.trimmed().section(QLatin1Char(' '), 0, 0); }
 

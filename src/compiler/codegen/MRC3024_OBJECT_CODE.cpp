@@ -33,7 +33,8 @@ QString kLcdCannotShow() { return KV7_TEXT("MRC3024_OBJECT_CODE.kLcdCannotShow",
 
 QByteArray Operator_Arithmetic(const QString& text) {
     for (const auto& o : kOperators)
-        if (text == QLatin1String(o.text.data(), static_cast<qsizetype>(o.text.size())))
+        if (text.size() == static_cast<qsizetype>(o.text.size()) &&
+            text == QLatin1String(o.text.data(), static_cast<qsizetype>(o.text.size())))
             return QByteArray(1, static_cast<char>(o.code));
     return {};
 }
