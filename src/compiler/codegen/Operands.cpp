@@ -88,7 +88,8 @@ OperandReport classify(rbDataClass& doc, const QString& raw, QByteArray* out, do
         const rbDimClass& v = doc.mDIM[i];
         const QString name = v.GetName();
         if (name.isEmpty()) continue;
-        if (text.compare(name, Qt::CaseInsensitive) == 0) {
+        // Letters fold one to one, so only a text of the name's length can be it.
+        if (text.size() == name.size() && text.compare(name, Qt::CaseInsensitive) == 0) {
             r.kind = OperandKind::Variable;
             if (out) *out = v.ObjctValue();
             return r;

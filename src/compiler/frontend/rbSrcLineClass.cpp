@@ -237,11 +237,16 @@ rbSrcLineClass::rbSrcLineClass(int num, const QString& text) {
 }
 
 void rbSrcLineClass::SetCmdParam() {
-    const qsizetype blank = mData.indexOf(QLatin1Char(' '));
-    mCmd = blank < 0 ? mData : mData.left(blank);
+    const QStringView data(mData);
+    const qsizetype blank = data.indexOf(QLatin1Char(' '));
+    const QStringView word = blank < 0 ? data : data.left(blank);
     // The first occurrence of the command word is the one it was taken from.
-    mParam = QStringView(mData).mid(mCmd.size()).trimmed().toString();
-    mCmd = mCmd.trimmed();
+    const QStringView param = data.mid(word.size()).trimmed();
+    const QStringView cmd = word.trimmed();
+    // Every pass that reads a line asks again; most lines are unchanged by
+    // then, and their texts are kept rather than made anew.
+    if (mCmd != cmd) mCmd = cmd.toString();
+    if (mParam != param) mParam = param.toString();
 }
 
 std::unique_ptr<rbSrcLineClass> rbSrcLineClass::CheckIFTHEN() {
