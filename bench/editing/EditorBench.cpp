@@ -10,12 +10,16 @@
 #include <QPlainTextEdit>
 #include <benchmark/benchmark.h>
 
+// Both editors are shown and paint their first page, since the colouring
+// editor colours a line when it is first shown.
 static void BM_OpenAndColour(benchmark::State& state) {
     const QString text = SampleSource(int(state.range(0)));
     editing::SourceEditor editor;
     editor.resize(800, 600);
+    editor.show();
     for (auto _ : state) {
         editor.setSourceText(text);
+        editor.viewport()->repaint();
         benchmark::DoNotOptimize(editor.lineCount());
     }
 }
@@ -28,8 +32,10 @@ static void BM_PlainLoad(benchmark::State& state) {
     text.replace(u'\r', u'\n');
     QPlainTextEdit editor;
     editor.resize(800, 600);
+    editor.show();
     for (auto _ : state) {
         editor.setPlainText(text);
+        editor.viewport()->repaint();
         benchmark::DoNotOptimize(editor.blockCount());
     }
 }

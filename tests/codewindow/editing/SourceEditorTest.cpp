@@ -70,6 +70,35 @@ TEST_F(EditorTest, ColouringLeavesDocumentUnmodifiedAndUndoFree) {
     EXPECT_EQ(editor.appliedColour(offsetOf("BEEP")), p.of(ColorKey::Notice));
 }
 
+TEST(SourceEditorOpening, ALineIsColouredWhenFirstShownOrRead) {
+    SourceEditor editor;
+    editor.resize(640, 420);
+    QStringList lines;
+    for (int i = 0; i < 2000; ++i) lines << QStringLiteral("\tMOVE G6A,100,76,145,93,100,100");
+    editor.setSourceText(lines.join(u'\r'));
+    const auto coloured = [&](int line) {
+        return !editor.document()->findBlockByNumber(line).layout()->formats().isEmpty();
+    };
+    EXPECT_FALSE(coloured(0));
+    editor.show();
+    QTest::qWait(50);
+    EXPECT_TRUE(coloured(0)) << "a shown line";
+    EXPECT_FALSE(coloured(1500)) << "a line not shown yet";
+    editor.setFirstVisibleLine(1500);
+    editor.viewport()->repaint();
+    EXPECT_TRUE(coloured(1500)) << "a line scrolled into view";
+    // The styled copy reads every line's colours, shown or not.
+    QTextDocument copy;
+    editor.copyStyledText(copy);
+    const QTextBlock last = copy.findBlockByNumber(1999);
+    ASSERT_TRUE(last.isValid());
+    quint32 moveColour = 0;
+    for (auto it = last.begin(); !it.atEnd(); ++it)
+        if (it.fragment().text().startsWith(u"MOVE")) moveColour = it.fragment().charFormat().foreground().color().rgb() & 0xFFFFFF;
+    EXPECT_EQ(moveColour, editor.syntaxPalette().of(ColorKey::Keyword));
+    EXPECT_TRUE(coloured(1999));
+}
+
 TEST_F(EditorTest, ScreenshotOfColouredSample) {
     editor.show();
     QTest::qWait(50);

@@ -29,6 +29,8 @@ constexpr int kColourIdleMs = 500;
 constexpr int kPassTickMs = 500;
 constexpr int kMarkerTickMs = 2;
 constexpr int kTagHideMs = 3000;
+// The state of a block whose text was set and that has not been coloured yet.
+constexpr int kWaitingForColours = 1;
 // A drain tick colours queued lines for at most this long, then lets typing,
 // timers and painting run before the next tick.
 constexpr qint64 kDrainBudgetNs = 4'000'000;
@@ -173,7 +175,9 @@ void SourceEditor::setSourceText(const QString& t) {
     mSettingText = false;
     mQueue.clear();
     mUndo.clear();
-    colourAll();
+    // A line is coloured when it is first shown or read: opening a long file
+    // then costs little more than loading its text.
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) b.setUserState(kWaitingForColours);
     makeMarkerList();
     // The loaded text is snapshotted after the usual pause, so the first
     // burst of typing after opening can be undone.
@@ -184,12 +188,37 @@ void SourceEditor::setSourceText(const QString& t) {
 
 // --- colouring ---------------------------------------------------------------------
 
-void SourceEditor::applyColours(const QTextBlock& block) {
+void SourceEditor::applyColours(const QTextBlock& block) const {
     const QList<ColorRun> runs = ClassifyLine(block.text());
     QList<QTextLayout::FormatRange> ranges;
     ranges.reserve(runs.size());
     for (const ColorRun& r : runs) ranges.append({r.start, r.length, mFormats[size_t(r.key)]});
     block.layout()->setFormats(ranges);
+    QTextBlock(block).setUserState(-1);
+}
+
+void SourceEditor::colourWaiting(QTextBlock from, const QTextBlock& to) const {
+    int first = -1, end = -1;
+    for (; from.isValid() && from.blockNumber() <= to.blockNumber(); from = from.next()) {
+        if (from.userState() != kWaitingForColours) continue;
+        applyColours(from);
+        if (first < 0) first = from.position();
+        end = from.position() + from.length();
+    }
+    // As after any colouring: the layout takes the change in (the colours
+    // change no sizes), and no later edit reports these lines as changed.
+    if (first >= 0) document()->markContentsDirty(first, end - first);
+}
+
+void SourceEditor::paintEvent(QPaintEvent* e) {
+    QTextBlock last = firstVisibleBlock();
+    const qreal bottom = viewport()->rect().bottom();
+    for (QTextBlock b = last; b.isValid(); b = b.next()) {
+        last = b;
+        if (blockBoundingGeometry(b).translated(contentOffset()).top() > bottom) break;
+    }
+    colourWaiting(firstVisibleBlock(), last);
+    QPlainTextEdit::paintEvent(e);
 }
 
 void SourceEditor::colourLine(int line) {
@@ -206,6 +235,7 @@ void SourceEditor::colourAll() {
 }
 
 void SourceEditor::copyStyledText(QTextDocument& into) const {
+    colourWaiting(document()->begin(), document()->lastBlock());
     into.setPlainText(toPlainText());
     QTextCursor c(&into);
     QTextBlock to = into.begin();
@@ -224,6 +254,7 @@ void SourceEditor::copyStyledText(QTextDocument& into) const {
 
 quint32 SourceEditor::appliedColour(int offset) const {
     const QTextBlock b = document()->findBlock(offset);
+    colourWaiting(b, b);
     const int rel = offset - b.position();
     for (const QTextLayout::FormatRange& r : b.layout()->formats())
         if (rel >= r.start && rel < r.start + r.length) return r.format.foreground().color().rgb() & 0xFFFFFF;

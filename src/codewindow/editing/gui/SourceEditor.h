@@ -206,6 +206,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
     bool event(QEvent* e) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
@@ -219,7 +220,10 @@ private:
     void showMotorHelpTag(const QString& name, int number, const QPoint& at, const QString& lineText);
     void hideHelpTag();
     void rebuildFormats();
-    void applyColours(const QTextBlock& block);
+    void applyColours(const QTextBlock& block) const;
+    // Colours the blocks of [from, to] that still wait for their first colours
+    // since the text was set (see setSourceText).
+    void colourWaiting(QTextBlock from, const QTextBlock& to) const;
     void jumpLabelAtCaret();
     void updateUndoButton();
     void reportServo(const QString& message);

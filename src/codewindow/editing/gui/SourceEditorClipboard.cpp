@@ -90,6 +90,7 @@ QString SourceEditor::selectionHtml() const {
     // Rebuilt from the colours the document shows, since a copy of the
     // document fragment would not carry the layout colours.
     const int start = selStart(), end = start + selLength();
+    colourWaiting(document()->findBlock(start), document()->findBlock(end));
     QList<StyleRun> runs;
     for (int p = start; p < end;) {
         const QTextBlock b = document()->findBlock(p);
