@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QAction>
 #include <QToolButton>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -111,6 +112,27 @@ TEST_F(TerminalWindowTest, ToolButtonsWithoutTheirWindowsBeep) {
     w.MrcUtilBB->click();
     terminal::TerminalTools::instance().showControllerTest = nullptr;
     EXPECT_TRUE(shown);
+}
+
+TEST_F(TerminalWindowTest, UtilityMenuItemOpensTheModuleTerminalAsTheButtonDoes) {
+    TerminalWindow& w = *window;
+    ASSERT_NE(w.UtilityRBT001, nullptr);
+    EXPECT_EQ(w.UtilityRBT001->text(), QStringLiteral("RBT-001"));
+    EXPECT_TRUE(w.UtilityRBT001->isEnabled());
+    w.UtilityRBT001->trigger();  // no module window yet: beeps
+    EXPECT_EQ(platform::recordingUiSink().beeps, 1);
+    int opened = 0;
+    terminal::TerminalCompanion module;
+    terminal::TerminalTools::instance().showRbt = [&](terminal::TerminalCore& core) {
+        ++opened;
+        core.LinkRbt(&module);  // the module window links itself
+    };
+    w.UtilityRBT001->trigger();
+    w.UtilityRBT001->trigger();  // linked already: nothing
+    w.RbtUtilBB->click();
+    terminal::TerminalTools::instance().showRbt = nullptr;
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(platform::recordingUiSink().beeps, 1);
 }
 
 }  // namespace

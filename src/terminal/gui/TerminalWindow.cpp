@@ -248,12 +248,14 @@ void TerminalWindow::buildForm() {
         if (show) show(mCore);
         else platform::Beep();
     });
-    connect(RbtUtilBB, &QToolButton::clicked, this, [this] {
-        if (mCore.mRbtw) return;
-        const auto& show = TerminalTools::instance().showRbt;
-        if (show) show(mCore);
-        else platform::Beep();
-    });
+    connect(RbtUtilBB, &QToolButton::clicked, this, &TerminalWindow::openRbtTerminal);
+    // The module terminal is this window's own tool: its Utility menu sits
+    // beside the program's menus on this bar only.
+    QMenu* utility = mMenuBar->addMenu(KV7_TEXT("TerminalWindow.kUtility", "Utility"));
+    utility->setObjectName(QStringLiteral("UtilityMenu"));
+    UtilityRBT001 = utility->addAction(QStringLiteral("RBT-001"));
+    UtilityRBT001->setObjectName(QStringLiteral("UtilityRBT001"));
+    connect(UtilityRBT001, &QAction::triggered, this, &TerminalWindow::openRbtTerminal);
     connect(ShowHexBB, &QToolButton::clicked, this, [this] {
         if (ResEF->isVisible()) {
             HexEF->setPlainText(dazaRorirUtil::HexStr(mCore.mData));
@@ -358,6 +360,13 @@ void TerminalWindow::enableMenuItems(QSet<QString>& enabled) {
 void TerminalWindow::closeEvent(QCloseEvent* e) {
     mCore.Close();
     QMainWindow::closeEvent(e);
+}
+
+void TerminalWindow::openRbtTerminal() {
+    if (mCore.mRbtw) return;  // already linked to this terminal
+    const auto& show = TerminalTools::instance().showRbt;
+    if (show) show(mCore);
+    else platform::Beep();
 }
 
 }  // namespace terminal

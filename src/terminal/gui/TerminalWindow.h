@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <functional>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -54,6 +55,7 @@ public:
     QToolButton* MrcUtilBB = nullptr;
     QToolButton* SMiRfUtilBB = nullptr;
     QToolButton* RbtUtilBB = nullptr;
+    QAction* UtilityRBT001 = nullptr;  // Utility > RBT-001, as the button
     QToolButton* CalcUtilBB = nullptr;
     QToolButton* ShowHexBB = nullptr;
     QLineEdit* HexSndEF = nullptr;
@@ -71,6 +73,9 @@ protected:
 
 private:
     void buildForm();
+    // The RBT-001 button and Utility item: the module terminal, unless this
+    // terminal has one linked already.
+    void openRbtTerminal();
     void showBuffer();
     void appendEcho(const QString& text);
     void armHexTimer();

@@ -29,7 +29,9 @@ protected:
         win->Prepare();
         win->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(win.get()));
-        if (ready) EXPECT_TRUE(this->ready());
+        if (ready) {
+            EXPECT_TRUE(this->ready());
+        }
         return *win;
     }
     bool ready() {
