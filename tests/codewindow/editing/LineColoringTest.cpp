@@ -1,6 +1,11 @@
 #include "codewindow/editing/LineColoring.h"
 
+#include "app/core/TextUtilModule.h"
+
 #include <gtest/gtest.h>
+
+#include <QSet>
+#include <random>
 
 using namespace editing;
 
@@ -11,6 +16,108 @@ QString show(const QList<ColorRun>& runs) {
     QStringList parts;
     for (const ColorRun& r : runs) parts << QStringLiteral("%1:%2:%3").arg(r.start).arg(r.length).arg(ColorKeyName(r.key));
     return parts.join(u' ');
+}
+
+// The colouring as defined, token by token on strings: every token copied,
+// case folded and looked up. The editor's allocation-free reading must give
+// the same runs for any line.
+QStringList referenceTokens(QStringView whole) {
+    const QStringView line = whole.mid(LeadingTabCount(whole));
+    QStringList tokens;
+    QString b;
+    const int len = int(line.size());
+    for (int i = 0; i < len; ++i) {
+        const QChar c = line[i];
+        if (c == u'"') {
+            if (!b.isEmpty()) tokens.append(b);
+            b = c;
+            while (i + 1 < len) {
+                ++i;
+                b += line[i];
+                if (line[i] == u'"') break;
+            }
+            tokens.append(b);
+            b.clear();
+        } else if (c == u'\'' || (b.size() == 6 && b.left(6).compare(u"REMARK", Qt::CaseInsensitive) == 0)) {
+            if (c == u'\'' && !b.isEmpty()) {
+                tokens.append(b);
+                b.clear();
+            }
+            b += line.mid(i);
+            tokens.append(b);
+            b.clear();
+            break;
+        } else if (TextUtilModule::gDIV.contains(c)) {
+            if (!b.isEmpty()) tokens.append(b);
+            tokens.append(QString(c));
+            b.clear();
+        } else {
+            b += c;
+        }
+    }
+    if (!b.isEmpty()) tokens.append(b);
+    return tokens;
+}
+
+QList<ColorRun> referenceRuns(QStringView line) {
+    auto folded = [](const QString& list) {
+        QSet<QString> set;
+        for (const QString& w : TextUtilModule::WordsOf(list)) set.insert(w.toCaseFolded());
+        return set;
+    };
+    static const QSet<QString> cmd = folded(TextUtilModule::gColorCmd), ifFor = folded(TextUtilModule::gColorIFFOR),
+                               notice = folded(TextUtilModule::gColor2000);
+    QList<ColorRun> runs;
+    const int sp = LeadingTabCount(line);
+    const int L = int(line.size()) - sp;
+    if (L <= 0) return runs;
+    std::vector<ColorKey> key(size_t(L), ColorKey::Plain);
+    auto paint = [&](int from, int n, ColorKey k) {
+        for (int i = std::max(0, from); i < std::min(L, from + n); ++i) key[size_t(i)] = k;
+    };
+    int p = 0;
+    for (const QString& t : referenceTokens(line)) {
+        const int n = int(t.size());
+        if (t.startsWith(u'\'') || t.startsWith(QLatin1String("REMARK "), Qt::CaseInsensitive)) {
+            paint(p, L - p, ColorKey::Comment);
+            break;
+        }
+        if (t == QLatin1String(":")) paint(0, p, ColorKey::Marker);
+        else if (t.front() == u'"' && t.back() == u'"') paint(p, n, ColorKey::String);
+        else if (n == 1 && TextUtilModule::gDIVN.contains(t[0])) {
+        } else if (n == 1 && TextUtilModule::gDIVC.contains(t[0])) paint(p, n, ColorKey::Operator);
+        else if (cmd.contains(t.toCaseFolded())) paint(p, n, ColorKey::Keyword);
+        else if (ifFor.contains(t.toCaseFolded())) paint(p, n, ColorKey::Conditional);
+        else if (notice.contains(t.toCaseFolded())) paint(p, n, ColorKey::Notice);
+        else if (IsNumericToken(t)) paint(p, n, ColorKey::Number);
+        p += n;
+    }
+    for (int i = 0; i < L;) {
+        int j = i + 1;
+        while (j < L && key[size_t(j)] == key[size_t(i)]) ++j;
+        runs.append({sp + i, j - i, key[size_t(i)]});
+        i = j;
+    }
+    return runs;
+}
+
+TEST(Colouring, AnyLineColoursAsTokenByTokenOnStrings) {
+    // Pieces that meet every rule: words of each list in any case, REMARK
+    // and near misses, quotes, apostrophes, every delimiter, numbers, TABs,
+    // Japanese text and characters that fold outside ASCII (KELVIN SIGN).
+    const QStringList pieces = {
+        "MOVE", "move", "G6A", "IF", "then", "For", "NEXT", "remark", "REMARK", "REMARKS", "REMAR", "\"", "'",
+        " ", "(", ")", ",", ":", "+", "-", "*", "/", "=", "<", ">", "%", "\t", "12", "3.5", ".", "..", "A",
+        "x1", QString::fromUtf8("\xe3\x81\x82"), QString::fromUtf8("REMAR\xe2\x84\xaa"), QString::fromUtf8("mov\xc3\xa9"),
+        "SERVO", "GOTO", "ptp", "AIMOTOR", "MUSIC", "ERX", "DIM", "AS", "BYTE", "&H1F"};
+    std::mt19937 gen(11);
+    std::uniform_int_distribution<int> pick(0, int(pieces.size()) - 1), count(0, 14);
+    for (int round = 0; round < 20000; ++round) {
+        QString line;
+        for (int k = count(gen); k > 0; --k) line += pieces[pick(gen)];
+        ASSERT_EQ(show(ClassifyLine(line)), show(referenceRuns(line))) << line.toStdString();
+        ASSERT_EQ(TokenizeLine(line), referenceTokens(line)) << line.toStdString();
+    }
 }
 
 struct ClassifyCase {
