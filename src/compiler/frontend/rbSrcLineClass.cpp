@@ -102,13 +102,21 @@ bool isLabelOfWords(const QString& text) {
 }  // namespace
 
 qsizetype IndexOutsideQuotes(const QString& text, QStringView what) {
+    // An ASCII character can start the match only as the first character of
+    // `what` in either case; the full comparison runs only there.
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
+    const char16_t first = what.isEmpty() ? 0 : what.front().unicode();
+    const bool asciiFirst = !what.isEmpty() && first < 0x80;
     bool quoted = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i) == kQuote) {
+        const char16_t c = text.at(i).unicode();
+        if (c == u'"') {
             quoted = !quoted;
             continue;
         }
-        if (!quoted && QStringView(text).mid(i).startsWith(what, CI)) return i;
+        if (quoted) continue;
+        if (asciiFirst && c < 0x80 && lower(c) != lower(first)) continue;
+        if (QStringView(text).mid(i).startsWith(what, CI)) return i;
     }
     return -1;
 }
