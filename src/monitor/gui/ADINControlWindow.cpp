@@ -33,9 +33,11 @@ QString kAcquisionStart() { return KV7_TEXT("ADINControlWindow.kAcquisionStart",
 QString kAcquisionStop() { return KV7_TEXT("ADINControlWindow.kAcquisionStop", "Stop"); }
 QString kSaveAsText() { return KV7_TEXT("ADINControlWindow.kSaveAsText", "Save as Text"); }
 
+// The form's sizes are points of a 72-dpi screen: one a pixel, so the
+// texts fit their fixed places on any screen.
 QFont sized(int points, bool bold = false) {
     QFont f;
-    f.setPointSize(points);
+    f.setPixelSize(points);
     f.setBold(bold);
     return f;
 }
