@@ -74,8 +74,14 @@ bool rbDataClass::FlowLine(int i) {
     } else if (is(cmd, "NEXT")) {
         const QString t = s.nextText.last();
         const int f = s.forStack.last();
-        if (line.mData.trimmed().compare(t, CI) != 0 ||
-            (QStringLiteral("NEXT ") + line.mParam.trimmed()).compare(t, CI) != 0) {
+        // "NEXT " + the parameter, compared in its two parts (the cut falls
+        // behind an ASCII blank).
+        const QStringView next = u"NEXT ";
+        const QStringView param = QStringView(line.mParam).trimmed();
+        const bool sameNext = t.size() == next.size() + param.size() &&
+                              QStringView(t).left(next.size()).compare(next, CI) == 0 &&
+                              QStringView(t).mid(next.size()).compare(param, CI) == 0;
+        if (QStringView(line.mData).trimmed().compare(t, CI) != 0 || !sameNext) {
             SrcError(kFORNEXT文に問題があります() + QStringLiteral("...(") + line.mData.trimmed() +
                          QStringLiteral(")"),
                      line.mNum);
