@@ -30,6 +30,7 @@ bool SameWordOf(QStringView text, const char (&word)[N]) {
 // add its new text.
 class CharMask {
 public:
+    CharMask() = default;
     explicit CharMask(QStringView s) { add(s); }
     void add(QStringView s);
     // False when `what` cannot occur in the text.

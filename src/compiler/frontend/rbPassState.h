@@ -1,6 +1,7 @@
 #pragma once
 // Working state of the passes between slices of one build.
 #include "compiler/frontend/rbDataClass.h"
+#include "compiler/frontend/LineText.h"
 #include "compiler/frontend/rbIFClass.h"
 
 #include <QHash>
@@ -24,8 +25,8 @@ struct rbDataClass::PassState {
     // Group index (constPairs / 8) by the upper-cased name, for names that are
     // whole words of a line; the others are tried on every line.
     QHash<QString, QList<int>> constGroupsByName;
-    // The ASCII first letters of those names, so most words need no lookup.
-    quint64 constFirstChars[2] = {0, 0};
+    // The first letters of those names, so most words need no lookup.
+    lineText::CharMask constFirstChars;
     QList<int> constGroupsAlways;
     // block pairing
     QList<rbIFClass> ifStack;

@@ -56,7 +56,7 @@ bool rbDataClass::PassEnd(Pass pass) {
     case kConstValue:
         mPass->constPairs.clear();
         mPass->constGroupsByName.clear();
-        mPass->constFirstChars[0] = mPass->constFirstChars[1] = 0;
+        mPass->constFirstChars = {};
         mPass->constGroupsAlways.clear();
         Step(k定数を置換え());
         return mErrBoo;

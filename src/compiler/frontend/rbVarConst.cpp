@@ -95,7 +95,7 @@ void rbDataClass::ConstValueBegin() {
     pairs.clear();
     mPass->constGroupsByName.clear();
     mPass->constGroupsAlways.clear();
-    mPass->constFirstChars[0] = mPass->constFirstChars[1] = 0;
+    mPass->constFirstChars = {};
     const QString b = QStringLiteral(" ");
     const QString comma = QStringLiteral(",");
     const QString open = QStringLiteral("(");
@@ -117,8 +117,7 @@ void rbDataClass::ConstValueBegin() {
         if (isPlainWord(n)) {
             const QString key = n.toUpper();
             mPass->constGroupsByName[key] << group;
-            const char16_t first = key.isEmpty() ? 0 : key.at(0).unicode();
-            if (first < 0x80) mPass->constFirstChars[first >> 6] |= quint64(1) << (first & 63);
+            mPass->constFirstChars.add(QStringView(key).left(1));
         } else {
             mPass->constGroupsAlways << group;
         }
@@ -127,16 +126,8 @@ void rbDataClass::ConstValueBegin() {
 
 // The first constant group from `from` on whose name is a word of the text
 // (or that is tried on every line); -1 when none.
-static int nextConstGroup(const QHash<QString, QList<int>>& byName, const quint64 (&firstChars)[2],
+static int nextConstGroup(const QHash<QString, QList<int>>& byName, const lineText::CharMask& firstChars,
                           const QList<int>& always, const QString& text, int from) {
-    // Whether a word can upper-case to a name: its first character must, and
-    // one outside ASCII might.
-    const auto mayName = [&firstChars](QChar c) {
-        char16_t u = c.unicode();
-        if (u >= 0x80) return true;
-        if (u >= u'a' && u <= u'z') u = char16_t(u - 0x20);
-        return (firstChars[u >> 6] & (quint64(1) << (u & 63))) != 0;
-    };
     int best = -1;
     const auto consider = [&](int group) {
         if (group >= from && (best < 0 || group < best)) best = group;
@@ -145,7 +136,7 @@ static int nextConstGroup(const QHash<QString, QList<int>>& byName, const quint6
     qsizetype start = 0;
     for (qsizetype k = 0; k <= text.size(); ++k) {
         if (k < text.size() && !isWordMark(text.at(k))) continue;
-        if (k > start && mayName(text.at(start))) {
+        if (k > start && firstChars.mayHold(QStringView(text).mid(start, 1))) {
             const auto it = byName.constFind(text.mid(start, k - start).toUpper());
             if (it != byName.constEnd())
                 for (int group : *it) consider(group);
