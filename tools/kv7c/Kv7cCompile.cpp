@@ -4,11 +4,11 @@
 #include "app/core/dazaRorirUtil.h"
 #include "compiler/frontend/rbDataClass.h"
 #include "platform/Clock.h"
+#include "platform/SaveFile.h"
 #include "platform/TextEncoding.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -76,8 +76,7 @@ int RunKv7cCompile(const Kv7cOptions& options, QTextStream& out, QTextStream& er
         }
     }
     if (!options.blockFile.isEmpty() && !doc.mErrBoo) {
-        QSaveFile block(options.blockFile);
-        if (!block.open(QIODevice::WriteOnly) || block.write(doc.mTrs) != doc.mTrs.size() || !block.commit()) {
+        if (!platform::SaveFileAtomically(options.blockFile, doc.mTrs)) {
             err << "kv7c: cannot write " << options.blockFile << "\n";
             return kKv7cUsage;
         }

@@ -3,9 +3,9 @@
 #include "Kv7cCompile.h"
 #include "app/core/TextUtilModule.h"
 #include "decompiler/rbDecompile.h"
+#include "platform/SaveFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 bool IsKv7cDecompile(const QStringList& args) { return args.contains(QStringLiteral("--decompile")); }
 
@@ -43,12 +43,11 @@ int RunKv7cDecompile(const QStringList& args, QTextStream& out, QTextStream& err
     }
     // As the program saves a source: Shift-JIS with CR LF.
     const TextUtilModule::FileBytes sjis = TextUtilModule::UTF8toSJISWinEOL(text);
-    QSaveFile save(outFile);
     if (!sjis.ok) {
         err << "kv7c: Shift-JIS cannot hold " << sjis.badChars << "; " << outFile << " is not written\n";
         return kKv7cErrors;
     }
-    if (!save.open(QIODevice::WriteOnly) || save.write(sjis.bytes) != sjis.bytes.size() || !save.commit()) {
+    if (!platform::SaveFileAtomically(outFile, sjis.bytes)) {
         err << "kv7c: cannot write " << outFile << "\n";
         return kKv7cErrors;
     }
