@@ -252,11 +252,6 @@ void PreferencesWindow::RoboPM_Change(int row) {
     SetZeroPic(mSession.RoboType());
 }
 
-void PreferencesWindow::ChangeRobo() {
-    mSession.ChangeRobo();
-    showPagesOf(mSession.pages);
-}
-
 void PreferencesWindow::SetZeroPic(int type) {
     for (IndividualPageView* view : mViews)
         if (view) view->SetZeroPic(type);
@@ -292,26 +287,21 @@ void PreferencesWindow::showRefusal(const Refusal& refusal) {
 
 // --- OK and Cancel ---
 
-// The common pages apply here, before anything is refreshed or saved; false
-// keeps the window open (the page has said why).
+// The common pages apply here, before anything is refreshed or saved.
 // A floor file that could not be installed leaves the old floor and says so;
 // the other settings are applied and saved all the same.
-bool PreferencesWindow::applyCommonPages() {
-    if (!mCommon) return true;
+void PreferencesWindow::applyCommonPages() {
+    if (!mCommon) return;
     const QString failed = mCommon->SetChangeCommon();
     if (!failed.isEmpty()) showCaution(failed);
-    return true;
 }
-
-// Common edits live in their pages until OK: nothing of theirs to undo yet.
-void PreferencesWindow::revertCommonPages() {}
 
 void PreferencesWindow::OkPB_Action() {
     // The individual pages first: a refusal there has stored nothing, so the
     // window can stay open without a half-applied OK.
     collectPages();
     if (const auto refused = mSession.ApplyForOk()) return showRefusal(*refused);
-    if (!applyCommonPages()) return;
+    applyCommonPages();
 
     auto& hooks = PrefsHooks::instance();
     if (hooks.refreshPalette) hooks.refreshPalette();
@@ -324,8 +314,8 @@ void PreferencesWindow::OkPB_Action() {
 
 void PreferencesWindow::CancelPB_Action() {
     InitTimer->stop();
+    // Common edits live in their pages until OK: nothing of theirs to undo.
     mSession.Cancel();
-    revertCommonPages();
     finish(QDialog::Rejected);
 }
 

@@ -43,7 +43,6 @@ public:
     // SetPref without the modal loop (the caller shows the window).
     void Prepare();
 
-    void ChangeRobo();
     void SetRoboName();
     void SetZeroPic(int type);
     void OkPB_Action();
@@ -81,8 +80,7 @@ private:
     void collectPages();
     void showRefusal(const Refusal& refusal);
     void selectRoboRow(int row, bool quietly);
-    bool applyCommonPages();
-    void revertCommonPages();
+    void applyCommonPages();
     void finish(int result);
 
     PrefsSession mSession;
