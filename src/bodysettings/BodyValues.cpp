@@ -40,7 +40,7 @@ void SetBodyValue(roboMODEL& model, int index, double value) {
     model.Update();
 }
 
-QString ValueLabelText(int sliderValue) { return platform::FormatNumber(sliderValue * 0.1, u"-#.0"); }
+QString ValueLabelText(double sliderValue) { return platform::FormatNumber(sliderValue * 0.1, u"-#.0"); }
 
 QString PositionText(int tenths) {
     const int whole = std::abs(tenths) / 10, tenth = std::abs(tenths) % 10;

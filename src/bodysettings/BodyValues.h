@@ -39,7 +39,7 @@ int SliderStep(double target);
 void SetBodyValue(roboMODEL& model, int index, double value);
 
 // The value label of a slider position: value / 10 with "-#.0" (0 -> ".0").
-QString ValueLabelText(int sliderValue);
+QString ValueLabelText(double sliderValue);
 // A position in the directive: tenths written to one decimal, the whole part
 // always, ".d" only when d is not 0 (25 -> "2.5", -7 -> "-0.7", 30 -> "3").
 QString PositionText(int tenths);

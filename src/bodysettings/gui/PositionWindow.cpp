@@ -229,7 +229,7 @@ void PositionWindow::RoboCheckTimer_Action() {
 
 void PositionWindow::DoPosSLD(int index, double value) {
     if (index < 0 || index >= kBodyValueCount) return;
-    PosST[size_t(index)]->setText(platform::FormatNumber(value * 0.1, u"-#.0"));
+    PosST[size_t(index)]->setText(ValueLabelText(value));
     roboMODEL* m = mRobo();
     if (mNowReading || !m) return;
     SetBodyValue(*m, index, value * 0.1);
