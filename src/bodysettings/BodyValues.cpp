@@ -68,11 +68,12 @@ QString MoveLines(const MotorTexts& fields) {
     return s;
 }
 
-int FieldValue(const QString& text) {
-    const double v = robo3D::LeadingNumber(text);
-    if (!std::isfinite(v) || std::fabs(v) > 1e9) return v < 0 ? -1000000000 : 1000000000;
-    return int(std::lround(v));
+int RoundedWhole(double value) {
+    if (!std::isfinite(value) || std::fabs(value) > 1e9) return value < 0 ? -1000000000 : 1000000000;
+    return int(std::lround(value));
 }
+
+int FieldValue(const QString& text) { return RoundedWhole(robo3D::LeadingNumber(text)); }
 
 int ClampMotor(int value) { return value < kMotorMin ? kMotorMin : value > kMotorMax ? kMotorMax : value; }
 

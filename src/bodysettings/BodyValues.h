@@ -49,6 +49,9 @@ QString GroundingDirective(int grounding, const SliderValues& sliders);
 // The four MOVE lines G6A..G6D of the field texts as they stand, joined by CR.
 QString MoveLines(const MotorTexts& fields);
 
+// The nearest whole number, held within +-1e9 (also for text that read as
+// an infinity or no number at all).
+int RoundedWhole(double value);
 // The whole number a motor field holds: its leading decimal number, rounded
 // ("12abc" -> 12, "12.7" -> 13); 0 for text that is no number.
 int FieldValue(const QString& text);

@@ -1,9 +1,8 @@
 #include "bodysettings/ValueEdit.h"
 
+#include "bodysettings/BodyValues.h"
 #include "model3d/TextValue.h"
 #include "platform/NumberFormat.h"
-
-#include <cmath>
 
 namespace bodysettings {
 
@@ -23,10 +22,6 @@ double DigitStep(int arrowIndex) {
     return arrowIndex >= 0 && arrowIndex < 4 ? kSteps[arrowIndex] : 0;
 }
 
-int EditSliderValue(double value) {
-    const double t = value * 10;
-    if (!std::isfinite(t) || std::fabs(t) > 1e9) return t < 0 ? -1000000000 : 1000000000;
-    return int(std::lround(t));
-}
+int EditSliderValue(double value) { return RoundedWhole(value * 10); }
 
 }  // namespace bodysettings
