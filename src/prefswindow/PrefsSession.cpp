@@ -155,7 +155,7 @@ void PrefsSession::RevertIndividual() { mBackup.Restore(); }
 void PrefsSession::SetName(int t) {
     for (int ch = 0; ch < kServos; ++ch) pages.name[ch] = robo3D::gDefaultName[t][ch];
     mFilled.name = pages.name;
-    mRead.name = TypeValues::FromTables(t).name;
+    mRead.name = pages.name;
 }
 
 void PrefsSession::SetPose(int t) {
