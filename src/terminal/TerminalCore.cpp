@@ -312,7 +312,6 @@ void TerminalCore::link(TerminalCompanion* c, bool rbt) {
     if (!c) return;
     if (c->mServed && c->mServed != this) c->mServed->unlink(c);
     c->mServed = this;
-    c->mIsRbt = rbt;
     (rbt ? mRbtw : mBSmw) = c;
 }
 

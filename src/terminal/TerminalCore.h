@@ -38,7 +38,6 @@ public:
 private:
     friend class TerminalCore;
     TerminalCore* mServed = nullptr;
-    bool mIsRbt = false;
 };
 
 // How a terminal reaches the controller link: the palette's engine, filled
