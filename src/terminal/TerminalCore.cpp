@@ -106,10 +106,7 @@ void TerminalCore::PortPM_Change(int row) {
 
 void TerminalCore::DoConnect(const QString& name) {
     if (mConnected) {
-        RbPortClose();
-        mConnected = false;
-        mController = false;
-        emit connectedChanged(false);
+        dropConnection();
         return;
     }
     const QString port = name.isEmpty() && mPortRow >= 0 ? mPorts[mPortRow] : name;
@@ -173,17 +170,12 @@ void TerminalCore::RbPortClose() {
     }
 }
 
-// The port went away under the terminal: the palette closed it, or the
-// line failed. The terminal shows "Connect" again.
+// The user disconnected, or the port went away under the terminal (the
+// palette closed it, or the line failed). The terminal shows "Connect" again.
+// A palette that has already closed has no borrowers left to release.
 void TerminalCore::dropConnection() {
     if (!mConnected) return;
-    if (mController) {
-        disconnect(mEngineClosed);
-        mEngine = nullptr;
-    } else {
-        mRecieveTimer.stop();
-        mLink->close();
-    }
+    RbPortClose();
     mConnected = false;
     mController = false;
     emit connectedChanged(false);
