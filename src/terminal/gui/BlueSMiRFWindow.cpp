@@ -1,5 +1,6 @@
 #include "terminal/gui/BlueSMiRFWindow.h"
 
+#include "link/gui/FormLayout.h"
 #include "platform/UiSink.h"
 #include "terminal/gui/ToolWindowParts.h"
 
@@ -66,13 +67,7 @@ int paramWidth(const ModemCommand& c, int n) {
 template <typename W>
 W* placed(W* w, QWidget* parent, int x, int y, int width, int height, int size = kControlSize) {
     w->setParent(parent);
-    w->setGeometry(x, y, width, height);
-    if (size > 0) {
-        QFont f = w->font();
-        f.setPixelSize(size);
-        w->setFont(f);
-    }
-    return w;
+    return linkgui::place(w, x, y, width, height, size);
 }
 
 void heading(QWidget* c, ModemGroup group, int x, int y) {
