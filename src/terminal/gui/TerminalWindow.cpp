@@ -177,6 +177,7 @@ void TerminalWindow::buildForm() {
     top->addWidget(separator());
 
     auto* tools = new QHBoxLayout;
+    tools->setSpacing(3);  // the five buttons fill the default width
     tools->addWidget(label(QStringLiteral("Util:"), 11));
     MrcUtilBB = bevel(QStringLiteral("MR-C3024"));
     SMiRfUtilBB = bevel(QStringLiteral("BlueSMiRF"));
