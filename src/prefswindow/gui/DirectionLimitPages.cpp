@@ -44,9 +44,7 @@ void DirectionPage::CollectValues(IndividualPages& pages) const {
 void DirectionPage::SelectCell(int cell, int row) { dLb->select(row, cell); }
 
 void DirectionPage::PushButton2_Action() {
-    CollectValues(mSession.pages);
-    mSession.InitDirs();
-    ShowValues(mSession.pages);
+    RunPreset(mSession, &PrefsSession::InitDirs);
 }
 
 LimitPage::LimitPage(PrefsSession& session, QWidget* parent) : QGroupBox(parent), mSession(session) {
@@ -56,9 +54,11 @@ LimitPage::LimitPage(PrefsSession& session, QWidget* parent) : QGroupBox(parent)
     PushButton13 = pageButton(this, kMaximumRange(), QRect(96, 326, 94, 26));
     PushButton12 = pageButton(this, kSufficientRange(), QRect(196, 326, 94, 26));
     PushButton1 = pageButton(this, kInitBtn(), QRect(296, 326, 94, 26));
-    connect(PushButton13, &QPushButton::clicked, this, [this] { preset(&PrefsSession::MaximumLimits); });
-    connect(PushButton12, &QPushButton::clicked, this, [this] { preset(&PrefsSession::SufficientLimits); });
-    connect(PushButton1, &QPushButton::clicked, this, [this] { preset(&PrefsSession::InitLimits); });
+    // A preset writes the type's limits at once and refills this page only.
+    auto preset = [this](void (PrefsSession::*apply)()) { return [this, apply] { RunPreset(mSession, apply); }; };
+    connect(PushButton13, &QPushButton::clicked, this, preset(&PrefsSession::MaximumLimits));
+    connect(PushButton12, &QPushButton::clicked, this, preset(&PrefsSession::SufficientLimits));
+    connect(PushButton1, &QPushButton::clicked, this, preset(&PrefsSession::InitLimits));
 }
 
 void LimitPage::ShowValues(const IndividualPages& pages) {
@@ -77,12 +77,5 @@ void LimitPage::CollectValues(IndividualPages& pages) const {
 }
 
 void LimitPage::SelectCell(int cell, int row) { aLb->select(row, cell); }
-
-// A preset writes the type's limits at once and refills this page only.
-void LimitPage::preset(void (PrefsSession::*apply)()) {
-    CollectValues(mSession.pages);
-    (mSession.*apply)();
-    ShowValues(mSession.pages);
-}
 
 }  // namespace prefswindow

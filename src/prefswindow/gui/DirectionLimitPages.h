@@ -42,7 +42,6 @@ public:
     QPushButton* PushButton1 = nullptr;   // Initialize
 
 private:
-    void preset(void (PrefsSession::*apply)());
     PrefsSession& mSession;
 };
 

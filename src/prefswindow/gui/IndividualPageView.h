@@ -16,6 +16,14 @@ public:
     virtual void SelectCell(int cell, int row) = 0;
     // The type whose values are on the page now; the zero page draws its picture.
     virtual void SetZeroPic(int /*type*/) {}
+
+    // A preset button: the page's edits into the working copy, the preset
+    // applied there, and the page refilled from it.
+    void RunPreset(PrefsSession& session, void (PrefsSession::*apply)()) {
+        CollectValues(session.pages);
+        (session.*apply)();
+        ShowValues(session.pages);
+    }
 };
 
 }  // namespace prefswindow

@@ -99,15 +99,11 @@ void MotorInformationPage::CollectValues(IndividualPages& pages) const {
 void MotorInformationPage::SelectCell(int cell, int row) { sLb->select(row, cell); }
 
 void MotorInformationPage::PushButton3_Action() {
-    CollectValues(mSession.pages);
-    mSession.InitNames();
-    ShowValues(mSession.pages);
+    RunPreset(mSession, &PrefsSession::InitNames);
 }
 
 void MotorInformationPage::PushButton4_Action() {
-    CollectValues(mSession.pages);
-    mSession.InitAngles();
-    ShowValues(mSession.pages);
+    RunPreset(mSession, &PrefsSession::InitAngles);
 }
 
 // The angles on the page now, edited or not, applied or not.

@@ -85,9 +85,7 @@ void SimulationPage::SelectCell(int cell, int row) {
 }
 
 void SimulationPage::PushButton10_Action() {
-    CollectValues(mSession.pages);
-    mSession.InitAccControls();
-    ShowValues(mSession.pages);
+    RunPreset(mSession, &PrefsSession::InitAccControls);
 }
 
 }  // namespace prefswindow

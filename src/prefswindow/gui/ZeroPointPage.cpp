@@ -65,9 +65,7 @@ void ZeroPointPage::SetZeroPic(int type) {
 }
 
 void ZeroPointPage::PushButton9_Action() {
-    CollectValues(mSession.pages);
-    mSession.InitZeroPose();
-    ShowValues(mSession.pages);
+    RunPreset(mSession, &PrefsSession::InitZeroPose);
 }
 
 void ZeroPointPage::PushButton11_Action() {
