@@ -276,6 +276,16 @@ void PositionWindow::SetFootGroundingMsg(int grounding) {
     FootGroundingBB->setToolTip(robotview::GroundingHelpTag(grounding));
 }
 
+namespace {
+// An arrow or wheel step: the slider is set only when the step stays in its range.
+void StepWithin(QSlider* s, int delta) {
+    const int v = std::clamp(s->value() + delta, s->minimum(), s->maximum());
+    if (v != s->value()) s->setValue(v);
+}
+// A wheel turn up or right steps up, any other turn down.
+int WheelStep(int dx, int dy) { return dx > 0 || dy > 0 ? 1 : -1; }
+}  // namespace
+
 // --- motor fields ---------------------------------------------------------------
 
 void PositionWindow::SetMotorText(int index, const QString& text) {
@@ -340,17 +350,9 @@ void PositionWindow::MotorSLD_ValueChanged() {
 }
 
 bool PositionWindow::MotorSLD_MouseWheel(int dx, int dy) {
-    MotorSLD->setValue(MotorSLD->value() + (dx > 0 || dy > 0 ? 1 : -1));
+    StepWithin(MotorSLD, WheelStep(dx, dy));
     return true;
 }
-
-namespace {
-// An arrow step: the slider is set only when the step stays in its range.
-void StepWithin(QSlider* s, int delta) {
-    const int v = std::clamp(s->value() + delta, s->minimum(), s->maximum());
-    if (v != s->value()) s->setValue(v);
-}
-}  // namespace
 
 void PositionWindow::MotorLA_Up() { StepWithin(MotorSLD, 1); }
 
@@ -403,8 +405,7 @@ void PositionWindow::MotorBB_Action(int button) {
 void PositionWindow::PosSLD_ValueChanged(int index) { DoPosSLD(index, PosSLD[size_t(index)]->value()); }
 
 bool PositionWindow::PosSLD_MouseWheel(int index, int dx, int dy) {
-    QSlider* s = PosSLD[size_t(index)];
-    s->setValue(s->value() + (dx > 0 || dy > 0 ? 1 : -1));
+    StepWithin(PosSLD[size_t(index)], WheelStep(dx, dy));
     return true;
 }
 
