@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
 #include "app/core/GamePadChoice.h"
@@ -13,6 +12,7 @@
 #include "app/core/dazaRorirUtil.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
+#include "platform/SaveFile.h"
 
 namespace rbPadModule {
 QString gGIM_SelectDeviceName;
@@ -142,14 +142,10 @@ bool WriteLinesAtomically(const QString& path, const QStringList& lines, const Q
     // A file that cannot be written (a read-only settings folder) fails at
     // every write of the run; it is reported once, not at every write.
     static QSet<QString> failing;
-    // Unbuffered, so a short write (a full disk) shows in write()'s count:
-    // a buffered one is flushed at commit, which then still succeeds.
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(bytes) == bytes.size() && file.commit()) {
+    if (platform::SaveFileAtomically(path, bytes)) {
         failing.remove(path);
         return true;
     }
-    file.cancelWriting();
     if (!failing.contains(path)) {
         failing.insert(path);
         platform::Log::error(method, className);
