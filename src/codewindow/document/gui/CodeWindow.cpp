@@ -14,7 +14,6 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -45,6 +44,7 @@
 #include "platform/CooperativeTask.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
+#include "platform/SaveFile.h"
 #include "platform/UiSink.h"
 
 CodeWindowServices& CodeWindowServices::instance() {
@@ -272,13 +272,11 @@ bool CodeWindow::SaveSourceCode(bool saveAs) {
                                   CodeWindowText::k保存());
             return false;
         }
-        // Unbuffered, so a short write (a full disk) shows in write()'s
-        // count: a buffered one is flushed at commit, which then still succeeds.
-        QSaveFile out(target);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || out.write(bytes.bytes) != bytes.bytes.size() || !out.commit()) {
+        QString saveError;
+        if (!platform::SaveFileAtomically(target, bytes.bytes, &saveError)) {
             dazaRorirUtil::MsgDlg(2, QString(), QString(), QString(),
                                   KV7_TEXT("CodeWindow.kSaveFailed", "The file could not be saved.") + QStringLiteral(" ") +
-                                      out.errorString(),
+                                      saveError,
                                   target, CodeWindowText::k保存());
             return false;
         }
