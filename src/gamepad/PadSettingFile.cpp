@@ -1,9 +1,7 @@
 #include "gamepad/PadSettingFile.h"
+
+#include "app/core/PreferClass.h"
 #include "platform/SaveFile.h"
-
-
-#include <algorithm>
-#include <limits>
 
 namespace gamepad {
 
@@ -13,21 +11,10 @@ namespace {
 // empty text, as the format says of a short file.
 class Lines {
 public:
-    explicit Lines(const QByteArray& data) {
-        qsizetype start = 0;
-        for (qsizetype i = 0; i < data.size(); ++i) {
-            const char c = data.at(i);
-            if (c != '\r' && c != '\n') continue;
-            mLines.append(QString::fromUtf8(data.mid(start, i - start)));
-            if (c == '\r' && i + 1 < data.size() && data.at(i + 1) == '\n') ++i;
-            start = i + 1;
-        }
-        if (start < data.size()) mLines.append(QString::fromUtf8(data.mid(start)));
-    }
+    explicit Lines(const QByteArray& data) : mLines(dazaRorirUtil::SplitSettingsLines(data)) {}
     QString next() { return mPos < mLines.size() ? mLines.at(mPos++) : (++mPos, QString()); }
     void skip(qsizetype n) { mPos += n; }
     qsizetype position() const { return mPos; }  // lines read so far; the next is line position()+1
-    bool atEnd() const { return mPos >= mLines.size(); }
     qsizetype remaining() const { return mPos >= mLines.size() ? 0 : mLines.size() - mPos; }
 
 private:
@@ -69,19 +56,7 @@ int readRuleCount(Lines& lines, QString* problem) {
 
 }  // namespace
 
-int LeadingInteger(const QString& text) {
-    const QString t = text.trimmed();
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < t.size() && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+'))) negative = t.at(i++) == QLatin1Char('-');
-    qint64 v = 0;
-    for (; i < t.size() && t.at(i) >= QLatin1Char('0') && t.at(i) <= QLatin1Char('9'); ++i) {
-        v = v * 10 + (t.at(i).unicode() - '0');
-        if (v > std::numeric_limits<int>::max()) v = qint64(std::numeric_limits<int>::max()) + 1;
-    }
-    if (negative) v = -v;
-    return int(std::clamp<qint64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
+int LeadingInteger(const QString& text) { return dazaRorirUtil::ReadInteger(text.trimmed()); }
 
 bool IsWholeNumber(const QString& text) {
     const QString t = text.trimmed();
