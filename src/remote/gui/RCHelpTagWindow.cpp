@@ -1,5 +1,6 @@
 #include "remote/gui/RCHelpTagWindow.h"
 
+#include "link/gui/FormLayout.h"
 #include "remote/KV7ControllerRCPreferClass.h"
 
 #include <QKeyEvent>
@@ -10,16 +11,12 @@
 
 namespace remote {
 
+using linkgui::place;
+
 namespace {
 QPointer<RCHelpTagWindow>& theDialog() {
     static QPointer<RCHelpTagWindow> dialog;
     return dialog;
-}
-
-template <class W>
-W* place(W* w, int x, int y, int width, int height) {
-    w->setGeometry(x, y, width, height);
-    return w;
 }
 }  // namespace
 
