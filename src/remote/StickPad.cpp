@@ -9,7 +9,7 @@ namespace remote {
 const StickKey kRightCluster[8] = {{31, 1}, {59, 2}, {44, 3}, {46, 4}, {30, 5}, {60, 6}, {32, 7}, {58, 8}};
 const StickKey kLeftCluster[8] = {{26, 16}, {54, 32}, {39, 48}, {41, 64},
                                   {25, 80}, {55, 96}, {27, 112}, {53, 9}};
-const int kStickButtonCodes[17] = {1, 2, 3, 4, 5, 6, 7, 8, 16, 32, 48, 64, 80, 96, 112, 9, 0};
+const int kStickButtonCodes[kRCButtons] = {1, 2, 3, 4, 5, 6, 7, 8, 16, 32, 48, 64, 80, 96, 112, 9, 0};
 
 int StickCode(int left, int right) {
     if (left == 9 && right == 7) return 25;
@@ -46,7 +46,7 @@ bool StickPadLogic::Poll() {
 }
 
 void StickPadLogic::Click(int index) {
-    if (index < 0 || index >= 17) return;
+    if (index < 0 || index >= kRCButtons) return;
     SendNum(kStickButtonCodes[index], 0, 0);
 }
 

@@ -25,7 +25,7 @@ constexpr int kPollMs = 100;  // Timer1: the key clusters
 constexpr int kLockMs = 100;  // Timer2: the least spacing of codes sent from the keyboard
 
 // Button positions (top-left) by index, each cluster laid out like a stick.
-constexpr QPoint kStickButtonAt[17] = {{226, 65}, {226, 154}, {180, 110}, {270, 110}, {192, 76}, {258, 144},
+constexpr QPoint kStickButtonAt[kRCButtons] = {{226, 65}, {226, 154}, {180, 110}, {270, 110}, {192, 76}, {258, 144},
                                        {258, 76}, {192, 144}, {52, 65},   {52, 154},  {6, 110},   {96, 110},
                                        {18, 76},  {84, 144},  {84, 76},   {18, 144},  {258, 17}};
 
@@ -93,7 +93,7 @@ PropoWindow::PropoWindow()
 
     QFont bold = font();
     bold.setBold(true);
-    for (int i = 0; i < 17; ++i) {
+    for (int i = 0; i < kRCButtons; ++i) {
         auto* b = new StickButton(this, [this, i] { StickBB_HelpTag(i); });
         b->setGeometry(QRect(kStickButtonAt[i], QSize(22, 22)));
         b->setText(QString::number(kStickButtonCodes[i]));
@@ -147,7 +147,7 @@ void PropoWindow::SendNum(int code, int left, int right) {
 }
 
 void PropoWindow::SetHelpTag(int index) {
-    if (index < 0 || index >= 17) return;
+    if (index < 0 || index >= kRCButtons) return;
     if (dazaRorirUtil::gRCPrefer) StickBB[index]->setToolTip(StickHelpTag(*dazaRorirUtil::gRCPrefer, index));
     else StickBB[index]->setToolTip(QStringLiteral("( ") + DefaultRCKey(index) + QStringLiteral(" )"));
 }
