@@ -25,7 +25,6 @@ namespace gamepad {
 namespace {
 
 QString kGP_ElementNumber() { return KV7_TEXT("GamePadEditorWindow.kGP_ElementNumber", "Element #"); }
-QString kGP_Value() { return KV7_TEXT("GamePadEditorWindow.kGP_Value", "Value"); }
 QString kGP_Receive() { return KV7_TEXT("GamePadEditorWindow.kGP_Receive", "Receive"); }
 QString kGP_Number() { return KV7_TEXT("GamePadEditorWindow.kGP_Number", "Num"); }
 QString kGP_Set() { return KV7_TEXT("GamePadEditorWindow.kGP_Set", "Set"); }

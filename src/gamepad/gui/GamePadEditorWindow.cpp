@@ -68,7 +68,6 @@ QTableWidgetItem* cell(const QString& text, bool editable) {
 }
 
 QString kGP_ElementName() { return KV7_TEXT("GamePadEditorWindow.kGP_ElementName", "Element Name"); }
-QString kGP_Value() { return KV7_TEXT("GamePadEditorWindow.kGP_Value", "Value"); }
 
 void message(const QString& text, const QString& explanation = QString()) {
     dazaRorirUtil::MsgDlg(1, QString(), QString(), QString(), text, explanation, QString());
@@ -77,6 +76,7 @@ void message(const QString& text, const QString& explanation = QString()) {
 }  // namespace
 
 QString GamePadEditorWindow::kSave() { return KV7_TEXT("GamePadEditorWindow.kSave", "Save"); }
+QString GamePadEditorWindow::kGP_Value() { return KV7_TEXT("GamePadEditorWindow.kGP_Value", "Value"); }
 QString GamePadEditorWindow::kNeedSave() { return KV7_TEXT("GamePadEditorWindow.kNeedSave", "Need save..."); }
 
 GamePadEditorWindow* GamePadEditorWindow::Instance() {

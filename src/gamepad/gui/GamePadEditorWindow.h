@@ -102,6 +102,7 @@ public:
 
     static QString kSave();
     static QString kNeedSave();
+    static QString kGP_Value();  // the element list's and the rule list's column
 
 protected:
     void closeEvent(QCloseEvent* event) override;
