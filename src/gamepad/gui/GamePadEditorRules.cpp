@@ -17,6 +17,7 @@
 #include "gamepad/GameInput.h"
 #include "gamepad/gui/GamePadEditorWindow.h"
 #include "gamepad/rbPadMgrClass.h"
+#include "gamepad/rbPadModule.h"
 #include "platform/Localization.h"
 #include "platform/UiSink.h"
 
@@ -36,8 +37,8 @@ QString kGP_Directly8() { return KV7_TEXT("GamePadEditorWindow.kGP_Directly8", "
 QStringList variablePresets() {
     QStringList p;
     for (int i = 1; i <= 9; ++i) p << QString::number(i);
-    for (char c = 'A'; c <= 'F'; ++c) p << QStringLiteral("ETX \"%1\"").arg(QLatin1Char(c));
-    for (int i = 0; i <= 7; ++i) p << QStringLiteral("RCIN(%1)").arg(i);
+    for (char c = 'A'; c <= 'F'; ++c) p << rbPadModule::EtxByteName(c);
+    for (int i = 0; i <= 7; ++i) p << rbPadModule::RcinName(i);
     for (int i = 0; i <= 6; ++i) p << QStringLiteral("AD(%1)").arg(i);
     return p;
 }
