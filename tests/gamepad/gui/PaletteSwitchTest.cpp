@@ -45,14 +45,14 @@ protected:
         dazaRorirUtil::setModel3DPrefs(nullptr);
         PadTest::TearDown();
     }
-    // Presses Start in the modal control dialog as soon as it shows.
-    void startWhenAsked() {
+    // Presses a button of the modal control dialog as soon as it shows.
+    void clickWhenAsked(QPushButton* GamePadControlWindow::*button) {
         auto* poll = new QTimer(palette.get());
         poll->setInterval(5);
-        QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, button] {
             if (auto* d = qobject_cast<GamePadControlWindow*>(QApplication::activeModalWidget())) {
                 poll->deleteLater();
-                d->StartPB->click();
+                (d->*button)->click();
             }
         });
         poll->start();
@@ -69,7 +69,7 @@ TEST_F(PaletteSwitchTest, DataPortFrameReachesTheControllerOnceAndSwitchingOffDr
     rbPadModule::gGIM_SelectDeviceName = kPadName;
     rbPadModule::gGIM_SelectFileName = QStringLiteral("relay.txt");
     rbPadModule::gGIM_SelectControl = 2;
-    startWhenAsked();
+    clickWhenAsked(&GamePadControlWindow::StartPB);
     palette->SetGamePadValueAndClick(true);
     ASSERT_TRUE(palette->relay().isOn());
     EXPECT_TRUE(palette->relay().padTimerRunning());
@@ -96,15 +96,7 @@ TEST_F(PaletteSwitchTest, DataPortFrameReachesTheControllerOnceAndSwitchingOffDr
 }
 
 TEST_F(PaletteSwitchTest, CancellingTheDialogLeavesNoMapping) {
-    auto* poll = new QTimer(palette.get());
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll] {
-        if (auto* d = qobject_cast<GamePadControlWindow*>(QApplication::activeModalWidget())) {
-            poll->deleteLater();
-            d->PushButton2->click();
-        }
-    });
-    poll->start();
+    clickWhenAsked(&GamePadControlWindow::PushButton2);
     palette->SetGamePadValueAndClick(true);
     EXPECT_FALSE(palette->relay().isOn());
     EXPECT_FALSE(rbPadModule::gRPM);
