@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "gamepad/PadRuleList.h"
 #include "gamepad/PadSettingFile.h"
 
 namespace gamepad {
@@ -9,9 +10,9 @@ namespace gamepad {
 rbPadSetClass::rbPadSetClass(const std::shared_ptr<GameInputDevice>& device, const QString& elementText,
                              const QString& valueTest, const QString& variable, const QString& result, int mask)
     : mVariable(variable), mNumber(result), mFree(mask) {
-    const QString separator = QStringLiteral(": ");
-    mIndex = LeadingInteger(elementText.section(separator, 0, 0));
-    mName = elementText.section(separator, 1, 1);
+    QString index;
+    SplitElementText(elementText, &index, &mName);
+    mIndex = LeadingInteger(index);
     if (device && mIndex >= 0) {
         const auto elements = device->Elements();
         if (mIndex < elements.size()) mElement = elements.at(mIndex);
@@ -40,7 +41,6 @@ int rbPadSetClass::GetNum() const {
     if (mNumber == QLatin1String("D8")) return a >> 8;  // arithmetic: the sign is kept
     return LeadingInteger(mNumber);
 }
-
 
 rbPadVarClass::rbPadVarClass(const QString& name) : mVariable(name) {
     if (IsWholeNumber(name)) mRequestType = 0;
