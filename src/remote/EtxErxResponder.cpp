@@ -116,8 +116,7 @@ bool EtxErxResponder::RbPortOpen() {
     }
     const QString path = found->mInputDriver.isEmpty() ? found->mName : found->mInputDriver;
     const int baud = pref.mETxERxBaudValue;
-    QString detail;
-    const bool opened = mLink->openWith(path, baud, EtxErxLineSettings(pref), &detail) == SerialOpenError::None;
+    const bool opened = mLink->openWith(path, baud, EtxErxLineSettings(pref), nullptr) == SerialOpenError::None;
     // A driver that takes another rate than asked would garble every answer.
     if (!opened || mLink->baudRate() != baud) {
         mLink->close();
