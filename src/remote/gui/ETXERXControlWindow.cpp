@@ -72,10 +72,7 @@ bool ETXERXControlWindow::Start() {
     return true;
 }
 
-void ETXERXControlWindow::Stop() {
-    mResponder.Stop();
-    CloseWindow();
-}
+void ETXERXControlWindow::Stop() { CloseWindow(); }
 
 void ETXERXControlWindow::CloseWindow() {
     mResponder.RbPortClose();
