@@ -2,8 +2,7 @@
 
 #include "app/core/dazaRorirUtil.h"
 #include "platform/NumberFormat.h"
-
-#include <QSaveFile>
+#include "platform/SaveFile.h"
 
 namespace monitor {
 
@@ -29,12 +28,7 @@ QByteArray TabSeparatedText(const QStringList& headings, const QList<QStringList
 }
 
 bool WriteTabSeparated(const QString& path, const QByteArray& text, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    return true;
+    return platform::SaveFileAtomically(path, text, error);
 }
 
 int& CountGetPort() {
