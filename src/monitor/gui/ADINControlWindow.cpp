@@ -224,6 +224,7 @@ void ADINControlWindow::connectHandlers() {
 }
 
 void ADINControlWindow::open() {
+    handlerRunsBeforeOpen = handlerRuns;
     // TargetPM_Open: the bit-input rows, then the first row chosen.
     TargetPM->addItems(TargetRows().mid(36));
     if (auto* model = qobject_cast<QStandardItemModel*>(TargetPM->model()))
@@ -244,7 +245,6 @@ void ADINControlWindow::open() {
     HistDivPM->setCurrentIndex(kHistogramStartRow);
     setStatistics(QStringLiteral("--"));
     mShowAD = ShowAdCB->isChecked();  // ShowAdCB_Open
-    handlerRuns = 0;
 }
 
 void ADINControlWindow::ChangeTaget() {

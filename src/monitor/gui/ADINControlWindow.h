@@ -48,7 +48,8 @@ public:
     MonitorRun& run() { return *mRun; }
     QString mTargetName;
     bool mShowAD = false;
-    int handlerRuns = 0;  // change handlers run so far (none while building)
+    int handlerRuns = 0;  // change handlers run so far
+    int handlerRunsBeforeOpen = -1;  // of those, the ones that ran while building
 
     // Controls, by their names.
     QWidget* SettingCV = nullptr;
