@@ -2,6 +2,7 @@
 
 #include "app/gui/UpDownArrows.h"
 #include "link/TransmitEngine.h"
+#include "link/gui/FormLayout.h"
 #include "monitor/MonitorExport.h"
 #include "monitor/MonitorGraph.h"
 #include "platform/Log.h"
@@ -42,18 +43,11 @@ QFont sized(int points, bool bold = false) {
     return f;
 }
 
-template <class W>
-W* place(W* w, int x, int y, int width, int height, int points) {
-    w->setGeometry(x, y, width, height);
-    w->setFont(sized(points));
-    return w;
-}
+using linkgui::place;
 
-QLabel* label(QWidget* parent, const QString& text, int x, int y, int w, int points,
-              Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter) {
-    auto* l = place(new QLabel(text, parent), x, y, w, 20, points);
-    l->setAlignment(align);
-    return l;
+// The form's labels: one line 20 high, right-aligned against their fields.
+QLabel* label(QWidget* parent, const QString& text, int x, int y, int w, int points) {
+    return linkgui::label(parent, text, x, y, w, 20, Qt::AlignRight, points);
 }
 
 // A preset pop-up: an arrow button at the end of its field, no row chosen.
