@@ -167,8 +167,7 @@ void FluidSynthPlayer::PlayNote(int note, int velocity) {
 
 void FluidSynthPlayer::SetInstrument(int program) {
     if (program < 1 || program > 128) return;
-    mProgram = program - 1;
-    send({ChannelEvent::Program, mChannel, mProgram, 0});
+    send({ChannelEvent::Program, mChannel, program - 1, 0});
 }
 
 int FluidSynthPlayer::currentProgram() const {

@@ -37,7 +37,6 @@ public:
 
 private:
     int mChannel;
-    int mProgram = 0;
 };
 
 }  // namespace music
