@@ -248,23 +248,25 @@ void TimerThread::step() {
     }
     const double elapsedMs = (np->now() - mStart) / 1000.0;
     const double limitMs = np->Duration.at(mIndex) / np->Speed;
-    if (elapsedMs < limitMs) {
-        if (StopNext) {
-            np->isPlaying = false;
-            np->PlayNote(lpitch, 0);
-            StopNext = false;
-            mFinished = true;
+    if (elapsedMs >= limitMs) {
+        ++mIndex;
+        if (mIndex >= np->Duration.size()) {
+            finish();
             return;
         }
-        arm();
+        startNote();
+    }
+    // The wait's look at a stop request, the first look of a new note too:
+    // a stop that finds the note's time over must not be carried past it.
+    if (StopNext) {
+        mTimer.stop();
+        np->isPlaying = false;
+        np->PlayNote(lpitch, 0);
+        StopNext = false;
+        mFinished = true;
         return;
     }
-    ++mIndex;
-    if (mIndex >= np->Duration.size()) {
-        finish();
-        return;
-    }
-    startNote();
+    if (!mTimer.isActive()) arm();
 }
 
 void TimerThread::finish() {

@@ -194,6 +194,20 @@ TEST_F(Timeline, StopSilencesAtOnceWithoutDonePlaying) {
     EXPECT_EQ(done.count(), 0);
 }
 
+TEST_F(Timeline, StopAfterTheNoteTimeIsOverStillEndsThePlay) {
+    QSignalSpy done(&box, &MusicBox::DonePlaying);
+    box.ParseLine(QStringLiteral("4C8D4E"));
+    box.Play();
+    // The timer is late: the first note's time is over when the stop comes.
+    now = start + 380'000;
+    box.Stop();
+    EXPECT_EQ(calls(), QStringLiteral("on60@0 off60@380 on62@380 off62@380"));
+    EXPECT_FALSE(box.isPlaying);
+    advanceTo(2000);
+    EXPECT_EQ(calls(), QStringLiteral("on60@0 off60@380 on62@380 off62@380"));
+    EXPECT_EQ(done.count(), 0);
+}
+
 TEST_F(Timeline, RestsSendNoNoteOffAndEmptyListsEndOnTheNextTurn) {
     box.ParseLine(QStringLiteral("C,D"));
     box.Play();
