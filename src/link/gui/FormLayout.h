@@ -29,6 +29,17 @@ inline QLabel* label(QWidget* parent, const QString& text, int x, int y, int w, 
     return l;
 }
 
+// The forms' sizes were chosen for a narrower face than the system's: a
+// control whose text would be cut off at its fixed place is set a pixel
+// smaller until it fits, 8 pixels at the least.
+inline void fitFont(QWidget* w) {
+    QFont f = w->font();
+    while (f.pixelSize() > 8 && w->sizeHint().width() > w->width()) {
+        f.setPixelSize(f.pixelSize() - 1);
+        w->setFont(f);
+    }
+}
+
 inline void paintFormGrey(QWidget* w) {
     w->setAutoFillBackground(true);
     QPalette pal = w->palette();

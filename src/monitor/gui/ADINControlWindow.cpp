@@ -44,10 +44,13 @@ QFont sized(int points, bool bold = false) {
 }
 
 using linkgui::place;
+using linkgui::fitFont;
 
 // The form's labels: one line 20 high, right-aligned against their fields.
 QLabel* label(QWidget* parent, const QString& text, int x, int y, int w, int points) {
-    return linkgui::label(parent, text, x, y, w, 20, Qt::AlignRight, points);
+    QLabel* l = linkgui::label(parent, text, x, y, w, 20, Qt::AlignRight, points);
+    fitFont(l);
+    return l;
 }
 
 // A preset pop-up: an arrow button at the end of its field, no row chosen.
@@ -140,6 +143,7 @@ void ADINControlWindow::build() {
 
     ShowAdCB = place(new QCheckBox(KV7_TEXT("ADINControlWindow.k取得同時表示", "Simultaneously"), this), 6, 292, 120, 22, 11);
     ShowAdCB->setChecked(true);
+    fitFont(ShowAdCB);
     AcquisitionPB = place(new QPushButton(kAcquisionStart(), this), 130, 288, 92, 30, 12);
 
     auto* separator = new QFrame(this);
@@ -237,6 +241,7 @@ void ADINControlWindow::open() {
     ResultST->clear();
     HistDivPM->addItems(HistogramDivisionRows());  // HistDivPM_Open
     HistDivPM->setCurrentIndex(kHistogramStartRow);
+    fitFont(HistDivPM);
     setStatistics(QStringLiteral("--"));
     mShowAD = ShowAdCB->isChecked();  // ShowAdCB_Open
 }

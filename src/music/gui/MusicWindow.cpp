@@ -17,6 +17,7 @@
 #include "app/core/CodeWindowAccess.h"
 #include "app/gui/ShapeControl.h"
 #include "app/gui/UpDownArrows.h"
+#include "link/gui/FormLayout.h"
 #include "music/FluidSynthPlayer.h"
 #include "music/MusicEditing.h"
 #include "music/Tempo.h"
@@ -206,6 +207,9 @@ MusicWindow::MusicWindow(music::NotePlayer* sound, QWidget* parent) : QWidget(pa
     auto* band = at(new ShapeControl(ShapeControl::Rectangle), c, 0, 211, 700, 12);
     band->setFillColor(QColor(0xE0, 0xE0, 0xE0));
     band->setBorderColor(QColor(0xE0, 0xE0, 0xE0));
+
+    for (QLabel* l : c->findChildren<QLabel*>())
+        if (!l->text().isEmpty()) linkgui::fitFont(l);
 
     // Handlers, then the opening values (the tempo field sets the slider).
     connect(KeyCan, &PianoKeyboard::WhatsNote, this, &MusicWindow::KeyCan_WhatsNote);
