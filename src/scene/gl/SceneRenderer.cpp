@@ -40,7 +40,8 @@ void main() {
 }
 )";
 
-const char* kBackgroundFragment = R"(
+// The backdrop and the picture shapes share it: both only look their picture up.
+const char* kPictureFragment = R"(
 uniform sampler2D uPicture;
 varying highp vec2 vUv;
 void main() { gl_FragColor = texture2D(uPicture, vUv); }
@@ -57,12 +58,6 @@ void main() {
     vUv = aUv;
     gl_Position = uProjection * (uModelView * vec4(aPos, 1.0));
 }
-)";
-
-const char* kPictureFragment = R"(
-uniform sampler2D uPicture;
-varying highp vec2 vUv;
-void main() { gl_FragColor = texture2D(uPicture, vUv); }
 )";
 
 // A program from its two shaders, the attributes at locations 0, 1, ...;
@@ -103,7 +98,7 @@ bool SceneRenderer::initialize() {
     mProgram = LinkedProgram(kVertex, kFragment, {"aPos", "aNormal"});
     if (!mProgram) return false;
     // Without these the scene is still drawn, only without pictures.
-    mBackgroundProgram = LinkedProgram(kBackgroundVertex, kBackgroundFragment, {"aPos"});
+    mBackgroundProgram = LinkedProgram(kBackgroundVertex, kPictureFragment, {"aPos"});
     mPictureProgram = LinkedProgram(kPictureVertex, kPictureFragment, {"aPos", "aUv"});
     return true;
 }
