@@ -24,6 +24,19 @@ CaptionStyle CaptionStyleFromSettings() {
     return s;
 }
 
+void StoreCaptionStyle(const CaptionStyle& s) {
+    using namespace SnapPoseModule;
+    gSnapPoseTextFont = s.font;
+    gSnapPoseTextSize = s.size;
+    gSnapPoseBold = s.bold;
+    gSnapPoseItalic = s.italic;
+    gSnapPoseUnderline = s.underline;
+    gSnapPoseTextColor = s.color;
+    gSnapPoseX = s.x;
+    gSnapPoseY = s.y;
+    gSnapPoseDrawWidth = s.drawWidth;
+}
+
 QString CaptionFamily(const QString& font) {
     const QStringList families = QFontDatabase::families();
     for (const QString& f : families)

@@ -20,8 +20,10 @@ struct CaptionStyle {
     int drawWidth = 180;
 };
 
-// The caption style from the snapshot settings in memory.
+// The caption style from the snapshot settings in memory, and back into
+// them (not written to the preferences file).
 CaptionStyle CaptionStyleFromSettings();
+void StoreCaptionStyle(const CaptionStyle& style);
 
 // The family the caption is drawn in: font when it is installed, else the
 // system's own.

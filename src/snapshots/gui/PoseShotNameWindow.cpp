@@ -220,23 +220,23 @@ void PoseShotNameWindow::wire() {
 }
 
 bool PoseShotNameWindow::SetFileName(QImage& pic, QString& name, QString& text) {
-    using namespace SnapPoseModule;
     FontPM->addItem(kSystemFont);
     FontPM->addItems(platform::Choosers::current().fontFamilies());
     // The last row that matches wins; a font that is not installed shows
     // (and draws) as the system's.
+    const CaptionStyle style = CaptionStyleFromSettings();
     int row = 0;
     for (int i = 0; i < FontPM->count(); ++i)
-        if (FontPM->itemText(i).compare(gSnapPoseTextFont, Qt::CaseInsensitive) == 0) row = i;
+        if (FontPM->itemText(i).compare(style.font, Qt::CaseInsensitive) == 0) row = i;
     FontPM->setCurrentIndex(row);
-    BoldCB->setChecked(gSnapPoseBold);
-    ItalicCB->setChecked(gSnapPoseItalic);
-    UnderlineCB->setChecked(gSnapPoseUnderline);
-    ColorRT->setFillColor(QColor::fromRgb(gSnapPoseTextColor));
-    SizeSld->setValue(gSnapPoseTextSize);
-    PosXSld->setValue(gSnapPoseX);
-    PosYSld->setValue(gSnapPoseY);
-    WidthSld->setValue(gSnapPoseDrawWidth);
+    BoldCB->setChecked(style.bold);
+    ItalicCB->setChecked(style.italic);
+    UnderlineCB->setChecked(style.underline);
+    ColorRT->setFillColor(QColor::fromRgb(style.color));
+    SizeSld->setValue(style.size);
+    PosXSld->setValue(style.x);
+    PosYSld->setValue(style.y);
+    WidthSld->setValue(style.drawWidth);
     mPic = pic;
     NameEF->setText(name);
     mNameStr = name;  // also when the field held this text already
@@ -321,18 +321,8 @@ void PoseShotNameWindow::PushButton1_Action() {
     }
     // Drawn now, so a confirmed snapshot always has its caption and picture.
     MakeNamePic();
-    using namespace SnapPoseModule;
-    const CaptionStyle s = styleOfControls();
-    gSnapPoseBold = s.bold;
-    gSnapPoseItalic = s.italic;
-    gSnapPoseUnderline = s.underline;
-    gSnapPoseTextColor = s.color;
-    gSnapPoseTextFont = s.font;
-    gSnapPoseTextSize = s.size;
-    gSnapPoseDrawWidth = s.drawWidth;
-    gSnapPoseX = s.x;
-    gSnapPoseY = s.y;
-    WritePrefer();
+    StoreCaptionStyle(styleOfControls());
+    SnapPoseModule::WritePrefer();
     mOK = true;
     accept();
 }
