@@ -40,7 +40,7 @@ bool ReadSource(rbDataClass& doc, QTextStream& err) {
 
 }  // namespace
 
-int RunKv7cCompile(const Kv7cOptions& options, QTextStream& out, QTextStream& err) {
+int RunKv7cCompile(const Kv7cOptions& options, QTextStream& out, QTextStream& err, std::unique_ptr<rbDataClass>* keep) {
     const QFileInfo source(options.sourceFile);
     if (!source.isFile()) {
         err << "kv7c: cannot read " << options.sourceFile << "\n";
@@ -49,7 +49,9 @@ int RunKv7cCompile(const Kv7cOptions& options, QTextStream& out, QTextStream& er
     if (dazaRorirUtil::gCmdAll.isEmpty()) dazaRorirUtil::SetCmdAll();
     if (options.date) platform::Clock::setFixed(options.date);
 
-    rbDataClass doc;
+    std::unique_ptr<rbDataClass> owned = std::make_unique<rbDataClass>();
+    rbDataClass& doc = *owned;
+    if (keep) *keep = std::move(owned);
     doc.mFile = source.absoluteFilePath();
     if (!ReadSource(doc, err)) return kKv7cUsage;
     // The program is named after this source and its object file lies beside

@@ -111,6 +111,9 @@ bool rbBuild::chooseDefaultFile() {
 void rbBuild::assemble() {
     rbDataClass& d = mDoc;
     QByteArray code;
+    qsizetype size = 0;
+    for (int i = 1; i <= d.LineCount(); ++i) size += d.Line(i).mObj.size();
+    code.reserve(size + 8);
     for (int i = 1; i <= d.LineCount(); ++i) code += d.Line(i).mObj;
     code += MRC3024_OBJECT_CODE::Flow_ENDOFOBJ(mrc3024::kCodeStart + static_cast<int>(code.size()));
     d.mObj = code;

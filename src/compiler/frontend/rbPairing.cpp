@@ -18,7 +18,7 @@ void rbDataClass::FlowBegin() {
     s.ifHasElse = {false};
     s.branchLine = 0;
     s.forStack = {0};
-    s.nextText = {QString()};
+    s.nextVariable = {QString()};
     s.forIfDepth = {0};
     s.stopped = false;
 }
@@ -29,10 +29,10 @@ bool rbDataClass::FlowLine(int i) {
     const QString& cmd = line.mCmd;
     const bool blockWord = is(cmd, "ELSEIF") || is(cmd, "ELSE") || is(cmd, "ENDIF");
     if (is(cmd, "IF")) {
-        const QString then = QStringLiteral(" THEN ");
+        const QStringView then = u" THEN ";
         const qsizetype at = IndexOutsideQuotes(line.mData, then);
-        const QString behind = at < 0 ? QString() : line.mData.mid(at + then.size()).trimmed();
-        if (!behind.isEmpty()) {
+        const bool behind = at >= 0 && !QStringView(line.mData).mid(at + then.size()).trimmed().isEmpty();
+        if (behind) {
             line.mJump = i + 1;
         } else {
             rbIFClass block;
@@ -69,19 +69,24 @@ bool rbDataClass::FlowLine(int i) {
     }
     if (is(cmd, "FOR")) {
         s.forStack << i;
-        s.nextText << QStringLiteral("NEXT ") + (line.mElement.size() > 2 ? line.mElement.at(2) : QString());
+        s.nextVariable << (line.mElement.size() > 2 ? line.mElement.at(2) : QString());
         s.forIfDepth << static_cast<int>(s.ifStack.size());
     } else if (is(cmd, "NEXT")) {
-        const QString t = s.nextText.last();
         const int f = s.forStack.last();
-        // "NEXT " + the parameter, compared in its two parts (the cut falls
-        // behind an ASCII blank).
+        // The NEXT the open loop expects is "NEXT " + its variable; outside
+        // every loop none is. Both the whole statement and "NEXT " + its
+        // parameter must be it, compared in two parts (the cut falls behind an
+        // ASCII blank, and letters fold one to one).
         const QStringView next = u"NEXT ";
+        const QStringView variable = s.nextVariable.last();
+        const auto isExpected = [&](QStringView text) {
+            return f >= 1 && text.size() == next.size() + variable.size() &&
+                   text.left(next.size()).compare(next, CI) == 0 &&
+                   text.mid(next.size()).compare(variable, CI) == 0;
+        };
         const QStringView param = QStringView(line.mParam).trimmed();
-        const bool sameNext = t.size() == next.size() + param.size() &&
-                              QStringView(t).left(next.size()).compare(next, CI) == 0 &&
-                              QStringView(t).mid(next.size()).compare(param, CI) == 0;
-        if (QStringView(line.mData).trimmed().compare(t, CI) != 0 || !sameNext) {
+        const bool sameNext = f >= 1 && param.size() == variable.size() && param.compare(variable, CI) == 0;
+        if (!isExpected(QStringView(line.mData).trimmed()) || !sameNext) {
             SrcError(kFORNEXT文に問題があります() + QStringLiteral("...(") + line.mData.trimmed() +
                          QStringLiteral(")"),
                      line.mNum);
@@ -96,7 +101,7 @@ bool rbDataClass::FlowLine(int i) {
         if (s.ifStack.size() != s.forIfDepth.last()) SrcError(kFORNEXT文の使用が不適切です(), line.mNum);
         Line(f).mJump = i + 1;
         s.forStack.removeLast();
-        s.nextText.removeLast();
+        s.nextVariable.removeLast();
         s.forIfDepth.removeLast();
     }
     return true;

@@ -34,7 +34,7 @@ struct rbDataClass::PassState {
     QList<bool> ifHasElse;           // the block has had its ELSE
     int branchLine = 0;
     QList<int> forStack;
-    QList<QString> nextText;
+    QList<QString> nextVariable;     // the variable each open FOR counts
     QList<int> forIfDepth;           // IF depth when each FOR opened
     bool stopped = false;            // a pass ended early
     int lineCount = 0;               // lines fixed at the start of a pass

@@ -133,11 +133,29 @@ static int nextConstGroup(const QHash<QString, QList<int>>& byName, const lineTe
         if (group >= from && (best < 0 || group < best)) best = group;
     };
     for (int group : always) consider(group);
+    // The upper-cased word is made in one buffer; a word with other than
+    // ASCII characters is upper-cased by the general rule (some become ASCII).
+    QString key;
+    const auto upperKey = [&key](QStringView word) -> const QString& {
+        for (const QChar c : word) {
+            if (c.unicode() >= 0x80) {
+                key = word.toString().toUpper();
+                return key;
+            }
+        }
+        key.resize(word.size());
+        QChar* out = key.data();
+        for (const QChar c : word) {
+            const char16_t u = c.unicode();
+            *out++ = QChar(u >= u'a' && u <= u'z' ? char16_t(u - (u'a' - u'A')) : u);
+        }
+        return key;
+    };
     qsizetype start = 0;
     for (qsizetype k = 0; k <= text.size(); ++k) {
         if (k < text.size() && !isWordMark(text.at(k))) continue;
         if (k > start && firstChars.mayHold(QStringView(text).mid(start, 1))) {
-            const auto it = byName.constFind(text.mid(start, k - start).toUpper());
+            const auto it = byName.constFind(upperKey(QStringView(text).mid(start, k - start)));
             if (it != byName.constEnd())
                 for (int group : *it) consider(group);
         }
