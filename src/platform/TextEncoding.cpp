@@ -143,14 +143,20 @@ EncodeResult TextEncoding::toShiftJis(const QString& text) {
 }
 
 TextEncoding::Japanese TextEncoding::guessJapanese(const QByteArray& bytes) {
+    // A whole source is read here before it is opened: eight bytes at a time.
+    const char* p = bytes.constData();
+    const qsizetype n = bytes.size();
     bool ascii = true;
-    bool esc = false;
-    for (char c : bytes) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x80) ascii = false;
-        if (u == 0x1B) esc = true;
+    qsizetype i = 0;
+    for (; ascii && i + 8 <= n; i += 8) {
+        quint64 word;
+        std::memcpy(&word, p + i, sizeof word);
+        if (word & 0x8080808080808080ull) ascii = false;
     }
+    for (; ascii && i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80) ascii = false;
     if (ascii) {
+        const bool esc = n > 0 && std::memchr(p, 0x1B, size_t(n)) != nullptr;
         if (esc && (bytes.contains("\x1B$B") || bytes.contains("\x1B$@") || bytes.contains("\x1B(J")))
             return Japanese::Iso2022Jp;
         return Japanese::Ascii;

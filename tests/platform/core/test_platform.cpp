@@ -65,6 +65,22 @@ TEST(TextEncoding, GuessOfJapaneseEncodings) {
     EXPECT_EQ(TextEncoding::decodeGuessing(TextEncoding::toShiftJis(jp).bytes), jp);
 }
 
+TEST(TextEncoding, GuessSeesAByteAbove7FAtEveryPosition) {
+    using J = TextEncoding::Japanese;
+    // The scan reads whole words and then the tail: a lone high byte in either
+    // makes the text no longer ASCII.
+    for (int size = 1; size <= 19; ++size) {
+        for (int at = 0; at < size; ++at) {
+            QByteArray bytes(size, 'a');
+            bytes[at] = char(0xB1);  // a half-width katakana in Shift-JIS
+            EXPECT_NE(TextEncoding::guessJapanese(bytes), J::Ascii) << size << " " << at;
+        }
+    }
+    EXPECT_EQ(TextEncoding::guessJapanese(QByteArray()), J::Ascii);
+    EXPECT_EQ(TextEncoding::guessJapanese(QByteArray("0123456789abcdef\x1B$B$3$s\x1B(B")), J::Iso2022Jp);
+    EXPECT_EQ(TextEncoding::guessJapanese(QByteArray("0123456789abcdef\x1Bxyz")), J::Ascii);
+}
+
 TEST(CooperativeTask, YieldsToTheEventLoopBetweenSteps) {
     int steps = 0;
     int timerFiredDuringWork = 0;
