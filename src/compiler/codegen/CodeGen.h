@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <span>
 
 #include "compiler/codegen/InstructionSet.h"
@@ -69,6 +70,10 @@ QByteArray ElemImdValue(rbDataClass& doc, const QString& text);
 // FOR bounds, the ON selector): a number the 16-bit constant cannot hold is
 // reported instead of being written as its low 16 bits.
 QByteArray ElemUncheckedValue(rbDataClass& doc, const QString& text);
+// The same two appended to out, so that a line is built in one buffer; false
+// (nothing appended) after recording an error.
+bool AppendObjValue(rbDataClass& doc, QStringView text, QByteArray& out);
+bool AppendUncheckedValue(rbDataClass& doc, QStringView text, QByteArray& out);
 // Reports a number outside the 16-bit constant (0..65535); true when it did.
 bool ReportWideConstant(rbDataClass& doc, const QString& text);
 

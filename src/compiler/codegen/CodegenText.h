@@ -1,9 +1,14 @@
 #pragma once
 // Message pieces the encoders share (internal to the code generator).
 #include <QString>
+#include <QStringView>
+#include <QVarLengthArray>
+#include <span>
 #include <string_view>
 
 #include "compiler/codegen/MRC3024_OBJECT_CODE.h"
+
+class rbDataClass;
 
 namespace codegen {
 
@@ -14,6 +19,32 @@ QString CannotUseParam(const QString& cmd, const QString& shown, int index);
 // cmd + "The value is out of range... (min - max)"
 QString OutOfRange(const QString& cmd, int min, int max);
 
+// The comma-separated fields of a parameter text, cut once: commas inside
+// double quotes do not split. Views into the text, which must outlive them.
+class ParamFields {
+public:
+    explicit ParamFields(QStringView text);
+    qsizetype size() const { return mFields.size(); }
+    // Field n (1-based) untrimmed; empty beyond the last.
+    QStringView raw(int n) const { return n >= 1 && n <= mFields.size() ? mFields[n - 1] : QStringView(); }
+    // Field n (1-based) trimmed; empty beyond the last.
+    QStringView at(int n) const { return raw(n).trimmed(); }
+
+private:
+    QVarLengthArray<QStringView, 12> mFields;
+};
+
+// The fields of a motor list, split at every comma (quotes do not matter
+// there). Views into the text, untrimmed.
+using CommaFields = QVarLengthArray<QStringView, 40>;
+CommaFields SplitAtCommas(QStringView text);
+
+// First channel and count of a group name (case ignored); false when unknown.
+bool FindMotorGroup(QStringView name, int& first, int& count);
+
+// The rules of a statement or function table row, in order, on fields cut once.
+void CheckParameters(rbDataClass& doc, const ParamFields& fields, std::span<const mrc3024::ParamRule> rules,
+                     std::string_view commandText);
 inline void AddIssue(MRC3024_OBJECT_CODE::Issues* issues, const QString& message) {
     if (issues) issues->append({message, false});
 }

@@ -6,7 +6,10 @@
 #include "compiler/frontend/rbDataClass.h"
 #include "platform/Localization.h"
 
+#include <algorithm>
+#include <array>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 using namespace mrc3024;
@@ -19,7 +22,7 @@ namespace {
 // the lookup builds no upper-case copy of a plain word.
 // The keywords are upper-case ASCII. A word of other characters is upper-
 // cased as a whole first, since some become ASCII letters ("ı" is I).
-bool equalsKeyword(const QString& word, std::string_view keyword) {
+bool equalsKeyword(QStringView word, std::string_view keyword) {
     if (word.size() != qsizetype(keyword.size())) return false;
     for (qsizetype i = 0; i < word.size(); ++i) {
         char16_t c = word.at(i).unicode();
@@ -29,25 +32,48 @@ bool equalsKeyword(const QString& word, std::string_view keyword) {
     return true;
 }
 
-const StatementInfo* findStatement(const QString& word) {
-    // The rows by keyword length, in table order.
-    static const std::vector<std::vector<const StatementInfo*>> byLength = [] {
-        std::vector<std::vector<const StatementInfo*>> rows;
+// The keywords hashed by their letters, upper-cased: open addressing, the
+// first row of a keyword in its slot.
+class KeywordTable {
+public:
+    KeywordTable() {
         for (const StatementInfo& s : kStatements) {
-            if (rows.size() <= s.keyword.size()) rows.resize(s.keyword.size() + 1);
-            rows[s.keyword.size()].push_back(&s);
+            mLongest = std::max(mLongest, s.keyword.size());
+            size_t at = hashOf(QLatin1String(s.keyword.data(), qsizetype(s.keyword.size()))) & kMask;
+            while (mSlots[at] && mSlots[at]->keyword != s.keyword) at = (at + 1) & kMask;
+            if (!mSlots[at]) mSlots[at] = &s;
         }
-        return rows;
-    }();
-    bool ascii = true;
+    }
+    const StatementInfo* find(QStringView word) const {
+        if (size_t(word.size()) > mLongest) return nullptr;
+        for (size_t at = hashOf(word) & kMask; mSlots[at]; at = (at + 1) & kMask)
+            if (equalsKeyword(word, mSlots[at]->keyword)) return mSlots[at];
+        return nullptr;
+    }
+
+private:
+    static constexpr size_t kSlots = 512;  // several times the rows: short probes
+    static constexpr size_t kMask = kSlots - 1;
+    static_assert(std::size(kStatements) * 2 < kSlots);
+    template <typename Text>
+    static size_t hashOf(Text word) {
+        size_t h = 2166136261u;
+        for (qsizetype i = 0; i < word.size(); ++i) {
+            char16_t c = QChar(word.at(i)).unicode();
+            if (c >= u'a' && c <= u'z') c = char16_t(c - 0x20);
+            h = (h ^ c) * 16777619u;
+        }
+        return h;
+    }
+    std::array<const StatementInfo*, kSlots> mSlots{};
+    size_t mLongest = 0;
+};
+
+const StatementInfo* findStatement(QStringView word) {
+    static const KeywordTable table;
     for (const QChar c : word)
-        if (c.unicode() >= 0x80) ascii = false;
-    const QString upper = ascii ? QString() : word.toUpper();
-    const QString& key = ascii ? word : upper;
-    if (size_t(key.size()) >= byLength.size()) return nullptr;
-    for (const StatementInfo* s : byLength[size_t(key.size())])
-        if (equalsKeyword(key, s->keyword)) return s;
-    return nullptr;
+        if (c.unicode() >= 0x80) return table.find(word.toString().toUpper());
+    return table.find(word);
 }
 
 template <size_t N>
@@ -59,7 +85,9 @@ QString firstWord(const QString& text) { return text.trimmed().section(QLatin1Ch
 
 // "ELSE IF" -> "ELSEIF", "END IF" -> "ENDIF": the line is then that statement.
 void joinTwoWordForm(rbSrcLineClass& line, const char* first, const char* joined) {
-    if (line.mCmd.compare(QLatin1String(first), Qt::CaseInsensitive) != 0) return;
+    // Letters fold one to one: only a word of that length can be it.
+    const QLatin1String word(first);
+    if (line.mCmd.size() != word.size() || line.mCmd.compare(word, Qt::CaseInsensitive) != 0) return;
     if (firstWord(line.mParam).compare(QStringLiteral("IF"), Qt::CaseInsensitive) != 0) return;
     const QString twoWords = QLatin1String(first) + QStringLiteral(" IF");
     const qsizetype at = line.mData.indexOf(twoWords, 0, Qt::CaseInsensitive);
@@ -225,13 +253,15 @@ QByteArray MakeOutputCommand(rbDataClass& doc, rbSrcLineClass& line) {
         return line.mObj;
     case StatementAction::Fixed: line.mObj = fixed(*s); break;
     case StatementAction::OneOperand:
-        CheckParameters(doc, line.mParam, s->rules, s->commandText);
+        codegen::CheckParameters(doc, ParamFields(line.mParam), s->rules, s->commandText);
         line.mObj = OUTPUT_ONE_PARAM(doc, s->opcode, line.mParam);
         break;
-    case StatementAction::TwoOperands:
-        CheckParameters(doc, line.mParam, s->rules, s->commandText);
-        line.mObj = OUTPUT_TWO_PARAM(doc, s->opcode, line.mParam);
+    case StatementAction::TwoOperands: {
+        const ParamFields fields(line.mParam);
+        codegen::CheckParameters(doc, fields, s->rules, s->commandText);
+        line.mObj = OUTPUT_TWO_PARAM(doc, s->opcode, fields);
         break;
+    }
     case StatementAction::Special: line.mObj = special(doc, *s, line); break;
     }
     return line.mObj;

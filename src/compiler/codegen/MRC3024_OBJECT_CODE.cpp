@@ -1,5 +1,7 @@
 #include "compiler/codegen/MRC3024_OBJECT_CODE.h"
 
+#include <algorithm>
+
 #include "app/core/dazaRorirUtil.h"
 #include "compiler/codegen/CodeGen.h"
 #include "compiler/codegen/CodegenText.h"
@@ -18,6 +20,7 @@ using codegen::AddIssue;
 namespace {
 QByteArray bytes(std::initializer_list<int> list) {
     QByteArray out;
+    out.reserve(static_cast<qsizetype>(list.size()));
     for (int b : list) out.append(static_cast<char>(b));
     return out;
 }
@@ -31,12 +34,24 @@ QString kFillCountMissing() {
 }
 QString kLcdCannotShow() { return KV7_TEXT("MRC3024_OBJECT_CODE.kLcdCannotShow", " cannot be shown on the LCD..."); }
 
-QByteArray Operator_Arithmetic(const QString& text) {
+int OperatorCode(QStringView text) {
+    // Most tokens are operands longer than any operator.
+    static constexpr size_t kLongest = [] {
+        size_t n = 0;
+        for (const auto& o : kOperators) n = std::max(n, o.text.size());
+        return n;
+    }();
+    if (text.size() > static_cast<qsizetype>(kLongest)) return -1;
     for (const auto& o : kOperators)
         if (text.size() == static_cast<qsizetype>(o.text.size()) &&
             text == QLatin1String(o.text.data(), static_cast<qsizetype>(o.text.size())))
-            return QByteArray(1, static_cast<char>(o.code));
-    return {};
+            return o.code;
+    return -1;
+}
+
+QByteArray Operator_Arithmetic(const QString& text) {
+    const int code = OperatorCode(text);
+    return code < 0 ? QByteArray() : QByteArray(1, static_cast<char>(code));
 }
 
 QByteArray Flow_RETURN() { return bytes({op::RETURN}); }

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 #include "compiler/codegen/InstructionSet.h"
 
@@ -21,6 +22,8 @@ using Issues = QList<Issue>;
 // The operator byte of an operator text ("+", "AND", "<>", ...), exact match;
 // empty for any other text.
 QByteArray Operator_Arithmetic(const QString& text);
+// The same as the byte value; -1 for any other text.
+int OperatorCode(QStringView text);
 
 // --- fixed instructions ---
 QByteArray Flow_RETURN();

@@ -8,6 +8,8 @@
 #include "compiler/codegen/NumberText.h"
 #include "compiler/frontend/rbDataClass.h"
 
+#include <array>
+
 using namespace mrc3024;
 
 namespace MRC3024_OBJECT_CODE {
@@ -20,20 +22,20 @@ using codegen::Text;
 namespace {
 
 // A number field (1-based index in fields). Empty reads as 0 when allowed.
-bool numberField(const QStringList& fields, int index, const QString& cmd, bool allowEmpty, double& value,
+bool numberField(const codegen::CommaFields& fields, int index, const QString& cmd, bool allowEmpty, double& value,
                  Issues* issues) {
-    const QString f = fields.value(index - 1).trimmed();
+    const QStringView f = index >= 1 && index <= fields.size() ? fields[index - 1].trimmed() : QStringView();
     value = 0;
     if (f.isEmpty() && allowEmpty) return true;
-    if (!codegen::IsNumber(codegen::JoinSign(f), &value)) {
-        AddIssue(issues, CannotUseParam(cmd, f, index));
+    if (!codegen::IsSignedNumber(f, &value)) {
+        AddIssue(issues, CannotUseParam(cmd, f.toString(), index));
         return false;
     }
     return true;
 }
 
 // Fields after `used` that hold anything are surplus (a trailing comma is not).
-void checkSurplus(const QStringList& fields, int used, const QString& cmd, Issues* issues) {
+void checkSurplus(const codegen::CommaFields& fields, int used, const QString& cmd, Issues* issues) {
     for (qsizetype i = used; i < fields.size(); ++i) {
         if (!fields.at(i).trimmed().isEmpty()) {
             AddIssue(issues, cmd + kTooManyParams());
@@ -45,25 +47,34 @@ void checkSurplus(const QStringList& fields, int used, const QString& cmd, Issue
 struct GroupedValues {
     int first = 0;
     int count = 0;
-    QList<double> values;  // one per motor, 0 for an empty or missing field
+    QVarLengthArray<double, kMotorChannels> values;  // one per motor, 0 for an empty or missing field
 };
+
+// The first field without its blanks, which names a group when it is one.
+QString groupToken(QStringView field) {
+    QString token = field.toString();
+    token.remove(QLatin1Char(' '));
+    return token;
+}
 
 // Reads "[group,] v1, v2, ..." into the header and the values, reporting
 // unknown groups, non-numeric values and surplus fields.
 GroupedValues readGroup(const QString& text, const QString& cmd, Issues* issues) {
     GroupedValues g;
-    const QStringList fields = text.split(QLatin1Char(','));
-    QString token = fields.value(0);
-    token.remove(QLatin1Char(' '));
+    const codegen::CommaFields fields = codegen::SplitAtCommas(text);
+    const QStringView head = fields.at(0);
     int skip = 0;
-    if (!token.startsWith(QLatin1Char('G'), Qt::CaseInsensitive)) {
+    qsizetype lead = 0;  // only blanks are dropped from the group name
+    while (lead < head.size() && head.at(lead) == QLatin1Char(' ')) ++lead;
+    if (!head.mid(lead).startsWith(QLatin1Char('G'), Qt::CaseInsensitive)) {
         // Without a group the values are motors 0, 1, ...; beyond the last
         // channel they are surplus.
         g.count = qMin(static_cast<int>(fields.size()), kMotorChannels);
-    } else if (Motor_GROUPTYPE(token, g.first, g.count)) {
+    } else if (head.contains(QLatin1Char(' ')) ? Motor_GROUPTYPE(groupToken(head), g.first, g.count)
+                                               : codegen::FindMotorGroup(head, g.first, g.count)) {
         skip = 1;
     } else {
-        AddIssue(issues, token + rbDataClass::kIs_unknown_keyword());
+        AddIssue(issues, groupToken(head) + rbDataClass::kIs_unknown_keyword());
         return g;
     }
     for (int k = 0; k < g.count; ++k) {
@@ -75,8 +86,13 @@ GroupedValues readGroup(const QString& text, const QString& cmd, Issues* issues)
     return g;
 }
 
-QByteArray header(const GroupedValues& g) {
+// opcode, then the group header (first channel, count), in one buffer for
+// the whole instruction.
+QByteArray startGroup(uint8_t opcode, const GroupedValues& g) {
+    constexpr qsizetype kHeader = 3;
     QByteArray out;
+    out.reserve(kHeader + g.values.size());
+    out.append(static_cast<char>(opcode));
     out.append(static_cast<char>(g.first));
     out.append(static_cast<char>(g.count));
     return out;
@@ -85,8 +101,7 @@ QByteArray header(const GroupedValues& g) {
 // opcode, header, one byte per motor (0..255).
 QByteArray valueList(uint8_t opcode, const QString& text, const QString& cmd, Issues* issues) {
     const GroupedValues g = readGroup(text, cmd, issues);
-    QByteArray out(1, static_cast<char>(opcode));
-    out += header(g);
+    QByteArray out = startGroup(opcode, g);
     bool outside = false;
     for (double v : g.values) {
         const int b = codegen::ToInt(v);
@@ -98,9 +113,14 @@ QByteArray valueList(uint8_t opcode, const QString& text, const QString& cmd, Is
 }
 
 QString cmdText(uint8_t opcode) {
-    for (const auto& s : kStatements)
-        if (s.opcode == opcode && !s.commandText.empty()) return Text(s.commandText);
-    return {};
+    // Every motor statement names its command text: made once per opcode.
+    static const std::array<QString, 256> texts = [] {
+        std::array<QString, 256> t;
+        for (const auto& s : kStatements)
+            if (!s.commandText.empty() && t[s.opcode].isEmpty()) t[s.opcode] = Text(s.commandText);
+        return t;
+    }();
+    return texts[opcode];
 }
 
 // Motor numbers as compact constants, one instruction each.
@@ -115,12 +135,10 @@ QByteArray perMotor(uint8_t opcode, int first, int count) {
 
 // A group name (field 1) or one motor number; the rest must be empty.
 QByteArray groupOrMotor(uint8_t opcode, const QString& text, const QString& cmd, Issues* issues) {
-    const QStringList fields = text.split(QLatin1Char(','));
-    QString token = fields.value(0);
-    token.remove(QLatin1Char(' '));
+    const codegen::CommaFields fields = codegen::SplitAtCommas(text);
     int first = 0;
     int count = 0;
-    if (Motor_GROUPTYPE(token, first, count)) {
+    if (Motor_GROUPTYPE(groupToken(fields.at(0)), first, count)) {
         checkSurplus(fields, 1, cmd, issues);
         return perMotor(opcode, first, count);
     }
@@ -147,16 +165,7 @@ QByteArray mode(std::string_view statement, const QString& text, Issues* issues)
 
 }  // namespace
 
-bool Motor_GROUPTYPE(const QString& name, int& first, int& count) {
-    for (const auto& g : kMotorGroups) {
-        if (name.compare(Text(g.name), Qt::CaseInsensitive) == 0) {
-            first = g.first;
-            count = g.count;
-            return true;
-        }
-    }
-    return false;
-}
+bool Motor_GROUPTYPE(const QString& name, int& first, int& count) { return codegen::FindMotorGroup(name, first, count); }
 
 QByteArray Motor_MOVE(const QString& text, Issues* issues) { return valueList(op::MOVE, text, cmdText(op::MOVE), issues); }
 QByteArray Motor_POS(const QString& text, Issues* issues) { return valueList(op::POS, text, cmdText(op::POS), issues); }
@@ -174,16 +183,14 @@ QByteArray Ana_GYROSENSE(const QString& text, Issues* issues) {
 
 QByteArray Ana_GYRODIR(const QString& text, Issues* issues) {
     const GroupedValues g = readGroup(text, cmdText(op::GYRODIR), issues);
-    QByteArray out(1, static_cast<char>(op::GYRODIR));
-    out += header(g);
+    QByteArray out = startGroup(op::GYRODIR, g);
     for (double v : g.values) out.append(static_cast<char>(v != 0 ? 1 : 0));
     return out;
 }
 
 QByteArray Motor_DIR(const QString& text, Issues* issues) {
     const GroupedValues g = readGroup(text, cmdText(op::DIR), issues);
-    QByteArray out(1, static_cast<char>(op::DIR));
-    out += header(g);
+    QByteArray out = startGroup(op::DIR, g);
     quint32 bits = 0;
     for (int k = 0; k < g.values.size(); ++k)
         if (g.values.at(k) != 0) bits |= quint32(1) << k;
@@ -214,3 +221,29 @@ QByteArray Motor_PTP(const QString& text, Issues* issues) { return mode("PTP", t
 QByteArray Motor_HIGHSPEED(const QString& text, Issues* issues) { return mode("HIGHSPEED", text.trimmed(), issues); }
 
 }  // namespace MRC3024_OBJECT_CODE
+
+namespace codegen {
+
+CommaFields SplitAtCommas(QStringView text) {
+    CommaFields fields;
+    qsizetype start = 0;
+    for (qsizetype i = text.indexOf(QLatin1Char(',')); i >= 0; i = text.indexOf(QLatin1Char(','), start)) {
+        fields.append(text.mid(start, i - start));
+        start = i + 1;
+    }
+    fields.append(text.mid(start));
+    return fields;
+}
+
+bool FindMotorGroup(QStringView name, int& first, int& count) {
+    for (const auto& g : kMotorGroups) {
+        if (name.compare(QLatin1String(g.name.data(), static_cast<qsizetype>(g.name.size())), Qt::CaseInsensitive) == 0) {
+            first = g.first;
+            count = g.count;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace codegen

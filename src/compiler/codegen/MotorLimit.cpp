@@ -1,6 +1,7 @@
 #include "compiler/codegen/MotorLimit.h"
 
 #include "compiler/codegen/CodeGen.h"
+#include "compiler/codegen/CodegenText.h"
 #include "compiler/codegen/NumberText.h"
 #include "compiler/frontend/rbDataClass.h"
 #include "platform/Localization.h"
@@ -36,19 +37,20 @@ void rbMotorLimitClass::SetLimitData(const QString& text) {
 }
 
 rbMotorLimitClass::Verdict rbMotorLimitClass::Check(const QString& text, QString& message) const {
-    const QStringList fields = text.split(QLatin1Char(','));
-    const QString head = fields.value(0).trimmed();
+    const codegen::CommaFields fields = codegen::SplitAtCommas(text);
+    const QStringView head = fields.at(0).trimmed();
     int first = 0;
     int count = 0;
     int valueField = 1;  // 0-based index of the first angle field
-    if (!MRC3024_OBJECT_CODE::Motor_GROUPTYPE(head, first, count)) {
+    if (!codegen::FindMotorGroup(head, first, count)) {
         if (head.startsWith(QLatin1Char('G'), Qt::CaseInsensitive)) return Verdict::Ok;  // the encoder reports it
         valueField = 0;  // no group name: the angles of motors 0, 1, ...
         count = qMin(static_cast<int>(fields.size()), kMotorChannels);
     }
     for (int k = 0; k < count; ++k) {
         const int m = first + k;
-        const int angle = codegen::LeadingInt(fields.value(valueField + k));
+        const qsizetype f = valueField + k;
+        const int angle = f < fields.size() ? codegen::LeadingInt(fields.at(f)) : 0;
         if (angle == 0) continue;
         // Made only for a report: every angle of every MOVE passes here.
         const auto prefix = [m] { return QStringLiteral("Motor#") + QString::number(m) + kLimitAngleError(); };

@@ -7,7 +7,7 @@ namespace codegen {
 
 namespace {
 // Length of the number at the start of t (0 when none) and its value.
-qsizetype scanNumber(const QString& t, double* value) {
+qsizetype scanNumber(QStringView t, double* value) {
     qsizetype i = 0;
     const qsizetype n = t.size();
     auto digit = [&](qsizetype k) { return k < n && t.at(k) >= QLatin1Char('0') && t.at(k) <= QLatin1Char('9'); };
@@ -56,10 +56,11 @@ qsizetype scanNumber(const QString& t, double* value) {
 }
 }  // namespace
 
-double LeadingNumber(const QString& text) {
+double LeadingNumber(QStringView text) {
     double v = 0.0;
     return scanNumber(text.trimmed(), &v) > 0 ? v : 0.0;
 }
+double LeadingNumber(const QString& text) { return LeadingNumber(QStringView(text)); }
 
 int ToInt(double value) {
     if (std::isnan(value)) return 0;
@@ -78,10 +79,27 @@ QString JoinSign(const QString& text) {
     return t;
 }
 
-int LeadingInt(const QString& text) { return ToInt(LeadingNumber(text)); }
+int LeadingInt(const QString& text) { return ToInt(LeadingNumber(QStringView(text))); }
+int LeadingInt(QStringView text) { return ToInt(LeadingNumber(text)); }
 
-bool IsNumber(const QString& text, double* value) {
-    const QString t = text.trimmed();
+bool IsNumber(const QString& text, double* value) { return IsNumber(QStringView(text), value); }
+
+bool IsSignedNumber(QStringView text, double* value) {
+    const QStringView t = text.trimmed();
+    if (t.size() >= 2 && (t.at(0) == QLatin1Char('-') || t.at(0) == QLatin1Char('+'))) {
+        qsizetype i = 1;
+        while (i < t.size() && t.at(i) == QLatin1Char(' ')) ++i;
+        if (i > 1 && i < t.size() && (t.at(i).isDigit() || t.at(i) == QLatin1Char('.'))) {
+            QString joined(1, t.at(0));
+            joined += t.mid(i);
+            return IsNumber(QStringView(joined), value);
+        }
+    }
+    return IsNumber(t, value);
+}
+
+bool IsNumber(QStringView text, double* value) {
+    const QStringView t = text.trimmed();
     double v = 0.0;
     const qsizetype len = scanNumber(t, &v);
     if (len == 0 || len != t.size()) return false;

@@ -9,13 +9,18 @@ namespace codegen {
 
 // The number the text begins with (decimal, optional sign, fraction, exponent); 0 when none.
 double LeadingNumber(const QString& text);
+double LeadingNumber(QStringView text);
 // LeadingNumber with the fraction dropped, saturated to the int range.
 int LeadingInt(const QString& text);
+int LeadingInt(QStringView text);
 // True when the whole trimmed text reads as one number; *value gets it.
 bool IsNumber(const QString& text, double* value = nullptr);
+bool IsNumber(QStringView text, double* value = nullptr);
 // The line normaliser sets every sign apart ("-5" becomes "- 5"); this joins a
 // leading sign to the digits again so that such a text reads as one number.
 QString JoinSign(const QString& text);
+// IsNumber(JoinSign(text)) without building the joined text.
+bool IsSignedNumber(QStringView text, double* value = nullptr);
 // Integer part of a value, saturated to the int range.
 int ToInt(double value);
 // A whole number written as dazaRORIR writes it: decimal with an optional

@@ -27,7 +27,7 @@ QString kindWord(OperandKind k) {
 }
 
 // RND has no parenthesis after its word: RNDX is another name, not RND.
-bool continuesName(const QString& text, size_t prefixSize) {
+bool continuesName(QStringView text, size_t prefixSize) {
     const qsizetype at = static_cast<qsizetype>(prefixSize);
     if (at >= text.size() || text.at(at - 1) == QLatin1Char('(')) return false;
     const QChar c = text.at(at);
@@ -36,7 +36,7 @@ bool continuesName(const QString& text, size_t prefixSize) {
 
 // Most operands are short unsigned numbers: read them without the general
 // number reader (the same value it gives).
-bool plainDigits(const QString& text, double* value) {
+bool plainDigits(QStringView text, double* value) {
     constexpr qsizetype kMaxDigits = 9;
     if (text.isEmpty() || text.size() > kMaxDigits) return false;
     int v = 0;
@@ -51,37 +51,65 @@ bool plainDigits(const QString& text, double* value) {
 // A number as an operand report shows it.
 QString shownText(double number) { return QString::number(number, 'g', 15); }
 
-// What a text means as an operand; emits its bytes into *out when out is set.
-// Errors are recorded in both modes. shownNumber: where a number's shown text is wanted but not made here (the
-// caller makes it only for a message), its value goes there instead.
-OperandReport classify(rbDataClass& doc, const QString& raw, QByteArray* out, double* shownNumber = nullptr) {
-    const QString text = raw.trimmed();
-    OperandReport r;
-    double number = 0;
-    if (plainDigits(text, &number) || codegen::IsNumber(codegen::JoinSign(text), &number)) {
+// The constant operand: 0 and 1 have codes of their own, then one or two
+// value bytes (low byte first).
+void appendConstant(QByteArray& out, int value) {
+    const auto u = static_cast<quint32>(value);
+    if (value == 0) {
+        out.append(static_cast<char>(operand::kZero));
+    } else if (value == 1) {
+        out.append(static_cast<char>(operand::kOne));
+    } else if (value < 256) {
+        out.append(static_cast<char>(operand::kByte));
+        out.append(static_cast<char>(u & 0xFF));
+    } else {
+        out.append(static_cast<char>(operand::kWord));
+        out.append(static_cast<char>(u & 0xFF));
+        out.append(static_cast<char>((u >> 8) & 0xFF));
+    }
+}
+
+bool isQuoted(QStringView text) {
+    return !text.isEmpty() && text.front() == QLatin1Char('"') && text.back() == QLatin1Char('"');
+}
+
+// Only a bit number written plainly (0..15, no sign or leading zero) names a bit.
+int plainBitNumber(QStringView text) {
+    if (text.isEmpty() || text.size() > 2) return -1;
+    for (const QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return -1;
+    if (text.size() == 2 && text.at(0) == QLatin1Char('0')) return -1;
+    int bit = 0;
+    for (const QChar c : text) bit = bit * 10 + (c.unicode() - u'0');
+    return bit <= 15 ? bit : -1;
+}
+
+struct Classified {
+    OperandKind kind = OperandKind::Error;
+    int value = 0;      // Number: its value; Character: its code
+    double number = 0;  // Number: as read
+};
+
+// What a trimmed text means as an operand; appends its bytes to *out when out
+// is set. Errors are recorded in both modes.
+Classified classify(rbDataClass& doc, QStringView text, QByteArray* out) {
+    Classified r;
+    if (plainDigits(text, &r.number) || codegen::IsSignedNumber(text, &r.number)) {
         r.kind = OperandKind::Number;
-        r.value = codegen::ToInt(number);
-        // Only the kind report shows the text; encoding needs just the bytes.
-        if (out) {
-            *out = dazaRorirUtil::rbVChr(r.value);
-        } else if (shownNumber) {
-            *shownNumber = number;
-        } else {
-            r.shown = shownText(number);
-        }
+        r.value = codegen::ToInt(r.number);
+        if (out) appendConstant(*out, r.value);
         return r;
     }
-    r.shown = text;
-    if (dazaRorirUtil::IsQuoted(text)) {
+    if (isQuoted(text)) {
         r.kind = OperandKind::Character;
         // The character after the opening quote; later characters are ignored.
         r.value = text.size() > 1 ? MRC3024_OBJECT_CODE::LcdCharCode(text.at(1)) : 0;
         if (r.value < 0) {
-            doc.SrcError(text + kNoSingleByteCode(), doc.mTargetLine);
+            doc.SrcError(text.toString() + kNoSingleByteCode(), doc.mTargetLine);
             r.value = 0;
             return r;
         }
-        if (out) *out = dazaRorirUtil::rbVChr(r.value);
+        if (out) appendConstant(*out, r.value);
         return r;
     }
     for (size_t i = 1; i < doc.mDIM.size(); ++i) {
@@ -91,38 +119,46 @@ OperandReport classify(rbDataClass& doc, const QString& raw, QByteArray* out, do
         // Letters fold one to one, so only a text of the name's length can be it.
         if (text.size() == name.size() && text.compare(name, Qt::CaseInsensitive) == 0) {
             r.kind = OperandKind::Variable;
-            if (out) *out = v.ObjctValue();
+            if (out) v.AppendObjctValue(*out);
             return r;
         }
         if (text.size() > name.size() && text.at(name.size()) == QLatin1Char('.') &&
             text.startsWith(name, Qt::CaseInsensitive)) {
-            // Only a bit number written plainly (0..15, no sign or leading zero) names a bit.
-            const QString bitText = text.mid(name.size() + 1);
-            bool isNumber = false;
-            const int bit = bitText.toInt(&isNumber);
-            if (!isNumber || bit < 0 || bit > 15 || bitText != QString::number(bit)) continue;
+            const int bit = plainBitNumber(text.mid(name.size() + 1));
+            if (bit < 0) continue;
             r.kind = OperandKind::Variable;
             if (!v.BitInRange(bit)) {
                 // Bits 8..15 of a BYTE variable would name the next variable's byte.
-                doc.SrcError(QLatin1Char('"') + text + QStringLiteral("\" ") + rbDataClass::kBitOutOfRange(),
+                doc.SrcError(QLatin1Char('"') + text.toString() + QStringLiteral("\" ") + rbDataClass::kBitOutOfRange(),
                              doc.mTargetLine);
                 r.kind = OperandKind::Error;
                 return r;
             }
-            if (out) *out = v.ObjctValue(bit);
+            if (out) v.AppendObjctValue(*out, bit);
             return r;
         }
     }
     for (const FunctionInfo& f : kFunctions) {
-        if (dazaRorirUtil::CheckRoboFunc(text, codegen::Text(f.prefix)) && !continuesName(text, f.prefix.size())) {
+        const QLatin1String prefix(f.prefix.data(), static_cast<qsizetype>(f.prefix.size()));
+        if (text.startsWith(prefix, Qt::CaseInsensitive) && !continuesName(text, f.prefix.size())) {
             r.kind = OperandKind::Function;
-            if (out) *out = EncodeFunction(doc, f, text);
+            if (out) out->append(EncodeFunction(doc, f, text.toString()));
             return r;
         }
     }
-    doc.SrcError(QLatin1Char('"') + text + rbDataClass::kIs_not_defined(), doc.mTargetLine);
+    doc.SrcError(QLatin1Char('"') + text.toString() + rbDataClass::kIs_not_defined(), doc.mTargetLine);
     r.kind = OperandKind::Error;
     return r;
+}
+
+// The shown text of an operand report.
+QString shownOf(const Classified& r, QStringView text) {
+    return r.kind == OperandKind::Number ? shownText(r.number) : text.toString();
+}
+
+bool accepts(ParamKind allowed, OperandKind k) {
+    if (allowed == ParamKind::Number) return k == OperandKind::Number || k == OperandKind::Character;
+    return k == OperandKind::Number || k == OperandKind::Variable || k == OperandKind::Character;
 }
 
 bool accepts(const QString& allowed, OperandKind k) {
@@ -136,57 +172,119 @@ bool accepts(const QString& allowed, OperandKind k) {
 
 QString rangeText(int min, int max) { return QStringLiteral(" (%1 - %2)").arg(min).arg(max); }
 
-// The range check on a value; cautionMax 0 selects the plain form.
-void checkValue(rbDataClass& doc, int v, int min, int max, int cautionMin, int cautionMax, const QString& cmd) {
+// The range check on a value; cautionMax 0 selects the plain form. The
+// command text is made only for a message.
+template <typename CommandText>
+void checkValue(rbDataClass& doc, int v, int min, int max, int cautionMin, int cautionMax, CommandText cmd) {
     if (cautionMax != 0) {
-        CheckCmdValue(doc, QString::number(v), min, max, cautionMin, cautionMax, cmd);
-    } else {
-        CheckCmdValue(doc, v, min, max, cmd);
+        if (v >= cautionMin && v <= cautionMax) return;
+        const QString message = codegen::OutOfRange(cmd(), min, max);
+        if (v < min || v > max) {
+            doc.SrcError(message, doc.mTargetLine);
+        } else {
+            doc.SrcCaution(message, doc.mTargetLine);
+        }
+        return;
     }
+    if (v < min || v > max) {
+        const QString message = cmd();
+        doc.SrcError((message.isEmpty() ? rbDataClass::kValueOutOfRange() : message) + rangeText(min, max),
+                     doc.mTargetLine);
+    }
+}
+
+// One parameter (trimmed field text) against its rule: its kind, then its
+// range (a quoted character by its code, a number by its value).
+template <typename Accepts, typename CommandText>
+void checkField(rbDataClass& doc, QStringView field, int index, Accepts accepted, int min, int max, int cautionMin,
+                int cautionMax, CommandText cmd) {
+    const Classified r = classify(doc, field, nullptr);
+    if (!accepted(r.kind)) doc.SrcError(codegen::CannotUseParam(cmd(), shownOf(r, field), index), doc.mTargetLine);
+    if (r.kind == OperandKind::Number || r.kind == OperandKind::Character)
+        checkValue(doc, r.value, min, max, cautionMin, cautionMax, cmd);
+}
+
+// The bytes of a trimmed operand with the 16-bit range report of values no
+// parameter check sees.
+bool appendUnchecked(rbDataClass& doc, QStringView t, QByteArray& out) {
+    // Most such operands are small numbers, which need no range report.
+    double v = 0;
+    if (!(t.size() <= 5 && plainDigits(t, &v) && v <= 0xFFFF)) {
+        if (codegen::IsSignedNumber(t, &v)) {
+            const int value = codegen::ToInt(v);
+            if (value < 0 || value > 0xFFFF)
+                doc.SrcError(QLatin1Char('"') + t.toString() + QStringLiteral("\" ") +
+                                 codegen::OutOfRange(QString(), 0, 0xFFFF),
+                             doc.mTargetLine);
+        }
+    }
+    return AppendObjValue(doc, t, out);
 }
 
 }  // namespace
 
-QStringList SplitParams(const QString& text) {
-    QStringList out;
+namespace codegen {
+
+ParamFields::ParamFields(QStringView text) {
     qsizetype start = 0;
     bool quoted = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c == QLatin1Char('"')) quoted = !quoted;
         if (c == QLatin1Char(',') && !quoted) {
-            out << text.mid(start, i - start);
+            mFields.append(text.mid(start, i - start));
             start = i + 1;
         }
     }
-    out << text.mid(start);
+    mFields.append(text.mid(start));
+}
+
+void CheckParameters(rbDataClass& doc, const ParamFields& fields, std::span<const ParamRule> rules,
+                     std::string_view commandText) {
+    for (const ParamRule& rule : rules) {
+        checkField(
+            doc, fields.at(rule.index), rule.index, [&](OperandKind k) { return accepts(rule.kind, k); }, rule.min,
+            rule.max, rule.cautionMin, rule.cautionMax, [&] { return Text(commandText); });
+    }
+}
+
+}  // namespace codegen
+
+bool AppendObjValue(rbDataClass& doc, QStringView text, QByteArray& out) {
+    const qsizetype before = out.size();
+    classify(doc, text.trimmed(), &out);
+    return out.size() != before;
+}
+
+bool AppendUncheckedValue(rbDataClass& doc, QStringView text, QByteArray& out) {
+    return appendUnchecked(doc, text.trimmed(), out);
+}
+
+QStringList SplitParams(const QString& text) {
+    const codegen::ParamFields fields(text);
+    QStringList out;
+    out.reserve(fields.size());
+    for (int n = 1; n <= fields.size(); ++n) out << fields.raw(n).toString();
     return out;
 }
 
-QString ParamField(const QString& text, int n) {
-    // Only field n is cut out of the text.
-    qsizetype start = 0;
-    int field = 1;
-    bool quoted = false;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        const bool end = i == text.size();
-        if (!end && text.at(i) == QLatin1Char('"')) quoted = !quoted;
-        if (end || (text.at(i) == QLatin1Char(',') && !quoted)) {
-            if (field == n) return QStringView(text).mid(start, i - start).trimmed().toString();
-            ++field;
-            start = i + 1;
-        }
-    }
-    return {};
-}
+QString ParamField(const QString& text, int n) { return codegen::ParamFields(text).at(n).toString(); }
 
 QByteArray ElemObjValue(rbDataClass& doc, const QString& text) {
     QByteArray out;
-    classify(doc, text, &out);
+    classify(doc, QStringView(text).trimmed(), &out);
     return out;
 }
 
-OperandReport ElemObjKind(rbDataClass& doc, const QString& text) { return classify(doc, text, nullptr); }
+OperandReport ElemObjKind(rbDataClass& doc, const QString& text) {
+    const QStringView t = QStringView(text).trimmed();
+    const Classified c = classify(doc, t, nullptr);
+    OperandReport r;
+    r.kind = c.kind;
+    r.value = c.value;
+    r.shown = shownOf(c, t);
+    return r;
+}
 
 QString ElemObjValue(rbDataClass& doc, const QString& text, bool kindMode) {
     if (!kindMode) return QString::fromLatin1(ElemObjValue(doc, text));
@@ -197,35 +295,27 @@ QString ElemObjValue(rbDataClass& doc, const QString& text, bool kindMode) {
 QByteArray ElemImdValue(rbDataClass& doc, const QString& text) { return ElemObjValue(doc, text); }
 
 bool ReportWideConstant(rbDataClass& doc, const QString& text) {
-    const QString t = text.trimmed();
+    const QStringView t = QStringView(text).trimmed();
     double v = 0;
-    if (!codegen::IsNumber(codegen::JoinSign(t), &v)) return false;
+    if (!codegen::IsSignedNumber(t, &v)) return false;
     const int value = codegen::ToInt(v);
     if (value >= 0 && value <= 0xFFFF) return false;
-    doc.SrcError(QLatin1Char('"') + t + QStringLiteral("\" ") + codegen::OutOfRange(QString(), 0, 0xFFFF),
+    doc.SrcError(QLatin1Char('"') + t.toString() + QStringLiteral("\" ") + codegen::OutOfRange(QString(), 0, 0xFFFF),
                  doc.mTargetLine);
     return true;
 }
 
 QByteArray ElemUncheckedValue(rbDataClass& doc, const QString& text) {
-    // Most such operands are small numbers, which need no range report.
-    double small = 0;
-    if (!(text.size() <= 5 && plainDigits(text, &small) && small <= 0xFFFF)) ReportWideConstant(doc, text);
-    return ElemObjValue(doc, text);
+    QByteArray out;
+    appendUnchecked(doc, QStringView(text).trimmed(), out);
+    return out;
 }
 
 void CheckParameter(rbDataClass& doc, const QString& params, int index, const QString& allowed, int min, int max,
                     int cautionMin, int cautionMax, const QString& commandText) {
-    const QString p = ParamField(params, index);
-    double number = 0;
-    const OperandReport r = classify(doc, p, nullptr, &number);
-    if (!accepts(allowed, r.kind)) {
-        const QString shown = r.kind == OperandKind::Number ? shownText(number) : r.shown;
-        doc.SrcError(codegen::CannotUseParam(commandText, shown, index), doc.mTargetLine);
-    }
-    // A quoted character is checked by its code, a number by its value.
-    if (r.kind == OperandKind::Number || r.kind == OperandKind::Character)
-        checkValue(doc, r.value, min, max, cautionMin, cautionMax, commandText);
+    checkField(
+        doc, codegen::ParamFields(params).at(index), index, [&](OperandKind k) { return accepts(allowed, k); }, min,
+        max, cautionMin, cautionMax, [&] { return commandText; });
 }
 
 void CheckParameter(rbDataClass& doc, const QString& params, int index, const QString& allowed, int min, int max,
@@ -235,11 +325,7 @@ void CheckParameter(rbDataClass& doc, const QString& params, int index, const QS
 
 void CheckParameters(rbDataClass& doc, const QString& params, std::span<const ParamRule> rules,
                      std::string_view commandText) {
-    for (const ParamRule& rule : rules) {
-        const QString kind = rule.kind == ParamKind::Number ? rbDataClass::kParm数値() : rbDataClass::kParm変数();
-        CheckParameter(doc, params, rule.index, kind, rule.min, rule.max, rule.cautionMin, rule.cautionMax,
-                       codegen::Text(commandText));
-    }
+    codegen::CheckParameters(doc, codegen::ParamFields(params), rules, commandText);
 }
 
 QString CheckCmdValue(rbDataClass& doc, int value, int min, int max, const QString& message) {

@@ -14,46 +14,78 @@ namespace codegen {
 
 namespace {
 QByteArray opcodeByte(uint8_t opcode) { return QByteArray(1, static_cast<char>(opcode)); }
+
+// A statement's bytes are built in one buffer, its opcode first.
+constexpr qsizetype kTypicalLength = 8;
+QByteArray startWith(uint8_t opcode) {
+    QByteArray out;
+    out.reserve(kTypicalLength);
+    out.append(static_cast<char>(opcode));
+    return out;
+}
+
+void appendAddress(QByteArray& out, int address) {
+    const auto u = static_cast<quint32>(address);
+    out.append(static_cast<char>(u & 0xFF));
+    out.append(static_cast<char>((u >> 8) & 0xFF));
+}
+
+QByteArray jumpTo(rbDataClass& doc, uint8_t opcode, const QString& label) {
+    QByteArray out = startWith(opcode);
+    appendAddress(out, FindJumpAddress(doc, label));
+    return out;
+}
 }  // namespace
 
 QByteArray OUTPUT_ONE_PARAM(rbDataClass& doc, uint8_t opcode, const QString& text) {
-    const QByteArray operandBytes = ElemImdValue(doc, text.trimmed());
-    if (operandBytes.isEmpty()) {
+    QByteArray out = startWith(opcode);
+    if (!AppendObjValue(doc, text, out)) {
         doc.SrcError(opcode, doc.mTargetLine);
         return {};
     }
-    return opcodeByte(opcode) + operandBytes;
+    return out;
+}
+
+QByteArray OUTPUT_TWO_PARAM(rbDataClass& doc, uint8_t opcode, const ParamFields& fields) {
+    QByteArray out = startWith(opcode);
+    const bool first = AppendObjValue(doc, fields.at(1), out);
+    const bool second = AppendObjValue(doc, fields.at(2), out);
+    if (!first || !second) {
+        doc.SrcError(opcode, doc.mTargetLine);
+        return {};
+    }
+    return out;
 }
 
 QByteArray OUTPUT_TWO_PARAM(rbDataClass& doc, uint8_t opcode, const QString& text) {
-    const QByteArray first = ElemImdValue(doc, ParamField(text, 1));
-    const QByteArray second = ElemImdValue(doc, ParamField(text, 2));
-    if (first.isEmpty() || second.isEmpty()) {
-        doc.SrcError(opcode, doc.mTargetLine);
-        return {};
-    }
-    return opcodeByte(opcode) + first + second;
+    return OUTPUT_TWO_PARAM(doc, opcode, ParamFields(text));
 }
 
 QByteArray OUTPUT_DELAY(rbDataClass& doc, const StatementInfo& s, const QString& text) {
-    CheckParameters(doc, text, s.rules, s.commandText);
+    CheckParameters(doc, ParamFields(text), s.rules, s.commandText);
     QByteArray out = OUTPUT_ONE_PARAM(doc, op::DELAY, text);
-    if (!out.isEmpty()) out += MRC3024_OBJECT_CODE::Flow_WAIT();
+    if (!out.isEmpty()) out.append(static_cast<char>(op::WAIT));
     return out;
 }
 
 QByteArray OUTPUT_FPWM(rbDataClass& doc, const StatementInfo& s, const QString& text) {
-    CheckParameters(doc, text, s.rules, s.commandText);
-    return opcodeByte(op::FPWM) + ElemImdValue(doc, ParamField(text, 1)) + ElemImdValue(doc, ParamField(text, 2)) +
-           ElemImdValue(doc, ParamField(text, 3));
+    const ParamFields fields(text);
+    CheckParameters(doc, fields, s.rules, s.commandText);
+    // The operands are read from the last to the first: their messages keep that order.
+    const QByteArray third = ElemImdValue(doc, fields.at(3).toString());
+    const QByteArray second = ElemImdValue(doc, fields.at(2).toString());
+    const QByteArray first = ElemImdValue(doc, fields.at(1).toString());
+    return opcodeByte(op::FPWM) + first + second + third;
 }
 
 QByteArray OUTPUT_ACCEL_2000(rbDataClass& doc, const StatementInfo& s, const QString& text) {
-    const QString t = text.trimmed();
-    CheckParameters(doc, t, s.rules, s.commandText);
+    const QStringView t = QStringView(text).trimmed();
+    CheckParameters(doc, ParamFields(t), s.rules, s.commandText);
     double v = 0;
     const int value = IsNumber(t, &v) ? static_cast<int>((qint64(ToInt(v)) * op::kAccelStep) & 0xFF) : 0;
-    return opcodeByte(op::ACCEL) + QByteArray(1, static_cast<char>(value & 0xFF));
+    QByteArray out = startWith(op::ACCEL);
+    out.append(static_cast<char>(value & 0xFF));
+    return out;
 }
 
 QByteArray OUTPUT_AIMOTEROFF(rbDataClass& doc, const QString& text) {
@@ -74,10 +106,8 @@ QByteArray OUTPUT_ACTION(rbDataClass& doc, const StatementInfo& s, const QString
     return MRC3024_OBJECT_CODE::Other_ACTION(text.trimmed());
 }
 
-QByteArray OUTPUT_GOTO(rbDataClass& doc, const QString& text) { return opcodeByte(op::GOTO) + JumpImdAddress(doc, text); }
-QByteArray OUTPUT_GOSUB(rbDataClass& doc, const QString& text) {
-    return opcodeByte(op::GOSUB) + JumpImdAddress(doc, text);
-}
+QByteArray OUTPUT_GOTO(rbDataClass& doc, const QString& text) { return jumpTo(doc, op::GOTO, text); }
+QByteArray OUTPUT_GOSUB(rbDataClass& doc, const QString& text) { return jumpTo(doc, op::GOSUB, text); }
 
 QByteArray OUTPUT_MOVEPOS(rbDataClass& doc, const QString& text) {
     const QStringList fields = SplitParams(text);
@@ -110,17 +140,25 @@ QByteArray OUTPUT_ONGOTO(rbDataClass& doc, const QString& text) {
 }
 
 QByteArray OUTPUT_ERX(rbDataClass& doc, const StatementInfo& s, const QString& text) {
-    CheckParameters(doc, text, s.rules, s.commandText);
-    const int code = ::ETXERXSpeed(doc, ParamField(text, 1));
-    return opcodeByte(op::ERX) + QByteArray(1, static_cast<char>(code)) + ElemImdValue(doc, ParamField(text, 2)) +
-           JumpImdAddress(doc, ParamField(text, 3));
+    const ParamFields fields(text);
+    CheckParameters(doc, fields, s.rules, s.commandText);
+    QByteArray out = startWith(op::ERX);
+    out.append(static_cast<char>(::ETXERXSpeed(doc, fields.at(1).toString())));
+    // The label is looked up before the operand is read: their messages keep that order.
+    const int address = FindJumpAddress(doc, fields.at(3).toString());
+    AppendObjValue(doc, fields.at(2), out);
+    appendAddress(out, address);
+    return out;
 }
 
 QByteArray OUTPUT_ETX(rbDataClass& doc, const StatementInfo& s, const QString& text) {
     // The rate is checked against the rate table alone: 76800 and above are legal.
-    CheckParameters(doc, text, s.rules, s.commandText);
-    const int code = ::ETXERXSpeed(doc, ParamField(text, 1));
-    return opcodeByte(op::ETX) + QByteArray(1, static_cast<char>(code)) + ElemImdValue(doc, ParamField(text, 2));
+    const ParamFields fields(text);
+    CheckParameters(doc, fields, s.rules, s.commandText);
+    QByteArray out = startWith(op::ETX);
+    out.append(static_cast<char>(::ETXERXSpeed(doc, fields.at(1).toString())));
+    AppendObjValue(doc, fields.at(2), out);
+    return out;
 }
 
 }  // namespace codegen

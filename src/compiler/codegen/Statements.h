@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "compiler/codegen/CodegenText.h"
 #include "compiler/codegen/InstructionSet.h"
 
 class rbDataClass;
@@ -11,6 +12,7 @@ namespace codegen {
 
 QByteArray OUTPUT_ONE_PARAM(rbDataClass& doc, uint8_t opcode, const QString& text);
 QByteArray OUTPUT_TWO_PARAM(rbDataClass& doc, uint8_t opcode, const QString& text);
+QByteArray OUTPUT_TWO_PARAM(rbDataClass& doc, uint8_t opcode, const ParamFields& fields);
 QByteArray OUTPUT_DELAY(rbDataClass& doc, const mrc3024::StatementInfo& s, const QString& text);
 QByteArray OUTPUT_FPWM(rbDataClass& doc, const mrc3024::StatementInfo& s, const QString& text);
 QByteArray OUTPUT_ACCEL_2000(rbDataClass& doc, const mrc3024::StatementInfo& s, const QString& text);

@@ -23,25 +23,41 @@ constexpr char kLET = char(mrc3024::op::LET);
 
 // Tokens from `from` on, in source order, without precedence: the controller
 // evaluates them as they stand.
-static QByteArray encodeExpression(rbDataClass& doc, const QStringList& tokens, int from) {
-    QByteArray out;
+static void appendExpression(rbDataClass& doc, const QStringList& tokens, int from, QByteArray& out) {
     for (qsizetype k = from; k < tokens.size(); ++k) {
         const QString& t = tokens.at(k);
         if (t == QLatin1String("THEN")) {
-            out += dazaRorirUtil::gZero;
+            out += char(mrc3024::kExpressionEnd);
             continue;
         }
-        const QByteArray op = MRC3024_OBJECT_CODE::Operator_Arithmetic(t);
-        out += op.isEmpty() ? ElemUncheckedValue(doc, t) : op;
+        const int op = MRC3024_OBJECT_CODE::OperatorCode(t);
+        if (op >= 0) {
+            out += char(op);
+        } else {
+            AppendUncheckedValue(doc, t, out);
+        }
     }
-    return out;
 }
 
 bool rbDataClass::ControlLine(int i) {
     rbSrcLineClass& line = Line(i);
     mTargetLine = line.mNum;
     mTargetIndex = i;
-    if (line.mHasElement && line.mElement.size() > 1) {
+    // ELSEIF and ELSE begin with the jump out of the branch before them.
+    const bool jumpFirst = is(line.mCmd, "ELSEIF") || is(line.mCmd, "ELSE");
+    const bool hasTokens = line.mHasElement && line.mElement.size() > 1;
+    if (!jumpFirst && !hasTokens) return true;
+    // The whole line is built in one buffer.
+    constexpr qsizetype kTypicalLength = 32;
+    QByteArray bytes;
+    bytes.reserve(kTypicalLength);
+    if (jumpFirst) {
+        bytes += kGOTO;
+        bytes += dazaRorirUtil::gZero2;
+    }
+    const qsizetype start = bytes.size();
+    bool built = false;
+    if (hasTokens) {
         const QStringList& e = line.mElement;
         const int count = static_cast<int>(e.size()) - 1;
         const QString& first = e.at(1);
@@ -55,50 +71,51 @@ bool rbDataClass::ControlLine(int i) {
             // Without THEN the condition has no end mark and the controller
             // would read the next instruction as part of it.
             if (e.last() != QLatin1String("THEN")) SrcError(kTHENMissing(), line.mNum);
-            QByteArray bytes(1, kIF);
+            bytes += kIF;
             bytes += dazaRorirUtil::gZero2;
-            bytes += encodeExpression(*this, e, 2);
-            line.mObj = bytes;
+            appendExpression(*this, e, 2, bytes);
+            built = true;
         } else if (is(first, "FOR")) {
             if (count < 6) return cannotComplete(kFORNEXT文に問題があります());
             // Only a DIM variable can count; anything else would be written over.
             if (!FindDim(e.at(2))) SrcError(kFORVariable(), line.mNum);
-            QByteArray bytes(1, kFOR);
-            bytes += ElemObjValue(*this, e.at(2));
-            bytes += ElemUncheckedValue(*this, e.at(4));
+            bytes += kFOR;
+            AppendObjValue(*this, e.at(2), bytes);
+            AppendUncheckedValue(*this, e.at(4), bytes);
             if (!is(e.at(5), "TO")) SrcError(kFORNEXT文に問題があります(), line.mNum);
-            line.mForLength = static_cast<int>(bytes.size());
+            line.mForLength = static_cast<int>(bytes.size() - start);
             bytes += kTO;
-            bytes += ElemObjValue(*this, e.at(2));
-            bytes += ElemUncheckedValue(*this, e.at(6));
+            AppendObjValue(*this, e.at(2), bytes);
+            AppendUncheckedValue(*this, e.at(6), bytes);
             bytes += dazaRorirUtil::gZero2;
-            line.mObj = bytes;
+            built = true;
         } else if (is(first, "NEXT")) {
             if (count < 2) return cannotComplete(kNEXT文に問題があります());
-            QByteArray bytes(1, kNEXT);
-            bytes += ElemObjValue(*this, e.at(2));
+            bytes += kNEXT;
+            AppendObjValue(*this, e.at(2), bytes);
             bytes += dazaRorirUtil::gZero2;
-            line.mObj = bytes;
+            built = true;
         } else if (first == QLatin1String("=")) {
-            QByteArray bytes(1, kLET);
+            bytes += kLET;
             // Only a variable or one of its bits can take the value; a number,
             // character or function there would make the controller write
             // over its own code.
-            const QByteArray target = ElemUncheckedValue(*this, e.value(2));
-            const auto kind = target.isEmpty() ? 0 : static_cast<uint8_t>(target.at(0));
-            if (!target.isEmpty() && kind != mrc3024::operand::kByteVar && kind != mrc3024::operand::kIntVar &&
-                kind != mrc3024::operand::kBitVar)
-                SrcError(kLETVariable(), line.mNum);
-            bytes += target;
-            bytes += encodeExpression(*this, e, 3);
+            const qsizetype at = bytes.size();
+            if (AppendUncheckedValue(*this, count >= 2 ? QStringView(e.at(2)) : QStringView(), bytes)) {
+                const auto kind = static_cast<uint8_t>(bytes.at(at));
+                if (kind != mrc3024::operand::kByteVar && kind != mrc3024::operand::kIntVar &&
+                    kind != mrc3024::operand::kBitVar)
+                    SrcError(kLETVariable(), line.mNum);
+            }
+            appendExpression(*this, e, 3, bytes);
             bytes += dazaRorirUtil::gZero;
-            line.mObj = bytes;
+            built = true;
         }
     }
-    if (is(line.mCmd, "ELSEIF") || is(line.mCmd, "ELSE")) {
-        QByteArray jump(1, kGOTO);
-        jump += dazaRorirUtil::gZero2;
-        line.mObj.prepend(jump);
+    if (built) {
+        line.mObj = bytes;
+    } else if (jumpFirst) {
+        line.mObj.prepend(bytes);
     }
     return true;
 }

@@ -63,16 +63,24 @@ QString rbDimClass::SourceCode() const {
 
 QByteArray rbDimClass::ObjctValue() const {
     QByteArray out;
-    out.append(static_cast<char>(mType == kTypeByte ? mrc3024::operand::kByteVar : mrc3024::operand::kIntVar));
-    out.append(static_cast<char>(mAddress & 0xFF));
+    AppendObjctValue(out);
     return out;
 }
 
 QByteArray rbDimClass::ObjctValue(int bit) const {
-    if (!BitInRange(bit)) return {};
     QByteArray out;
+    AppendObjctValue(out, bit);
+    return out;
+}
+
+void rbDimClass::AppendObjctValue(QByteArray& out) const {
+    out.append(static_cast<char>(mType == kTypeByte ? mrc3024::operand::kByteVar : mrc3024::operand::kIntVar));
+    out.append(static_cast<char>(mAddress & 0xFF));
+}
+
+void rbDimClass::AppendObjctValue(QByteArray& out, int bit) const {
+    if (!BitInRange(bit)) return;
     out.append(static_cast<char>(mrc3024::operand::kBitVar));
     out.append(static_cast<char>((mAddress + bit / 8) & 0xFF));
     out.append(static_cast<char>(1 << (bit % 8)));
-    return out;
 }
