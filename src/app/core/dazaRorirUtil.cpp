@@ -28,16 +28,25 @@ QByteArray IntTo3Chr(int value) { return littleEndian(value, 3); }
 QByteArray IntTo4Chr(int value) { return littleEndian(value, 4); }
 
 QByteArray rbVChr(int value) {
-    if (value == 0) return QByteArray(1, '\x10');
-    if (value == 1) return QByteArray(1, '\x11');
-    // Every constant operand of a program passes here: one allocation each.
+    char bytes[3];
+    return QByteArray(bytes, WriteVChr(value, bytes));
+}
+
+int WriteVChr(int value, char* to) {
     const auto u = static_cast<quint32>(value);
-    if (value < 256) {
-        const char bytes[] = {'\x12', static_cast<char>(u & 0xFF)};
-        return QByteArray(bytes, 2);
+    if (value == 0 || value == 1) {
+        to[0] = static_cast<char>(0x10 + value);
+        return 1;
     }
-    const char bytes[] = {'\x13', static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF)};
-    return QByteArray(bytes, 3);
+    if (value < 256) {
+        to[0] = '\x12';
+        to[1] = static_cast<char>(u & 0xFF);
+        return 2;
+    }
+    to[0] = '\x13';
+    to[1] = static_cast<char>(u & 0xFF);
+    to[2] = static_cast<char>((u >> 8) & 0xFF);
+    return 3;
 }
 
 QString BetweenChr(const QString& text, const QString& startMark, const QString& endMark) {

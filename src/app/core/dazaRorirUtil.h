@@ -18,6 +18,8 @@ QByteArray IntTo4Chr(int value);
 // Compact constant operand: 0 -> 10, 1 -> 11, 2..255 -> 12 vv, else 13 lo hi.
 // Only 0..65535 have a defined form; callers reject other values (FitsVChr).
 QByteArray rbVChr(int value);
+// The same written to `to` (room for 3 bytes); returns how many.
+int WriteVChr(int value, char* to);
 inline bool FitsVChr(int value) { return value >= 0 && value <= 0xFFFF; }
 
 // Trimmed text after the first startMark, up to the following endMark.

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QVarLengthArray>
 #include <span>
 
 #include "compiler/codegen/InstructionSet.h"
@@ -40,6 +41,9 @@ bool HasLabelOperand(const rbSrcLineClass& line);
 // Encodes such a statement again from its mParam (index: its place in mLine);
 // the length never changes between the two encodings.
 QByteArray EncodeLabelStatement(rbDataClass& doc, rbSrcLineClass& line, int index);
+// The linking pass's form: line.mObj gets its final bytes, a GOTO or GOSUB by
+// writing its target over the two address bytes, with the same messages.
+void RelinkLabelStatement(rbDataClass& doc, rbSrcLineClass& line, int index);
 
 // ---- controller addresses and labels ------------------------------------
 // Every line's mAddress: 16 plus the length of the code before it.
@@ -70,10 +74,13 @@ QByteArray ElemImdValue(rbDataClass& doc, const QString& text);
 // FOR bounds, the ON selector): a number the 16-bit constant cannot hold is
 // reported instead of being written as its low 16 bits.
 QByteArray ElemUncheckedValue(rbDataClass& doc, const QString& text);
-// The same two appended to out, so that a line is built in one buffer; false
-// (nothing appended) after recording an error.
-bool AppendObjValue(rbDataClass& doc, QStringView text, QByteArray& out);
-bool AppendUncheckedValue(rbDataClass& doc, QStringView text, QByteArray& out);
+// A line's bytes while they are built: on the stack for any usual line, so
+// that a line costs one allocation, its finished QByteArray.
+using ObjBuffer = QVarLengthArray<char, 64>;
+inline QByteArray ToObj(const ObjBuffer& b) { return QByteArray(b.constData(), b.size()); }
+// The same two appended to out; false (nothing appended) after recording an error.
+bool AppendObjValue(rbDataClass& doc, QStringView text, ObjBuffer& out);
+bool AppendUncheckedValue(rbDataClass& doc, QStringView text, ObjBuffer& out);
 // Reports a number outside the 16-bit constant (0..65535); true when it did.
 bool ReportWideConstant(rbDataClass& doc, const QString& text);
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <span>
 #include <iterator>
 #include <vector>
 
@@ -69,11 +70,31 @@ private:
     size_t mLongest = 0;
 };
 
+bool isAscii(QStringView word) {
+    for (const QChar c : word)
+        if (c.unicode() >= 0x80) return false;
+    return true;
+}
+
 const StatementInfo* findStatement(QStringView word) {
     static const KeywordTable table;
-    for (const QChar c : word)
-        if (c.unicode() >= 0x80) return table.find(word.toString().toUpper());
-    return table.find(word);
+    return isAscii(word) ? table.find(word) : table.find(word.toString().toUpper());
+}
+
+// Whether the statement of a word is one of these keywords. Most lines are
+// asked this in several passes; a plain word is compared with the few
+// keywords directly.
+bool isStatementOf(QStringView word, std::span<const std::string_view> keywords) {
+    if (isAscii(word)) {
+        for (const std::string_view k : keywords)
+            if (equalsKeyword(word, k)) return true;
+        return false;
+    }
+    const StatementInfo* s = findStatement(word);
+    if (!s) return false;
+    for (const std::string_view k : keywords)
+        if (s->keyword == k) return true;
+    return false;
 }
 
 template <size_t N>
@@ -84,10 +105,14 @@ bool is(const StatementInfo& s, const char (&keyword)[N]) {
 QString firstWord(const QString& text) { return text.trimmed().section(QLatin1Char(' '), 0, 0); }
 
 // "ELSE IF" -> "ELSEIF", "END IF" -> "ENDIF": the line is then that statement.
-void joinTwoWordForm(rbSrcLineClass& line, const char* first, const char* joined) {
+template <size_t N, size_t M>
+void joinTwoWordForm(rbSrcLineClass& line, const char (&first)[N], const char (&joined)[M]) {
     // Letters fold one to one: only a word of that length can be it.
-    const QLatin1String word(first);
-    if (line.mCmd.size() != word.size() || line.mCmd.compare(word, Qt::CaseInsensitive) != 0) return;
+    const QLatin1String word(first, qsizetype(N - 1));
+    if (line.mCmd.size() != word.size()) return;
+    if (isAscii(line.mCmd) ? !equalsKeyword(line.mCmd, std::string_view(first, N - 1))
+                           : line.mCmd.compare(word, Qt::CaseInsensitive) != 0)
+        return;
     if (firstWord(line.mParam).compare(QStringLiteral("IF"), Qt::CaseInsensitive) != 0) return;
     const QString twoWords = QLatin1String(first) + QStringLiteral(" IF");
     const qsizetype at = line.mData.indexOf(twoWords, 0, Qt::CaseInsensitive);
@@ -125,8 +150,11 @@ QByteArray encodeJump(rbDataClass& doc, const StatementInfo& s, rbSrcLineClass& 
     return OUTPUT_ERX(doc, s, line.mParam);
 }
 
+// The statements with a label operand or own address.
+constexpr std::string_view kJumpKeywords[] = {"END", "GOSUB", "GOTO", "MOVEPOS", "ON", "ERX"};
+
 bool jumpStatement(const StatementInfo& s) {
-    return is(s, "END") || is(s, "GOSUB") || is(s, "GOTO") || is(s, "MOVEPOS") || is(s, "ON") || is(s, "ERX");
+    return std::find(std::begin(kJumpKeywords), std::end(kJumpKeywords), s.keyword) != std::end(kJumpKeywords);
 }
 
 QByteArray fixed(const StatementInfo& s) {
@@ -268,8 +296,9 @@ QByteArray MakeOutputCommand(rbDataClass& doc, rbSrcLineClass& line) {
 }
 
 void CheckAutoProgramRam(rbDataClass& doc, const rbSrcLineClass& line) {
+    static constexpr std::string_view kAutoKeywords[] = {"ACTION", "GOTOAUTO", "GOTO"};
+    if (!isStatementOf(line.mCmd, kAutoKeywords)) return;
     const StatementInfo* s = findStatement(line.mCmd);
-    if (!s) return;
     QString command;
     if (is(*s, "ACTION")) {
         command = QStringLiteral("ACTION...");
@@ -291,8 +320,24 @@ void CheckAutoProgramRam(rbDataClass& doc, const rbSrcLineClass& line) {
 }
 
 bool HasLabelOperand(const rbSrcLineClass& line) {
+    return isStatementOf(line.mCmd, kJumpKeywords);
+}
+
+void RelinkLabelStatement(rbDataClass& doc, rbSrcLineClass& line, int index) {
     const StatementInfo* s = findStatement(line.mCmd);
-    return s && jumpStatement(*s);
+    if (!s || !jumpStatement(*s)) return;
+    doc.mTargetLine = line.mNum;
+    doc.mTargetIndex = index;
+    // A plain jump keeps its opcode: only its target is written over.
+    const bool plain = is(*s, "GOSUB") || (is(*s, "GOTO") && line.mParam != QStringLiteral("AUTO"));
+    if (plain && line.mObj.size() == 3 && static_cast<uint8_t>(line.mObj.at(0)) == s->opcode) {
+        const auto address = static_cast<quint32>(FindJumpAddress(doc, line.mParam));
+        char* code = line.mObj.data();
+        code[1] = static_cast<char>(address & 0xFF);
+        code[2] = static_cast<char>((address >> 8) & 0xFF);
+        return;
+    }
+    line.mObj = encodeJump(doc, *s, line);
 }
 
 QByteArray EncodeLabelStatement(rbDataClass& doc, rbSrcLineClass& line, int index) {

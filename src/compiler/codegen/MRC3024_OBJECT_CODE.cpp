@@ -42,10 +42,12 @@ int OperatorCode(QStringView text) {
         return n;
     }();
     if (text.size() > static_cast<qsizetype>(kLongest)) return -1;
-    for (const auto& o : kOperators)
-        if (text.size() == static_cast<qsizetype>(o.text.size()) &&
-            text == QLatin1String(o.text.data(), static_cast<qsizetype>(o.text.size())))
-            return o.code;
+    for (const auto& o : kOperators) {
+        if (text.size() != static_cast<qsizetype>(o.text.size())) continue;
+        qsizetype i = 0;
+        while (i < text.size() && text.at(i).unicode() == static_cast<unsigned char>(o.text[size_t(i)])) ++i;
+        if (i == text.size()) return o.code;
+    }
     return -1;
 }
 

@@ -53,20 +53,9 @@ QString shownText(double number) { return QString::number(number, 'g', 15); }
 
 // The constant operand: 0 and 1 have codes of their own, then one or two
 // value bytes (low byte first).
-void appendConstant(QByteArray& out, int value) {
-    const auto u = static_cast<quint32>(value);
-    if (value == 0) {
-        out.append(static_cast<char>(operand::kZero));
-    } else if (value == 1) {
-        out.append(static_cast<char>(operand::kOne));
-    } else if (value < 256) {
-        out.append(static_cast<char>(operand::kByte));
-        out.append(static_cast<char>(u & 0xFF));
-    } else {
-        out.append(static_cast<char>(operand::kWord));
-        out.append(static_cast<char>(u & 0xFF));
-        out.append(static_cast<char>((u >> 8) & 0xFF));
-    }
+void appendConstant(ObjBuffer& out, int value) {
+    char bytes[3];
+    out.append(bytes, dazaRorirUtil::WriteVChr(value, bytes));
 }
 
 bool isQuoted(QStringView text) {
@@ -84,6 +73,27 @@ int plainBitNumber(QStringView text) {
     return bit <= 15 ? bit : -1;
 }
 
+// Only a text that begins with a sign, a digit or a point can read as a number.
+bool mayBeNumber(QStringView text) {
+    if (text.isEmpty()) return false;
+    const char16_t c = text.at(0).unicode();
+    return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.';
+}
+
+// Case-insensitive equality of two texts of the same length. Plain letters
+// are compared here; a text with other characters takes the general rule.
+bool sameIgnoringCase(QStringView a, QStringView b) {
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a.at(i).unicode();
+        char16_t y = b.at(i).unicode();
+        if ((x | y) >= 0x80) return a.compare(b, Qt::CaseInsensitive) == 0;
+        if (x >= u'a' && x <= u'z') x = char16_t(x - 0x20);
+        if (y >= u'a' && y <= u'z') y = char16_t(y - 0x20);
+        if (x != y) return false;
+    }
+    return true;
+}
+
 struct Classified {
     OperandKind kind = OperandKind::Error;
     int value = 0;      // Number: its value; Character: its code
@@ -92,9 +102,9 @@ struct Classified {
 
 // What a trimmed text means as an operand; appends its bytes to *out when out
 // is set. Errors are recorded in both modes.
-Classified classify(rbDataClass& doc, QStringView text, QByteArray* out) {
+Classified classify(rbDataClass& doc, QStringView text, ObjBuffer* out) {
     Classified r;
-    if (plainDigits(text, &r.number) || codegen::IsSignedNumber(text, &r.number)) {
+    if (mayBeNumber(text) && (plainDigits(text, &r.number) || codegen::IsSignedNumber(text, &r.number))) {
         r.kind = OperandKind::Number;
         r.value = codegen::ToInt(r.number);
         if (out) appendConstant(*out, r.value);
@@ -117,13 +127,16 @@ Classified classify(rbDataClass& doc, QStringView text, QByteArray* out) {
         const QString name = v.GetName();
         if (name.isEmpty()) continue;
         // Letters fold one to one, so only a text of the name's length can be it.
-        if (text.size() == name.size() && text.compare(name, Qt::CaseInsensitive) == 0) {
+        if (text.size() == name.size() && sameIgnoringCase(text, name)) {
             r.kind = OperandKind::Variable;
-            if (out) v.AppendObjctValue(*out);
+            if (out) {
+                char bytes[3];
+                out->append(bytes, v.WriteObjctValue(bytes));
+            }
             return r;
         }
         if (text.size() > name.size() && text.at(name.size()) == QLatin1Char('.') &&
-            text.startsWith(name, Qt::CaseInsensitive)) {
+            sameIgnoringCase(text.left(name.size()), name)) {
             const int bit = plainBitNumber(text.mid(name.size() + 1));
             if (bit < 0) continue;
             r.kind = OperandKind::Variable;
@@ -134,7 +147,10 @@ Classified classify(rbDataClass& doc, QStringView text, QByteArray* out) {
                 r.kind = OperandKind::Error;
                 return r;
             }
-            if (out) v.AppendObjctValue(*out, bit);
+            if (out) {
+                char bytes[3];
+                out->append(bytes, v.WriteObjctValue(bytes, bit));
+            }
             return r;
         }
     }
@@ -142,7 +158,10 @@ Classified classify(rbDataClass& doc, QStringView text, QByteArray* out) {
         const QLatin1String prefix(f.prefix.data(), static_cast<qsizetype>(f.prefix.size()));
         if (text.startsWith(prefix, Qt::CaseInsensitive) && !continuesName(text, f.prefix.size())) {
             r.kind = OperandKind::Function;
-            if (out) out->append(EncodeFunction(doc, f, text.toString()));
+            if (out) {
+                const QByteArray call = EncodeFunction(doc, f, text.toString());
+                out->append(call.constData(), call.size());
+            }
             return r;
         }
     }
@@ -206,10 +225,10 @@ void checkField(rbDataClass& doc, QStringView field, int index, Accepts accepted
 
 // The bytes of a trimmed operand with the 16-bit range report of values no
 // parameter check sees.
-bool appendUnchecked(rbDataClass& doc, QStringView t, QByteArray& out) {
+bool appendUnchecked(rbDataClass& doc, QStringView t, ObjBuffer& out) {
     // Most such operands are small numbers, which need no range report.
     double v = 0;
-    if (!(t.size() <= 5 && plainDigits(t, &v) && v <= 0xFFFF)) {
+    if (mayBeNumber(t) && !(t.size() <= 5 && plainDigits(t, &v) && v <= 0xFFFF)) {
         if (codegen::IsSignedNumber(t, &v)) {
             const int value = codegen::ToInt(v);
             if (value < 0 || value > 0xFFFF)
@@ -250,13 +269,13 @@ void CheckParameters(rbDataClass& doc, const ParamFields& fields, std::span<cons
 
 }  // namespace codegen
 
-bool AppendObjValue(rbDataClass& doc, QStringView text, QByteArray& out) {
+bool AppendObjValue(rbDataClass& doc, QStringView text, ObjBuffer& out) {
     const qsizetype before = out.size();
     classify(doc, text.trimmed(), &out);
     return out.size() != before;
 }
 
-bool AppendUncheckedValue(rbDataClass& doc, QStringView text, QByteArray& out) {
+bool AppendUncheckedValue(rbDataClass& doc, QStringView text, ObjBuffer& out) {
     return appendUnchecked(doc, text.trimmed(), out);
 }
 
@@ -271,9 +290,9 @@ QStringList SplitParams(const QString& text) {
 QString ParamField(const QString& text, int n) { return codegen::ParamFields(text).at(n).toString(); }
 
 QByteArray ElemObjValue(rbDataClass& doc, const QString& text) {
-    QByteArray out;
+    ObjBuffer out;
     classify(doc, QStringView(text).trimmed(), &out);
-    return out;
+    return ToObj(out);
 }
 
 OperandReport ElemObjKind(rbDataClass& doc, const QString& text) {
@@ -306,9 +325,9 @@ bool ReportWideConstant(rbDataClass& doc, const QString& text) {
 }
 
 QByteArray ElemUncheckedValue(rbDataClass& doc, const QString& text) {
-    QByteArray out;
+    ObjBuffer out;
     appendUnchecked(doc, QStringView(text).trimmed(), out);
-    return out;
+    return ToObj(out);
 }
 
 void CheckParameter(rbDataClass& doc, const QString& params, int index, const QString& allowed, int min, int max,

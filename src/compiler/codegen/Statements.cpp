@@ -16,45 +16,43 @@ namespace {
 QByteArray opcodeByte(uint8_t opcode) { return QByteArray(1, static_cast<char>(opcode)); }
 
 // A statement's bytes are built in one buffer, its opcode first.
-constexpr qsizetype kTypicalLength = 8;
-QByteArray startWith(uint8_t opcode) {
-    QByteArray out;
-    out.reserve(kTypicalLength);
+ObjBuffer startWith(uint8_t opcode) {
+    ObjBuffer out;
     out.append(static_cast<char>(opcode));
     return out;
 }
 
-void appendAddress(QByteArray& out, int address) {
+void appendAddress(ObjBuffer& out, int address) {
     const auto u = static_cast<quint32>(address);
     out.append(static_cast<char>(u & 0xFF));
     out.append(static_cast<char>((u >> 8) & 0xFF));
 }
 
 QByteArray jumpTo(rbDataClass& doc, uint8_t opcode, const QString& label) {
-    QByteArray out = startWith(opcode);
+    ObjBuffer out = startWith(opcode);
     appendAddress(out, FindJumpAddress(doc, label));
-    return out;
+    return ToObj(out);
 }
 }  // namespace
 
 QByteArray OUTPUT_ONE_PARAM(rbDataClass& doc, uint8_t opcode, const QString& text) {
-    QByteArray out = startWith(opcode);
+    ObjBuffer out = startWith(opcode);
     if (!AppendObjValue(doc, text, out)) {
         doc.SrcError(opcode, doc.mTargetLine);
         return {};
     }
-    return out;
+    return ToObj(out);
 }
 
 QByteArray OUTPUT_TWO_PARAM(rbDataClass& doc, uint8_t opcode, const ParamFields& fields) {
-    QByteArray out = startWith(opcode);
+    ObjBuffer out = startWith(opcode);
     const bool first = AppendObjValue(doc, fields.at(1), out);
     const bool second = AppendObjValue(doc, fields.at(2), out);
     if (!first || !second) {
         doc.SrcError(opcode, doc.mTargetLine);
         return {};
     }
-    return out;
+    return ToObj(out);
 }
 
 QByteArray OUTPUT_TWO_PARAM(rbDataClass& doc, uint8_t opcode, const QString& text) {
@@ -63,9 +61,13 @@ QByteArray OUTPUT_TWO_PARAM(rbDataClass& doc, uint8_t opcode, const QString& tex
 
 QByteArray OUTPUT_DELAY(rbDataClass& doc, const StatementInfo& s, const QString& text) {
     CheckParameters(doc, ParamFields(text), s.rules, s.commandText);
-    QByteArray out = OUTPUT_ONE_PARAM(doc, op::DELAY, text);
-    if (!out.isEmpty()) out.append(static_cast<char>(op::WAIT));
-    return out;
+    ObjBuffer out = startWith(op::DELAY);
+    if (!AppendObjValue(doc, text, out)) {
+        doc.SrcError(op::DELAY, doc.mTargetLine);
+        return {};
+    }
+    out.append(static_cast<char>(op::WAIT));
+    return ToObj(out);
 }
 
 QByteArray OUTPUT_FPWM(rbDataClass& doc, const StatementInfo& s, const QString& text) {
@@ -83,9 +85,9 @@ QByteArray OUTPUT_ACCEL_2000(rbDataClass& doc, const StatementInfo& s, const QSt
     CheckParameters(doc, ParamFields(t), s.rules, s.commandText);
     double v = 0;
     const int value = IsNumber(t, &v) ? static_cast<int>((qint64(ToInt(v)) * op::kAccelStep) & 0xFF) : 0;
-    QByteArray out = startWith(op::ACCEL);
+    ObjBuffer out = startWith(op::ACCEL);
     out.append(static_cast<char>(value & 0xFF));
-    return out;
+    return ToObj(out);
 }
 
 QByteArray OUTPUT_AIMOTEROFF(rbDataClass& doc, const QString& text) {
@@ -142,23 +144,23 @@ QByteArray OUTPUT_ONGOTO(rbDataClass& doc, const QString& text) {
 QByteArray OUTPUT_ERX(rbDataClass& doc, const StatementInfo& s, const QString& text) {
     const ParamFields fields(text);
     CheckParameters(doc, fields, s.rules, s.commandText);
-    QByteArray out = startWith(op::ERX);
+    ObjBuffer out = startWith(op::ERX);
     out.append(static_cast<char>(::ETXERXSpeed(doc, fields.at(1).toString())));
     // The label is looked up before the operand is read: their messages keep that order.
     const int address = FindJumpAddress(doc, fields.at(3).toString());
     AppendObjValue(doc, fields.at(2), out);
     appendAddress(out, address);
-    return out;
+    return ToObj(out);
 }
 
 QByteArray OUTPUT_ETX(rbDataClass& doc, const StatementInfo& s, const QString& text) {
     // The rate is checked against the rate table alone: 76800 and above are legal.
     const ParamFields fields(text);
     CheckParameters(doc, fields, s.rules, s.commandText);
-    QByteArray out = startWith(op::ETX);
+    ObjBuffer out = startWith(op::ETX);
     out.append(static_cast<char>(::ETXERXSpeed(doc, fields.at(1).toString())));
     AppendObjValue(doc, fields.at(2), out);
-    return out;
+    return ToObj(out);
 }
 
 }  // namespace codegen

@@ -23,16 +23,16 @@ constexpr char kLET = char(mrc3024::op::LET);
 
 // Tokens from `from` on, in source order, without precedence: the controller
 // evaluates them as they stand.
-static void appendExpression(rbDataClass& doc, const QStringList& tokens, int from, QByteArray& out) {
+static void appendExpression(rbDataClass& doc, const QStringList& tokens, int from, ObjBuffer& out) {
     for (qsizetype k = from; k < tokens.size(); ++k) {
         const QString& t = tokens.at(k);
         if (t == QLatin1String("THEN")) {
-            out += char(mrc3024::kExpressionEnd);
+            out.append(char(mrc3024::kExpressionEnd));
             continue;
         }
         const int op = MRC3024_OBJECT_CODE::OperatorCode(t);
         if (op >= 0) {
-            out += char(op);
+            out.append(char(op));
         } else {
             AppendUncheckedValue(doc, t, out);
         }
@@ -47,13 +47,13 @@ bool rbDataClass::ControlLine(int i) {
     const bool jumpFirst = is(line.mCmd, "ELSEIF") || is(line.mCmd, "ELSE");
     const bool hasTokens = line.mHasElement && line.mElement.size() > 1;
     if (!jumpFirst && !hasTokens) return true;
-    // The whole line is built in one buffer.
-    constexpr qsizetype kTypicalLength = 32;
-    QByteArray bytes;
-    bytes.reserve(kTypicalLength);
+    // The whole line is built in one buffer; the jump targets are left 0 for
+    // the linking pass.
+    ObjBuffer bytes;
+    const auto placeholder = [&] { bytes.append("\0\0", 2); };
     if (jumpFirst) {
-        bytes += kGOTO;
-        bytes += dazaRorirUtil::gZero2;
+        bytes.append(kGOTO);
+        placeholder();
     }
     const qsizetype start = bytes.size();
     bool built = false;
@@ -71,32 +71,32 @@ bool rbDataClass::ControlLine(int i) {
             // Without THEN the condition has no end mark and the controller
             // would read the next instruction as part of it.
             if (e.last() != QLatin1String("THEN")) SrcError(kTHENMissing(), line.mNum);
-            bytes += kIF;
-            bytes += dazaRorirUtil::gZero2;
+            bytes.append(kIF);
+            placeholder();
             appendExpression(*this, e, 2, bytes);
             built = true;
         } else if (is(first, "FOR")) {
             if (count < 6) return cannotComplete(kFORNEXT文に問題があります());
             // Only a DIM variable can count; anything else would be written over.
             if (!FindDim(e.at(2))) SrcError(kFORVariable(), line.mNum);
-            bytes += kFOR;
+            bytes.append(kFOR);
             AppendObjValue(*this, e.at(2), bytes);
             AppendUncheckedValue(*this, e.at(4), bytes);
             if (!is(e.at(5), "TO")) SrcError(kFORNEXT文に問題があります(), line.mNum);
             line.mForLength = static_cast<int>(bytes.size() - start);
-            bytes += kTO;
+            bytes.append(kTO);
             AppendObjValue(*this, e.at(2), bytes);
             AppendUncheckedValue(*this, e.at(6), bytes);
-            bytes += dazaRorirUtil::gZero2;
+            placeholder();
             built = true;
         } else if (is(first, "NEXT")) {
             if (count < 2) return cannotComplete(kNEXT文に問題があります());
-            bytes += kNEXT;
+            bytes.append(kNEXT);
             AppendObjValue(*this, e.at(2), bytes);
-            bytes += dazaRorirUtil::gZero2;
+            placeholder();
             built = true;
         } else if (first == QLatin1String("=")) {
-            bytes += kLET;
+            bytes.append(kLET);
             // Only a variable or one of its bits can take the value; a number,
             // character or function there would make the controller write
             // over its own code.
@@ -108,14 +108,14 @@ bool rbDataClass::ControlLine(int i) {
                     SrcError(kLETVariable(), line.mNum);
             }
             appendExpression(*this, e, 3, bytes);
-            bytes += dazaRorirUtil::gZero;
+            bytes.append(char(mrc3024::kExpressionEnd));
             built = true;
         }
     }
     if (built) {
-        line.mObj = bytes;
+        line.mObj = ToObj(bytes);
     } else if (jumpFirst) {
-        line.mObj.prepend(bytes);
+        line.mObj.prepend(ToObj(bytes));
     }
     return true;
 }

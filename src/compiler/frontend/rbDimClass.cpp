@@ -62,25 +62,25 @@ QString rbDimClass::SourceCode() const {
 }
 
 QByteArray rbDimClass::ObjctValue() const {
-    QByteArray out;
-    AppendObjctValue(out);
-    return out;
+    char bytes[3];
+    return QByteArray(bytes, WriteObjctValue(bytes));
 }
 
 QByteArray rbDimClass::ObjctValue(int bit) const {
-    QByteArray out;
-    AppendObjctValue(out, bit);
-    return out;
+    char bytes[3];
+    return QByteArray(bytes, WriteObjctValue(bytes, bit));
 }
 
-void rbDimClass::AppendObjctValue(QByteArray& out) const {
-    out.append(static_cast<char>(mType == kTypeByte ? mrc3024::operand::kByteVar : mrc3024::operand::kIntVar));
-    out.append(static_cast<char>(mAddress & 0xFF));
+int rbDimClass::WriteObjctValue(char* to) const {
+    to[0] = static_cast<char>(mType == kTypeByte ? mrc3024::operand::kByteVar : mrc3024::operand::kIntVar);
+    to[1] = static_cast<char>(mAddress & 0xFF);
+    return 2;
 }
 
-void rbDimClass::AppendObjctValue(QByteArray& out, int bit) const {
-    if (!BitInRange(bit)) return;
-    out.append(static_cast<char>(mrc3024::operand::kBitVar));
-    out.append(static_cast<char>((mAddress + bit / 8) & 0xFF));
-    out.append(static_cast<char>(1 << (bit % 8)));
+int rbDimClass::WriteObjctValue(char* to, int bit) const {
+    if (!BitInRange(bit)) return 0;
+    to[0] = static_cast<char>(mrc3024::operand::kBitVar);
+    to[1] = static_cast<char>((mAddress + bit / 8) & 0xFF);
+    to[2] = static_cast<char>(1 << (bit % 8));
+    return 3;
 }

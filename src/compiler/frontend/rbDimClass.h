@@ -33,9 +33,10 @@ public:
     // 0x1B + byte address + mask. Empty when the variable has no such bit
     // (BYTE: 0..7, INTEGER: 0..15); see BitInRange. Callers report that.
     QByteArray ObjctValue(int bit) const;
-    // The same appended to out (the code generator builds a line in one buffer).
-    void AppendObjctValue(QByteArray& out) const;
-    void AppendObjctValue(QByteArray& out, int bit) const;
+    // The same written to `to` (room for 3 bytes); returns how many. The code
+    // generator builds a line in one buffer.
+    int WriteObjctValue(char* to) const;
+    int WriteObjctValue(char* to, int bit) const;
     bool BitInRange(int bit) const { return bit >= 0 && bit < 8 * GetTypeOfByte(); }
     // Whether every byte of the variable lies inside the variable area.
     bool FitsInRam() const { return mAddress + GetTypeOfByte() - 1 <= kLastAddress; }

@@ -47,7 +47,7 @@ bool rbDataClass::LinkLine(int i) {
     if (HasLabelOperand(line)) {
         mTargetLine = line.mNum;
         mTargetIndex = i;
-        line.mObj = EncodeLabelStatement(*this, line, i);
+        RelinkLabelStatement(*this, line, i);
     } else if (is(cmd, "IF")) {
         if (target(line.mJump, address)) writeAddress(line.mObj, 2, address + line.mHasElse);
     } else if (is(cmd, "ELSEIF")) {
