@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "compiler/codegen/MRC3024_OBJECT_CODE.h"
+#include "compiler/codegen/NumberText.h"
 
 class rbDataClass;
 
@@ -19,6 +20,21 @@ QString CannotUseParam(const QString& cmd, const QString& shown, int index);
 // cmd + "The value is out of range... (min - max)"
 QString OutOfRange(const QString& cmd, int min, int max);
 
+// Case-insensitive equality of two texts of the same length. Plain letters
+// are compared here; a text with other characters takes Qt's general rule.
+template <typename Text>
+bool SameIgnoringCase(QStringView a, Text b) {
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a.at(i).unicode();
+        char16_t y = QChar(b.at(i)).unicode();
+        if ((x | y) >= 0x80) return a.compare(b, Qt::CaseInsensitive) == 0;
+        if (x >= u'a' && x <= u'z') x = char16_t(x - 0x20);
+        if (y >= u'a' && y <= u'z') y = char16_t(y - 0x20);
+        if (x != y) return false;
+    }
+    return true;
+}
+
 // The comma-separated fields of a parameter text, cut once: commas inside
 // double quotes do not split. Views into the text, which must outlive them.
 class ParamFields {
@@ -28,7 +44,7 @@ public:
     // Field n (1-based) untrimmed; empty beyond the last.
     QStringView raw(int n) const { return n >= 1 && n <= mFields.size() ? mFields[n - 1] : QStringView(); }
     // Field n (1-based) trimmed; empty beyond the last.
-    QStringView at(int n) const { return raw(n).trimmed(); }
+    QStringView at(int n) const { return Trimmed(raw(n)); }
 
 private:
     QVarLengthArray<QStringView, 12> mFields;

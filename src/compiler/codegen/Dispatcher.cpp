@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <functional>
-#include <span>
 #include <iterator>
 #include <vector>
 
@@ -45,26 +44,48 @@ public:
             if (!mSlots[at]) mSlots[at] = &s;
         }
     }
+    // A word of plain characters; `ascii` false (nothing found) for any other.
+    const StatementInfo* find(QStringView word, bool& ascii) const {
+        ascii = true;
+        if (size_t(word.size()) > mLongest) {
+            for (const QChar c : word)
+                if (c.unicode() >= 0x80) ascii = false;
+            return nullptr;
+        }
+        size_t h = kHashStart;
+        for (const QChar c : word) {
+            if (c.unicode() >= 0x80) {
+                ascii = false;
+                return nullptr;
+            }
+            h = hashStep(h, c.unicode());
+        }
+        return probe(word, h);
+    }
     const StatementInfo* find(QStringView word) const {
         if (size_t(word.size()) > mLongest) return nullptr;
-        for (size_t at = hashOf(word) & kMask; mSlots[at]; at = (at + 1) & kMask)
-            if (equalsKeyword(word, mSlots[at]->keyword)) return mSlots[at];
-        return nullptr;
+        return probe(word, hashOf(word));
     }
 
 private:
     static constexpr size_t kSlots = 512;  // several times the rows: short probes
     static constexpr size_t kMask = kSlots - 1;
     static_assert(std::size(kStatements) * 2 < kSlots);
+    static constexpr size_t kHashStart = 2166136261u;
+    static size_t hashStep(size_t h, char16_t c) {
+        if (c >= u'a' && c <= u'z') c = char16_t(c - 0x20);
+        return (h ^ c) * 16777619u;
+    }
     template <typename Text>
     static size_t hashOf(Text word) {
-        size_t h = 2166136261u;
-        for (qsizetype i = 0; i < word.size(); ++i) {
-            char16_t c = QChar(word.at(i)).unicode();
-            if (c >= u'a' && c <= u'z') c = char16_t(c - 0x20);
-            h = (h ^ c) * 16777619u;
-        }
+        size_t h = kHashStart;
+        for (qsizetype i = 0; i < word.size(); ++i) h = hashStep(h, QChar(word.at(i)).unicode());
         return h;
+    }
+    const StatementInfo* probe(QStringView word, size_t h) const {
+        for (size_t at = h & kMask; mSlots[at]; at = (at + 1) & kMask)
+            if (equalsKeyword(word, mSlots[at]->keyword)) return mSlots[at];
+        return nullptr;
     }
     std::array<const StatementInfo*, kSlots> mSlots{};
     size_t mLongest = 0;
@@ -78,23 +99,20 @@ bool isAscii(QStringView word) {
 
 const StatementInfo* findStatement(QStringView word) {
     static const KeywordTable table;
-    return isAscii(word) ? table.find(word) : table.find(word.toString().toUpper());
+    bool ascii = true;
+    const StatementInfo* s = table.find(word, ascii);
+    return ascii ? s : table.find(word.toString().toUpper());
 }
 
-// Whether the statement of a word is one of these keywords. Most lines are
-// asked this in several passes; a plain word is compared with the few
-// keywords directly.
-bool isStatementOf(QStringView word, std::span<const std::string_view> keywords) {
-    if (isAscii(word)) {
-        for (const std::string_view k : keywords)
-            if (equalsKeyword(word, k)) return true;
-        return false;
+// The statement of a line's command word, kept on the line. The kept word
+// shares mCmd's text; a shared text cannot change in place, so while both
+// hold the same text the kept statement is the right one.
+const StatementInfo* statementOf(const rbSrcLineClass& line) {
+    if (line.mStatementWord.constData() != line.mCmd.constData() || line.mStatementWord.size() != line.mCmd.size()) {
+        line.mStatement = findStatement(line.mCmd);
+        line.mStatementWord = line.mCmd;
     }
-    const StatementInfo* s = findStatement(word);
-    if (!s) return false;
-    for (const std::string_view k : keywords)
-        if (s->keyword == k) return true;
-    return false;
+    return line.mStatement;
 }
 
 template <size_t N>
@@ -102,7 +120,12 @@ bool is(const StatementInfo& s, const char (&keyword)[N]) {
     return s.keyword == std::string_view(keyword, N - 1);
 }
 
-QString firstWord(const QString& text) { return text.trimmed().section(QLatin1Char(' '), 0, 0); }
+// The first blank-separated word of a trimmed text.
+QStringView firstWord(QStringView text) {
+    const QStringView t = codegen::Trimmed(text);
+    const qsizetype blank = t.indexOf(QLatin1Char(' '));
+    return blank < 0 ? t : t.left(blank);
+}
 
 // "ELSE IF" -> "ELSEIF", "END IF" -> "ENDIF": the line is then that statement.
 template <size_t N, size_t M>
@@ -113,7 +136,7 @@ void joinTwoWordForm(rbSrcLineClass& line, const char (&first)[N], const char (&
     if (isAscii(line.mCmd) ? !equalsKeyword(line.mCmd, std::string_view(first, N - 1))
                            : line.mCmd.compare(word, Qt::CaseInsensitive) != 0)
         return;
-    if (firstWord(line.mParam).compare(QStringLiteral("IF"), Qt::CaseInsensitive) != 0) return;
+    if (firstWord(line.mParam).compare(QLatin1String("IF"), Qt::CaseInsensitive) != 0) return;
     const QString twoWords = QLatin1String(first) + QStringLiteral(" IF");
     const qsizetype at = line.mData.indexOf(twoWords, 0, Qt::CaseInsensitive);
     if (at < 0) return;
@@ -245,7 +268,7 @@ QByteArray MakeOutputCommand(rbDataClass& doc, rbSrcLineClass& line) {
     joinTwoWordForm(line, "ELSE", "ELSEIF");
     joinTwoWordForm(line, "END", "ENDIF");
 
-    const StatementInfo* s = findStatement(line.mCmd);
+    const StatementInfo* s = statementOf(line);
     if (!s) {
         const QString word = line.mCmd;
         line.mCmd.clear();
@@ -254,7 +277,7 @@ QByteArray MakeOutputCommand(rbDataClass& doc, rbSrcLineClass& line) {
         if (holdsOperator(line.mData)) {
             line.SetElement();
             // Only an assignment may stand without a keyword.
-            if (line.mElement.value(1) != QStringLiteral("=")) unknownKeyword(doc, firstWord(line.mData), line.mData);
+            if (line.mElement.value(1) != QStringLiteral("=")) unknownKeyword(doc, firstWord(line.mData).toString(), line.mData);
         } else {
             unknownKeyword(doc, word, line.mData);
             line.mData.clear();
@@ -266,7 +289,7 @@ QByteArray MakeOutputCommand(rbDataClass& doc, rbSrcLineClass& line) {
     if (is(*s, "MOVE24")) {
         line.mCmd = QStringLiteral("MOVE");
         line.mParam = QStringLiteral("G24, ") + line.mParam;
-        s = findStatement(line.mCmd);
+        s = statementOf(line);
     }
 
     switch (s->action) {
@@ -296,9 +319,8 @@ QByteArray MakeOutputCommand(rbDataClass& doc, rbSrcLineClass& line) {
 }
 
 void CheckAutoProgramRam(rbDataClass& doc, const rbSrcLineClass& line) {
-    static constexpr std::string_view kAutoKeywords[] = {"ACTION", "GOTOAUTO", "GOTO"};
-    if (!isStatementOf(line.mCmd, kAutoKeywords)) return;
-    const StatementInfo* s = findStatement(line.mCmd);
+    const StatementInfo* s = statementOf(line);
+    if (!s) return;
     QString command;
     if (is(*s, "ACTION")) {
         command = QStringLiteral("ACTION...");
@@ -320,11 +342,12 @@ void CheckAutoProgramRam(rbDataClass& doc, const rbSrcLineClass& line) {
 }
 
 bool HasLabelOperand(const rbSrcLineClass& line) {
-    return isStatementOf(line.mCmd, kJumpKeywords);
+    const StatementInfo* s = statementOf(line);
+    return s && jumpStatement(*s);
 }
 
 void RelinkLabelStatement(rbDataClass& doc, rbSrcLineClass& line, int index) {
-    const StatementInfo* s = findStatement(line.mCmd);
+    const StatementInfo* s = statementOf(line);
     if (!s || !jumpStatement(*s)) return;
     doc.mTargetLine = line.mNum;
     doc.mTargetIndex = index;
@@ -341,7 +364,7 @@ void RelinkLabelStatement(rbDataClass& doc, rbSrcLineClass& line, int index) {
 }
 
 QByteArray EncodeLabelStatement(rbDataClass& doc, rbSrcLineClass& line, int index) {
-    const StatementInfo* s = findStatement(line.mCmd);
+    const StatementInfo* s = statementOf(line);
     if (!s || !jumpStatement(*s)) return line.mObj;
     doc.mTargetLine = line.mNum;
     doc.mTargetIndex = index;

@@ -41,8 +41,10 @@ int OperatorCode(QStringView text) {
         for (const auto& o : kOperators) n = std::max(n, o.text.size());
         return n;
     }();
-    if (text.size() > static_cast<qsizetype>(kLongest)) return -1;
+    if (text.isEmpty() || text.size() > static_cast<qsizetype>(kLongest)) return -1;
+    const char16_t first = text.at(0).unicode();
     for (const auto& o : kOperators) {
+        if (static_cast<unsigned char>(o.text[0]) != first) continue;
         if (text.size() != static_cast<qsizetype>(o.text.size())) continue;
         qsizetype i = 0;
         while (i < text.size() && text.at(i).unicode() == static_cast<unsigned char>(o.text[size_t(i)])) ++i;

@@ -24,7 +24,7 @@ namespace {
 // A number field (1-based index in fields). Empty reads as 0 when allowed.
 bool numberField(const codegen::CommaFields& fields, int index, const QString& cmd, bool allowEmpty, double& value,
                  Issues* issues) {
-    const QStringView f = index >= 1 && index <= fields.size() ? fields[index - 1].trimmed() : QStringView();
+    const QStringView f = index >= 1 && index <= fields.size() ? codegen::Trimmed(fields[index - 1]) : QStringView();
     value = 0;
     if (f.isEmpty() && allowEmpty) return true;
     if (!codegen::IsSignedNumber(f, &value)) {
@@ -37,7 +37,7 @@ bool numberField(const codegen::CommaFields& fields, int index, const QString& c
 // Fields after `used` that hold anything are surplus (a trailing comma is not).
 void checkSurplus(const codegen::CommaFields& fields, int used, const QString& cmd, Issues* issues) {
     for (qsizetype i = used; i < fields.size(); ++i) {
-        if (!fields.at(i).trimmed().isEmpty()) {
+        if (!codegen::Trimmed(fields.at(i)).isEmpty()) {
             AddIssue(issues, cmd + kTooManyParams());
             return;
         }
@@ -227,7 +227,8 @@ namespace codegen {
 CommaFields SplitAtCommas(QStringView text) {
     CommaFields fields;
     qsizetype start = 0;
-    for (qsizetype i = text.indexOf(QLatin1Char(',')); i >= 0; i = text.indexOf(QLatin1Char(','), start)) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char(',')) continue;
         fields.append(text.mid(start, i - start));
         start = i + 1;
     }
@@ -237,7 +238,9 @@ CommaFields SplitAtCommas(QStringView text) {
 
 bool FindMotorGroup(QStringView name, int& first, int& count) {
     for (const auto& g : kMotorGroups) {
-        if (name.compare(QLatin1String(g.name.data(), static_cast<qsizetype>(g.name.size())), Qt::CaseInsensitive) == 0) {
+        // Letters fold one to one: only a name of the group's length can be it.
+        if (name.size() != static_cast<qsizetype>(g.name.size())) continue;
+        if (codegen::SameIgnoringCase(name, QLatin1String(g.name.data(), static_cast<qsizetype>(g.name.size())))) {
             first = g.first;
             count = g.count;
             return true;

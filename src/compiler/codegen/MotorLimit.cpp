@@ -38,7 +38,7 @@ void rbMotorLimitClass::SetLimitData(const QString& text) {
 
 rbMotorLimitClass::Verdict rbMotorLimitClass::Check(const QString& text, QString& message) const {
     const codegen::CommaFields fields = codegen::SplitAtCommas(text);
-    const QStringView head = fields.at(0).trimmed();
+    const QStringView head = codegen::Trimmed(fields.at(0));
     int first = 0;
     int count = 0;
     int valueField = 1;  // 0-based index of the first angle field

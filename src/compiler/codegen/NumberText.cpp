@@ -6,6 +6,9 @@
 namespace codegen {
 
 namespace {
+// The whole of an already trimmed text as one number.
+bool wholeNumber(QStringView t, double* value);
+
 // Length of the number at the start of t (0 when none) and its value.
 qsizetype scanNumber(QStringView t, double* value) {
     qsizetype i = 0;
@@ -58,7 +61,7 @@ qsizetype scanNumber(QStringView t, double* value) {
 
 double LeadingNumber(QStringView text) {
     double v = 0.0;
-    return scanNumber(text.trimmed(), &v) > 0 ? v : 0.0;
+    return scanNumber(Trimmed(text), &v) > 0 ? v : 0.0;
 }
 double LeadingNumber(const QString& text) { return LeadingNumber(QStringView(text)); }
 
@@ -85,27 +88,30 @@ int LeadingInt(QStringView text) { return ToInt(LeadingNumber(text)); }
 bool IsNumber(const QString& text, double* value) { return IsNumber(QStringView(text), value); }
 
 bool IsSignedNumber(QStringView text, double* value) {
-    const QStringView t = text.trimmed();
+    const QStringView t = Trimmed(text);
     if (t.size() >= 2 && (t.at(0) == QLatin1Char('-') || t.at(0) == QLatin1Char('+'))) {
         qsizetype i = 1;
         while (i < t.size() && t.at(i) == QLatin1Char(' ')) ++i;
         if (i > 1 && i < t.size() && (t.at(i).isDigit() || t.at(i) == QLatin1Char('.'))) {
             QString joined(1, t.at(0));
             joined += t.mid(i);
-            return IsNumber(QStringView(joined), value);
+            return wholeNumber(joined, value);
         }
     }
-    return IsNumber(t, value);
+    return wholeNumber(t, value);
 }
 
-bool IsNumber(QStringView text, double* value) {
-    const QStringView t = text.trimmed();
+bool IsNumber(QStringView text, double* value) { return wholeNumber(Trimmed(text), value); }
+
+namespace {
+bool wholeNumber(QStringView t, double* value) {
     double v = 0.0;
     const qsizetype len = scanNumber(t, &v);
     if (len == 0 || len != t.size()) return false;
     if (value) *value = v;
     return true;
 }
+}  // namespace
 
 bool ReadIntegerText(QStringView text, qint64* value) {
     const QStringView t = text.trimmed();

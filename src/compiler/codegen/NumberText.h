@@ -7,6 +7,18 @@
 
 namespace codegen {
 
+// text.trimmed() without a call for the usual case: blanks at the ends and
+// plain characters behind them. Any other end takes the general rule.
+inline QStringView Trimmed(QStringView text) {
+    qsizetype b = 0;
+    qsizetype e = text.size();
+    while (b < e && text.at(b) == QLatin1Char(' ')) ++b;
+    while (e > b && text.at(e - 1) == QLatin1Char(' ')) --e;
+    if (b == e) return text.mid(b, 0);
+    const auto plain = [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7F; };
+    return plain(text.at(b)) && plain(text.at(e - 1)) ? text.mid(b, e - b) : text.trimmed();
+}
+
 // The number the text begins with (decimal, optional sign, fraction, exponent); 0 when none.
 double LeadingNumber(const QString& text);
 double LeadingNumber(QStringView text);

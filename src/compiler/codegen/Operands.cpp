@@ -80,20 +80,6 @@ bool mayBeNumber(QStringView text) {
     return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.';
 }
 
-// Case-insensitive equality of two texts of the same length. Plain letters
-// are compared here; a text with other characters takes the general rule.
-bool sameIgnoringCase(QStringView a, QStringView b) {
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        char16_t x = a.at(i).unicode();
-        char16_t y = b.at(i).unicode();
-        if ((x | y) >= 0x80) return a.compare(b, Qt::CaseInsensitive) == 0;
-        if (x >= u'a' && x <= u'z') x = char16_t(x - 0x20);
-        if (y >= u'a' && y <= u'z') y = char16_t(y - 0x20);
-        if (x != y) return false;
-    }
-    return true;
-}
-
 struct Classified {
     OperandKind kind = OperandKind::Error;
     int value = 0;      // Number: its value; Character: its code
@@ -127,7 +113,7 @@ Classified classify(rbDataClass& doc, QStringView text, ObjBuffer* out) {
         const QString name = v.GetName();
         if (name.isEmpty()) continue;
         // Letters fold one to one, so only a text of the name's length can be it.
-        if (text.size() == name.size() && sameIgnoringCase(text, name)) {
+        if (text.size() == name.size() && codegen::SameIgnoringCase(text, QStringView(name))) {
             r.kind = OperandKind::Variable;
             if (out) {
                 char bytes[3];
@@ -136,7 +122,7 @@ Classified classify(rbDataClass& doc, QStringView text, ObjBuffer* out) {
             return r;
         }
         if (text.size() > name.size() && text.at(name.size()) == QLatin1Char('.') &&
-            sameIgnoringCase(text.left(name.size()), name)) {
+            codegen::SameIgnoringCase(text.left(name.size()), QStringView(name))) {
             const int bit = plainBitNumber(text.mid(name.size() + 1));
             if (bit < 0) continue;
             r.kind = OperandKind::Variable;
@@ -271,12 +257,12 @@ void CheckParameters(rbDataClass& doc, const ParamFields& fields, std::span<cons
 
 bool AppendObjValue(rbDataClass& doc, QStringView text, ObjBuffer& out) {
     const qsizetype before = out.size();
-    classify(doc, text.trimmed(), &out);
+    classify(doc, codegen::Trimmed(text), &out);
     return out.size() != before;
 }
 
 bool AppendUncheckedValue(rbDataClass& doc, QStringView text, ObjBuffer& out) {
-    return appendUnchecked(doc, text.trimmed(), out);
+    return appendUnchecked(doc, codegen::Trimmed(text), out);
 }
 
 QStringList SplitParams(const QString& text) {
@@ -291,7 +277,7 @@ QString ParamField(const QString& text, int n) { return codegen::ParamFields(tex
 
 QByteArray ElemObjValue(rbDataClass& doc, const QString& text) {
     ObjBuffer out;
-    classify(doc, QStringView(text).trimmed(), &out);
+    classify(doc, codegen::Trimmed(text), &out);
     return ToObj(out);
 }
 
@@ -326,7 +312,7 @@ bool ReportWideConstant(rbDataClass& doc, const QString& text) {
 
 QByteArray ElemUncheckedValue(rbDataClass& doc, const QString& text) {
     ObjBuffer out;
-    appendUnchecked(doc, QStringView(text).trimmed(), out);
+    appendUnchecked(doc, codegen::Trimmed(text), out);
     return ToObj(out);
 }
 

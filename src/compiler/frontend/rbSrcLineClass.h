@@ -10,6 +10,10 @@
 #include <QStringList>
 #include <memory>
 
+namespace mrc3024 {
+struct StatementInfo;
+}
+
 class rbSrcLineClass {
 public:
     rbSrcLineClass() = default;
@@ -36,6 +40,11 @@ public:
     // a label, or that follows a statement), which the line cannot hold; the
     // first pass reports it. Empty when none.
     QString mExtraText;
+
+    // The code generator's statement of mCmd, kept with the word it was found
+    // for: every line is asked in several passes.
+    mutable const mrc3024::StatementInfo* mStatement = nullptr;
+    mutable QString mStatementWord;
 
     int GetObjectSize() const { return static_cast<int>(mObj.size()); }
     void SetElement();
