@@ -64,14 +64,18 @@ GroupedValues readGroup(const QString& text, const QString& cmd, Issues* issues)
     const codegen::CommaFields fields = codegen::SplitAtCommas(text);
     const QStringView head = fields.at(0);
     int skip = 0;
-    qsizetype lead = 0;  // only blanks are dropped from the group name
-    while (lead < head.size() && head.at(lead) == QLatin1Char(' ')) ++lead;
-    if (!head.mid(lead).startsWith(QLatin1Char('G'), Qt::CaseInsensitive)) {
+    // Only blanks are dropped from the group name; most have them at the ends alone.
+    qsizetype lead = 0;
+    qsizetype end = head.size();
+    while (lead < end && head.at(lead) == QLatin1Char(' ')) ++lead;
+    while (end > lead && head.at(end - 1) == QLatin1Char(' ')) --end;
+    const QStringView name = head.mid(lead, end - lead);
+    if (!name.startsWith(QLatin1Char('G'), Qt::CaseInsensitive)) {
         // Without a group the values are motors 0, 1, ...; beyond the last
         // channel they are surplus.
         g.count = qMin(static_cast<int>(fields.size()), kMotorChannels);
-    } else if (head.contains(QLatin1Char(' ')) ? Motor_GROUPTYPE(groupToken(head), g.first, g.count)
-                                               : codegen::FindMotorGroup(head, g.first, g.count)) {
+    } else if (name.contains(QLatin1Char(' ')) ? Motor_GROUPTYPE(groupToken(head), g.first, g.count)
+                                               : codegen::FindMotorGroup(name, g.first, g.count)) {
         skip = 1;
     } else {
         AddIssue(issues, groupToken(head) + rbDataClass::kIs_unknown_keyword());
