@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <bitset>
 #include <utility>
 #include <vector>
 
@@ -25,8 +26,10 @@ struct rbDataClass::PassState {
     // Group index (constPairs / 8) by the upper-cased name, for names that are
     // whole words of a line; the others are tried on every line.
     QHash<QString, QList<int>> constGroupsByName;
-    // The first letters of those names, so most words need no lookup.
-    lineText::CharMask constFirstChars;
+    // The first letters of those names in both cases, so most words need no
+    // lookup (a word that begins with another than an ASCII character is
+    // always looked up: it may upper-case to a name).
+    std::bitset<128> constFirstChars;
     QList<int> constGroupsAlways;
     // block pairing
     QList<rbIFClass> ifStack;

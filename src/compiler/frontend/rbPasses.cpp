@@ -56,7 +56,7 @@ bool rbDataClass::PassEnd(Pass pass) {
     case kConstValue:
         mPass->constPairs.clear();
         mPass->constGroupsByName.clear();
-        mPass->constFirstChars = {};
+        mPass->constFirstChars.reset();
         mPass->constGroupsAlways.clear();
         Step(k定数を置換え());
         return mErrBoo;

@@ -95,7 +95,7 @@ void rbDataClass::ConstValueBegin() {
     pairs.clear();
     mPass->constGroupsByName.clear();
     mPass->constGroupsAlways.clear();
-    mPass->constFirstChars = {};
+    mPass->constFirstChars.reset();
     const QString b = QStringLiteral(" ");
     const QString comma = QStringLiteral(",");
     const QString open = QStringLiteral("(");
@@ -117,7 +117,11 @@ void rbDataClass::ConstValueBegin() {
         if (isPlainWord(n)) {
             const QString key = n.toUpper();
             mPass->constGroupsByName[key] << group;
-            mPass->constFirstChars.add(QStringView(key).left(1));
+            if (!key.isEmpty()) {
+                const char16_t first = key.at(0).unicode();  // ASCII: the name is a plain word
+                mPass->constFirstChars.set(first);
+                if (first >= u'A' && first <= u'Z') mPass->constFirstChars.set(first + (u'a' - u'A'));
+            }
         } else {
             mPass->constGroupsAlways << group;
         }
@@ -126,7 +130,7 @@ void rbDataClass::ConstValueBegin() {
 
 // The first constant group from `from` on whose name is a word of the text
 // (or that is tried on every line); -1 when none.
-static int nextConstGroup(const QHash<QString, QList<int>>& byName, const lineText::CharMask& firstChars,
+static int nextConstGroup(const QHash<QString, QList<int>>& byName, const std::bitset<128>& firstChars,
                           const QList<int>& always, const QString& text, int from) {
     int best = -1;
     const auto consider = [&](int group) {
@@ -151,11 +155,14 @@ static int nextConstGroup(const QHash<QString, QList<int>>& byName, const lineTe
         }
         return key;
     };
+    const QChar* chars = text.constData();
+    const qsizetype n = text.size();
+    const auto mayStartName = [&firstChars](QChar c) { return c.unicode() >= 128 || firstChars.test(c.unicode()); };
     qsizetype start = 0;
-    for (qsizetype k = 0; k <= text.size(); ++k) {
-        if (k < text.size() && !isWordMark(text.at(k))) continue;
-        if (k > start && firstChars.mayHold(QStringView(text).mid(start, 1))) {
-            const auto it = byName.constFind(upperKey(QStringView(text).mid(start, k - start)));
+    for (qsizetype k = 0; k <= n; ++k) {
+        if (k < n && !isWordMark(chars[k])) continue;
+        if (k > start && mayStartName(chars[start])) {
+            const auto it = byName.constFind(upperKey(QStringView(chars + start, k - start)));
             if (it != byName.constEnd())
                 for (int group : *it) consider(group);
         }
