@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <cstring>
 
 rbBuild::rbBuild(rbDataClass& doc, const QString& source) : mDoc(doc), mSource(source) {}
 
@@ -110,11 +111,15 @@ bool rbBuild::chooseDefaultFile() {
 
 void rbBuild::assemble() {
     rbDataClass& d = mDoc;
-    QByteArray code;
     qsizetype size = 0;
     for (int i = 1; i <= d.LineCount(); ++i) size += d.Line(i).mObj.size();
-    code.reserve(size + 8);
-    for (int i = 1; i <= d.LineCount(); ++i) code += d.Line(i).mObj;
+    QByteArray code(size, Qt::Uninitialized);
+    char* at = code.data();
+    for (int i = 1; i <= d.LineCount(); ++i) {
+        const QByteArray& bytes = d.Line(i).mObj;
+        if (!bytes.isEmpty()) std::memcpy(at, bytes.constData(), size_t(bytes.size()));
+        at += bytes.size();
+    }
     code += MRC3024_OBJECT_CODE::Flow_ENDOFOBJ(mrc3024::kCodeStart + static_cast<int>(code.size()));
     d.mObj = code;
     d.mTrs = MRC3024_OBJECT_CODE::Header_OBJINFO(code, QFileInfo(d.mFile).fileName());

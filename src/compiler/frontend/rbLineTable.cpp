@@ -165,12 +165,12 @@ void rbDataClass::LineDataBegin() {
 void rbDataClass::AppendLine(rbSrcLineClass&& record) {
     if (!record.mExtraText.isEmpty()) SrcError(kOneStatementPerLine(), record.mNum);
     if (record.mHasMarker) {
-        const int index = LineCount() + 1;
-        const QString key = record.mMarker;
-        if (mLabelIndex.contains(key)) {
+        // One lookup: a new label's slot is made holding 0 (no line has index 0).
+        int& first = mLabelIndex[record.mMarker];
+        if (first != 0) {
             SrcError(kSameLabel(), record.mNum);
         } else {
-            mLabelIndex.insert(key, index);
+            first = LineCount() + 1;
         }
     }
     mLine.push_back(std::move(record));
