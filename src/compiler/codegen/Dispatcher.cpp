@@ -32,60 +32,37 @@ bool equalsKeyword(QStringView word, std::string_view keyword) {
     return true;
 }
 
-// The keywords hashed by their letters, upper-cased: open addressing, the
-// first row of a keyword in its slot.
+// The keywords hashed by their length and their first and last letters,
+// upper-cased: open addressing, the first row of a keyword in its slot.
 class KeywordTable {
 public:
     KeywordTable() {
         for (const StatementInfo& s : kStatements) {
             mLongest = std::max(mLongest, s.keyword.size());
-            size_t at = hashOf(QLatin1String(s.keyword.data(), qsizetype(s.keyword.size()))) & kMask;
+            const QLatin1String k(s.keyword.data(), qsizetype(s.keyword.size()));
+            size_t at = hashOf(k);
             while (mSlots[at] && mSlots[at]->keyword != s.keyword) at = (at + 1) & kMask;
             if (!mSlots[at]) mSlots[at] = &s;
         }
     }
-    // A word of plain characters; `ascii` false (nothing found) for any other.
-    const StatementInfo* find(QStringView word, bool& ascii) const {
-        ascii = true;
-        if (size_t(word.size()) > mLongest) {
-            for (const QChar c : word)
-                if (c.unicode() >= 0x80) ascii = false;
-            return nullptr;
-        }
-        size_t h = kHashStart;
-        for (const QChar c : word) {
-            if (c.unicode() >= 0x80) {
-                ascii = false;
-                return nullptr;
-            }
-            h = hashStep(h, c.unicode());
-        }
-        return probe(word, h);
-    }
+    // Only a plain word can equal a keyword as it stands.
     const StatementInfo* find(QStringView word) const {
-        if (size_t(word.size()) > mLongest) return nullptr;
-        return probe(word, hashOf(word));
+        if (word.isEmpty() || size_t(word.size()) > mLongest) return nullptr;
+        for (size_t at = hashOf(word); mSlots[at]; at = (at + 1) & kMask)
+            if (equalsKeyword(word, mSlots[at]->keyword)) return mSlots[at];
+        return nullptr;
     }
 
 private:
     static constexpr size_t kSlots = 512;  // several times the rows: short probes
     static constexpr size_t kMask = kSlots - 1;
     static_assert(std::size(kStatements) * 2 < kSlots);
-    static constexpr size_t kHashStart = 2166136261u;
-    static size_t hashStep(size_t h, char16_t c) {
-        if (c >= u'a' && c <= u'z') c = char16_t(c - 0x20);
-        return (h ^ c) * 16777619u;
-    }
+    static size_t upper(char16_t c) { return c >= u'a' && c <= u'z' ? size_t(c - 0x20) : size_t(c); }
     template <typename Text>
     static size_t hashOf(Text word) {
-        size_t h = kHashStart;
-        for (qsizetype i = 0; i < word.size(); ++i) h = hashStep(h, QChar(word.at(i)).unicode());
-        return h;
-    }
-    const StatementInfo* probe(QStringView word, size_t h) const {
-        for (size_t at = h & kMask; mSlots[at]; at = (at + 1) & kMask)
-            if (equalsKeyword(word, mSlots[at]->keyword)) return mSlots[at];
-        return nullptr;
+        const size_t first = upper(QChar(word.at(0)).unicode());
+        const size_t last = upper(QChar(word.at(word.size() - 1)).unicode());
+        return (size_t(word.size()) * 131 + first * 31 + last) & kMask;
     }
     std::array<const StatementInfo*, kSlots> mSlots{};
     size_t mLongest = 0;
@@ -99,9 +76,9 @@ bool isAscii(QStringView word) {
 
 const StatementInfo* findStatement(QStringView word) {
     static const KeywordTable table;
-    bool ascii = true;
-    const StatementInfo* s = table.find(word, ascii);
-    return ascii ? s : table.find(word.toString().toUpper());
+    if (const StatementInfo* s = table.find(word)) return s;
+    // A word of other characters is upper-cased as a whole first.
+    return isAscii(word) ? nullptr : table.find(word.toString().toUpper());
 }
 
 // The statement of a line's command word, kept on the line. The kept word

@@ -1,6 +1,7 @@
 #include "compiler/codegen/MRC3024_OBJECT_CODE.h"
 
 #include <algorithm>
+#include <array>
 
 #include "app/core/dazaRorirUtil.h"
 #include "compiler/codegen/CodeGen.h"
@@ -35,18 +36,26 @@ QString kFillCountMissing() {
 QString kLcdCannotShow() { return KV7_TEXT("MRC3024_OBJECT_CODE.kLcdCannotShow", " cannot be shown on the LCD..."); }
 
 int OperatorCode(QStringView text) {
-    // Most tokens are operands longer than any operator.
+    // Most tokens are operands longer than any operator, or one character.
     static constexpr size_t kLongest = [] {
         size_t n = 0;
         for (const auto& o : kOperators) n = std::max(n, o.text.size());
         return n;
     }();
+    static constexpr std::array<int, 128> kOneCharacter = [] {
+        std::array<int, 128> codes{};
+        codes.fill(-1);
+        for (const auto& o : kOperators)
+            if (o.text.size() == 1) codes[static_cast<unsigned char>(o.text[0])] = o.code;
+        return codes;
+    }();
     if (text.isEmpty() || text.size() > static_cast<qsizetype>(kLongest)) return -1;
     const char16_t first = text.at(0).unicode();
+    if (text.size() == 1) return first < 128 ? kOneCharacter[first] : -1;
     for (const auto& o : kOperators) {
-        if (static_cast<unsigned char>(o.text[0]) != first) continue;
-        if (text.size() != static_cast<qsizetype>(o.text.size())) continue;
-        qsizetype i = 0;
+        if (static_cast<unsigned char>(o.text[0]) != first || text.size() != static_cast<qsizetype>(o.text.size()))
+            continue;
+        qsizetype i = 1;
         while (i < text.size() && text.at(i).unicode() == static_cast<unsigned char>(o.text[size_t(i)])) ++i;
         if (i == text.size()) return o.code;
     }
