@@ -92,10 +92,8 @@ GroupedValues readGroup(const QString& text, const QString& cmd, Issues* issues)
 
 // opcode, then the group header (first channel, count), in one buffer for
 // the whole instruction.
-QByteArray startGroup(uint8_t opcode, const GroupedValues& g) {
-    constexpr qsizetype kHeader = 3;
-    QByteArray out;
-    out.reserve(kHeader + g.values.size());
+ObjBuffer startGroup(uint8_t opcode, const GroupedValues& g) {
+    ObjBuffer out;
     out.append(static_cast<char>(opcode));
     out.append(static_cast<char>(g.first));
     out.append(static_cast<char>(g.count));
@@ -105,7 +103,7 @@ QByteArray startGroup(uint8_t opcode, const GroupedValues& g) {
 // opcode, header, one byte per motor (0..255).
 QByteArray valueList(uint8_t opcode, const QString& text, const QString& cmd, Issues* issues) {
     const GroupedValues g = readGroup(text, cmd, issues);
-    QByteArray out = startGroup(opcode, g);
+    ObjBuffer out = startGroup(opcode, g);
     bool outside = false;
     for (double v : g.values) {
         const int b = codegen::ToInt(v);
@@ -113,7 +111,7 @@ QByteArray valueList(uint8_t opcode, const QString& text, const QString& cmd, Is
         out.append(static_cast<char>(qBound(0, b, 255)));
     }
     if (outside) AddIssue(issues, OutOfRange(cmd, 0, 255));
-    return out;
+    return ToObj(out);
 }
 
 QString cmdText(uint8_t opcode) {
@@ -187,20 +185,20 @@ QByteArray Ana_GYROSENSE(const QString& text, Issues* issues) {
 
 QByteArray Ana_GYRODIR(const QString& text, Issues* issues) {
     const GroupedValues g = readGroup(text, cmdText(op::GYRODIR), issues);
-    QByteArray out = startGroup(op::GYRODIR, g);
+    ObjBuffer out = startGroup(op::GYRODIR, g);
     for (double v : g.values) out.append(static_cast<char>(v != 0 ? 1 : 0));
-    return out;
+    return ToObj(out);
 }
 
 QByteArray Motor_DIR(const QString& text, Issues* issues) {
     const GroupedValues g = readGroup(text, cmdText(op::DIR), issues);
-    QByteArray out = startGroup(op::DIR, g);
+    ObjBuffer out = startGroup(op::DIR, g);
     quint32 bits = 0;
     for (int k = 0; k < g.values.size(); ++k)
         if (g.values.at(k) != 0) bits |= quint32(1) << k;
     const int n = DirBitBytes(g.count);
     for (int i = 0; i < n; ++i) out.append(static_cast<char>((bits >> (8 * i)) & 0xFF));
-    return out;
+    return ToObj(out);
 }
 
 QByteArray Motor_MOTOR(const QString& text, bool on, Issues* issues) {

@@ -105,6 +105,18 @@ bool IsNumber(QStringView text, double* value) { return wholeNumber(Trimmed(text
 
 namespace {
 bool wholeNumber(QStringView t, double* value) {
+    // Most numbers are a few plain digits: their value needs no scan.
+    constexpr qsizetype kPlainDigits = 9;
+    if (!t.isEmpty() && t.size() <= kPlainDigits) {
+        int whole = 0;
+        qsizetype i = 0;
+        for (; i < t.size() && t.at(i).unicode() >= u'0' && t.at(i).unicode() <= u'9'; ++i)
+            whole = whole * 10 + (t.at(i).unicode() - u'0');
+        if (i == t.size()) {
+            if (value) *value = whole;
+            return true;
+        }
+    }
     double v = 0.0;
     const qsizetype len = scanNumber(t, &v);
     if (len == 0 || len != t.size()) return false;

@@ -223,7 +223,9 @@ bool appendUnchecked(rbDataClass& doc, QStringView t, ObjBuffer& out) {
                              doc.mTargetLine);
         }
     }
-    return AppendObjValue(doc, t, out);
+    const qsizetype before = out.size();
+    classify(doc, t, &out);
+    return out.size() != before;
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ constexpr char kLET = char(mrc3024::op::LET);
 static void appendExpression(rbDataClass& doc, const QStringList& tokens, int from, ObjBuffer& out) {
     for (qsizetype k = from; k < tokens.size(); ++k) {
         const QString& t = tokens.at(k);
-        if (t == QLatin1String("THEN")) {
+        if (t.size() == 4 && t == QLatin1String("THEN")) {
             out.append(char(mrc3024::kExpressionEnd));
             continue;
         }
