@@ -10,7 +10,6 @@
 #include <array>
 #include <functional>
 #include <iterator>
-#include <vector>
 
 using namespace mrc3024;
 using namespace codegen;
