@@ -47,6 +47,20 @@ void rbDataClass::ClearErrors() {
 
 // ---- lookups ----------------------------------------------------------------
 
+namespace {
+// The key a name is filed under: trimmed and upper-cased. Most names asked
+// for are that already (jump targets are upper-cased when read) and are
+// used as they are.
+QString lookupKey(const QString& name) {
+    bool plain = !name.isEmpty() && !name.front().isSpace() && !name.back().isSpace();
+    for (qsizetype i = 0; plain && i < name.size(); ++i) {
+        const char16_t c = name.at(i).unicode();
+        if (c >= 0x80 || (c >= u'a' && c <= u'z')) plain = false;
+    }
+    return plain ? name : name.trimmed().toUpper();
+}
+}  // namespace
+
 const rbDimClass* rbDataClass::FindDim(const QString& name) const {
     if (!mDimIndexValid || mDimIndexSize != mDIM.size()) {
         mDimIndex.clear();
@@ -57,7 +71,7 @@ const rbDimClass* rbDataClass::FindDim(const QString& name) const {
         mDimIndexValid = true;
         mDimIndexSize = mDIM.size();
     }
-    const auto it = mDimIndex.constFind(name.trimmed().toUpper());
+    const auto it = mDimIndex.constFind(lookupKey(name));
     return it == mDimIndex.constEnd() ? nullptr : &mDIM[static_cast<size_t>(it.value())];
 }
 
@@ -70,7 +84,7 @@ int rbDataClass::FindLabelLine(const QString& label) const {
         }
         mLabelIndexSize = mLine.size();
     }
-    return mLabelIndex.value(label.trimmed().toUpper(), 0);
+    return mLabelIndex.value(lookupKey(label), 0);
 }
 
 // ---- loading ----------------------------------------------------------------
