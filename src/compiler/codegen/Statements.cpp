@@ -33,15 +33,20 @@ QByteArray jumpTo(rbDataClass& doc, uint8_t opcode, const QString& label) {
     appendAddress(out, FindJumpAddress(doc, label));
     return ToObj(out);
 }
+
+// opcode + operand of the whole text; false, with the opcode's error filed,
+// when the operand has no bytes.
+bool oneParam(rbDataClass& doc, uint8_t opcode, const QString& text, ObjBuffer& out) {
+    out.append(static_cast<char>(opcode));
+    if (AppendObjValue(doc, text, out)) return true;
+    doc.SrcError(opcode, doc.mTargetLine);
+    return false;
+}
 }  // namespace
 
 QByteArray OUTPUT_ONE_PARAM(rbDataClass& doc, uint8_t opcode, const QString& text) {
-    ObjBuffer out = startWith(opcode);
-    if (!AppendObjValue(doc, text, out)) {
-        doc.SrcError(opcode, doc.mTargetLine);
-        return {};
-    }
-    return ToObj(out);
+    ObjBuffer out;
+    return oneParam(doc, opcode, text, out) ? ToObj(out) : QByteArray();
 }
 
 QByteArray OUTPUT_TWO_PARAM(rbDataClass& doc, uint8_t opcode, const ParamFields& fields) {
@@ -61,11 +66,8 @@ QByteArray OUTPUT_TWO_PARAM(rbDataClass& doc, uint8_t opcode, const QString& tex
 
 QByteArray OUTPUT_DELAY(rbDataClass& doc, const StatementInfo& s, const QString& text) {
     CheckParameters(doc, ParamFields(text), s.rules, s.commandText);
-    ObjBuffer out = startWith(op::DELAY);
-    if (!AppendObjValue(doc, text, out)) {
-        doc.SrcError(op::DELAY, doc.mTargetLine);
-        return {};
-    }
+    ObjBuffer out;
+    if (!oneParam(doc, op::DELAY, text, out)) return {};
     out.append(static_cast<char>(op::WAIT));
     return ToObj(out);
 }
