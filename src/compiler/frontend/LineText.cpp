@@ -1,17 +1,8 @@
 #include "compiler/frontend/LineText.h"
 
-namespace lineText {
+#include <algorithm>
 
-namespace {
-// The case fold of one character, as far as it can equal an ASCII letter:
-// besides ASCII only the long s and the Kelvin sign fold to one.
-char16_t fold(char16_t c) {
-    if (c >= u'A' && c <= u'Z') return char16_t(c + (u'a' - u'A'));
-    if (c == 0x017F) return u's';
-    if (c == 0x212A) return u'k';
-    return c;
-}
-}  // namespace
+namespace lineText {
 
 bool SameWord(QStringView text, const char* word) {
     qsizetype i = 0;
@@ -19,22 +10,6 @@ bool SameWord(QStringView text, const char* word) {
         if (i >= text.size() || fold(text.at(i).unicode()) != fold(char16_t(word[i]))) return false;
     }
     return i == text.size();
-}
-
-void CharMask::add(QStringView s) {
-    for (const QChar ch : s) {
-        const char16_t c = fold(ch.unicode());
-        if (c < 128) mBits[c >> 6] |= quint64(1) << (c & 63);
-    }
-}
-
-bool CharMask::mayHold(QStringView what) const {
-    for (const QChar ch : what) {
-        const char16_t c = fold(ch.unicode());
-        if (c >= 128) return true;
-        if (!(mBits[c >> 6] & (quint64(1) << (c & 63)))) return false;
-    }
-    return true;
 }
 
 bool ReplaceAll(QString& s, CharMask& mask, QStringView what, QStringView with, bool ignoreCase) {
@@ -88,36 +63,45 @@ bool ReplaceAll(QString& s, QStringView what, QStringView with, bool ignoreCase)
     return true;
 }
 
-bool SetApart(QString& s, QStringView signs, QChar mark) {
+namespace {
+// The one walk of SetApart, in place: the text grows by two marks per sign
+// and is filled from its end.
+template <typename Text>
+bool setApart(Text& s, QStringView signs, QChar mark) {
     quint64 set[2] = {0, 0};  // the ASCII signs
     for (const QChar sign : signs) set[sign.unicode() >> 6] |= quint64(1) << (sign.unicode() & 63);
     const auto isSign = [&set](char16_t c) { return c < 0x80 && (set[c >> 6] & (quint64(1) << (c & 63))) != 0; };
-    const char16_t* in = reinterpret_cast<const char16_t*>(s.constData());
     const qsizetype n = s.size();
     qsizetype count = 0;
-    for (qsizetype i = 0; i < n; ++i)
-        if (isSign(in[i])) ++count;
+    {
+        const char16_t* in = reinterpret_cast<const char16_t*>(s.constData());
+        for (qsizetype i = 0; i < n; ++i)
+            if (isSign(in[i])) ++count;
+    }
     if (count == 0) return false;
-    QString out(n + 2 * count, Qt::Uninitialized);
-    char16_t* o = reinterpret_cast<char16_t*>(out.data());
-    for (qsizetype i = 0; i < n; ++i) {
-        if (isSign(in[i])) {
-            *o++ = mark.unicode();
-            *o++ = in[i];
-            *o++ = mark.unicode();
+    s.resize(n + 2 * count);
+    char16_t* p = reinterpret_cast<char16_t*>(s.data());
+    qsizetype o = n + 2 * count;
+    for (qsizetype i = n; i-- > 0;) {
+        const char16_t c = p[i];
+        if (isSign(c)) {
+            p[--o] = mark.unicode();
+            p[--o] = c;
+            p[--o] = mark.unicode();
         } else {
-            *o++ = in[i];
+            p[--o] = c;
         }
     }
-    s = std::move(out);
     return true;
 }
 
-void CollapseBlanks(QString& s) {
-    if (Find(s, u"  ", 0, false) < 0) return;
+template <typename Text>
+void collapseBlanks(Text& s) {
+    const qsizetype n = s.size();
+    const char16_t* in = reinterpret_cast<const char16_t*>(s.constData());
+    if (Find(QStringView(in, n), u"  ", 0, false) < 0) return;
     // In place: the text only gets shorter.
     char16_t* p = reinterpret_cast<char16_t*>(s.data());
-    const qsizetype n = s.size();
     qsizetype kept = 0;
     bool blank = false;
     for (qsizetype i = 0; i < n; ++i) {
@@ -130,7 +114,91 @@ void CollapseBlanks(QString& s) {
         }
         p[kept++] = c;
     }
-    s.truncate(kept);
+    s.resize(kept);
+}
+}  // namespace
+
+bool SetApart(QString& s, QStringView signs, QChar mark) { return setApart(s, signs, mark); }
+bool SetApart(Scratch& s, QStringView signs, QChar mark) { return setApart(s, signs, mark); }
+void CollapseBlanks(QString& s) { collapseBlanks(s); }
+void CollapseBlanks(Scratch& s) { collapseBlanks(s); }
+
+bool ReplaceAll(Scratch& s, CharMask& mask, QStringView what, QStringView with, bool ignoreCase) {
+    if (!mask.mayHold(what)) return false;
+    // The places are found in the text as it was, as on a QString; the text
+    // is then rewritten in place.
+    QVarLengthArray<qsizetype, 16> at;
+    const QStringView text = View(s);
+    const qsizetype w = what.size();
+    for (qsizetype k = Find(text, what, 0, ignoreCase); k >= 0; k = Find(text, what, k + w, ignoreCase)) at.append(k);
+    if (at.isEmpty()) return false;
+    const qsizetype n = s.size();
+    const qsizetype r = with.size();
+    const qsizetype count = at.size();
+    const char16_t* put = with.utf16();
+    if (r <= w) {
+        char16_t* p = s.data();
+        qsizetype o = at[0];
+        for (qsizetype i = 0; i < count; ++i) {
+            std::copy(put, put + r, p + o);
+            o += r;
+            const qsizetype from = at[i] + w;
+            const qsizetype to = i + 1 < count ? at[i + 1] : n;
+            std::copy(p + from, p + to, p + o);
+            o += to - from;
+        }
+        s.resize(o);
+    } else {
+        s.resize(n + (r - w) * count);
+        char16_t* p = s.data();
+        qsizetype o = s.size();
+        qsizetype end = n;  // end of the part of the old text not yet moved
+        for (qsizetype i = count; i-- > 0;) {
+            const qsizetype from = at[i] + w;
+            std::copy_backward(p + from, p + end, p + o);
+            o -= end - from + r;
+            std::copy(put, put + r, p + o);
+            end = at[i];
+        }
+    }
+    mask.add(with);
+    return true;
+}
+
+QString Shared(QStringView text) {
+    constexpr qsizetype kLongest = 24;
+    constexpr size_t kSlots = 1024;
+    const qsizetype n = text.size();
+    if (n == 0) return QString();
+    if (n > kLongest) return text.toString();
+    const char16_t* p = text.utf16();
+    if (n == 1 && p[0] < 0x80) {
+        // A sign, a digit or a one-letter name: each has its own place.
+        thread_local std::vector<QString> ones(0x80);
+        QString& one = ones[p[0]];
+        if (one.isEmpty()) one = text.toString();
+        return one;
+    }
+    quint32 h = quint32(n);
+    for (qsizetype i = 0; i < n; ++i) h = h * 31 + p[i];
+    h ^= h >> 11;
+    thread_local std::vector<QString> table(kSlots);
+    QString& slot = table[h & (kSlots - 1)];
+    if (slot.size() != n || !std::equal(p, p + n, slot.utf16())) slot = text.toString();
+    return slot;
+}
+
+void Lines::assign(const QString& text, QChar eol) {
+    mText = text;
+    mEnds.clear();
+    const QStringView all(mText);
+    for (qsizetype k = all.indexOf(eol); k >= 0; k = all.indexOf(eol, k + 1)) mEnds.push_back(k);
+    mEnds.push_back(all.size());
+}
+
+void Lines::clear() {
+    mText.clear();
+    mEnds.clear();
 }
 
 }  // namespace lineText

@@ -5,8 +5,19 @@
 // building a case-folding matcher or a new string for each search.
 #include <QString>
 #include <QStringView>
+#include <QVarLengthArray>
+#include <vector>
 
 namespace lineText {
+
+// The case fold of one character, as far as it can equal an ASCII letter:
+// besides ASCII only the long s and the Kelvin sign fold to one.
+inline char16_t fold(char16_t c) {
+    if (c >= u'A' && c <= u'Z') return char16_t(c + (u'a' - u'A'));
+    if (c == 0x017F) return u's';
+    if (c == 0x212A) return u'k';
+    return c;
+}
 
 // Position of the first `what` in s at or after `from`, or -1. With
 // ignoreCase, letters match in any case as Qt::CaseInsensitive folds them;
@@ -32,9 +43,21 @@ class CharMask {
 public:
     CharMask() = default;
     explicit CharMask(QStringView s) { add(s); }
-    void add(QStringView s);
+    void add(QStringView s) {
+        for (const QChar ch : s) {
+            const char16_t c = fold(ch.unicode());
+            if (c < 128) mBits[c >> 6] |= quint64(1) << (c & 63);
+        }
+    }
     // False when `what` cannot occur in the text.
-    bool mayHold(QStringView what) const;
+    bool mayHold(QStringView what) const {
+        for (const QChar ch : what) {
+            const char16_t c = fold(ch.unicode());
+            if (c >= 128) return true;
+            if (!(mBits[c >> 6] & (quint64(1) << (c & 63)))) return false;
+        }
+        return true;
+    }
 
 private:
     quint64 mBits[2] = {0, 0};
@@ -51,5 +74,42 @@ bool SetApart(QString& s, QStringView signs, QChar mark);
 
 // Every run of blanks becomes one blank.
 void CollapseBlanks(QString& s);
+
+// A statement's working text while it is cut: on the stack for lines of
+// ordinary length, so the steps of one line make no strings.
+using Scratch = QVarLengthArray<char16_t, 256>;
+inline QStringView View(const Scratch& s) { return QStringView(s.data(), s.size()); }
+inline void Assign(Scratch& s, QStringView text) {
+    s.resize(text.size());
+    std::copy(text.utf16(), text.utf16() + text.size(), s.data());
+}
+// The same steps as above, on a working text.
+bool ReplaceAll(Scratch& s, CharMask& mask, QStringView what, QStringView with, bool ignoreCase);
+bool SetApart(Scratch& s, QStringView signs, QChar mark);
+void CollapseBlanks(Scratch& s);
+
+// The text as a string, shared with the last one made of the same text
+// where there is one: command words, operators and short operands come
+// again on most lines, and a repeat then costs no new string. A small fixed
+// table of recent short texts, one per thread; a longer text is made anew.
+QString Shared(QStringView text);
+
+// A text's lines as views into it, the pieces between `eol` marks as
+// QString::split gives them (a text of n marks has n + 1 lines). The text is
+// kept, so the views stay valid whatever happens to the caller's copy.
+class Lines {
+public:
+    void assign(const QString& text, QChar eol);
+    qsizetype size() const { return qsizetype(mEnds.size()); }
+    QStringView at(qsizetype i) const {
+        const qsizetype start = i == 0 ? 0 : mEnds[size_t(i - 1)] + 1;
+        return QStringView(mText).mid(start, mEnds[size_t(i)] - start);
+    }
+    void clear();
+
+private:
+    QString mText;
+    std::vector<qsizetype> mEnds;  // where each line ends
+};
 
 }  // namespace lineText

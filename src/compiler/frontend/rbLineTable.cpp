@@ -12,15 +12,16 @@
 namespace {
 constexpr auto CI = Qt::CaseInsensitive;
 
-bool startsWithDirective(const QString& text) {
-    return text.startsWith(QStringLiteral("'#IF "), CI) || text.startsWith(QStringLiteral("'#ELSEIF "), CI) ||
-           text.startsWith(QStringLiteral("'#ELSE"), CI) || text.startsWith(QStringLiteral("'#ENDIF"), CI);
+bool startsWithDirective(QStringView text) {
+    return text.startsWith(u"'#IF ", CI) || text.startsWith(u"'#ELSEIF ", CI) || text.startsWith(u"'#ELSE", CI) ||
+           text.startsWith(u"'#ENDIF", CI);
 }
 
 // Numbers written "&H1F", "&O17" or "&B101" become their decimal text outside
 // quotes, so that every encoder reads them as the source player does; a word
-// that is no such number stays as written.
-QString prefixedNumbersInDecimal(const QString& text) {
+// that is no such number stays as written. A text without "&" comes back as
+// it is; else the new text is made in `made`.
+QStringView prefixedNumbersInDecimal(QStringView text, QString& made) {
     if (!text.contains(QLatin1Char('&'))) return text;
     const auto wordChar = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
     QString out;
@@ -36,49 +37,78 @@ QString prefixedNumbersInDecimal(const QString& text) {
         qsizetype end = i + 1;
         while (end < text.size() && wordChar(text.at(end))) ++end;
         qint64 value = 0;
-        if (codegen::ReadIntegerText(QStringView(text).mid(i, end - i), &value)) {
+        if (codegen::ReadIntegerText(text.mid(i, end - i), &value)) {
             out += QString::number(value);
             i = end - 1;
         } else {
             out += c;
         }
     }
-    return out;
+    made = std::move(out);
+    return made;
 }
 
-// Names that agree without regard to letter case share one key.
-QString nameKey(const QString& name) { return name.toUpper(); }
-}  // namespace
-
-QString rbDataClass::RemoveComment(const QString& source) {
-    QString line = source;
+// The code part of a source line (RemoveComment). Most lines only lose
+// their end, and the code is a view into `source`; a line the conditional
+// state changes is made anew in `made`, which the view then points into.
+QStringView codeOfLine(rbDataClass& doc, QStringView source, QString& made) {
+    QStringView line = source;
     const QChar apostrophe = QLatin1Char('\'');
-    if (mConditionalCompilation == 1 && !startsWithDirective(line)) {
+    if (doc.mConditionalCompilation == 1 && !startsWithDirective(line)) {
         // A line of a branch that is not compiled is never code, also when
         // its comment begins with "'#"; only the directives count.
-        line.prepend(apostrophe);
-    } else if (mConditionalCompilation == 2 && !line.contains(QStringLiteral("'#"))) {
+        made.reserve(source.size() + 1);
+        made.append(apostrophe).append(source);
+        line = made;
+    } else if (doc.mConditionalCompilation == 2 && !line.contains(u"'#")) {
         // Only a line written as a comment comes alive; a trailing comment
         // of an ordinary line stays a comment.
         qsizetype first = 0;
         while (first < line.size() && (line.at(first) == QLatin1Char(' ') || line.at(first) == QLatin1Char('\t')))
             ++first;
-        if (first < line.size() && line.at(first) == apostrophe) line.remove(first, 1);
+        if (first < line.size() && line.at(first) == apostrophe) {
+            made.reserve(source.size());
+            made.append(source.left(first)).append(source.mid(first + 1));
+            line = made;
+        }
     }
-    const QString limit = QStringLiteral("'$LIMIT ");
-    const QString remark = QStringLiteral("REMARK ");
-    if (!line.contains(QLatin1Char('"'))) {
-        if (lineText::Find(line, limit, 0, true) >= 0) {
-            const QString text = line.section(limit, 1, 1, QString::SectionCaseInsensitiveSeps);
-            if (!text.isEmpty()) SetLimitData(*this, text);
-        } else if (line.contains(QStringLiteral("'#")) && startsWithDirective(line)) {
-            CheckConditionalCompilation(line);
+    constexpr QStringView limit = u"'$LIMIT ";
+    constexpr QStringView remark = u"REMARK ";
+    // One walk finds the first apostrophe, the first REMARK before it, and
+    // whether the line holds quotes or the marks "'$LIMIT " and "'#" (which
+    // can start only at an apostrophe).
+    const char16_t* p = line.utf16();
+    const qsizetype n = line.size();
+    qsizetype apostropheAt = -1;
+    qsizetype remarkAt = -1;
+    bool limitMark = false;
+    bool directiveMark = false;
+    bool quote = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i];
+        if (c == u'"') {
+            quote = true;
+            break;
+        }
+        if (c == u'\'') {
+            if (apostropheAt < 0) apostropheAt = i;
+            if (!limitMark && lineText::Find(line.mid(i, limit.size()), limit, 0, true) == 0) limitMark = true;
+            if (i + 1 < n && p[i + 1] == u'#') directiveMark = true;
+        } else if ((c | 0x20) == u'r' && apostropheAt < 0 && remarkAt < 0 &&
+                   lineText::Find(line.mid(i, remark.size()), remark, 0, true) == 0) {
+            remarkAt = i;
+        }
+    }
+    if (!quote) {
+        if (limitMark) {
+            const QString text = line.toString().section(limit.toString(), 1, 1, QString::SectionCaseInsensitiveSeps);
+            if (!text.isEmpty()) SetLimitData(doc, text);
+        } else if (directiveMark && startsWithDirective(line)) {
+            doc.CheckConditionalCompilation(line.toString());
             return {};
         }
-        qsizetype cut = line.indexOf(apostrophe);
-        if (cut >= 0) line.truncate(cut);
-        cut = lineText::Find(line, remark, 0, true);
-        if (cut >= 0) line.truncate(cut);
+        if (remarkAt >= 0) return line.left(remarkAt);
+        if (apostropheAt >= 0) return line.left(apostropheAt);
         return line;
     }
     bool quoted = false;
@@ -90,13 +120,13 @@ QString rbDataClass::RemoveComment(const QString& source) {
         }
         if (quoted) continue;
         if (c == apostrophe) {
-            const QString rest = line.mid(i);
+            const QStringView rest = line.mid(i);
             if (rest.startsWith(limit, CI)) {
-                SetLimitData(*this, rest.mid(limit.size()));
+                SetLimitData(doc, rest.mid(limit.size()).toString());
             } else if (i == 0 && startsWithDirective(rest)) {
                 // A directive counts only from the first column, as on a line
                 // without quotes; behind code it is an ordinary comment.
-                CheckConditionalCompilation(line);
+                doc.CheckConditionalCompilation(line.toString());
                 return {};
             }
             return line.left(i);
@@ -104,6 +134,15 @@ QString rbDataClass::RemoveComment(const QString& source) {
         if (line.mid(i, remark.size()).compare(remark, CI) == 0) return line.left(i);
     }
     return line;
+}
+
+// Names that agree without regard to letter case share one key.
+QString nameKey(const QString& name) { return name.toUpper(); }
+}  // namespace
+
+QString rbDataClass::RemoveComment(const QString& source) {
+    QString made;
+    return codeOfLine(*this, source, made).toString();
 }
 
 void rbDataClass::CheckConditionalCompilation(const QString& line) {
@@ -157,7 +196,7 @@ void rbDataClass::LineDataBegin() {
     // A text with no LF has its line ends as they should be.
     const QString text = mData.contains(QLatin1Char('\n')) ? TextUtilModule::NormalizeLineEnds(mData, dazaRorirUtil::gEOM)
                                                              : mData;
-    mPass->sourceLines = text.split(dazaRorirUtil::gEOM);
+    mPass->sourceLines.assign(text, dazaRorirUtil::gEOM.at(0));
     // About one record per line; growing the table by copies showed on long sources.
     mLine.reserve(static_cast<size_t>(mPass->sourceLines.size()) + 1);
 }
@@ -178,9 +217,11 @@ void rbDataClass::AppendLine(rbSrcLineClass&& record) {
 
 bool rbDataClass::LineDataLine(int i) {
     mReadingLine = i;
-    QString t = RemoveComment(mPass->sourceLines.at(i - 1));
-    if (t.isEmpty()) return true;
-    t = prefixedNumbersInDecimal(t.trimmed());
+    QString made;
+    const QStringView code = codeOfLine(*this, mPass->sourceLines.at(i - 1), made);
+    if (code.isEmpty()) return true;
+    QString numbers;
+    const QStringView t = prefixedNumbersInDecimal(code.trimmed(), numbers);
     if (t.isEmpty()) return true;
     rbSrcLineClass record(i, t);
     const QString& cmd = record.mCmd;
@@ -218,7 +259,11 @@ bool rbDataClass::LineDataLine(int i) {
         AppendLine(std::move(record));
         if (statement) {
             AppendLine(std::move(*statement));
-            AppendLine(rbSrcLineClass(i, QStringLiteral("ENDIF")));
+            // Every such block ends in the same record; copies share its texts.
+            static const rbSrcLineClass endIf(0, QStringLiteral("ENDIF"));
+            rbSrcLineClass end = endIf;
+            end.mNum = i;
+            AppendLine(std::move(end));
         }
         return true;
     }

@@ -14,7 +14,7 @@
 
 struct rbDataClass::PassState {
     // first pass
-    QStringList sourceLines;
+    lineText::Lines sourceLines;    // views into the source text
     int conditionalOpenLine = 0;     // line of the open '#IF, 0 when none
     // constant substitution: (search, replacement, at end of text only)
     struct ConstPair {

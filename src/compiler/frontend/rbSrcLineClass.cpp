@@ -5,6 +5,10 @@
 #include "compiler/codegen/InstructionSet.h"
 #include "compiler/frontend/LineText.h"
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+
 namespace {
 constexpr auto CI = Qt::CaseInsensitive;
 const QChar kQuote = QLatin1Char('"');
@@ -22,9 +26,119 @@ bool ignoresCase(QStringView what) {
     return false;
 }
 
-bool replaceAll(QString& s, lineText::CharMask& mask, QStringView what, QStringView with) {
-    return lineText::ReplaceAll(s, mask, what, with, ignoresCase(what));
+template <typename Text>
+bool replaceAll(Text& s, lineText::CharMask& mask, QStringView what, QStringView with) {
+    return mask.mayHold(what) && lineText::ReplaceAll(s, mask, what, with, ignoresCase(what));
 }
+
+// The tokenizer's cuts, signs set apart, blanks collapsed and blanks before
+// "(" dropped, in one walk over a statement (SetElement runs them one by one
+// over the whole text). That gives the same text when no two texts the cuts
+// look for overlap in the statement as written: every cut puts its token
+// between two CRs, none of the texts looked for after it holds a CR or fits
+// in a token, so each later match is one in the statement as written, and
+// without overlaps every one of them is cut. The ELSEIF join matches where
+// the IF cut followed ELSE, so it is looked for as "ELSEIF ". The collapse
+// and the "(" rule touch only blanks, which no join of < and > looks at.
+// False (and `out` of no use) for a statement with quotes, a CR, a word
+// operator or overlapping cut texts: SetElement then takes the steps.
+bool cutInOneWalk(QStringView s, lineText::Scratch& out) {
+    struct Cut {
+        qsizetype at;
+        qsizetype size;
+        QStringView token;
+    };
+    QVarLengthArray<Cut, 8> cuts;
+    const qsizetype n = s.size();
+    const char16_t* p = s.utf16();
+    // Whether the text (lower case) stands at i, letters in any case.
+    const auto at = [&](qsizetype i, QStringView text) {
+        if (i + text.size() > n) return false;
+        for (qsizetype k = 0; k < text.size(); ++k)
+            if (lineText::fold(p[i + k]) != text[k].unicode()) return false;
+        return true;
+    };
+    bool overlap = false;
+    const auto add = [&](qsizetype i, qsizetype size, QStringView token) {
+        if (!cuts.isEmpty()) {
+            const Cut& last = cuts.back();
+            // The IF of an ELSEIF is part of its join.
+            if (token == u"IF" && last.token == u"ELSEIF" && last.at + 4 == i) return;
+            if (last.at + last.size > i) overlap = true;
+        }
+        cuts.append(Cut{i, size, token});
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        switch (lineText::fold(p[i])) {
+        case u'\r':
+        case u'"': return false;
+        case u'i':
+            if (at(i, u"if ")) add(i, 3, u"IF");
+            break;
+        case u'e':
+            if (at(i, u"elseif ")) add(i, 7, u"ELSEIF");
+            break;
+        case u'f':
+            if (at(i, u"for ")) add(i, 4, u"FOR");
+            break;
+        case u'n':
+            if (at(i, u"next ")) add(i, 5, u"NEXT");
+            break;
+        case u' ':
+            if (at(i, u" then")) add(i, 5, u"THEN");
+            else if (at(i, u" to ")) add(i, 4, u"TO");
+            else if (at(i, u" mod ") || at(i, u" and ") || at(i, u" or ") || at(i, u" xor ")) return false;
+            break;
+        default: break;
+        }
+    }
+    if (overlap) return false;
+    out.resize(3 * n + cuts.size());
+    char16_t* o = out.data();
+    qsizetype k = 0;
+    qsizetype next = 0;  // the next cut
+    for (qsizetype i = 0; i < n;) {
+        if (next < cuts.size() && cuts[next].at == i) {
+            const Cut& cut = cuts[next++];
+            o[k++] = u'\r';
+            for (const QChar c : cut.token) o[k++] = c.unicode();
+            o[k++] = u'\r';
+            i += cut.size;
+            continue;
+        }
+        const char16_t c = p[i++];
+        switch (c) {
+        case u'+': case u'-': case u'*': case u'/': case u'%': case u'<': case u'>': case u'=':
+            o[k++] = u'\r';
+            o[k++] = c;
+            o[k++] = u'\r';
+            break;
+        case u' ':
+            if (k == 0 || o[k - 1] != u' ') o[k++] = c;
+            break;
+        case u'(':
+            if (k > 0 && o[k - 1] == u' ') --k;
+            o[k++] = c;
+            break;
+        default: o[k++] = c; break;
+        }
+    }
+    out.resize(k);
+    return true;
+}
+
+// QStringView::trimmed, without the call: the same blanks (QChar::isSpace)
+// go at both ends.
+QStringView trimmedView(QStringView v) {
+    qsizetype b = 0;
+    qsizetype e = v.size();
+    while (b < e && v[b].isSpace()) ++b;
+    while (e > b && v[e - 1].isSpace()) --e;
+    return v.mid(b, e - b);
+}
+
+QStringView viewOf(const QString& s) { return s; }
+QStringView viewOf(const lineText::Scratch& s) { return lineText::View(s); }
 
 // Replaces only the first occurrence (case ignored).
 void replaceFirst(QString& s, const QString& what, const QString& with) {
@@ -33,7 +147,7 @@ void replaceFirst(QString& s, const QString& what, const QString& with) {
 }
 
 // Position of the first ':' at or after `from` that stands outside double quotes, or -1.
-qsizetype colonOutsideQuotes(const QString& s, qsizetype from) {
+qsizetype colonOutsideQuotes(QStringView s, qsizetype from) {
     bool quoted = false;
     for (qsizetype i = 0; i < s.size(); ++i) {
         const QChar c = s.at(i);
@@ -91,10 +205,11 @@ void restoreQuoted(QString& token, const QStringList& texts) {
 // A label may hold blanks ("MY LABEL:"), but a text before a colon that holds
 // signs or begins with a keyword is a statement with a second one behind it
 // ("A = 1 : B = 2", "GOSUB X : RETURN"), which must not pass as a label.
-bool isLabelOfWords(const QString& text) {
+bool isLabelOfWords(QStringView text) {
     for (const QChar c : text)
         if (!c.isLetterOrNumber() && c != QLatin1Char('_') && c != QLatin1Char(' ')) return false;
-    const QString first = text.section(QLatin1Char(' '), 0, 0);
+    const qsizetype blank = text.indexOf(QLatin1Char(' '));
+    const QStringView first = blank < 0 ? text : text.left(blank);
     for (const mrc3024::StatementInfo& s : mrc3024::kStatements)
         if (first.compare(QLatin1String(s.keyword.data(), qsizetype(s.keyword.size())), CI) == 0) return false;
     return true;
@@ -122,62 +237,95 @@ qsizetype IndexOutsideQuotes(const QString& text, QStringView what) {
 }
 
 namespace {
-// The signs a statement's words are set apart from.
-bool isSetApartSign(char16_t c) {
-    switch (c) {
-    case u',': case u'+': case u'-': case u'*': case u'/': case u'%': case u'<': case u'>': case u'=': return true;
-    default: return false;
-    }
+// The signs < and > written together again after they were set apart.
+template <typename Text>
+bool joinComparisons(Text& s) {
+    static constexpr std::pair<QStringView, QStringView> joins[] = {
+        {u" < < ", u" << "}, {u" > > ", u" >> "}, {u" < > ", u" <> "}, {u" > = ", u" >= "},
+        {u" < = ", u" <= "}, {u" = < ", u" <= "}, {u" = > ", u" >= "},
+    };
+    const QStringView all = viewOf(s);
+    if (!all.contains(QLatin1Char('<')) && !all.contains(QLatin1Char('>'))) return false;
+    lineText::CharMask mask(all);
+    bool joined = false;
+    for (const auto& [what, with] : joins) joined |= replaceAll(s, mask, what, with);
+    return joined;
 }
 
-// The signs < and > written together again after they were set apart.
-void joinComparisons(QString& s) {
-    static const std::pair<QString, QString> joins[] = {
-        {QStringLiteral(" < < "), QStringLiteral(" << ")}, {QStringLiteral(" > > "), QStringLiteral(" >> ")},
-        {QStringLiteral(" < > "), QStringLiteral(" <> ")}, {QStringLiteral(" > = "), QStringLiteral(" >= ")},
-        {QStringLiteral(" < = "), QStringLiteral(" <= ")}, {QStringLiteral(" = < "), QStringLiteral(" <= ")},
-        {QStringLiteral(" = > "), QStringLiteral(" >= ")},
-    };
-    if (!s.contains(QLatin1Char('<')) && !s.contains(QLatin1Char('>'))) return;
-    lineText::CharMask mask(s);
-    for (const auto& [what, with] : joins) replaceAll(s, mask, what, with);
-}
+// What the one-walk normaliser does with each ASCII character.
+enum AdjustKind : quint8 { kKeep, kSign, kBlank, kColon, kQuoteMark, kLetterM };
+constexpr std::array<quint8, 128> kAdjustKinds = [] {
+    std::array<quint8, 128> kinds{};
+    for (const char c : std::string_view(",+-*/%<>=")) kinds[size_t(c)] = kSign;
+    kinds[size_t(' ')] = kinds[size_t('\t')] = kBlank;
+    kinds[size_t(':')] = kColon;
+    kinds[size_t('"')] = kQuoteMark;
+    kinds[size_t('M')] = kinds[size_t('m')] = kLetterM;
+    return kinds;
+}();
 
 // DataLineAdjust in one walk, for a text without quotes (whose contents stay
 // as written) and without the letters MOD (which become % only where blanks
 // stood around them before the signs were set apart): every sign gets a blank
-// on each side, a tab is a blank, and a run of blanks is one.
-bool adjustPlainLine(const QString& text, QString& out) {
-    if (text.contains(kQuote) || lineText::Find(text, u"MOD", 0, true) >= 0) return false;
-    out = QString(3 * text.size() + 1, Qt::Uninitialized);
-    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+// on each side, a tab is a blank, and a run of blanks is one. `colons` gets
+// where the first two colons of the result stand (-1: none).
+bool adjustPlainLine(QStringView text, lineText::Scratch& out, qsizetype (&colons)[2]) {
+    const qsizetype n = text.size();
+    const char16_t* in = text.utf16();
+    out.resize(3 * n + 1);
+    char16_t* o = out.data();
     qsizetype k = 0;
-    const auto blank = [&] {
-        if (k == 0 || o[k - 1] != u' ') o[k++] = u' ';
-    };
-    for (const QChar ch : text) {
-        const char16_t c = ch.unicode();
-        if (isSetApartSign(c)) {
-            blank();
+    bool blank = false;   // the last character put is a blank
+    bool angle = false;   // a < or > may join with its neighbour
+    int colonCount = 0;
+    colons[0] = colons[1] = -1;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = in[i];
+        switch (c < 0x80 ? AdjustKind(kAdjustKinds[c]) : kKeep) {
+        case kSign:
+            if (!blank) o[k++] = u' ';
             o[k++] = c;
-            blank();
-        } else if (c == u' ' || c == u'\t') {
-            blank();
-        } else {
+            o[k++] = u' ';
+            blank = true;
+            if (c == u'<' || c == u'>') angle = true;
+            break;
+        case kBlank:
+            if (!blank) o[k++] = u' ';
+            blank = true;
+            break;
+        case kQuoteMark: return false;
+        case kLetterM:
+            // "MOD" in any case: the search folds only ASCII letters here.
+            if (i + 2 < n && (in[i + 1] | 0x20) == u'o' && (in[i + 2] | 0x20) == u'd') return false;
             o[k++] = c;
+            blank = false;
+            break;
+        case kColon:
+            if (colonCount < 2) colons[colonCount++] = k;
+            o[k++] = c;
+            blank = false;
+            break;
+        default:
+            o[k++] = c;
+            blank = false;
+            break;
         }
     }
-    out.truncate(k);
-    joinComparisons(out);
-    out += QLatin1Char(' ');
+    out.resize(k);
+    if (angle && joinComparisons(out) && colons[0] >= 0) {
+        // The joins moved the text behind them.
+        colonCount = 0;
+        colons[0] = colons[1] = -1;
+        for (qsizetype i = 0; i < out.size() && colonCount < 2; ++i)
+            if (out[i] == u':') colons[colonCount++] = i;
+    }
+    out.append(u' ');
     return true;
 }
-}  // namespace
 
-QString rbSrcLineClass::DataLineAdjust(const QString& text) {
-    QString s;
-    if (adjustPlainLine(text, s)) return s;
-    s = text;
+// DataLineAdjust for a text with quotes or MOD, step by step.
+QString adjustLine(const QString& text) {
+    QString s = text;
     const QStringList fields = s.contains(kQuote) ? s.split(kQuote) : QStringList();
     const qsizetype n = fields.size();
     QStringList quoted;  // quoted text i stored at index i
@@ -210,31 +358,65 @@ QString rbSrcLineClass::DataLineAdjust(const QString& text) {
     return s;
 }
 
-rbSrcLineClass::rbSrcLineClass(int num, const QString& text) {
+QString upperCased(QStringView text) {
+    QString out = text.toString();
+    char16_t* p = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        if (p[i] >= 0x80) return std::move(out).toUpper();
+        if (p[i] >= u'a' && p[i] <= u'z') p[i] = char16_t(p[i] - (u'a' - u'A'));
+    }
+    return out;
+}
+}  // namespace
+
+QString rbSrcLineClass::DataLineAdjust(const QString& text) {
+    lineText::Scratch plain;
+    qsizetype colons[2];
+    if (adjustPlainLine(text, plain, colons)) return lineText::View(plain).toString();
+    return adjustLine(text);
+}
+
+rbSrcLineClass::rbSrcLineClass(int num, const QString& text) : rbSrcLineClass(num, QStringView(text)) {}
+
+rbSrcLineClass::rbSrcLineClass(int num, QStringView text) {
     mNum = num;
-    mData = DataLineAdjust(text);
+    // The statement is normalised once, on the stack; the record's texts are
+    // cut from it.
+    lineText::Scratch plain;
+    qsizetype colons[2];
+    QString adjusted;
+    QStringView data;
+    if (adjustPlainLine(text, plain, colons)) {
+        data = lineText::View(plain);
+    } else {
+        adjusted = adjustLine(text.toString());
+        data = adjusted;
+        colons[0] = colonOutsideQuotes(data, 0);
+        colons[1] = colons[0] < 0 ? -1 : colonOutsideQuotes(data, colons[0] + 1);
+    }
     // A label is the one word before the first colon outside quotes; a colon
     // in a quoted text is part of that text.
-    const qsizetype first = colonOutsideQuotes(mData, 0);
+    const qsizetype first = colons[0];
     if (first >= 0) {
-        const QString before = mData.left(first).trimmed();
+        const QStringView before = data.left(first).trimmed();
         if (before.contains(QLatin1Char(' ')) && !isLabelOfWords(before)) {
             // Not a label but a statement with a second one behind it, which
             // the line cannot hold: keep the first for the report.
-            mExtraText = mData.mid(first + 1).trimmed();
-            mData = before;
+            mExtraText = data.mid(first + 1).trimmed().toString();
+            data = before;
         } else {
-            mMarker = before.toUpper();
-            const qsizetype second = colonOutsideQuotes(mData, first + 1);
+            mMarker = upperCased(before);
+            const qsizetype second = colons[1];
             if (second >= 0) {
-                mExtraText = mData.mid(second + 1).trimmed();
-                mData = mData.mid(first + 1, second - first - 1).trimmed();
+                mExtraText = data.mid(second + 1).trimmed().toString();
+                data = data.mid(first + 1, second - first - 1).trimmed();
             } else {
-                mData = mData.mid(first + 1).trimmed();
+                data = data.mid(first + 1).trimmed();
             }
             mHasMarker = true;
         }
     }
+    mData = lineText::Shared(data);
     if (!mData.isEmpty()) {
         SetCmdParam();
         if (mCmd.compare(QStringLiteral("WAIT"), CI) == 0 && !mParam.trimmed().isEmpty()) {
@@ -253,92 +435,106 @@ void rbSrcLineClass::SetCmdParam() {
     const QStringView cmd = word.trimmed();
     // Every pass that reads a line asks again; most lines are unchanged by
     // then, and their texts are kept rather than made anew.
-    if (mCmd != cmd) mCmd = cmd.toString();
-    if (mParam != param) mParam = param.toString();
+    if (mCmd != cmd) mCmd = lineText::Shared(cmd);
+    if (mParam != param) mParam = lineText::Shared(param);
 }
 
 std::unique_ptr<rbSrcLineClass> rbSrcLineClass::CheckIFTHEN() {
     if (mCmd.compare(QStringLiteral("IF"), CI) != 0) return nullptr;
-    const QString then = QStringLiteral(" THEN");
+    constexpr QStringView then = u" THEN";
     // Only the first THEN outside quotes ends the condition: the statement
     // behind it may hold the word again (PRINT "GO THEN STOP", GOTO THENCE).
     const qsizetype at = IndexOutsideQuotes(mParam, then);
     if (at < 0) return nullptr;
-    const QString after = mParam.mid(at + then.size()).trimmed();
+    const QStringView after = QStringView(mParam).mid(at + then.size()).trimmed();
     if (after.isEmpty()) return nullptr;
-    mParam = mParam.left(at).trimmed() + then;
-    mData = mCmd + QLatin1Char(' ') + mParam;
-    return std::make_unique<rbSrcLineClass>(mNum, after);
+    auto statement = std::make_unique<rbSrcLineClass>(mNum, after);
+    const QStringView condition = QStringView(mParam).left(at).trimmed();
+    QString param;
+    param.reserve(condition.size() + then.size());
+    param.append(condition).append(then);
+    QString data;
+    data.reserve(mCmd.size() + 1 + param.size());
+    data.append(mCmd).append(QLatin1Char(' ')).append(param);
+    mParam = std::move(param);
+    mData = std::move(data);
+    return statement;
 }
 
 void rbSrcLineClass::SetElement() {
-    QString s = mData;
     // A quoted character is one operand, whatever signs it holds.
-    const QStringList quoted = protectQuoted(s);
-    // The cuts in their order: (text, token put between two CRs).
-    static const std::pair<QString, QString> cuts[] = {
-        {QStringLiteral("IF "), QStringLiteral("\rIF\r")},
-        {QStringLiteral(" THEN"), QStringLiteral("\rTHEN\r")},
-        {QStringLiteral("ELSE\rIF\r"), QStringLiteral("\rELSEIF\r")},
-        {QStringLiteral("FOR "), QStringLiteral("\rFOR\r")},
-        {QStringLiteral(" TO "), QStringLiteral("\rTO\r")},
-        {QStringLiteral("NEXT "), QStringLiteral("\rNEXT\r")},
-    };
-    static const std::pair<QString, QString> wordOperators[] = {
-        {QStringLiteral(" MOD "), QStringLiteral("\r%\r")},
-        {QStringLiteral(" AND "), QStringLiteral("\rAND\r")},
-        {QStringLiteral(" OR "), QStringLiteral("\rOR\r")},
-        {QStringLiteral(" XOR "), QStringLiteral("\rXOR\r")},
-    };
-    // Then the signs + - * / %, the word operators, the signs < > =.
+    QString text = mData;
+    const QStringList quoted = protectQuoted(text);
+    lineText::Scratch s;
+    lineText::CharMask mask;
     const QChar cr = kCR.at(0);
-    lineText::CharMask mask(s);
-    for (const auto& [what, with] : cuts) replaceAll(s, mask, what, with);
-    // Without a word operator both sets of signs are set apart in one walk:
-    // the marks put around one sign never touch another.
-    bool wordOperator = false;
-    for (const auto& [what, with] : wordOperators)
-        if (mask.mayHold(what) && lineText::Find(s, what, 0, true) >= 0) wordOperator = true;
-    if (wordOperator) {
-        lineText::SetApart(s, u"+-*/%", cr);
-        for (const auto& [what, with] : wordOperators) replaceAll(s, mask, what, with);
-        lineText::SetApart(s, u"<>=", cr);
-    } else {
-        lineText::SetApart(s, u"+-*/%<>=", cr);
+    const bool walked = quoted.isEmpty() && cutInOneWalk(text, s);
+    if (!walked) {
+        lineText::Assign(s, text);
+        // The cuts in their order: (text, token put between two CRs).
+        static constexpr std::pair<QStringView, QStringView> cuts[] = {
+            {u"IF ", u"\rIF\r"},   {u" THEN", u"\rTHEN\r"}, {u"ELSE\rIF\r", u"\rELSEIF\r"},
+            {u"FOR ", u"\rFOR\r"}, {u" TO ", u"\rTO\r"},     {u"NEXT ", u"\rNEXT\r"},
+        };
+        static constexpr std::pair<QStringView, QStringView> wordOperators[] = {
+            {u" MOD ", u"\r%\r"}, {u" AND ", u"\rAND\r"}, {u" OR ", u"\rOR\r"}, {u" XOR ", u"\rXOR\r"},
+        };
+        // Then the signs + - * / %, the word operators, the signs < > =.
+        mask.add(lineText::View(s));
+        for (const auto& [what, with] : cuts) replaceAll(s, mask, what, with);
+        // Without a word operator both sets of signs are set apart in one walk:
+        // the marks put around one sign never touch another.
+        bool wordOperator = false;
+        for (const auto& [what, with] : wordOperators)
+            if (mask.mayHold(what) && lineText::Find(lineText::View(s), what, 0, true) >= 0) wordOperator = true;
+        if (wordOperator) {
+            lineText::SetApart(s, u"+-*/%", cr);
+            for (const auto& [what, with] : wordOperators) replaceAll(s, mask, what, with);
+            lineText::SetApart(s, u"<>=", cr);
+        } else {
+            lineText::SetApart(s, u"+-*/%<>=", cr);
+        }
     }
     // The tokens are the texts between the marks, however many stand
     // together; only the joins of < and > need the marks between two signs
     // to be one.
-    if (s.contains(QLatin1Char('<')) || s.contains(QLatin1Char('>'))) {
-        mask.add(s);
-        for (int k = 0; k < 2; ++k) replaceAll(s, mask, u"\r\r", kCR);
-        static const std::pair<QString, QString> joins[] = {
-            {QStringLiteral("<\r<"), QStringLiteral("<<")}, {QStringLiteral(">\r>"), QStringLiteral(">>")},
-            {QStringLiteral("<\r>"), QStringLiteral("<>")}, {QStringLiteral(">\r="), QStringLiteral(">=")},
-            {QStringLiteral("<\r="), QStringLiteral("<=")}, {QStringLiteral("=\r<"), QStringLiteral("<=")},
-            {QStringLiteral("=\r>"), QStringLiteral(">=")},
+    if (std::any_of(s.begin(), s.end(), [](char16_t c) { return c == u'<' || c == u'>'; })) {
+        mask.add(lineText::View(s));
+        for (int k = 0; k < 2; ++k) replaceAll(s, mask, u"\r\r", u"\r");
+        static constexpr std::pair<QStringView, QStringView> joins[] = {
+            {u"<\r<", u"<<"}, {u">\r>", u">>"}, {u"<\r>", u"<>"}, {u">\r=", u">="},
+            {u"<\r=", u"<="}, {u"=\r<", u"<="}, {u"=\r>", u">="},
         };
         for (const auto& [what, with] : joins) replaceAll(s, mask, what, with);
     }
-    CollapseBlanks(s);
-    replaceAll(s, mask, u" (", u"(");
-    mElement.clear();
-    mElement.reserve(8);
-    mElement << QString();
-    const QStringView all(s);
-    for (qsizetype start = 0; start <= all.size();) {
-        qsizetype end = all.indexOf(cr, start);
-        if (end < 0) end = all.size();
-        const QStringView trimmed = all.mid(start, end - start).trimmed();
+    if (!walked) {
+        lineText::CollapseBlanks(s);
+        replaceAll(s, mask, u" (", u"(");
+    }
+    const char16_t* all = s.data();
+    const qsizetype size = s.size();
+    QVarLengthArray<QStringView, 16> tokens;
+    for (qsizetype start = 0; start <= size;) {
+        qsizetype end = start;
+        while (end < size && all[end] != cr.unicode()) ++end;
+        const QStringView trimmed = trimmedView(QStringView(all + start, end - start));
         start = end + 1;
-        if (trimmed.isEmpty()) continue;
-        QString t = trimmed.toString();
+        if (!trimmed.isEmpty()) tokens.append(trimmed);
+    }
+    // An assignment's "=" leads its tokens.
+    if (tokens.size() > 1 && tokens[1] == u"=") std::swap(tokens[0], tokens[1]);
+    QStringList elements;
+    elements.reserve(tokens.size() + 1);
+    elements << QString();
+    for (const QStringView token : tokens) {
+        if (quoted.isEmpty()) {
+            elements << lineText::Shared(token);
+            continue;
+        }
+        QString t = token.toString();
         restoreQuoted(t, quoted);
-        if (!t.isEmpty()) mElement << std::move(t);
+        if (!t.isEmpty()) elements << std::move(t);
     }
-    if (mElement.size() > 2 && mElement.at(2) == QLatin1String("=")) {
-        mElement.removeAt(2);
-        mElement.insert(1, QStringLiteral("="));
-    }
+    mElement = std::move(elements);
     mHasElement = true;
 }

@@ -20,6 +20,7 @@ public:
     // num: 1-based source line number; text: the statement with its comment
     // removed and trimmed.
     rbSrcLineClass(int num, const QString& text);
+    rbSrcLineClass(int num, QStringView text);
 
     QString mData;          // normalised statement text, without its label
     QString mCmd;           // first blank-separated word of mData, as written
