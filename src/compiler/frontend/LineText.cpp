@@ -191,9 +191,13 @@ QString Shared(QStringView text) {
 void Lines::assign(const QString& text, QChar eol) {
     mText = text;
     mEnds.clear();
-    const QStringView all(mText);
-    for (qsizetype k = all.indexOf(eol); k >= 0; k = all.indexOf(eol, k + 1)) mEnds.push_back(k);
-    mEnds.push_back(all.size());
+    // Lines are short: a plain walk beats a search call per line.
+    const char16_t* p = reinterpret_cast<const char16_t*>(mText.constData());
+    const qsizetype n = mText.size();
+    const char16_t mark = eol.unicode();
+    for (qsizetype k = 0; k < n; ++k)
+        if (p[k] == mark) mEnds.push_back(k);
+    mEnds.push_back(n);
 }
 
 void Lines::clear() {

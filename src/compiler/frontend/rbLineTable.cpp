@@ -9,6 +9,8 @@
 #include "compiler/codegen/CodeGen.h"
 #include "compiler/codegen/NumberText.h"
 
+#include <array>
+
 namespace {
 constexpr auto CI = Qt::CaseInsensitive;
 
@@ -48,6 +50,17 @@ QStringView prefixedNumbersInDecimal(QStringView text, QString& made) {
     return made;
 }
 
+// What the comment walk looks at: quotes, apostrophes, and the first letter
+// of REMARK (which the search matches in either case only as R or r).
+enum CommentKind : quint8 { kOther, kQuoteChar, kApostrophe, kLetterR };
+constexpr std::array<quint8, 128> kCommentKinds = [] {
+    std::array<quint8, 128> kinds{};
+    kinds[size_t('"')] = kQuoteChar;
+    kinds[size_t('\'')] = kApostrophe;
+    kinds[size_t('R')] = kinds[size_t('r')] = kLetterR;
+    return kinds;
+}();
+
 // The code part of a source line (RemoveComment). Most lines only lose
 // their end, and the code is a view into `source`; a line the conditional
 // state changes is made anew in `made`, which the view then points into.
@@ -86,18 +99,21 @@ QStringView codeOfLine(rbDataClass& doc, QStringView source, QString& made) {
     bool quote = false;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = p[i];
-        if (c == u'"') {
-            quote = true;
-            break;
-        }
-        if (c == u'\'') {
+        if (c >= 0x80) continue;
+        switch (kCommentKinds[c]) {
+        case kQuoteChar: quote = true; break;
+        case kApostrophe:
             if (apostropheAt < 0) apostropheAt = i;
             if (!limitMark && lineText::Find(line.mid(i, limit.size()), limit, 0, true) == 0) limitMark = true;
             if (i + 1 < n && p[i + 1] == u'#') directiveMark = true;
-        } else if ((c | 0x20) == u'r' && apostropheAt < 0 && remarkAt < 0 &&
-                   lineText::Find(line.mid(i, remark.size()), remark, 0, true) == 0) {
-            remarkAt = i;
+            break;
+        case kLetterR:
+            if (apostropheAt < 0 && remarkAt < 0 && lineText::Find(line.mid(i, remark.size()), remark, 0, true) == 0)
+                remarkAt = i;
+            break;
+        default: break;
         }
+        if (quote) break;
     }
     if (!quote) {
         if (limitMark) {

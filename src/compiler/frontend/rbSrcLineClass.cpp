@@ -43,10 +43,17 @@ bool replaceAll(Text& s, lineText::CharMask& mask, QStringView what, QStringView
 // False (and `out` of no use) for a statement with quotes, a CR, a word
 // operator or overlapping cut texts: SetElement then takes the steps.
 bool cutInOneWalk(QStringView s, lineText::Scratch& out) {
+    // (looked for, lower case; token put between two CRs)
+    struct CutText {
+        QStringView text;
+        QStringView token;
+    };
+    static constexpr CutText kIf{u"if ", u"IF"}, kElseIf{u"elseif ", u"ELSEIF"}, kFor{u"for ", u"FOR"},
+        kNext{u"next ", u"NEXT"}, kThen{u" then", u"THEN"}, kTo{u" to ", u"TO"};
+    static constexpr QStringView kWordOperators[] = {u" mod ", u" and ", u" or ", u" xor "};
     struct Cut {
         qsizetype at;
-        qsizetype size;
-        QStringView token;
+        const CutText* what;
     };
     QVarLengthArray<Cut, 8> cuts;
     const qsizetype n = s.size();
@@ -59,60 +66,120 @@ bool cutInOneWalk(QStringView s, lineText::Scratch& out) {
         return true;
     };
     bool overlap = false;
-    const auto add = [&](qsizetype i, qsizetype size, QStringView token) {
+    const auto add = [&](qsizetype i, const CutText& what) {
+        if (!at(i, what.text)) return;
         if (!cuts.isEmpty()) {
             const Cut& last = cuts.back();
             // The IF of an ELSEIF is part of its join.
-            if (token == u"IF" && last.token == u"ELSEIF" && last.at + 4 == i) return;
-            if (last.at + last.size > i) overlap = true;
+            if (&what == &kIf && last.what == &kElseIf && last.at + 4 == i) return;
+            if (last.at + last.what->text.size() > i) overlap = true;
         }
-        cuts.append(Cut{i, size, token});
+        cuts.append(Cut{i, &what});
     };
+    // Only ASCII characters start a text looked for (the first letters
+    // i, e, f, n and the blank have no other spelling).
+    enum : quint8 { kOther, kStop, kI, kE, kF, kN, kBlank };
+    static constexpr std::array<quint8, 128> kFirst = [] {
+        std::array<quint8, 128> kinds{};
+        kinds[size_t('\r')] = kinds[size_t('"')] = kStop;
+        kinds[size_t('i')] = kinds[size_t('I')] = kI;
+        kinds[size_t('e')] = kinds[size_t('E')] = kE;
+        kinds[size_t('f')] = kinds[size_t('F')] = kF;
+        kinds[size_t('n')] = kinds[size_t('N')] = kN;
+        kinds[size_t(' ')] = kBlank;
+        return kinds;
+    }();
     for (qsizetype i = 0; i < n; ++i) {
-        switch (lineText::fold(p[i])) {
-        case u'\r':
-        case u'"': return false;
-        case u'i':
-            if (at(i, u"if ")) add(i, 3, u"IF");
+        const char16_t c = p[i];
+        if (c >= 0x80) continue;
+        switch (kFirst[c]) {
+        case kOther: break;
+        case kStop: return false;
+        case kI: add(i, kIf); break;
+        case kE: add(i, kElseIf); break;
+        case kF: add(i, kFor); break;
+        case kN: add(i, kNext); break;
+        case kBlank:
+            if (i + 1 >= n) break;
+            switch (lineText::fold(p[i + 1])) {
+            case u't':
+                add(i, kThen);
+                add(i, kTo);
+                break;
+            case u'm':
+            case u'a':
+            case u'o':
+            case u'x':
+                for (const QStringView word : kWordOperators)
+                    if (at(i, word)) return false;
+                break;
+            default: break;
+            }
             break;
-        case u'e':
-            if (at(i, u"elseif ")) add(i, 7, u"ELSEIF");
-            break;
-        case u'f':
-            if (at(i, u"for ")) add(i, 4, u"FOR");
-            break;
-        case u'n':
-            if (at(i, u"next ")) add(i, 5, u"NEXT");
-            break;
-        case u' ':
-            if (at(i, u" then")) add(i, 5, u"THEN");
-            else if (at(i, u" to ")) add(i, 4, u"TO");
-            else if (at(i, u" mod ") || at(i, u" and ") || at(i, u" or ") || at(i, u" xor ")) return false;
-            break;
-        default: break;
         }
     }
     if (overlap) return false;
+    const auto isSign = [](char16_t c) {
+        switch (c) {
+        case u'+': case u'-': case u'*': case u'/': case u'%': case u'<': case u'>': case u'=': return true;
+        default: return false;
+        }
+    };
+    // Two signs written together join where SetElement's joins would join
+    // them (the joins look only at signs with one mark between them); a
+    // longer run of signs with < or > in it takes the steps.
+    const auto joinOf = [](char16_t a, char16_t b) -> QStringView {
+        if (a == u'<' && b == u'<') return u"<<";
+        if (a == u'>' && b == u'>') return u">>";
+        if (a == u'<' && b == u'>') return u"<>";
+        if ((a == u'>' && b == u'=') || (a == u'=' && b == u'>')) return u">=";
+        if ((a == u'<' && b == u'=') || (a == u'=' && b == u'<')) return u"<=";
+        return {};
+    };
     out.resize(3 * n + cuts.size());
     char16_t* o = out.data();
     qsizetype k = 0;
     qsizetype next = 0;  // the next cut
+    qsizetype run = 0;   // signs in the run being put
+    qsizetype runAt = 0; // where the run's output starts
+    bool runAngle = false;
     for (qsizetype i = 0; i < n;) {
         if (next < cuts.size() && cuts[next].at == i) {
-            const Cut& cut = cuts[next++];
+            const CutText& cut = *cuts[next++].what;
             o[k++] = u'\r';
             for (const QChar c : cut.token) o[k++] = c.unicode();
             o[k++] = u'\r';
-            i += cut.size;
+            i += cut.text.size();
             continue;
         }
         const char16_t c = p[i++];
-        switch (c) {
-        case u'+': case u'-': case u'*': case u'/': case u'%': case u'<': case u'>': case u'=':
+        if (isSign(c)) {
+            if (run == 0) {
+                runAt = k;
+                runAngle = false;
+            }
+            ++run;
+            runAngle |= c == u'<' || c == u'>';
             o[k++] = u'\r';
             o[k++] = c;
             o[k++] = u'\r';
-            break;
+            if (i < n && isSign(p[i])) continue;
+            if (run == 2) {
+                const QStringView joined = joinOf(o[runAt + 1], c);
+                if (!joined.isEmpty()) {
+                    k = runAt;
+                    o[k++] = u'\r';
+                    o[k++] = joined[0].unicode();
+                    o[k++] = joined[1].unicode();
+                    o[k++] = u'\r';
+                }
+            } else if (run > 2 && runAngle) {
+                return false;
+            }
+            run = 0;
+            continue;
+        }
+        switch (c) {
         case u' ':
             if (k == 0 || o[k - 1] != u' ') o[k++] = c;
             break;
@@ -129,7 +196,7 @@ bool cutInOneWalk(QStringView s, lineText::Scratch& out) {
 
 // QStringView::trimmed, without the call: the same blanks (QChar::isSpace)
 // go at both ends.
-QStringView trimmedView(QStringView v) {
+inline QStringView trimmedView(QStringView v) {
     qsizetype b = 0;
     qsizetype e = v.size();
     while (b < e && v[b].isSpace()) ++b;
@@ -222,6 +289,9 @@ qsizetype IndexOutsideQuotes(const QString& text, QStringView what) {
     const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
     const char16_t first = what.isEmpty() ? 0 : what.front().unicode();
     const bool asciiFirst = !what.isEmpty() && first < 0x80;
+    // The same for the second character, when it is an ASCII letter or sign.
+    const char16_t second = what.size() < 2 ? 0 : what.at(1).unicode();
+    const bool asciiSecond = what.size() >= 2 && second < 0x80;
     bool quoted = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text.at(i).unicode();
@@ -231,6 +301,10 @@ qsizetype IndexOutsideQuotes(const QString& text, QStringView what) {
         }
         if (quoted) continue;
         if (asciiFirst && c < 0x80 && lower(c) != lower(first)) continue;
+        if (asciiSecond && i + 1 < text.size()) {
+            const char16_t d = text.at(i + 1).unicode();
+            if (d < 0x80 && lower(d) != lower(second)) continue;
+        }
         if (QStringView(text).mid(i).startsWith(what, CI)) return i;
     }
     return -1;
@@ -419,7 +493,7 @@ rbSrcLineClass::rbSrcLineClass(int num, QStringView text) {
     mData = lineText::Shared(data);
     if (!mData.isEmpty()) {
         SetCmdParam();
-        if (mCmd.compare(QStringLiteral("WAIT"), CI) == 0 && !mParam.trimmed().isEmpty()) {
+        if (lineText::SameWordOf(mCmd, "WAIT") && !trimmedView(mParam).isEmpty()) {
             mCmd = QStringLiteral("DELAY");
             mData = QStringLiteral("DELAY ") + mParam;
         }
@@ -428,11 +502,12 @@ rbSrcLineClass::rbSrcLineClass(int num, QStringView text) {
 
 void rbSrcLineClass::SetCmdParam() {
     const QStringView data(mData);
-    const qsizetype blank = data.indexOf(QLatin1Char(' '));
-    const QStringView word = blank < 0 ? data : data.left(blank);
+    const char16_t* p = data.utf16();
+    qsizetype blank = 0;
+    while (blank < data.size() && p[blank] != u' ') ++blank;
     // The first occurrence of the command word is the one it was taken from.
-    const QStringView param = data.mid(word.size()).trimmed();
-    const QStringView cmd = word.trimmed();
+    const QStringView param = trimmedView(data.mid(blank));
+    const QStringView cmd = trimmedView(data.left(blank));
     // Every pass that reads a line asks again; most lines are unchanged by
     // then, and their texts are kept rather than made anew.
     if (mCmd != cmd) mCmd = lineText::Shared(cmd);
@@ -440,7 +515,7 @@ void rbSrcLineClass::SetCmdParam() {
 }
 
 std::unique_ptr<rbSrcLineClass> rbSrcLineClass::CheckIFTHEN() {
-    if (mCmd.compare(QStringLiteral("IF"), CI) != 0) return nullptr;
+    if (!lineText::SameWordOf(mCmd, "IF")) return nullptr;
     constexpr QStringView then = u" THEN";
     // Only the first THEN outside quotes ends the condition: the statement
     // behind it may hold the word again (PRINT "GO THEN STOP", GOTO THENCE).
@@ -498,7 +573,7 @@ void rbSrcLineClass::SetElement() {
     // The tokens are the texts between the marks, however many stand
     // together; only the joins of < and > need the marks between two signs
     // to be one.
-    if (std::any_of(s.begin(), s.end(), [](char16_t c) { return c == u'<' || c == u'>'; })) {
+    if (!walked && std::any_of(s.begin(), s.end(), [](char16_t c) { return c == u'<' || c == u'>'; })) {
         mask.add(lineText::View(s));
         for (int k = 0; k < 2; ++k) replaceAll(s, mask, u"\r\r", u"\r");
         static constexpr std::pair<QStringView, QStringView> joins[] = {
@@ -523,17 +598,16 @@ void rbSrcLineClass::SetElement() {
     }
     // An assignment's "=" leads its tokens.
     if (tokens.size() > 1 && tokens[1] == u"=") std::swap(tokens[0], tokens[1]);
-    QStringList elements;
-    elements.reserve(tokens.size() + 1);
-    elements << QString();
+    QStringList elements(tokens.size() + 1);
+    QString* element = elements.data() + 1;
     for (const QStringView token : tokens) {
         if (quoted.isEmpty()) {
-            elements << lineText::Shared(token);
+            *element++ = lineText::Shared(token);
             continue;
         }
         QString t = token.toString();
         restoreQuoted(t, quoted);
-        if (!t.isEmpty()) elements << std::move(t);
+        *element++ = std::move(t);
     }
     mElement = std::move(elements);
     mHasElement = true;
