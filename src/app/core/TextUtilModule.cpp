@@ -66,12 +66,8 @@ Text normalizeLineEnds(const Text& text, const Text& eol) {
     // comes back shared.
     const qsizetype n = text.size();
     const bool eolIsCr = eol.size() == 1 && eol.at(0) == '\r';
+    if (eolIsCr && !text.contains('\n')) return text;
     qsizetype i = 0;
-    if (eolIsCr) {
-        while (i < n && text.at(i) != '\n') ++i;
-        if (i == n) return text;
-        i = 0;
-    }
     Text out;
     out.reserve(n + n / 16);
     qsizetype run = 0;  // first character not yet copied

@@ -1,6 +1,7 @@
 #include "compiler/frontend/LineText.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace lineText {
 
@@ -165,8 +166,17 @@ bool ReplaceAll(Scratch& s, CharMask& mask, QStringView what, QStringView with, 
     return true;
 }
 
+void Scratch::grow(qsizetype n) {
+    const qsizetype capacity = std::max(n, 2 * mCapacity);
+    auto heap = std::make_unique<char16_t[]>(size_t(capacity));
+    std::copy(mData, mData + mSize, heap.get());
+    mHeap = std::move(heap);
+    mData = mHeap.get();
+    mCapacity = capacity;
+}
+
 QString Shared(QStringView text) {
-    constexpr qsizetype kLongest = 24;
+    constexpr qsizetype kLongest = 64;
     constexpr size_t kSlots = 1024;
     const qsizetype n = text.size();
     if (n == 0) return QString();
@@ -179,12 +189,22 @@ QString Shared(QStringView text) {
         if (one.isEmpty()) one = text.toString();
         return one;
     }
-    quint32 h = quint32(n);
-    for (qsizetype i = 0; i < n; ++i) h = h * 31 + p[i];
-    h ^= h >> 11;
+    // Four characters at a time into the hash.
+    const auto bytes = reinterpret_cast<const unsigned char*>(p);
+    const size_t size = size_t(n) * sizeof(char16_t);
+    quint64 h = quint64(n) * 0x9E3779B97F4A7C15ull;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 w;
+        std::memcpy(&w, bytes + i, 8);
+        h = (h ^ w) * 0x100000001B3ull;
+        h ^= h >> 29;
+    }
+    for (; i < size; i += 2) h = (h ^ (quint64(bytes[i]) | quint64(bytes[i + 1]) << 8)) * 0x100000001B3ull;
+    h ^= h >> 32;
     thread_local std::vector<QString> table(kSlots);
     QString& slot = table[h & (kSlots - 1)];
-    if (slot.size() != n || !std::equal(p, p + n, slot.utf16())) slot = text.toString();
+    if (slot.size() != n || std::memcmp(slot.constData(), p, size) != 0) slot = text.toString();
     return slot;
 }
 

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringView>
 #include <QVarLengthArray>
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace lineText {
@@ -75,13 +77,58 @@ bool SetApart(QString& s, QStringView signs, QChar mark);
 // Every run of blanks becomes one blank.
 void CollapseBlanks(QString& s);
 
-// A statement's working text while it is cut: on the stack for lines of
-// ordinary length, so the steps of one line make no strings.
-using Scratch = QVarLengthArray<char16_t, 256>;
+// A statement's working text while it is cut: in place for lines of
+// ordinary length, so the steps of one line make no strings, and on the heap
+// only for a longer one. Sizes change without calls.
+class Scratch {
+public:
+    Scratch() = default;
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    char16_t* data() { return mData; }
+    const char16_t* data() const { return mData; }
+    const char16_t* constData() const { return mData; }
+    qsizetype size() const { return mSize; }
+    char16_t* begin() { return mData; }
+    char16_t* end() { return mData + mSize; }
+    char16_t operator[](qsizetype i) const { return mData[i]; }
+    void resize(qsizetype n) {
+        if (n > mCapacity) grow(n);
+        mSize = n;
+    }
+    void append(char16_t c) {
+        resize(mSize + 1);
+        mData[mSize - 1] = c;
+    }
+
+private:
+    void grow(qsizetype n);
+    static constexpr qsizetype kInline = 256;
+    char16_t mInline[kInline];
+    std::unique_ptr<char16_t[]> mHeap;
+    char16_t* mData = mInline;
+    qsizetype mSize = 0;
+    qsizetype mCapacity = kInline;
+};
 inline QStringView View(const Scratch& s) { return QStringView(s.data(), s.size()); }
 inline void Assign(Scratch& s, QStringView text) {
     s.resize(text.size());
     std::copy(text.utf16(), text.utf16() + text.size(), s.data());
+}
+// QStringView::trimmed without the call: the same blanks (QChar::isSpace)
+// go at both ends.
+inline QStringView Trimmed(QStringView v) {
+    qsizetype b = 0;
+    qsizetype e = v.size();
+    while (b < e && v[b].isSpace()) ++b;
+    while (e > b && v[e - 1].isSpace()) --e;
+    return v.mid(b, e - b);
+}
+// Whether the text holds the character, without the call.
+inline bool Holds(QStringView v, char16_t c) {
+    for (const QChar x : v)
+        if (x.unicode() == c) return true;
+    return false;
 }
 // The same steps as above, on a working text.
 bool ReplaceAll(Scratch& s, CharMask& mask, QStringView what, QStringView with, bool ignoreCase);

@@ -90,24 +90,28 @@ int rbDataClass::FindLabelLine(const QString& label) const {
 // ---- loading ----------------------------------------------------------------
 
 QString rbDataClass::LoadBytes(const QByteArray& bytes) {
-    const QString text = TextUtilModule::SJISFileToText(bytes).text;
+    QString text = TextUtilModule::SJISFileToText(bytes).text;
     // Before every line end the blanks go, then the tabs before them; blanks
-    // in front of such tabs stay ("A \t" keeps "A ").
-    const QChar cr = dazaRorirUtil::gEOM.at(0);
+    // in front of such tabs stay ("A \t" keeps "A "). In place, in one walk:
+    // the text only gets shorter.
+    const char16_t cr = dazaRorirUtil::gEOM.at(0).unicode();
     const qsizetype n = text.size();
-    QString out;
-    out.reserve(n);
-    qsizetype run = 0;  // first character not yet copied
-    for (qsizetype i = text.indexOf(cr); i >= 0; i = text.indexOf(cr, i + 1)) {
-        qsizetype end = i;
-        while (end > run && text.at(end - 1) == QLatin1Char(' ')) --end;
-        while (end > run && text.at(end - 1) == QLatin1Char('\t')) --end;
-        out.append(QStringView(text).mid(run, end - run));
-        out.append(cr);
-        run = i + 1;
+    char16_t* d = reinterpret_cast<char16_t*>(text.data());
+    qsizetype w = 0;          // end of the text kept so far
+    qsizetype lineStart = 0;  // where the kept text of the current line starts
+    for (qsizetype r = 0; r < n; ++r) {
+        const char16_t c = d[r];
+        if (c != cr) {
+            d[w++] = c;
+            continue;
+        }
+        while (w > lineStart && d[w - 1] == u' ') --w;
+        while (w > lineStart && d[w - 1] == u'\t') --w;
+        d[w++] = cr;
+        lineStart = w;
     }
-    out.append(QStringView(text).mid(run, n - run));
-    return out;
+    text.truncate(w);
+    return text;
 }
 
 QString rbDataClass::LoadData(const QString& file, bool* ok) {

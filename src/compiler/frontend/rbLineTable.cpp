@@ -9,8 +9,6 @@
 #include "compiler/codegen/CodeGen.h"
 #include "compiler/codegen/NumberText.h"
 
-#include <array>
-
 namespace {
 constexpr auto CI = Qt::CaseInsensitive;
 
@@ -24,7 +22,7 @@ bool startsWithDirective(QStringView text) {
 // that is no such number stays as written. A text without "&" comes back as
 // it is; else the new text is made in `made`.
 QStringView prefixedNumbersInDecimal(QStringView text, QString& made) {
-    if (!text.contains(QLatin1Char('&'))) return text;
+    if (!lineText::Holds(text, u'&')) return text;
     const auto wordChar = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
     QString out;
     bool quoted = false;
@@ -49,17 +47,6 @@ QStringView prefixedNumbersInDecimal(QStringView text, QString& made) {
     made = std::move(out);
     return made;
 }
-
-// What the comment walk looks at: quotes, apostrophes, and the first letter
-// of REMARK (which the search matches in either case only as R or r).
-enum CommentKind : quint8 { kOther, kQuoteChar, kApostrophe, kLetterR };
-constexpr std::array<quint8, 128> kCommentKinds = [] {
-    std::array<quint8, 128> kinds{};
-    kinds[size_t('"')] = kQuoteChar;
-    kinds[size_t('\'')] = kApostrophe;
-    kinds[size_t('R')] = kinds[size_t('r')] = kLetterR;
-    return kinds;
-}();
 
 // The code part of a source line (RemoveComment). Most lines only lose
 // their end, and the code is a view into `source`; a line the conditional
@@ -99,21 +86,19 @@ QStringView codeOfLine(rbDataClass& doc, QStringView source, QString& made) {
     bool quote = false;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = p[i];
-        if (c >= 0x80) continue;
-        switch (kCommentKinds[c]) {
-        case kQuoteChar: quote = true; break;
-        case kApostrophe:
+        if (c > u'\'') {
+            // (c | 0x20) is 'r' only for R and r.
+            if ((c | 0x20) == u'r' && apostropheAt < 0 && remarkAt < 0 &&
+                lineText::Find(line.mid(i, remark.size()), remark, 0, true) == 0)
+                remarkAt = i;
+        } else if (c == u'"') {
+            quote = true;
+            break;
+        } else if (c == u'\'') {
             if (apostropheAt < 0) apostropheAt = i;
             if (!limitMark && lineText::Find(line.mid(i, limit.size()), limit, 0, true) == 0) limitMark = true;
             if (i + 1 < n && p[i + 1] == u'#') directiveMark = true;
-            break;
-        case kLetterR:
-            if (apostropheAt < 0 && remarkAt < 0 && lineText::Find(line.mid(i, remark.size()), remark, 0, true) == 0)
-                remarkAt = i;
-            break;
-        default: break;
         }
-        if (quote) break;
     }
     if (!quote) {
         if (limitMark) {
@@ -237,7 +222,7 @@ bool rbDataClass::LineDataLine(int i) {
     const QStringView code = codeOfLine(*this, mPass->sourceLines.at(i - 1), made);
     if (code.isEmpty()) return true;
     QString numbers;
-    const QStringView t = prefixedNumbersInDecimal(code.trimmed(), numbers);
+    const QStringView t = prefixedNumbersInDecimal(lineText::Trimmed(code), numbers);
     if (t.isEmpty()) return true;
     rbSrcLineClass record(i, t);
     const QString& cmd = record.mCmd;

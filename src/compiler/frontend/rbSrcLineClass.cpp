@@ -194,15 +194,7 @@ bool cutInOneWalk(QStringView s, lineText::Scratch& out) {
     return true;
 }
 
-// QStringView::trimmed, without the call: the same blanks (QChar::isSpace)
-// go at both ends.
-inline QStringView trimmedView(QStringView v) {
-    qsizetype b = 0;
-    qsizetype e = v.size();
-    while (b < e && v[b].isSpace()) ++b;
-    while (e > b && v[e - 1].isSpace()) --e;
-    return v.mid(b, e - b);
-}
+using lineText::Trimmed;
 
 QStringView viewOf(const QString& s) { return s; }
 QStringView viewOf(const lineText::Scratch& s) { return lineText::View(s); }
@@ -319,7 +311,7 @@ bool joinComparisons(Text& s) {
         {u" < = ", u" <= "}, {u" = < ", u" <= "}, {u" = > ", u" >= "},
     };
     const QStringView all = viewOf(s);
-    if (!all.contains(QLatin1Char('<')) && !all.contains(QLatin1Char('>'))) return false;
+    if (!lineText::Holds(all, u'<') && !lineText::Holds(all, u'>')) return false;
     lineText::CharMask mask(all);
     bool joined = false;
     for (const auto& [what, with] : joins) joined |= replaceAll(s, mask, what, with);
@@ -355,7 +347,13 @@ bool adjustPlainLine(QStringView text, lineText::Scratch& out, qsizetype (&colon
     colons[0] = colons[1] = -1;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = in[i];
-        switch (c < 0x80 ? AdjustKind(kAdjustKinds[c]) : kKeep) {
+        const AdjustKind kind = c < 0x80 ? AdjustKind(kAdjustKinds[c]) : kKeep;
+        if (kind == kKeep) {
+            o[k++] = c;
+            blank = false;
+            continue;
+        }
+        switch (kind) {
         case kSign:
             if (!blank) o[k++] = u' ';
             o[k++] = c;
@@ -472,20 +470,20 @@ rbSrcLineClass::rbSrcLineClass(int num, QStringView text) {
     // in a quoted text is part of that text.
     const qsizetype first = colons[0];
     if (first >= 0) {
-        const QStringView before = data.left(first).trimmed();
-        if (before.contains(QLatin1Char(' ')) && !isLabelOfWords(before)) {
+        const QStringView before = Trimmed(data.left(first));
+        if (lineText::Holds(before, u' ') && !isLabelOfWords(before)) {
             // Not a label but a statement with a second one behind it, which
             // the line cannot hold: keep the first for the report.
-            mExtraText = data.mid(first + 1).trimmed().toString();
+            mExtraText = Trimmed(data.mid(first + 1)).toString();
             data = before;
         } else {
             mMarker = upperCased(before);
             const qsizetype second = colons[1];
             if (second >= 0) {
-                mExtraText = data.mid(second + 1).trimmed().toString();
-                data = data.mid(first + 1, second - first - 1).trimmed();
+                mExtraText = Trimmed(data.mid(second + 1)).toString();
+                data = Trimmed(data.mid(first + 1, second - first - 1));
             } else {
-                data = data.mid(first + 1).trimmed();
+                data = Trimmed(data.mid(first + 1));
             }
             mHasMarker = true;
         }
@@ -493,7 +491,7 @@ rbSrcLineClass::rbSrcLineClass(int num, QStringView text) {
     mData = lineText::Shared(data);
     if (!mData.isEmpty()) {
         SetCmdParam();
-        if (lineText::SameWordOf(mCmd, "WAIT") && !trimmedView(mParam).isEmpty()) {
+        if (lineText::SameWordOf(mCmd, "WAIT") && !Trimmed(mParam).isEmpty()) {
             mCmd = QStringLiteral("DELAY");
             mData = QStringLiteral("DELAY ") + mParam;
         }
@@ -506,8 +504,8 @@ void rbSrcLineClass::SetCmdParam() {
     qsizetype blank = 0;
     while (blank < data.size() && p[blank] != u' ') ++blank;
     // The first occurrence of the command word is the one it was taken from.
-    const QStringView param = trimmedView(data.mid(blank));
-    const QStringView cmd = trimmedView(data.left(blank));
+    const QStringView param = Trimmed(data.mid(blank));
+    const QStringView cmd = Trimmed(data.left(blank));
     // Every pass that reads a line asks again; most lines are unchanged by
     // then, and their texts are kept rather than made anew.
     if (mCmd != cmd) mCmd = lineText::Shared(cmd);
@@ -521,10 +519,10 @@ std::unique_ptr<rbSrcLineClass> rbSrcLineClass::CheckIFTHEN() {
     // behind it may hold the word again (PRINT "GO THEN STOP", GOTO THENCE).
     const qsizetype at = IndexOutsideQuotes(mParam, then);
     if (at < 0) return nullptr;
-    const QStringView after = QStringView(mParam).mid(at + then.size()).trimmed();
+    const QStringView after = Trimmed(QStringView(mParam).mid(at + then.size()));
     if (after.isEmpty()) return nullptr;
     auto statement = std::make_unique<rbSrcLineClass>(mNum, after);
-    const QStringView condition = QStringView(mParam).left(at).trimmed();
+    const QStringView condition = Trimmed(QStringView(mParam).left(at));
     QString param;
     param.reserve(condition.size() + then.size());
     param.append(condition).append(then);
@@ -592,7 +590,7 @@ void rbSrcLineClass::SetElement() {
     for (qsizetype start = 0; start <= size;) {
         qsizetype end = start;
         while (end < size && all[end] != cr.unicode()) ++end;
-        const QStringView trimmed = trimmedView(QStringView(all + start, end - start));
+        const QStringView trimmed = Trimmed(QStringView(all + start, end - start));
         start = end + 1;
         if (!trimmed.isEmpty()) tokens.append(trimmed);
     }
