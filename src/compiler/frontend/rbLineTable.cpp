@@ -198,8 +198,11 @@ void rbDataClass::LineDataBegin() {
     const QString text = mData.contains(QLatin1Char('\n')) ? TextUtilModule::NormalizeLineEnds(mData, dazaRorirUtil::gEOM)
                                                              : mData;
     mPass->sourceLines.assign(text, dazaRorirUtil::gEOM.at(0));
-    // About one record per line; growing the table by copies showed on long sources.
-    mLine.reserve(static_cast<size_t>(mPass->sourceLines.size()) + 1);
+    // A line makes at most three records (a one-line IF becomes IF, its
+    // statement and ENDIF). Room for all of them up front: growing the table
+    // would move every record and touch twice the memory. Room never used is
+    // never touched.
+    mLine.reserve(3 * static_cast<size_t>(mPass->sourceLines.size()) + 1);
 }
 
 void rbDataClass::AppendLine(rbSrcLineClass&& record) {
