@@ -117,12 +117,13 @@ inline void Assign(Scratch& s, QStringView text) {
 }
 // QStringView::trimmed without the call: the same blanks (QChar::isSpace)
 // go at both ends.
-inline QStringView Trimmed(QStringView v) {
+Q_ALWAYS_INLINE QStringView Trimmed(QStringView v) {
+    const char16_t* p = v.utf16();
     qsizetype b = 0;
     qsizetype e = v.size();
-    while (b < e && v[b].isSpace()) ++b;
-    while (e > b && v[e - 1].isSpace()) --e;
-    return v.mid(b, e - b);
+    while (b < e && QChar::isSpace(p[b])) ++b;
+    while (e > b && QChar::isSpace(p[e - 1])) --e;
+    return QStringView(p + b, e - b);
 }
 // Whether the text holds the character, without the call.
 inline bool Holds(QStringView v, char16_t c) {

@@ -205,18 +205,27 @@ void rbDataClass::LineDataBegin() {
     mLine.reserve(3 * static_cast<size_t>(mPass->sourceLines.size()) + 1);
 }
 
-void rbDataClass::AppendLine(rbSrcLineClass&& record) {
-    if (!record.mExtraText.isEmpty()) SrcError(kOneStatementPerLine(), record.mNum);
+namespace {
+// Files the last record of the line table: a second statement on it is
+// reported, and its label is looked up once (a new label's slot is made
+// holding 0: no line has index 0).
+void fileLastLine(rbDataClass& doc, QHash<QString, int>& labels) {
+    const rbSrcLineClass& record = doc.mLine.back();
+    if (!record.mExtraText.isEmpty()) doc.SrcError(rbDataClass::kOneStatementPerLine(), record.mNum);
     if (record.mHasMarker) {
-        // One lookup: a new label's slot is made holding 0 (no line has index 0).
-        int& first = mLabelIndex[record.mMarker];
+        int& first = labels[record.mMarker];
         if (first != 0) {
-            SrcError(kSameLabel(), record.mNum);
+            doc.SrcError(rbDataClass::kSameLabel(), record.mNum);
         } else {
-            first = LineCount() + 1;
+            first = doc.LineCount();
         }
     }
+}
+}  // namespace
+
+void rbDataClass::AppendLine(rbSrcLineClass&& record) {
     mLine.push_back(std::move(record));
+    fileLastLine(*this, mLabelIndex);
 }
 
 bool rbDataClass::LineDataLine(int i) {
@@ -227,7 +236,9 @@ bool rbDataClass::LineDataLine(int i) {
     QString numbers;
     const QStringView t = prefixedNumbersInDecimal(lineText::Trimmed(code), numbers);
     if (t.isEmpty()) return true;
-    rbSrcLineClass record(i, t);
+    // The record is made in its place in the table; a declaration, which
+    // makes none, takes it out again.
+    rbSrcLineClass& record = mLine.emplace_back(i, t);
     const QString& cmd = record.mCmd;
     if (lineText::SameWordOf(cmd, "DIM")) {
         if (!record.mExtraText.isEmpty()) SrcError(kOneStatementPerLine(), i);
@@ -242,6 +253,7 @@ bool rbDataClass::LineDataLine(int i) {
             mDIM.push_back(std::move(dim));
         }
         mDimIndexValid = false;
+        mLine.pop_back();
         return true;
     }
     if (lineText::SameWordOf(cmd, "CONST")) {
@@ -256,12 +268,14 @@ bool rbDataClass::LineDataLine(int i) {
             if (v > 65535.0 || v < -65535.0) SrcError(kValueOutOfRange(), i);
         }
         mCONST.push_back(std::move(c));
+        mLine.pop_back();
         return true;
     }
     if (lineText::SameWordOf(cmd, "IF")) {
         std::unique_ptr<rbSrcLineClass> statement = record.CheckIFTHEN();
-        AppendLine(std::move(record));
+        fileLastLine(*this, mLabelIndex);
         if (statement) {
+            // (The table may grow here: `record` is not used again.)
             AppendLine(std::move(*statement));
             // Every such block ends in the same record; copies share its texts.
             static const rbSrcLineClass endIf(0, QStringLiteral("ENDIF"));
@@ -271,7 +285,7 @@ bool rbDataClass::LineDataLine(int i) {
         }
         return true;
     }
-    AppendLine(std::move(record));
+    fileLastLine(*this, mLabelIndex);
     return true;
 }
 

@@ -31,25 +31,69 @@ bool replaceAll(Text& s, lineText::CharMask& mask, QStringView what, QStringView
     return mask.mayHold(what) && lineText::ReplaceAll(s, mask, what, with, ignoresCase(what));
 }
 
-// The tokenizer's cuts, signs set apart, blanks collapsed and blanks before
-// "(" dropped, in one walk over a statement (SetElement runs them one by one
-// over the whole text). That gives the same text when no two texts the cuts
-// look for overlap in the statement as written: every cut puts its token
-// between two CRs, none of the texts looked for after it holds a CR or fits
-// in a token, so each later match is one in the statement as written, and
-// without overlaps every one of them is cut. The ELSEIF join matches where
-// the IF cut followed ELSE, so it is looked for as "ELSEIF ". The collapse
-// and the "(" rule touch only blanks, which no join of < and > looks at.
-// False (and `out` of no use) for a statement with quotes, a CR, a word
-// operator or overlapping cut texts: SetElement then takes the steps.
-bool cutInOneWalk(QStringView s, lineText::Scratch& out) {
-    // (looked for, lower case; token put between two CRs)
+using lineText::Trimmed;
+
+// A token of a statement: a view into the working text, or one of the fixed
+// texts the cuts and signs give, which then needs no string of its own.
+struct Token {
+    QStringView text;
+    const QString* fixed = nullptr;
+};
+using Tokens = QVarLengthArray<Token, 16>;
+
+const QString kCutTokens[] = {QStringLiteral("IF"),  QStringLiteral("ELSEIF"), QStringLiteral("FOR"),
+                              QStringLiteral("NEXT"), QStringLiteral("THEN"),   QStringLiteral("TO")};
+const QString kSignTokens[] = {QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("*"), QStringLiteral("/"),
+                               QStringLiteral("%"), QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("=")};
+const QString kJoinTokens[] = {QStringLiteral("<<"), QStringLiteral(">>"), QStringLiteral("<>"),
+                               QStringLiteral(">="), QStringLiteral("<=")};
+
+// The sign's fixed text, or nullptr for a character that is no sign.
+const QString* signToken(char16_t c) {
+    switch (c) {
+    case u'+': return &kSignTokens[0];
+    case u'-': return &kSignTokens[1];
+    case u'*': return &kSignTokens[2];
+    case u'/': return &kSignTokens[3];
+    case u'%': return &kSignTokens[4];
+    case u'<': return &kSignTokens[5];
+    case u'>': return &kSignTokens[6];
+    case u'=': return &kSignTokens[7];
+    default: return nullptr;
+    }
+}
+
+// Two signs written together join where SetElement's joins would join them
+// (the joins look only at signs with one mark between them); nullptr: no join.
+const QString* joinToken(char16_t a, char16_t b) {
+    if (a == u'<' && b == u'<') return &kJoinTokens[0];
+    if (a == u'>' && b == u'>') return &kJoinTokens[1];
+    if (a == u'<' && b == u'>') return &kJoinTokens[2];
+    if ((a == u'>' && b == u'=') || (a == u'=' && b == u'>')) return &kJoinTokens[3];
+    if ((a == u'<' && b == u'=') || (a == u'=' && b == u'<')) return &kJoinTokens[4];
+    return nullptr;
+}
+
+// SetElement's tokens in one walk over a statement: its cuts, the signs set
+// apart, the joins of < and >, blanks collapsed and blanks before "(" dropped,
+// which SetElement otherwise runs one by one over the whole text. That gives
+// the same tokens when no two texts the cuts look for overlap in the
+// statement as written: every cut puts its token between two CRs, none of the
+// texts looked for after it holds a CR or fits in a token, so each later match
+// is one in the statement as written, and without overlaps every one of them
+// is cut. The ELSEIF join matches where the IF cut followed ELSE, so it is
+// looked for as "ELSEIF ". The collapse and the "(" rule touch only blanks,
+// which no join looks at. False (and the tokens of no use) for a statement
+// with quotes, a CR, a word operator, overlapping cut texts or a run of three
+// signs or more with < or > in it: SetElement then takes the steps.
+bool tokensInOneWalk(QStringView s, lineText::Scratch& out, Tokens& tokens) {
+    // (looked for, lower case; index of the token put between two CRs)
     struct CutText {
         QStringView text;
-        QStringView token;
+        int token;
     };
-    static constexpr CutText kIf{u"if ", u"IF"}, kElseIf{u"elseif ", u"ELSEIF"}, kFor{u"for ", u"FOR"},
-        kNext{u"next ", u"NEXT"}, kThen{u" then", u"THEN"}, kTo{u" to ", u"TO"};
+    static constexpr CutText kIf{u"if ", 0}, kElseIf{u"elseif ", 1}, kFor{u"for ", 2}, kNext{u"next ", 3},
+        kThen{u" then", 4}, kTo{u" to ", 5};
     static constexpr QStringView kWordOperators[] = {u" mod ", u" and ", u" or ", u" xor "};
     struct Cut {
         qsizetype at;
@@ -119,59 +163,48 @@ bool cutInOneWalk(QStringView s, lineText::Scratch& out) {
         }
     }
     if (overlap) return false;
-    const auto isSign = [](char16_t c) {
-        switch (c) {
-        case u'+': case u'-': case u'*': case u'/': case u'%': case u'<': case u'>': case u'=': return true;
-        default: return false;
-        }
-    };
-    // Two signs written together join where SetElement's joins would join
-    // them (the joins look only at signs with one mark between them); a
-    // longer run of signs with < or > in it takes the steps.
-    const auto joinOf = [](char16_t a, char16_t b) -> QStringView {
-        if (a == u'<' && b == u'<') return u"<<";
-        if (a == u'>' && b == u'>') return u">>";
-        if (a == u'<' && b == u'>') return u"<>";
-        if ((a == u'>' && b == u'=') || (a == u'=' && b == u'>')) return u">=";
-        if ((a == u'<' && b == u'=') || (a == u'=' && b == u'<')) return u"<=";
-        return {};
-    };
-    out.resize(3 * n + cuts.size());
+    // The text between the marks goes to `out`, a CR standing for each
+    // cut's or sign's marks; the tokens are its pieces, trimmed, and the
+    // fixed texts.
+    out.resize(n + 2 * cuts.size() + 1);
     char16_t* o = out.data();
     qsizetype k = 0;
+    qsizetype pieceStart = 0;
+    const auto closePiece = [&] {
+        const QStringView piece = Trimmed(QStringView(o + pieceStart, k - pieceStart));
+        if (!piece.isEmpty()) tokens.append(Token{piece, nullptr});
+    };
+    const auto putFixed = [&](const QString* text) {
+        closePiece();
+        o[k++] = u'\r';
+        tokens.append(Token{QStringView(*text), text});
+        pieceStart = k;
+    };
     qsizetype next = 0;  // the next cut
     qsizetype run = 0;   // signs in the run being put
-    qsizetype runAt = 0; // where the run's output starts
     bool runAngle = false;
+    char16_t runFirst = 0;
     for (qsizetype i = 0; i < n;) {
         if (next < cuts.size() && cuts[next].at == i) {
             const CutText& cut = *cuts[next++].what;
-            o[k++] = u'\r';
-            for (const QChar c : cut.token) o[k++] = c.unicode();
-            o[k++] = u'\r';
+            putFixed(&kCutTokens[cut.token]);
             i += cut.text.size();
             continue;
         }
         const char16_t c = p[i++];
-        if (isSign(c)) {
+        if (const QString* sign = signToken(c)) {
             if (run == 0) {
-                runAt = k;
                 runAngle = false;
+                runFirst = c;
             }
             ++run;
             runAngle |= c == u'<' || c == u'>';
-            o[k++] = u'\r';
-            o[k++] = c;
-            o[k++] = u'\r';
-            if (i < n && isSign(p[i])) continue;
+            putFixed(sign);
+            if (i < n && signToken(p[i])) continue;
             if (run == 2) {
-                const QStringView joined = joinOf(o[runAt + 1], c);
-                if (!joined.isEmpty()) {
-                    k = runAt;
-                    o[k++] = u'\r';
-                    o[k++] = joined[0].unicode();
-                    o[k++] = joined[1].unicode();
-                    o[k++] = u'\r';
+                if (const QString* joined = joinToken(runFirst, c)) {
+                    tokens.pop_back();
+                    tokens.back() = Token{QStringView(*joined), joined};
                 }
             } else if (run > 2 && runAngle) {
                 return false;
@@ -190,11 +223,10 @@ bool cutInOneWalk(QStringView s, lineText::Scratch& out) {
         default: o[k++] = c; break;
         }
     }
-    out.resize(k);
+    closePiece();
     return true;
 }
 
-using lineText::Trimmed;
 
 QStringView viewOf(const QString& s) { return s; }
 QStringView viewOf(const lineText::Scratch& s) { return lineText::View(s); }
@@ -541,8 +573,10 @@ void rbSrcLineClass::SetElement() {
     lineText::Scratch s;
     lineText::CharMask mask;
     const QChar cr = kCR.at(0);
-    const bool walked = quoted.isEmpty() && cutInOneWalk(text, s);
+    Tokens tokens;
+    const bool walked = quoted.isEmpty() && tokensInOneWalk(text, s, tokens);
     if (!walked) {
+        tokens.clear();
         lineText::Assign(s, text);
         // The cuts in their order: (text, token put between two CRs).
         static constexpr std::pair<QStringView, QStringView> cuts[] = {
@@ -567,45 +601,44 @@ void rbSrcLineClass::SetElement() {
         } else {
             lineText::SetApart(s, u"+-*/%<>=", cr);
         }
-    }
-    // The tokens are the texts between the marks, however many stand
-    // together; only the joins of < and > need the marks between two signs
-    // to be one.
-    if (!walked && std::any_of(s.begin(), s.end(), [](char16_t c) { return c == u'<' || c == u'>'; })) {
-        mask.add(lineText::View(s));
-        for (int k = 0; k < 2; ++k) replaceAll(s, mask, u"\r\r", u"\r");
-        static constexpr std::pair<QStringView, QStringView> joins[] = {
-            {u"<\r<", u"<<"}, {u">\r>", u">>"}, {u"<\r>", u"<>"}, {u">\r=", u">="},
-            {u"<\r=", u"<="}, {u"=\r<", u"<="}, {u"=\r>", u">="},
-        };
-        for (const auto& [what, with] : joins) replaceAll(s, mask, what, with);
-    }
-    if (!walked) {
+        // The tokens are the texts between the marks, however many stand
+        // together; only the joins of < and > need the marks between two
+        // signs to be one.
+        if (std::any_of(s.begin(), s.end(), [](char16_t c) { return c == u'<' || c == u'>'; })) {
+            mask.add(lineText::View(s));
+            for (int k = 0; k < 2; ++k) replaceAll(s, mask, u"\r\r", u"\r");
+            static constexpr std::pair<QStringView, QStringView> joins[] = {
+                {u"<\r<", u"<<"}, {u">\r>", u">>"}, {u"<\r>", u"<>"}, {u">\r=", u">="},
+                {u"<\r=", u"<="}, {u"=\r<", u"<="}, {u"=\r>", u">="},
+            };
+            for (const auto& [what, with] : joins) replaceAll(s, mask, what, with);
+        }
         lineText::CollapseBlanks(s);
         replaceAll(s, mask, u" (", u"(");
-    }
-    const char16_t* all = s.data();
-    const qsizetype size = s.size();
-    QVarLengthArray<QStringView, 16> tokens;
-    for (qsizetype start = 0; start <= size;) {
-        qsizetype end = start;
-        while (end < size && all[end] != cr.unicode()) ++end;
-        const QStringView trimmed = Trimmed(QStringView(all + start, end - start));
-        start = end + 1;
-        if (!trimmed.isEmpty()) tokens.append(trimmed);
+        const char16_t* all = s.data();
+        const qsizetype size = s.size();
+        for (qsizetype start = 0; start <= size;) {
+            qsizetype end = start;
+            while (end < size && all[end] != cr.unicode()) ++end;
+            const QStringView trimmed = Trimmed(QStringView(all + start, end - start));
+            start = end + 1;
+            if (!trimmed.isEmpty()) tokens.append(Token{trimmed, nullptr});
+        }
     }
     // An assignment's "=" leads its tokens.
-    if (tokens.size() > 1 && tokens[1] == u"=") std::swap(tokens[0], tokens[1]);
+    if (tokens.size() > 1 && tokens[1].text == u"=") std::swap(tokens[0], tokens[1]);
     QStringList elements(tokens.size() + 1);
     QString* element = elements.data() + 1;
-    for (const QStringView token : tokens) {
-        if (quoted.isEmpty()) {
-            *element++ = lineText::Shared(token);
-            continue;
+    for (const Token& token : tokens) {
+        if (token.fixed) {
+            *element++ = *token.fixed;
+        } else if (quoted.isEmpty()) {
+            *element++ = lineText::Shared(token.text);
+        } else {
+            QString t = token.text.toString();
+            restoreQuoted(t, quoted);
+            *element++ = std::move(t);
         }
-        QString t = token.toString();
-        restoreQuoted(t, quoted);
-        *element++ = std::move(t);
     }
     mElement = std::move(elements);
     mHasElement = true;
