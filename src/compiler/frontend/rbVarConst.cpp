@@ -156,13 +156,15 @@ static int nextConstGroup(const QHash<QString, QList<int>>& byName, const std::b
         return key;
     };
     const QChar* chars = text.constData();
-    const qsizetype n = text.size();
+    const QChar* const end = chars + text.size();
     const auto mayStartName = [&firstChars](QChar c) { return c.unicode() >= 128 || firstChars.test(c.unicode()); };
-    qsizetype start = 0;
-    for (qsizetype k = 0; k <= n; ++k) {
-        if (k < n && !isWordMark(chars[k])) continue;
-        if (k > start && mayStartName(chars[start])) {
-            const auto it = byName.constFind(upperKey(QStringView(chars + start, k - start)));
+    // Word by word: a word whose first letter no name has is passed over to
+    // its end without a lookup.
+    for (const QChar* start = chars; start <= end;) {
+        const QChar* k = start;
+        while (k < end && !isWordMark(*k)) ++k;
+        if (k > start && mayStartName(*start)) {
+            const auto it = byName.constFind(upperKey(QStringView(start, k - start)));
             if (it != byName.constEnd())
                 for (int group : *it) consider(group);
         }
