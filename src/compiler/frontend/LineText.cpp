@@ -175,6 +175,22 @@ void Scratch::grow(qsizetype n) {
     mCapacity = capacity;
 }
 
+quint64 HashOf(QStringView text) {
+    // Four characters at a time.
+    const auto bytes = reinterpret_cast<const unsigned char*>(text.utf16());
+    const size_t size = size_t(text.size()) * sizeof(char16_t);
+    quint64 h = quint64(text.size()) * 0x9E3779B97F4A7C15ull;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 w;
+        std::memcpy(&w, bytes + i, 8);
+        h = (h ^ w) * 0x100000001B3ull;
+        h ^= h >> 29;
+    }
+    for (; i < size; i += 2) h = (h ^ (quint64(bytes[i]) | quint64(bytes[i + 1]) << 8)) * 0x100000001B3ull;
+    return h ^ (h >> 32);
+}
+
 QString Shared(QStringView text) {
     constexpr qsizetype kLongest = 64;
     constexpr size_t kSlots = 1024;
@@ -189,22 +205,11 @@ QString Shared(QStringView text) {
         if (one.isEmpty()) one = text.toString();
         return one;
     }
-    // Four characters at a time into the hash.
-    const auto bytes = reinterpret_cast<const unsigned char*>(p);
-    const size_t size = size_t(n) * sizeof(char16_t);
-    quint64 h = quint64(n) * 0x9E3779B97F4A7C15ull;
-    size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        quint64 w;
-        std::memcpy(&w, bytes + i, 8);
-        h = (h ^ w) * 0x100000001B3ull;
-        h ^= h >> 29;
-    }
-    for (; i < size; i += 2) h = (h ^ (quint64(bytes[i]) | quint64(bytes[i + 1]) << 8)) * 0x100000001B3ull;
-    h ^= h >> 32;
+    const quint64 h = HashOf(text);
     thread_local std::vector<QString> table(kSlots);
     QString& slot = table[h & (kSlots - 1)];
-    if (slot.size() != n || std::memcmp(slot.constData(), p, size) != 0) slot = text.toString();
+    if (slot.size() != n || std::memcmp(slot.constData(), p, size_t(n) * sizeof(char16_t)) != 0)
+        slot = text.toString();
     return slot;
 }
 
@@ -218,6 +223,11 @@ void Lines::assign(const QString& text, QChar eol) {
     for (qsizetype k = 0; k < n; ++k)
         if (p[k] == mark) mEnds.push_back(k);
     mEnds.push_back(n);
+}
+
+bool Lines::Holds(QStringView text) const {
+    const char16_t* begin = reinterpret_cast<const char16_t*>(mText.constData());
+    return text.utf16() >= begin && text.utf16() + text.size() <= begin + mText.size();
 }
 
 void Lines::clear() {

@@ -141,6 +141,8 @@ void CollapseBlanks(Scratch& s);
 // again on most lines, and a repeat then costs no new string. A small fixed
 // table of recent short texts, one per thread; a longer text is made anew.
 QString Shared(QStringView text);
+// A hash of the text's characters.
+quint64 HashOf(QStringView text);
 
 // A text's lines as views into it, the pieces between `eol` marks as
 // QString::split gives them (a text of n marks has n + 1 lines). The text is
@@ -154,6 +156,8 @@ public:
         return QStringView(mText).mid(start, mEnds[size_t(i)] - start);
     }
     void clear();
+    // Whether the text is a view into these lines' text.
+    bool Holds(QStringView text) const;
 
 private:
     QString mText;

@@ -197,6 +197,7 @@ void rbDataClass::LineDataBegin() {
     // A text with no LF has its line ends as they should be.
     const QString text = mData.contains(QLatin1Char('\n')) ? TextUtilModule::NormalizeLineEnds(mData, dazaRorirUtil::gEOM)
                                                              : mData;
+    mPass->lineMemo.Clear();
     mPass->sourceLines.assign(text, dazaRorirUtil::gEOM.at(0));
     // A line makes at most three records (a one-line IF becomes IF, its
     // statement and ENDIF). Room for all of them up front: growing the table
@@ -236,9 +237,10 @@ bool rbDataClass::LineDataLine(int i) {
     QString numbers;
     const QStringView t = prefixedNumbersInDecimal(lineText::Trimmed(code), numbers);
     if (t.isEmpty()) return true;
-    // The record is made in its place in the table; a declaration, which
-    // makes none, takes it out again.
-    rbSrcLineClass& record = mLine.emplace_back(i, t);
+    // The record is made in its place in the table (a statement of the
+    // source that came before is copied); a declaration, which makes none,
+    // takes it out again. A statement made anew for this line is not kept.
+    rbSrcLineClass& record = mPass->sourceLines.Holds(t) ? mPass->lineMemo.Emplace(mLine, i, t) : mLine.emplace_back(i, t);
     const QString& cmd = record.mCmd;
     if (lineText::SameWordOf(cmd, "DIM")) {
         if (!record.mExtraText.isEmpty()) SrcError(kOneStatementPerLine(), i);
@@ -327,6 +329,7 @@ bool rbDataClass::LineDataEnd() {
         mConditionalCompilation = 0;
         mConditionalCompHit = false;
     }
+    mPass->lineMemo.Clear();
     mPass->sourceLines.clear();
     mLabelIndexSize = mLine.size();
     Step(kデータ整理());

@@ -41,4 +41,5 @@ struct rbDataClass::PassState {
     QList<int> forIfDepth;           // IF depth when each FOR opened
     bool stopped = false;            // a pass ended early
     int lineCount = 0;               // lines fixed at the start of a pass
+    rbSrcLineMemo lineMemo;          // first pass: records by statement text
 };

@@ -482,6 +482,22 @@ QString rbSrcLineClass::DataLineAdjust(const QString& text) {
 
 rbSrcLineClass::rbSrcLineClass(int num, const QString& text) : rbSrcLineClass(num, QStringView(text)) {}
 
+rbSrcLineClass& rbSrcLineMemo::Emplace(std::vector<rbSrcLineClass>& table, int num, QStringView text) {
+    constexpr size_t kSlots = 256;
+    if (mEntries.empty()) mEntries.resize(kSlots);
+    Entry& entry = mEntries[lineText::HashOf(text) & (kSlots - 1)];
+    if (entry.text.size() == text.size() && !entry.text.isNull() &&
+        std::equal(text.begin(), text.end(), entry.text.begin())) {
+        rbSrcLineClass& record = table.emplace_back(entry.record);
+        record.mNum = num;
+        return record;
+    }
+    rbSrcLineClass& record = table.emplace_back(num, text);
+    entry.text = text;
+    entry.record = record;
+    return record;
+}
+
 rbSrcLineClass::rbSrcLineClass(int num, QStringView text) {
     mNum = num;
     // The statement is normalised once, on the stack; the record's texts are

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 namespace mrc3024 {
 struct StatementInfo;
@@ -54,6 +55,25 @@ public:
     // the returned record holds stmt. nullptr when there is nothing behind THEN.
     std::unique_ptr<rbSrcLineClass> CheckIFTHEN();
     void SetCmdParam();
+};
+
+// Records by the statement text they were made of, so that a statement that
+// comes again in a source is copied from the first record made of it (its
+// texts shared) rather than made anew. A record depends on nothing but its
+// text and line number. The texts are views, which must stay valid while the
+// memo is used; a few hundred are kept, the last made in each place.
+class rbSrcLineMemo {
+public:
+    // table.emplace_back(num, text), or a copy of the record made of text.
+    rbSrcLineClass& Emplace(std::vector<rbSrcLineClass>& table, int num, QStringView text);
+    void Clear() { mEntries.clear(); }
+
+private:
+    struct Entry {
+        QStringView text;
+        rbSrcLineClass record;
+    };
+    std::vector<Entry> mEntries;
 };
 
 // Position of the first occurrence of `what` (letter case ignored) that starts
