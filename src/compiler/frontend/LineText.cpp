@@ -216,11 +216,22 @@ QString Shared(QStringView text) {
 void Lines::assign(const QString& text, QChar eol) {
     mText = text;
     mEnds.clear();
-    // Lines are short: a plain walk beats a search call per line.
+    // Lines are short, so a search call per line costs more than the line:
+    // one walk looks at four characters at a time for a lane holding the mark.
     const char16_t* p = reinterpret_cast<const char16_t*>(mText.constData());
     const qsizetype n = mText.size();
     const char16_t mark = eol.unicode();
-    for (qsizetype k = 0; k < n; ++k)
+    const quint64 marks = quint64(mark) * 0x0001000100010001ull;
+    qsizetype k = 0;
+    for (; k + 4 <= n; k += 4) {
+        quint64 w;
+        std::memcpy(&w, p + k, sizeof w);
+        const quint64 x = w ^ marks;  // a lane that held the mark is 0
+        if (((x - 0x0001000100010001ull) & ~x & 0x8000800080008000ull) == 0) continue;
+        for (qsizetype j = k; j < k + 4; ++j)
+            if (p[j] == mark) mEnds.push_back(j);
+    }
+    for (; k < n; ++k)
         if (p[k] == mark) mEnds.push_back(k);
     mEnds.push_back(n);
 }
