@@ -1,0 +1,32 @@
+GOTO ‚`‚a
++ I
+ENDIF
+DELAY 10
+-     >=
+><<<AD(3):CLS<<<<=ELSEIF
+SPEEDPRINT
+END IF 	  INTEGER ‘SŠp
+GOTO * ,, AIMOTOR MUSIC Mod <<= AS
+ 	==	FORMAT(A,HEX,2)	‚‚‚	==	%	3.5
+65536 END TO2 ETX 	 G24 AIMOTOR 	 ±²
+A.1 = 1
+NEXT ƒ¿ƒÀ
+.	+	=>	><	IF
+IF A=1 THEN A=2
+A = A + 1 * 2 MOD 3
+for i = 1 to 2
+=>  -  ±²
+>=WAITONBREAKSPEED
+DIM A AS BYTE
+A = A + 1 * 2 MOD 3
+ACCEL / . FORMAT FOR (   	 
+3.5  OUT  ‘SŠp  ::  OUT  A.16  INTEGER
+)A.1:>><=>="INTEGERGOSUBif
+NEXT ƒ¿ƒÀ
+255 ,
+IF A>=1THEN
+NEXT ƒ¿ƒÀ
+MOVE G6A, 100, 76, 145, 93, 100, 100
+A=A+1
+>< <> CLS => ACCEL   	 
+DIM A AS BYTE

@@ -1,0 +1,2 @@
+PTP SETOFF
+OUT 1, 1
