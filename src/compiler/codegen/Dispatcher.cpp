@@ -251,7 +251,7 @@ QByteArray MakeOutputCommand(rbDataClass& doc, rbSrcLineClass& line) {
         line.mParam.clear();
         if (line.mData.trimmed().isEmpty()) return line.mObj;  // empty or label-only line
         if (holdsOperator(line.mData)) {
-            line.SetElement();
+            doc.SetLineElements(line);
             // Only an assignment may stand without a keyword.
             if (line.mElement.value(1) != QStringLiteral("=")) unknownKeyword(doc, firstWord(line.mData).toString(), line.mData);
         } else {
@@ -271,7 +271,7 @@ QByteArray MakeOutputCommand(rbDataClass& doc, rbSrcLineClass& line) {
     switch (s->action) {
     case StatementAction::Control:
         if (!is(*s, "ELSE") && !is(*s, "ENDIF")) {
-            line.SetElement();
+            doc.SetLineElements(line);
         } else if (!line.mParam.isEmpty()) {
             // ELSE and ENDIF take nothing behind them; a statement there would
             // never run.

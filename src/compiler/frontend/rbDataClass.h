@@ -97,6 +97,9 @@ public:
     bool SetDimAddress();
     bool SetConstValue();
     bool MakeOutputCommand();     // runs the code generator over every line
+    // line.SetElement(), or the tokens of the same statement text made
+    // earlier in this pass.
+    void SetLineElements(rbSrcLineClass& line);
     bool SetFlowAddress2();
     bool MakeControlCommand();
     bool SetCmdAddress();

@@ -6,6 +6,10 @@
 
 #include "compiler/codegen/CodeGen.h"
 
+namespace {
+constexpr size_t kElementMemoSlots = 256;  // a power of two
+}  // namespace
+
 void rbDataClass::Step(const QString& text) {
     if (mObjPrg) mObjPrg->CountUp(text);
 }
@@ -17,9 +21,27 @@ void rbDataClass::PassBegin(Pass pass) {
     case kLineData: LineDataBegin(); break;
     case kConstValue: ConstValueBegin(); break;
     case kFlow: FlowBegin(); break;
+    case kOutput: mPass->elementMemo.assign(kElementMemoSlots, {}); break;
     case kLink: SetObjAddress(*this); break;
     default: break;
     }
+}
+
+void rbDataClass::SetLineElements(rbSrcLineClass& line) {
+    std::vector<PassState::ElementEntry>& memo = mPass->elementMemo;
+    if (memo.empty()) {
+        line.SetElement();
+        return;
+    }
+    PassState::ElementEntry& entry = memo[lineText::HashOf(line.mData) & (kElementMemoSlots - 1)];
+    if (!entry.data.isNull() && entry.data == line.mData) {
+        line.mElement = entry.elements;
+        line.mHasElement = true;
+        return;
+    }
+    line.SetElement();
+    entry.data = line.mData;
+    entry.elements = line.mElement;
 }
 
 int rbDataClass::PassCount(Pass pass) const {
@@ -61,6 +83,7 @@ bool rbDataClass::PassEnd(Pass pass) {
         Step(k定数を置換え());
         return mErrBoo;
     case kOutput:
+        mPass->elementMemo.clear();
         SetObjAddress(*this);
         Step(QStringLiteral("コマンドを解析..."));
         return mErrBoo;

@@ -26,6 +26,45 @@ TEST_F(FrontendTest, RepeatedStatementsKeepTheirOwnLines) {
     EXPECT_EQ(doc.FindLabelLine(QStringLiteral("L1")), 1);
 }
 
+// The code pass keeps the tokens of recent statement texts in a small table
+// by hash; more different statements than it has slots, each coming again,
+// make texts share slots. Every line must still hold the tokens of its own
+// text, and the code must be the same as without the table.
+TEST_F(FrontendTest, RepeatedStatementsKeepTheirOwnTokens) {
+    QStringList source{QStringLiteral("DIM A AS BYTE")};
+    for (int round = 0; round < 2; ++round) {
+        for (int k = 0; k < 300; ++k) source << QStringLiteral("A = A + %1").arg(k);
+        for (int k = 0; k < 300; ++k) source << QStringLiteral("IF A = %1 THEN").arg(k) << QStringLiteral("ENDIF");
+    }
+    source << QStringLiteral("END");
+    rbDataClass doc;
+    doc.mKeepFile = true;
+    doc.mErrChk = true;
+    doc.mFile = mHome.filePath(QStringLiteral("TOKENS.bas"));
+    doc.MakeObject(source.join(QLatin1Char('\r')));
+    ASSERT_EQ(doc.ErrorCount(), 0) << doc.mErrStr.join(QLatin1Char('\n')).toStdString();
+    int tokenized = 0;
+    for (int i = 1; i <= doc.LineCount(); ++i) {
+        const rbSrcLineClass& line = doc.Line(i);
+        if (!line.mHasElement) continue;
+        rbSrcLineClass fresh;
+        fresh.mData = line.mData;
+        fresh.SetElement();
+        EXPECT_EQ(line.mElement, fresh.mElement) << line.mData.toStdString();
+        ++tokenized;
+    }
+    EXPECT_EQ(tokenized, 1200);
+    // The code of the second round repeats the first's, but for the jump
+    // address behind each IF's opcode.
+    const int first = 1, second = 1 + 900;  // DIM makes no record
+    for (int k = 0; k < 900; ++k) {
+        const QByteArray a = doc.Line(first + k).mObj;
+        const QByteArray b = doc.Line(second + k).mObj;
+        const int skip = k >= 300 && (k - 300) % 2 == 0 ? 3 : 0;
+        EXPECT_EQ(a.mid(skip), b.mid(skip)) << k;
+    }
+}
+
 struct TokenCase {
     const char* statement;
     std::vector<const char*> tokens;
