@@ -35,6 +35,14 @@ inline QString lines(std::initializer_list<const char*> list) {
     return out.join(QLatin1Char('\r'));
 }
 
+// The line table as "number:statement" texts.
+inline QStringList numberedStatements(rbDataClass& doc) {
+    QStringList out;
+    for (int i = 1; i <= doc.LineCount(); ++i)
+        out << QString::number(doc.Line(i).mNum) + QLatin1Char(':') + doc.Line(i).mData;
+    return out;
+}
+
 // A command list that makes a few words reserved, as the resource does.
 inline const QString kTestCmdAll = QStringLiteral("<--IF--><--FOR--><--NEXT--><--MOVE--><--SPEED--><--DIM--><--CONST-->");
 

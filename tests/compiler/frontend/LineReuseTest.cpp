@@ -3,13 +3,6 @@
 #include "compiler/frontend/LineText.h"
 
 namespace {
-QStringList numbered(rbDataClass& doc) {
-    QStringList out;
-    for (int i = 1; i <= doc.LineCount(); ++i)
-        out << QString::number(doc.Line(i).mNum) + QLatin1Char(':') + doc.Line(i).mData;
-    return out;
-}
-
 // A statement that comes again is copied from its first record: each copy
 // must still carry its own line, and its label and faults count again.
 TEST_F(FrontendTest, RepeatedStatementsKeepTheirOwnLines) {
@@ -17,7 +10,7 @@ TEST_F(FrontendTest, RepeatedStatementsKeepTheirOwnLines) {
     doc.mData = lines({"L1: OUT 1, 1", "IF A = 1 THEN OUT 2, 1", "OUT 1, 1 : OUT 2, 1", "DELAY 10", "DELAY 10",
                        "L1: OUT 1, 1", "IF A = 1 THEN OUT 2, 1", "OUT 1, 1 : OUT 2, 1"});
     EXPECT_TRUE(doc.MakeLineData());
-    EXPECT_EQ(numbered(doc), QStringList({"1:OUT 1 , 1", "2:IF A = 1 THEN", "2:OUT 2 , 1 ", "2:ENDIF ",
+    EXPECT_EQ(numberedStatements(doc), QStringList({"1:OUT 1 , 1", "2:IF A = 1 THEN", "2:OUT 2 , 1 ", "2:ENDIF ",
                                           "3:OUT 1 , 1", "4:DELAY 10 ", "5:DELAY 10 ", "6:OUT 1 , 1",
                                           "7:IF A = 1 THEN", "7:OUT 2 , 1 ", "7:ENDIF ", "8:OUT 1 , 1"}));
     EXPECT_EQ(entriesOf(doc), Entries({{rbDataClass::kOneStatementPerLine(), 3},

@@ -1,19 +1,12 @@
 #include "FrontendFixture.h"
 
 namespace {
-QStringList statements(rbDataClass& doc) {
-    QStringList out;
-    for (int i = 1; i <= doc.LineCount(); ++i)
-        out << QString::number(doc.Line(i).mNum) + QLatin1Char(':') + doc.Line(i).mData;
-    return out;
-}
-
 TEST_F(FrontendTest, LineTableKeepsStatementsAndTables) {
     rbDataClass doc;
     doc.mData = lines({"' walk", "L0: DIM A,B AS BYTE", "CONST N = 5", "", "start:", "IF A=1 THEN OUT 1,1",
                        "IF B=2 THEN", "ENDIF"});
     EXPECT_FALSE(doc.MakeLineData());
-    EXPECT_EQ(statements(doc), QStringList({"5:", "6:IF A = 1 THEN", "6:OUT 1 , 1 ", "6:ENDIF ",
+    EXPECT_EQ(numberedStatements(doc), QStringList({"5:", "6:IF A = 1 THEN", "6:OUT 1 , 1 ", "6:ENDIF ",
                                             "7:IF B = 2 THEN ", "8:ENDIF "}));
     EXPECT_EQ(doc.Line(1).mMarker, QStringLiteral("START"));
     EXPECT_EQ(doc.FindLabelLine(QStringLiteral("Start")), 1);
@@ -34,8 +27,8 @@ TEST_F(FrontendTest, LineEndsDoNotChangeLineNumbers) {
     crlf.mData = QStringLiteral("OUT 1, 1\r\n\r\nEND");
     cr.MakeLineData();
     crlf.MakeLineData();
-    EXPECT_EQ(statements(cr), statements(crlf));
-    EXPECT_EQ(statements(cr).last(), QStringLiteral("3:END "));
+    EXPECT_EQ(numberedStatements(cr), numberedStatements(crlf));
+    EXPECT_EQ(numberedStatements(cr).last(), QStringLiteral("3:END "));
 }
 
 struct ErrorCase {
@@ -93,14 +86,14 @@ TEST_F(FrontendTest, ChosenConditionalBranchIsCompiled) {
     doc.mData = lines({"CONST DBG = 1", "'#IF NONE", "'OUT 9, 1", "'#ELSEIF DBG", "'OUT 1, 1", "OUT 3, 1 'lamp",
                        "'#ELSE", "'OUT 2, 1", "'#ENDIF", "END"});
     EXPECT_FALSE(doc.MakeLineData());
-    EXPECT_EQ(statements(doc), QStringList({"5:OUT 1 , 1 ", "6:OUT 3 , 1 ", "10:END "}));
+    EXPECT_EQ(numberedStatements(doc), QStringList({"5:OUT 1 , 1 ", "6:OUT 3 , 1 ", "10:END "}));
 }
 
 TEST_F(FrontendTest, ConstantDeclaredLaterDoesNotChooseTheBranch) {
     rbDataClass doc;
     doc.mData = lines({"'#IF DBG", "'OUT 1, 1", "'#ELSE", "'OUT 2, 1", "'#ENDIF", "CONST DBG = 1"});
     doc.MakeLineData();
-    EXPECT_EQ(statements(doc), QStringList({"4:OUT 2 , 1 "}));
+    EXPECT_EQ(numberedStatements(doc), QStringList({"4:OUT 2 , 1 "}));
 }
 
 // An unclosed '#IF must not comment out the first lines of the next build.
@@ -116,6 +109,6 @@ TEST_F(FrontendTest, ConditionalStateResetsForEveryBuild) {
     doc.mConditionalCompHit = true;
     doc.mData = lines({"OUT 1, 1", "'OUT 2, 1"});
     EXPECT_FALSE(doc.MakeLineData());
-    EXPECT_EQ(statements(doc), QStringList({"1:OUT 1 , 1 "}));
+    EXPECT_EQ(numberedStatements(doc), QStringList({"1:OUT 1 , 1 "}));
 }
 }  // namespace
