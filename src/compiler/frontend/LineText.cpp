@@ -191,6 +191,16 @@ quint64 HashOf(QStringView text) {
     return h ^ (h >> 32);
 }
 
+QString UpperCased(QStringView text) {
+    QString out = text.toString();
+    char16_t* p = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        if (p[i] >= 0x80) return std::move(out).toUpper();
+        if (p[i] >= u'a' && p[i] <= u'z') p[i] = char16_t(p[i] - (u'a' - u'A'));
+    }
+    return out;
+}
+
 QString Shared(QStringView text) {
     constexpr qsizetype kLongest = 64;
     constexpr size_t kSlots = 1024;

@@ -144,6 +144,42 @@ QString Shared(QStringView text);
 // A hash of the text's characters.
 quint64 HashOf(QStringView text);
 
+// The text upper-cased as QString::toUpper does it; plain ASCII without the
+// general rule.
+QString UpperCased(QStringView text);
+
+// Values made from texts, for a text that comes again: a small fixed table,
+// one entry per slot by the text's hash, so a text finds its value while no
+// other text has taken its slot since. The whole text is compared. Key is
+// QString, or QStringView for texts that outlive the table.
+template <typename Key, typename Value, size_t Slots = 256>
+class TextMemo {
+public:
+    const Value* find(QStringView text) const {
+        if (mEntries.empty()) return nullptr;
+        const Entry& e = mEntries[slotOf(text)];
+        return e.used && QStringView(e.text) == text ? &e.value : nullptr;
+    }
+    void store(Key text, Value value) {
+        if (mEntries.empty()) mEntries.resize(Slots);
+        Entry& e = mEntries[slotOf(text)];
+        e.text = std::move(text);
+        e.value = std::move(value);
+        e.used = true;
+    }
+    void clear() { mEntries.clear(); }
+
+private:
+    static_assert((Slots & (Slots - 1)) == 0, "a power of two");
+    static size_t slotOf(QStringView text) { return size_t(HashOf(text)) & (Slots - 1); }
+    struct Entry {
+        Key text;
+        Value value;
+        bool used = false;
+    };
+    std::vector<Entry> mEntries;
+};
+
 // A text's lines as views into it, the pieces between `eol` marks as
 // QString::split gives them (a text of n marks has n + 1 lines). The text is
 // kept, so the views stay valid whatever happens to the caller's copy.

@@ -97,8 +97,8 @@ public:
     bool SetDimAddress();
     bool SetConstValue();
     bool MakeOutputCommand();     // runs the code generator over every line
-    // line.SetElement(), or the tokens of the same statement text made
-    // earlier in this pass.
+    // line.SetElement(), or the tokens made of the same statement text
+    // earlier in the code pass.
     void SetLineElements(rbSrcLineClass& line);
     bool SetFlowAddress2();
     bool MakeControlCommand();

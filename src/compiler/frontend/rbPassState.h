@@ -42,12 +42,7 @@ struct rbDataClass::PassState {
     bool stopped = false;            // a pass ended early
     int lineCount = 0;               // lines fixed at the start of a pass
     rbSrcLineMemo lineMemo;          // first pass: records by statement text
-    // Code pass: the tokens of recent statement texts, one per slot by the
-    // text's hash. Tokens depend on the text alone, and a statement that comes
-    // again shares them.
-    struct ElementEntry {
-        QString data;
-        QStringList elements;
-    };
-    std::vector<ElementEntry> elementMemo;
+    // Code pass: the tokens of recent statement texts. Tokens depend on the
+    // text alone, and a statement that comes again shares them.
+    lineText::TextMemo<QString, QStringList> elementMemo;
 };

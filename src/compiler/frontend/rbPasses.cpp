@@ -6,10 +6,6 @@
 
 #include "compiler/codegen/CodeGen.h"
 
-namespace {
-constexpr size_t kElementMemoSlots = 256;  // a power of two
-}  // namespace
-
 void rbDataClass::Step(const QString& text) {
     if (mObjPrg) mObjPrg->CountUp(text);
 }
@@ -21,27 +17,20 @@ void rbDataClass::PassBegin(Pass pass) {
     case kLineData: LineDataBegin(); break;
     case kConstValue: ConstValueBegin(); break;
     case kFlow: FlowBegin(); break;
-    case kOutput: mPass->elementMemo.assign(kElementMemoSlots, {}); break;
+    case kOutput: mPass->elementMemo.clear(); break;
     case kLink: SetObjAddress(*this); break;
     default: break;
     }
 }
 
 void rbDataClass::SetLineElements(rbSrcLineClass& line) {
-    std::vector<PassState::ElementEntry>& memo = mPass->elementMemo;
-    if (memo.empty()) {
-        line.SetElement();
-        return;
-    }
-    PassState::ElementEntry& entry = memo[lineText::HashOf(line.mData) & (kElementMemoSlots - 1)];
-    if (!entry.data.isNull() && entry.data == line.mData) {
-        line.mElement = entry.elements;
+    if (const QStringList* tokens = mPass->elementMemo.find(line.mData)) {
+        line.mElement = *tokens;
         line.mHasElement = true;
         return;
     }
     line.SetElement();
-    entry.data = line.mData;
-    entry.elements = line.mElement;
+    mPass->elementMemo.store(line.mData, line.mElement);
 }
 
 int rbDataClass::PassCount(Pass pass) const {

@@ -462,15 +462,6 @@ QString adjustLine(const QString& text) {
     return s;
 }
 
-QString upperCased(QStringView text) {
-    QString out = text.toString();
-    char16_t* p = reinterpret_cast<char16_t*>(out.data());
-    for (qsizetype i = 0; i < out.size(); ++i) {
-        if (p[i] >= 0x80) return std::move(out).toUpper();
-        if (p[i] >= u'a' && p[i] <= u'z') p[i] = char16_t(p[i] - (u'a' - u'A'));
-    }
-    return out;
-}
 }  // namespace
 
 QString rbSrcLineClass::DataLineAdjust(const QString& text) {
@@ -483,18 +474,13 @@ QString rbSrcLineClass::DataLineAdjust(const QString& text) {
 rbSrcLineClass::rbSrcLineClass(int num, const QString& text) : rbSrcLineClass(num, QStringView(text)) {}
 
 rbSrcLineClass& rbSrcLineMemo::Emplace(std::vector<rbSrcLineClass>& table, int num, QStringView text) {
-    constexpr size_t kSlots = 256;
-    if (mEntries.empty()) mEntries.resize(kSlots);
-    Entry& entry = mEntries[lineText::HashOf(text) & (kSlots - 1)];
-    if (entry.text.size() == text.size() && !entry.text.isNull() &&
-        std::equal(text.begin(), text.end(), entry.text.begin())) {
-        rbSrcLineClass& record = table.emplace_back(entry.record);
+    if (const rbSrcLineClass* made = mRecords.find(text)) {
+        rbSrcLineClass& record = table.emplace_back(*made);
         record.mNum = num;
         return record;
     }
     rbSrcLineClass& record = table.emplace_back(num, text);
-    entry.text = text;
-    entry.record = record;
+    mRecords.store(text, record);
     return record;
 }
 
@@ -525,7 +511,7 @@ rbSrcLineClass::rbSrcLineClass(int num, QStringView text) {
             mExtraText = Trimmed(data.mid(first + 1)).toString();
             data = before;
         } else {
-            mMarker = upperCased(before);
+            mMarker = lineText::UpperCased(before);
             const qsizetype second = colons[1];
             if (second >= 0) {
                 mExtraText = Trimmed(data.mid(second + 1)).toString();

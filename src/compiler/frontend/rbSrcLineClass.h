@@ -5,6 +5,8 @@
 //
 // Letter case is ignored by every search and comparison here; only the label
 // is stored upper-cased.
+#include "compiler/frontend/LineText.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -65,15 +67,12 @@ public:
 class rbSrcLineMemo {
 public:
     // table.emplace_back(num, text), or a copy of the record made of text.
+    // The texts must outlive the memo.
     rbSrcLineClass& Emplace(std::vector<rbSrcLineClass>& table, int num, QStringView text);
-    void Clear() { mEntries.clear(); }
+    void Clear() { mRecords.clear(); }
 
 private:
-    struct Entry {
-        QStringView text;
-        rbSrcLineClass record;
-    };
-    std::vector<Entry> mEntries;
+    lineText::TextMemo<QStringView, rbSrcLineClass> mRecords;
 };
 
 // Position of the first occurrence of `what` (letter case ignored) that starts

@@ -137,24 +137,6 @@ static int nextConstGroup(const QHash<QString, QList<int>>& byName, const std::b
         if (group >= from && (best < 0 || group < best)) best = group;
     };
     for (int group : always) consider(group);
-    // The upper-cased word is made in one buffer; a word with other than
-    // ASCII characters is upper-cased by the general rule (some become ASCII).
-    QString key;
-    const auto upperKey = [&key](QStringView word) -> const QString& {
-        for (const QChar c : word) {
-            if (c.unicode() >= 0x80) {
-                key = word.toString().toUpper();
-                return key;
-            }
-        }
-        key.resize(word.size());
-        QChar* out = key.data();
-        for (const QChar c : word) {
-            const char16_t u = c.unicode();
-            *out++ = QChar(u >= u'a' && u <= u'z' ? char16_t(u - (u'a' - u'A')) : u);
-        }
-        return key;
-    };
     const QChar* chars = text.constData();
     const QChar* const end = chars + text.size();
     const auto mayStartName = [&firstChars](QChar c) { return c.unicode() >= 128 || firstChars.test(c.unicode()); };
@@ -164,7 +146,7 @@ static int nextConstGroup(const QHash<QString, QList<int>>& byName, const std::b
         const QChar* k = start;
         while (k < end && !isWordMark(*k)) ++k;
         if (k > start && mayStartName(*start)) {
-            const auto it = byName.constFind(upperKey(QStringView(start, k - start)));
+            const auto it = byName.constFind(lineText::UpperCased(QStringView(start, k - start)));
             if (it != byName.constEnd())
                 for (int group : *it) consider(group);
         }
