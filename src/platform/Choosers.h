@@ -1,7 +1,7 @@
 #pragma once
 // The program's choosers: open, save and folder dialogs, the colour chooser
 // and the lists of installed font families. Tools ask through this one
-// interface; the program installs the real dialogs (app/gui), and logic and
+// interface; the program installs the real dialogs (app/widgets), and logic and
 // tests use the default, which records every request and answers from a
 // script (an empty answer is the user's Cancel).
 #include <QList>

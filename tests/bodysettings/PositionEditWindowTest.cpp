@@ -3,7 +3,7 @@
 // a second, and that closing it applies a waiting edit.
 #include "WindowFixture.h"
 
-#include "app/gui/UpDownArrows.h"
+#include "app/widgets/UpDownArrows.h"
 #include "bodysettings/gui/PositionEditWindow.h"
 
 #include <QClipboard>

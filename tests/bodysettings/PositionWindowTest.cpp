@@ -3,8 +3,8 @@
 // texts, the grounding controls and the motor, slider and copy controls.
 #include "WindowFixture.h"
 
-#include "app/gui/ShapeControl.h"
-#include "app/gui/UpDownArrows.h"
+#include "app/widgets/ShapeControl.h"
+#include "app/widgets/UpDownArrows.h"
 
 #include <QClipboard>
 #include <QLabel>

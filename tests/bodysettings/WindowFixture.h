@@ -8,7 +8,7 @@
 #include "codewindow/document/gui/CodeWindowServices.h"
 #include "codewindow/editing/gui/SourceEditor.h"
 #include "codewindow/robotview/gui/RobotViewPane.h"
-#include "app/gui/MyPicBtnClass.h"
+#include "app/widgets/MyPicBtnClass.h"
 #include "platform/UiSink.h"
 
 #include <QApplication>

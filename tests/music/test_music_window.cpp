@@ -14,7 +14,7 @@
 
 #include "app/core/CodeWindowAccess.h"
 #include "app/core/WindowRegistry.h"
-#include "app/gui/UpDownArrows.h"
+#include "app/widgets/UpDownArrows.h"
 #include "music/gui/InstrumentList.h"
 #include "music/gui/MusicWindow.h"
 #include "music/MusicEditing.h"

@@ -4,8 +4,8 @@
 #include "snapshots/gui/PoseShotNameWindow.h"
 
 #include "app/core/SnapPoseModule.h"
-#include "app/gui/ShapeControl.h"
-#include "app/gui/UpDownArrows.h"
+#include "app/widgets/ShapeControl.h"
+#include "app/widgets/UpDownArrows.h"
 #include "platform/Choosers.h"
 #include "platform/Clock.h"
 #include "platform/SpecialFolders.h"

@@ -1,6 +1,6 @@
 #include "bodysettings/gui/PositionEditWindow.h"
 
-#include "app/gui/UpDownArrows.h"
+#include "app/widgets/UpDownArrows.h"
 #include "bodysettings/BodyValues.h"
 #include "bodysettings/ValueEdit.h"
 #include "bodysettings/gui/PositionWindow.h"

@@ -1,8 +1,8 @@
 #include "bodysettings/gui/PositionWindow.h"
 
-#include "app/gui/MyPicBtnClass.h"
-#include "app/gui/ShapeControl.h"
-#include "app/gui/UpDownArrows.h"
+#include "app/widgets/MyPicBtnClass.h"
+#include "app/widgets/ShapeControl.h"
+#include "app/widgets/UpDownArrows.h"
 #include "bodysettings/gui/PositionEditWindow.h"
 #include "codewindow/editing/gui/SourceEditor.h"
 #include "codewindow/robotview/GroundingDirective.h"

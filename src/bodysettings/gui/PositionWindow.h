@@ -11,7 +11,7 @@
 #include <QWidget>
 #include <array>
 
-#include "app/gui/MenuBar.h"
+#include "app/widgets/MenuBar.h"
 #include "bodysettings/BodyValues.h"
 #include "codewindow/robotview/gui/RobotViewPane.h"
 

@@ -2,9 +2,9 @@
 // order; every control gets its initial state before any handler is
 // connected, so building the form runs none.
 #include "platform/Localization.h"
-#include "app/gui/MyPicBtnClass.h"
-#include "app/gui/ShapeControl.h"
-#include "app/gui/UpDownArrows.h"
+#include "app/widgets/MyPicBtnClass.h"
+#include "app/widgets/ShapeControl.h"
+#include "app/widgets/UpDownArrows.h"
 #include "bodysettings/gui/PositionWindow.h"
 #include "codewindow/robotview/GroundingDirective.h"
 

@@ -12,7 +12,7 @@
 
 #include "app/core/PreferClass.h"
 #include "app/core/dazaRorirUtil.h"
-#include "app/gui/EditMenuFields.h"
+#include "app/widgets/EditMenuFields.h"
 #include "btmodule/RbtDecode.h"
 #include "platform/UiSink.h"
 

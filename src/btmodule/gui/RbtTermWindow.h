@@ -6,7 +6,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
-#include "app/gui/MenuBar.h"
+#include "app/widgets/MenuBar.h"
 #include "btmodule/RbtModule.h"
 #include "btmodule/RbtPacket.h"
 #include "btmodule/RbtPacketListModel.h"

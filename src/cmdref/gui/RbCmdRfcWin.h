@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "app/gui/MenuBar.h"
+#include "app/widgets/MenuBar.h"
 #include "cmdref/CommandTable.h"
 
 class QCheckBox;

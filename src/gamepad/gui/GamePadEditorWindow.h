@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "app/gui/MenuBar.h"
+#include "app/widgets/MenuBar.h"
 #include "gamepad/PadEditorState.h"
 #include "gamepad/PadRuleList.h"
 

@@ -5,7 +5,7 @@
 // line. The work is done by linktools::TestSession on the palette's engine.
 #include <QMainWindow>
 
-#include "app/gui/MenuBar.h"
+#include "app/widgets/MenuBar.h"
 
 class KV7MenuBar;
 class QCheckBox;

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "app/core/ControllerPalette.h"
-#include "app/gui/MenuBar.h"
+#include "app/widgets/MenuBar.h"
 #include "link/LinkSettings.h"
 #include "link/SerialLink.h"
 #include "link/gui/PaletteDocuments.h"

@@ -1,6 +1,6 @@
 #include "monitor/gui/ADINControlWindow.h"
 
-#include "app/gui/UpDownArrows.h"
+#include "app/widgets/UpDownArrows.h"
 #include "link/TransmitEngine.h"
 #include "link/gui/FormLayout.h"
 #include "monitor/MonitorExport.h"

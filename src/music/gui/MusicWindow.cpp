@@ -15,8 +15,8 @@
 #include <QToolButton>
 
 #include "app/core/CodeWindowAccess.h"
-#include "app/gui/ShapeControl.h"
-#include "app/gui/UpDownArrows.h"
+#include "app/widgets/ShapeControl.h"
+#include "app/widgets/UpDownArrows.h"
 #include "link/gui/FormLayout.h"
 #include "music/FluidSynthPlayer.h"
 #include "music/MusicEditing.h"

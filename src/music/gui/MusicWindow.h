@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "app/gui/MenuBar.h"
+#include "app/widgets/MenuBar.h"
 #include "music/MusicBox.h"
 
 class InstrumentList;

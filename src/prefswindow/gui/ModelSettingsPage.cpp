@@ -7,8 +7,8 @@
 #include <QListView>
 
 #include "app/core/dazaRorirUtil.h"
-#include "app/gui/ShapeControl.h"
-#include "app/gui/UpDownArrows.h"
+#include "app/widgets/ShapeControl.h"
+#include "app/widgets/UpDownArrows.h"
 #include "platform/Localization.h"
 #include "prefswindow/CommonSession.h"
 #include "prefswindow/gui/CommonPageControls.h"

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QSlider>
 
-#include "app/gui/UpDownArrows.h"
+#include "app/widgets/UpDownArrows.h"
 #include "platform/Localization.h"
 #include "prefswindow/CommonSession.h"
 #include "prefswindow/gui/CommonPageControls.h"

@@ -5,7 +5,7 @@
 #include <QToolButton>
 
 #include "app/core/PreferClass.h"
-#include "app/gui/ShapeControl.h"
+#include "app/widgets/ShapeControl.h"
 #include "link/gui/FormLayout.h"
 #include "remote/gui/ETXERXSettingWindow.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/core/ControllerPalette.h"
 #include "app/core/SimVarFeed.h"
-#include "app/gui/ShapeControl.h"
+#include "app/widgets/ShapeControl.h"
 #include "platform/SpecialFolders.h"
 #include "remote/KV7ControllerRCPreferClass.h"
 #include "remote/gui/RCHelpTagWindow.h"

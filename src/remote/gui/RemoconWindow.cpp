@@ -2,7 +2,7 @@
 
 #include "app/core/ControllerPalette.h"
 #include "app/core/SimVarFeed.h"
-#include "app/gui/MyPicBtnClass.h"
+#include "app/widgets/MyPicBtnClass.h"
 #include "platform/SpecialFolders.h"
 
 #include <QFontMetrics>

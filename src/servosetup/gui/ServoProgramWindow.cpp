@@ -1,7 +1,7 @@
 #include "servosetup/gui/ServoProgramWindow.h"
 
 #include "app/core/MenuTable.h"
-#include "app/gui/MyPicBtnClass.h"
+#include "app/widgets/MyPicBtnClass.h"
 #include "link/TransmitEngine.h"
 #include "platform/Localization.h"
 #include "platform/SpecialFolders.h"

@@ -2,7 +2,7 @@
 
 #include "app/core/MenuTable.h"
 #include "app/core/MotorNames.h"
-#include "app/gui/MyPicBtnClass.h"
+#include "app/widgets/MyPicBtnClass.h"
 #include "link/TransmitEngine.h"
 #include "model3d/robo3D.h"
 #include "platform/Choosers.h"

@@ -18,8 +18,8 @@
 #include <QVideoWidget>
 #include <cmath>
 
-#include "app/gui/MyPicBtnClass.h"
-#include "app/gui/UpDownArrows.h"
+#include "app/widgets/MyPicBtnClass.h"
+#include "app/widgets/UpDownArrows.h"
 #include "platform/Choosers.h"
 #include "platform/Localization.h"
 #include "platform/UiSink.h"

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QSlider>
 
-#include "app/gui/UpDownArrows.h"
+#include "app/widgets/UpDownArrows.h"
 #include "gamepad/rbPadModule.h"
 #include "platform/Localization.h"
 #include "simpanels/gui/FormControls.h"

@@ -1,8 +1,8 @@
 #include "snapshots/gui/PoseShotNameWindow.h"
 
 #include "app/core/SnapPoseModule.h"
-#include "app/gui/ShapeControl.h"
-#include "app/gui/UpDownArrows.h"
+#include "app/widgets/ShapeControl.h"
+#include "app/widgets/UpDownArrows.h"
 #include "model3d/MoveText.h"
 #include "platform/Choosers.h"
 #include "platform/Localization.h"

@@ -4,7 +4,7 @@
 // pose text into the source editor of the code window activated last while
 // the list is open; a dragged row carries that text. At most one exists
 // (SnapPoseModule::gSnaplistWindow); "Show Snaplist" opens it.
-#include "app/gui/MenuBar.h"
+#include "app/widgets/MenuBar.h"
 
 #include <QListWidget>
 #include <QPointer>

@@ -3,7 +3,7 @@
 // hexadecimal, each plain and as its complement) and a row for a text; the
 // button of a row converts from its field into the others (ByteConverter).
 // One window at most, opened by the terminal's "2/10/16" button.
-#include "app/gui/MenuBar.h"
+#include "app/widgets/MenuBar.h"
 
 #include <QWidget>
 #include <array>

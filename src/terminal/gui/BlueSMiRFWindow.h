@@ -3,7 +3,7 @@
 // parameter control beside it, and a free send line. A press composes the
 // command's line (ModemCommands) and sends it through the terminal that
 // opened the panel, which echoes it. One panel at most; closing destroys it.
-#include "app/gui/MenuBar.h"
+#include "app/widgets/MenuBar.h"
 #include "terminal/ModemLink.h"
 
 #include <QWidget>

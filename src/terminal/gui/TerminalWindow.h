@@ -2,7 +2,7 @@
 // The serial terminal window: a port row, the line settings, the tool row,
 // the hexadecimal send row, and the receive field with the hex view over it.
 // A thin form over TerminalCore; any number may be open at once.
-#include "app/gui/MenuBar.h"
+#include "app/widgets/MenuBar.h"
 #include "terminal/TerminalCore.h"
 
 #include <QMainWindow>

@@ -1,6 +1,6 @@
 #include "terminal/gui/ToolWindowParts.h"
 
-#include "app/gui/MenuBar.h"
+#include "app/widgets/MenuBar.h"
 
 namespace terminal {
 

@@ -5,7 +5,7 @@
 #include <QSize>
 #include <QString>
 
-#include "app/gui/EditMenuFields.h"
+#include "app/widgets/EditMenuFields.h"
 
 class KV7MenuBar;
 class MenuTarget;

@@ -11,9 +11,9 @@
 #include <QTimer>
 
 #include "app/core/WindowRegistry.h"
-#include "app/gui/App.h"
-#include "app/gui/DiplomaticWindow.h"
-#include "app/gui/ProgramParts.h"
+#include "app/program/App.h"
+#include "app/program/DiplomaticWindow.h"
+#include "app/program/ProgramParts.h"
 #include "codewindow/document/gui/CodeWindow.h"
 #include "platform/SpecialFolders.h"
 #include "platform/UiSink.h"

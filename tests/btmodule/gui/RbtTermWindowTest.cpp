@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/PreferClass.h"
-#include "app/gui/MenuBar.h"
+#include "app/widgets/MenuBar.h"
 #include "platform/UiSink.h"
 #include "support/controller/LinkTestUtil.h"
 #include "terminal/TerminalTestSupport.h"

@@ -34,7 +34,7 @@
 #include "codewindow/editing/Find.h"
 #include "codewindow/editing/EditorMenu.h"
 
-#include "app/gui/MyPicBtnClass.h"
+#include "app/widgets/MyPicBtnClass.h"
 #include "app/core/DocumentTypes.h"
 #include "codewindow/document/gui/CodeWindow.h"
 #include "codewindow/document/gui/CodeWindowHost.h"

@@ -1,4 +1,4 @@
-#include "app/gui/MenuBar.h"
+#include "app/widgets/MenuBar.h"
 #include "codewindow/editing/gui/FindWindow.h"
 #include "codewindow/editing/gui/GoToLineDialog.h"
 #include "codewindow/editing/gui/SearchBox.h"

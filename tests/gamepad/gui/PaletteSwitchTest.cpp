@@ -6,7 +6,7 @@
 
 #include "PadTestSupport.h"
 #include "app/core/PreferClass.h"
-#include "app/gui/PaletteWiring.h"
+#include "app/program/PaletteWiring.h"
 #include "gamepad/gui/GamePadControlWindow.h"
 #include "gamepad/gui/GamePadSimWindow.h"
 #include "gamepad/rbPadMgrClass.h"

@@ -19,7 +19,7 @@
 #include "PaletteTestUtil.h"
 
 #include "app/core/PreferClass.h"
-#include "app/gui/MyPicBtnClass.h"
+#include "app/widgets/MyPicBtnClass.h"
 #include "link/TransmitEngine.h"
 #include "support/controller/LinkTestUtil.h"
 #include "link/gui/TestWindow.h"

@@ -20,8 +20,8 @@
 
 #include "app/core/ControllerPalette.h"
 #include "app/core/PreferClass.h"
-#include "app/gui/MyPicBtnClass.h"
-#include "app/gui/PaletteWiring.h"
+#include "app/widgets/MyPicBtnClass.h"
+#include "app/program/PaletteWiring.h"
 #include "codewindow/document/gui/CodeWindow.h"
 #include "codewindow/document/gui/CodeWindowRegistry.h"
 #include "compiler/frontend/rbDataClass.h"

@@ -2,7 +2,7 @@
 // run into the list, the export and the one-instance rule.
 #include "monitor/gui/ADINControlWindow.h"
 
-#include "app/gui/UpDownArrows.h"
+#include "app/widgets/UpDownArrows.h"
 #include "monitor/MonitorExport.h"
 #include "platform/Choosers.h"
 #include "support/controller/LinkTestUtil.h"

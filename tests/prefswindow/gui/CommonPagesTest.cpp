@@ -14,9 +14,9 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "app/gui/App.h"
-#include "app/gui/ShapeControl.h"
-#include "app/gui/UpDownArrows.h"
+#include "app/program/App.h"
+#include "app/widgets/ShapeControl.h"
+#include "app/widgets/UpDownArrows.h"
 #include "platform/UiSink.h"
 #include "prefswindow/CommonFixture.h"
 #include "prefswindow/CommonSession.h"

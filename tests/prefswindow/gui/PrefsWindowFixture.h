@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "app/gui/App.h"
-#include "app/gui/ProgramParts.h"
+#include "app/program/App.h"
+#include "app/program/ProgramParts.h"
 #include "prefswindow/PrefsTestHome.h"
 #include "prefswindow/gui/PreferencesWindow.h"
 

@@ -3,9 +3,9 @@
 // emulated controller through the palette, and the palette's opener.
 #include "RemoteWindowFixture.h"
 
-#include "app/gui/App.h"
-#include "app/gui/MyPicBtnClass.h"
-#include "app/gui/ProgramParts.h"
+#include "app/program/App.h"
+#include "app/widgets/MyPicBtnClass.h"
+#include "app/program/ProgramParts.h"
 #include "remote/gui/PropoWindow.h"
 #include "remote/gui/RCHelpTagWindow.h"
 #include "remote/gui/RemoconWindow.h"

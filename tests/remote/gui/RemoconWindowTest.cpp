@@ -3,7 +3,7 @@
 // and in simulation the program variable and the ten infrared slots.
 #include "RemoteWindowFixture.h"
 
-#include "app/gui/MyPicBtnClass.h"
+#include "app/widgets/MyPicBtnClass.h"
 #include "remote/gui/RemoconWindow.h"
 
 #include <QFontMetrics>

@@ -14,7 +14,7 @@
 
 #include "app/core/EtxErxAccess.h"
 #include "app/core/PreferClass.h"
-#include "app/gui/ShapeControl.h"
+#include "app/widgets/ShapeControl.h"
 #include "gamepad/rbPadModule.h"
 #include "link/tools/RemoteRelay.h"
 #include "platform/UiSink.h"

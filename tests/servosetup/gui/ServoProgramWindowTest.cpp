@@ -3,9 +3,9 @@
 // and the palette button that opens it.
 #include "app/core/Model3DPrefsHook.h"
 #include "app/core/PreferClass.h"
-#include "app/gui/App.h"
-#include "app/gui/MyPicBtnClass.h"
-#include "app/gui/ProgramParts.h"
+#include "app/program/App.h"
+#include "app/widgets/MyPicBtnClass.h"
+#include "app/program/ProgramParts.h"
 #include "link/TransmitEngine.h"
 #include "link/gui/TransmitWindow.h"
 #include "model3d/robo3D.h"

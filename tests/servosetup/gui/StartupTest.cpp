@@ -1,6 +1,6 @@
 // The program's parts make the zero-point settings in start-up step 0.
-#include "app/gui/App.h"
-#include "app/gui/ProgramParts.h"
+#include "app/program/App.h"
+#include "app/program/ProgramParts.h"
 #include "platform/SpecialFolders.h"
 #include "servosetup/KV7ZeroPreferClass.h"
 

@@ -3,9 +3,9 @@
 // palette's opener.
 #include "app/core/MotorNames.h"
 #include "app/core/PreferClass.h"
-#include "app/gui/App.h"
-#include "app/gui/MyPicBtnClass.h"
-#include "app/gui/ProgramParts.h"
+#include "app/program/App.h"
+#include "app/widgets/MyPicBtnClass.h"
+#include "app/program/ProgramParts.h"
 #include "codewindow/document/gui/CodeWindow.h"
 #include "codewindow/editing/EditBuffer.h"
 #include "link/TransmitEngine.h"

@@ -11,7 +11,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-#include "app/gui/UpDownArrows.h"
+#include "app/widgets/UpDownArrows.h"
 #include "gamepad/rbPadModule.h"
 #include "simpanels/gui/SrcPlayerDefaultWindow.h"
 

@@ -14,8 +14,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-#include "app/gui/MyPicBtnClass.h"
-#include "app/gui/UpDownArrows.h"
+#include "app/widgets/MyPicBtnClass.h"
+#include "app/widgets/UpDownArrows.h"
 #include "platform/Choosers.h"
 #include "platform/UiSink.h"
 #include "../BackgroundOpener.h"

@@ -23,7 +23,7 @@
 #include "app/core/PreferClass.h"
 #include "app/core/TextUtilModule.h"
 #include "app/core/WindowRegistry.h"
-#include "app/gui/MyPicBtnClass.h"
+#include "app/widgets/MyPicBtnClass.h"
 #include "codewindow/editing/EditorMenu.h"
 #include "codewindow/editing/EditorSettings.h"
 #include "codewindow/editing/gui/FindWindow.h"

@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/gui/MenuBar.h"
+#include "app/widgets/MenuBar.h"
 #include "codewindow/document/BuildResult.h"
 
 class MyPicBtnClass;

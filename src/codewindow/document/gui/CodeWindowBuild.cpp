@@ -1,5 +1,5 @@
 // Check, build and send; the result list; the object-code view; printing.
-#include "app/gui/MyPicBtnClass.h"
+#include "app/widgets/MyPicBtnClass.h"
 #include "codewindow/editing/gui/LabelListView.h"
 #include "codewindow/editing/gui/SearchBox.h"
 #include "codewindow/editing/gui/SourceEditor.h"

@@ -11,7 +11,7 @@
 #include <QTimer>
 
 #include "app/core/PreferClass.h"
-#include "app/gui/MyPicBtnClass.h"
+#include "app/widgets/MyPicBtnClass.h"
 #include "codewindow/document/CodeWindowTexts.h"
 #include "codewindow/document/gui/CodeWindow.h"
 #include "codewindow/editing/EditorMenu.h"

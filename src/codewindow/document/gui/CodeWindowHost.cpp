@@ -6,7 +6,7 @@
 #include "app/core/ControllerPalette.h"
 #include "app/core/MenuTable.h"
 #include "app/core/RecentFiles.h"
-#include "app/gui/App.h"
+#include "app/program/App.h"
 #include "codewindow/document/gui/CodeWindow.h"
 #include "codewindow/document/gui/CodeWindowRegistry.h"
 #include "codewindow/document/gui/CodeWindowServices.h"

@@ -3,7 +3,7 @@
 // of its own: the find state is program-wide, and the window always works on
 // the editor activated last. Escape cancels a running Replace All. While
 // it is in front its menu bar answers Close, Find and Find Next.
-#include "app/gui/MenuBar.h"
+#include "app/widgets/MenuBar.h"
 #include "codewindow/editing/Find.h"
 
 #include <QTimer>

@@ -1,6 +1,6 @@
 #pragma once
 // The windows the robot pane opens that other tools own. Each tool fills its
-// hook at start-up (src/app/gui wires them); an empty hook answers with a
+// hook at start-up (src/app/program wires them); an empty hook answers with a
 // beep, so the pane never includes another window's header.
 #include <QImage>
 #include <QString>

@@ -13,7 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/gui/MyPicBtnClass.h"
+#include "app/widgets/MyPicBtnClass.h"
 #include "codewindow/document/CodeWindowTexts.h"
 #include "codewindow/editing/PictureText.h"
 #include "codewindow/editing/gui/SourceEditor.h"

@@ -1,4 +1,4 @@
-#include "app/gui/MenuBar.h"
+#include "app/widgets/MenuBar.h"
 
 #include <QApplication>
 #include <QFileInfo>

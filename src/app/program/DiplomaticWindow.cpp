@@ -1,4 +1,4 @@
-#include "app/gui/DiplomaticWindow.h"
+#include "app/program/DiplomaticWindow.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
-#include "app/gui/ProgramParts.h"
+#include "app/program/ProgramParts.h"
 
 #include "app/core/SimVarFeed.h"
-#include "app/gui/App.h"
-#include "app/gui/PaletteWiring.h"
+#include "app/program/App.h"
+#include "app/program/PaletteWiring.h"
 #include "music/gui/MusicWindow.h"
 #include "bodysettings/gui/PositionWindow.h"
 #include "music/player/MusicBoxNotes.h"

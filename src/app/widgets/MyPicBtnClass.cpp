@@ -1,4 +1,4 @@
-#include "app/gui/MyPicBtnClass.h"
+#include "app/widgets/MyPicBtnClass.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,11 +1,11 @@
-#include "app/gui/WelcomeWindow.h"
+#include "app/program/WelcomeWindow.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPainter>
 
-#include "app/gui/MyPicBtnClass.h"
+#include "app/widgets/MyPicBtnClass.h"
 #include "platform/Localization.h"
 #include "platform/SpecialFolders.h"
 

@@ -3,11 +3,11 @@
 
 #include "app/core/ControllerPalette.h"
 #include "app/core/InstanceChannel.h"
-#include "app/gui/App.h"
-#include "app/gui/LogWindow.h"
-#include "app/gui/QtChoosers.h"
-#include "app/gui/QtUiSink.h"
-#include "app/gui/ProgramParts.h"
+#include "app/program/App.h"
+#include "app/widgets/LogWindow.h"
+#include "app/widgets/QtChoosers.h"
+#include "app/widgets/QtUiSink.h"
+#include "app/program/ProgramParts.h"
 
 int main(int argc, char** argv) {
     // Movies play through FFmpeg unless the user chose a backend: Debian's

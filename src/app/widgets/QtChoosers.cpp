@@ -1,4 +1,4 @@
-#include "app/gui/QtChoosers.h"
+#include "app/widgets/QtChoosers.h"
 
 #include <QColorDialog>
 #include <QFileDialog>

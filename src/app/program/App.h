@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "app/core/OpenLogic.h"
-#include "app/gui/MenuBar.h"
+#include "app/widgets/MenuBar.h"
 
 namespace dazaRorirUtil {
 // The 16 x 16 error and caution markers of the code window's result list.

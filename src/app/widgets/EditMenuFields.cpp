@@ -1,4 +1,4 @@
-#include "app/gui/EditMenuFields.h"
+#include "app/widgets/EditMenuFields.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -6,7 +6,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 
-#include "app/gui/MenuBar.h"
+#include "app/widgets/MenuBar.h"
 
 namespace {
 

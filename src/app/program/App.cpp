@@ -1,4 +1,4 @@
-#include "app/gui/App.h"
+#include "app/program/App.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -16,9 +16,9 @@
 #include "app/core/TextUtilModule.h"
 #include "app/core/dazaRorirUtil.h"
 #include "app/core/Model3DPrefsHook.h"
-#include "app/gui/DiplomaticWindow.h"
-#include "app/gui/MyPicBtnClass.h"
-#include "app/gui/WelcomeWindow.h"
+#include "app/program/DiplomaticWindow.h"
+#include "app/widgets/MyPicBtnClass.h"
+#include "app/program/WelcomeWindow.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/SpecialFolders.h"

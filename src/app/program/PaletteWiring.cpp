@@ -1,4 +1,4 @@
-#include "app/gui/PaletteWiring.h"
+#include "app/program/PaletteWiring.h"
 
 #include "btmodule/RbtModule.h"
 #include "btmodule/gui/RbtTermWindow.h"
@@ -8,7 +8,7 @@
 #include "codewindow/editing/ServoLink.h"
 #include "codewindow/editing/gui/EngineServoLink.h"
 #include "link/TransmitEngine.h"
-#include "app/gui/App.h"
+#include "app/program/App.h"
 #include "gamepad/PadRelaySetting.h"
 #include "gamepad/gui/GamePadControlWindow.h"
 #include "gamepad/rbPadModule.h"

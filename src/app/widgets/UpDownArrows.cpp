@@ -1,4 +1,4 @@
-#include "app/gui/UpDownArrows.h"
+#include "app/widgets/UpDownArrows.h"
 
 #include <QEvent>
 #include <QToolButton>

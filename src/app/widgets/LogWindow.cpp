@@ -1,4 +1,4 @@
-#include "app/gui/LogWindow.h"
+#include "app/widgets/LogWindow.h"
 
 #include <QScrollBar>
 #include <QVBoxLayout>

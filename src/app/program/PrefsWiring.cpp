@@ -1,6 +1,6 @@
-#include "app/gui/ProgramParts.h"
+#include "app/program/ProgramParts.h"
 
-#include "app/gui/App.h"
+#include "app/program/App.h"
 #include "codewindow/document/gui/CodeWindow.h"
 #include "codewindow/document/gui/CodeWindowRegistry.h"
 #include "codewindow/robotview/gui/RobotViewPane.h"

@@ -7,9 +7,9 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "app/gui/QtChoosers.h"
-#include "app/gui/ShapeControl.h"
-#include "app/gui/UpDownArrows.h"
+#include "app/widgets/QtChoosers.h"
+#include "app/widgets/ShapeControl.h"
+#include "app/widgets/UpDownArrows.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/gui/ShapeControl.h"
+#include "app/widgets/ShapeControl.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "app/gui/QtUiSink.h"
+#include "app/widgets/QtUiSink.h"
 
 #include <QApplication>
 #include <QCloseEvent>
