@@ -14,10 +14,6 @@
 #include "app/widgets/MenuBar.h"
 
 namespace dazaRorirUtil {
-// The 16 x 16 error and caution markers of the code window's result list.
-extern QImage gScopeStop;
-extern QImage gScopeCaution;
-void InitPicture();
 // Start-up step 0: motor names, status pictures, then the settings of the
 // other tools registered with App::addStartupInit.
 void Initialize();

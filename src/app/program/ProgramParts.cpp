@@ -27,6 +27,7 @@
 #include "remote/gui/EtxErxInstall.h"
 #include "remote/gui/PropoWindow.h"
 #include "remote/gui/RemoconWindow.h"
+#include "platform/UiSink.h"
 #include "simpanels/SpeechQOR.h"
 #include "simpanels/gui/KVSpeechRecogWindow.h"
 #include "simpanels/gui/SimBckWindow.h"
@@ -125,7 +126,7 @@ void InstallProgramParts(App& app) {
     CodeWindowServices::instance().tools.musicEditor = [showMusic](CodeWindow&) { showMusic(); };
     robo3D::InstallPrefsHook();
     simpanels::InstallSimPanels();
-    InstallCodeWindows(app);
+    app.setDocumentHost(&InstallCodeWindows());
     auto& tools = CodeWindowServices::instance().tools;
     tools.playSettings = [](CodeWindow&) { simpanels::SrcPlayerDefaultWindow::ShowPanel(); };
     tools.speak = [](CodeWindow&, const QString& text) { simpanels::SpeechModule::Speech(text); };
@@ -150,6 +151,10 @@ void InstallProgramParts(App& app) {
     bodysettings::InstallBodySettings();
     // The controller palette is the main window; the test window is its tool.
     app.setPaletteFactory([] { return MakePalette(); });
+    PaletteTools::instance().openDocument = [] {
+        if (App* a = App::instance()) a->opener().FileOpen();
+        else platform::Beep();
+    };
     InstallTerminal(app);
     InstallPreferences(app);
     InstallGamePadTools();

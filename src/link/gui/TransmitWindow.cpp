@@ -13,7 +13,6 @@
 #include "app/core/MotorNames.h"
 #include "app/core/PreferClass.h"
 #include "app/core/dazaRorirUtil.h"
-#include "app/program/App.h"
 #include "app/widgets/MyPicBtnClass.h"
 #include "link/LinkBytes.h"
 #include "link/SerialLink.h"
@@ -286,7 +285,6 @@ void TransmitWindow::NewBtn_Action() {
 
 void TransmitWindow::OpenBtn_Action() {
     if (const auto& open = PaletteTools::instance().openDocument) open();
-    else if (App* app = App::instance()) app->opener().FileOpen();
     else platform::Beep();
 }
 

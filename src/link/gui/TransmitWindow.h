@@ -33,7 +33,7 @@ struct PaletteTools {
     // Game-pad window and ETX/ERX responder (sendFrame and writeSettings are
     // the palette's own).
     linktools::GamePadHooks gamePad;
-    // The open dialog for documents; default: the application's.
+    // The open dialog for documents (the program installs the application's).
     std::function<void()> openDocument;
     // New and read-back documents, and the close guard's question.
     PaletteDocuments* documents = nullptr;

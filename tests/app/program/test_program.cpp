@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFile>
 #include <QMenu>
 #include <QPointer>
@@ -27,7 +29,9 @@
 #include "app/widgets/MyPicBtnClass.h"
 #include "app/program/ProgramParts.h"
 #include "cmdref/gui/RbCmdRfcWin.h"
+#include "link/gui/TransmitWindow.h"
 #include "codewindow/document/gui/CodeWindow.h"
+#include "compiler/frontend/rbDataClass.h"
 #include "platform/Log.h"
 #include "platform/SpecialFolders.h"
 #include "platform/UiSink.h"
@@ -220,3 +224,26 @@ TEST_F(ProgramTest, TheTerminalsBlueSMiRFAndConverterButtonsOpenTheirWindows) {
 }
 
 }  // namespace
+
+TEST_F(ProgramTest, ThePalettesOpenButtonAsksForADocumentAndOpensItInACodeWindow) {
+    const QString path = doc(QStringLiteral("picked.bas"));
+    ASSERT_EQ(mApp.Event_Open(), -1);
+    auto* pal = dynamic_cast<TransmitWindow*>(gTw);
+    ASSERT_NE(pal, nullptr);
+    platform::recordingUiSink().reset();
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        asked = true;
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    QTest::mouseClick(pal->OpenBtn, Qt::LeftButton, {}, pal->OpenBtn->rect().center());
+    EXPECT_TRUE(asked) << "the open dialog came up";
+    EXPECT_EQ(platform::recordingUiSink().beeps, 0);
+    ASSERT_EQ(gCodeWinRef.open().size(), 1);
+    auto* code = qobject_cast<CodeWindow*>(gCodeWinRef.open().first());
+    ASSERT_NE(code, nullptr);
+    EXPECT_EQ(QFileInfo(code->Data().mFile).canonicalFilePath(), QFileInfo(path).canonicalFilePath());
+}

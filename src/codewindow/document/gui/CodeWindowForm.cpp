@@ -9,8 +9,8 @@
 #include <QSplitter>
 #include <QToolButton>
 
-#include "app/program/App.h"
 #include "app/widgets/MyPicBtnClass.h"
+#include "app/widgets/StatusPictures.h"
 #include "codewindow/editing/gui/LabelListView.h"
 #include "codewindow/editing/gui/SearchBox.h"
 #include "codewindow/editing/gui/SourceEditor.h"

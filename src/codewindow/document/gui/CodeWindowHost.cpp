@@ -6,7 +6,6 @@
 #include "app/core/ControllerPalette.h"
 #include "app/core/MenuTable.h"
 #include "app/core/RecentFiles.h"
-#include "app/program/App.h"
 #include "codewindow/document/gui/CodeWindow.h"
 #include "codewindow/document/gui/CodeWindowRegistry.h"
 #include "codewindow/document/gui/CodeWindowServices.h"
@@ -59,9 +58,8 @@ void CodeWindowHost::NewImported(const QString& title, const QString& text, int 
     w->DataEF->doSetText(text);
 }
 
-void InstallCodeWindows(App& app) {
+dazaRorirUtil::IDocumentHost& InstallCodeWindows() {
     static CodeWindowHost host;
-    app.setDocumentHost(&host);
     auto& svc = CodeWindowServices::instance();
     svc.defaultRoboType = [] { return robo3D::ValidRoboType(robo3D::gDefaultRoboType) ? robo3D::gDefaultRoboType : 0; };
     svc.progressFactory = ObjPrgWin::factory();
@@ -78,7 +76,7 @@ void InstallCodeWindows(App& app) {
         if (dazaRorirUtil::gTw) dazaRorirUtil::gTw->RbCmdSend(QStringLiteral("TRANSMITION"), block);
     };
     svc.pushOpenRecent = [](const QString& path) { dazaRorirUtil::PushOpenRecent(path); };
-    svc.openObjectFile = [](const QString& path) { App::instance()->OpenRoboObject(path, robo3D::gDefaultRoboType); };
+    svc.openObjectFile = [](const QString& path) { host.OpenRoboObject(path, robo3D::gDefaultRoboType); };
     svc.servoLimits = [](int type, int* min, int* max) {
         const int t = type < 0 || type > 3 ? 0 : type;
         for (int i = 0; i < 24; ++i) {
@@ -86,4 +84,5 @@ void InstallCodeWindows(App& app) {
             max[i] = robo3D::gDefaultLimitMax[t][i];
         }
     };
+    return host;
 }

@@ -4,8 +4,6 @@
 // decompiler, recent files, servo limits) the windows use.
 #include "app/core/OpenLogic.h"
 
-class App;
-
 class CodeWindowHost : public dazaRorirUtil::IDocumentHost {
 public:
     QString askOpenFile(const QStringList& filters) override;
@@ -16,5 +14,6 @@ public:
     void NewImported(const QString& title, const QString& text, int roboType) override;
 };
 
-// Installs the host in the application and fills CodeWindowServices.
-void InstallCodeWindows(App& app);
+// Fills CodeWindowServices and gives the host, which the program installs as
+// the application's document host.
+dazaRorirUtil::IDocumentHost& InstallCodeWindows();
