@@ -1,6 +1,7 @@
 #include "terminal/TerminalCore.h"
 
 #include "link/TransmitEngine.h"
+#include "link/tools/PortChoice.h"
 #include "platform/UiSink.h"
 
 #include <QRegularExpression>
@@ -71,18 +72,21 @@ TerminalCore::~TerminalCore() {
 // ---------------------------------------------------------------------------
 // The connection
 
+static QString controllerPortName(TransmitEngine* e) {
+    if (!e || !e->Settings().mPortInfo) return {};
+    return e->Settings().mPortInfo->mName;
+}
+
 void TerminalCore::MakeSerialPortPopupMenu() {
     if (mConnected) return;  // the list stays as the connection was made
     mPorts.clear();
     for (const SerialPortInfo& p : mLister->ports()) mPorts << p.mName;
+    // Only through this row can a terminal share the controller's connection.
+    const QString controller = controllerPortName(ControllerEngine() ? ControllerEngine()() : nullptr);
+    if (!controller.isEmpty() && !mPorts.contains(controller)) mPorts << controller;
     mPortRow = -1;
     emit portsChanged();
     if (!mPorts.isEmpty()) PortPM_Change(0);
-}
-
-static QString controllerPortName(TransmitEngine* e) {
-    if (!e || !e->Settings().mPortInfo) return {};
-    return e->Settings().mPortInfo->mName;
 }
 
 void TerminalCore::PortPM_Change(int row) {
@@ -138,12 +142,9 @@ bool TerminalCore::connectBorrowed() {
 
 bool TerminalCore::openOwnPort(const QString& name) {
     if (mConnected) return true;
-    QString path;
-    for (const SerialPortInfo& p : mLister->ports())
-        if (p.mName == name) {
-            path = p.mInputDriver.isEmpty() ? p.mName : p.mInputDriver;
-            break;
-        }
+    // A listed name, or a device path typed as in the palette's port dialog.
+    const std::optional<SerialPortInfo> port = linktools::ResolvePortEntry(mLister->ports(), name);
+    const QString path = !port ? QString() : port->mInputDriver.isEmpty() ? port->mName : port->mInputDriver;
     if (path.isEmpty()) {
         platform::Beep();
         return false;
@@ -217,7 +218,39 @@ void TerminalCore::Clear() {
     emit dataChanged();
 }
 
-QByteArray TerminalCore::KeyBytes(int key, const QString& text) {
+int TerminalCore::ControlByte(int key, Qt::KeyboardModifiers modifiers) {
+#ifdef Q_OS_MACOS
+    const Qt::KeyboardModifier control = Qt::MetaModifier;  // the Control key; Ctrl is Command there
+#else
+    const Qt::KeyboardModifier control = Qt::ControlModifier;
+#endif
+    if (!(modifiers & control)) return -1;
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return key - Qt::Key_A + 1;
+    switch (key) {
+    case Qt::Key_At: return 0x00;
+    case Qt::Key_BracketLeft: return 0x1B;
+    case Qt::Key_Backslash: return 0x1C;
+    case Qt::Key_BracketRight: return 0x1D;
+    case Qt::Key_AsciiCircum: return 0x1E;
+    case Qt::Key_Underscore: return 0x1F;
+    default: return -1;
+    }
+}
+
+bool TerminalCore::IsEditingKey(int key) {
+    switch (key) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Delete: return true;
+    default: return false;
+    }
+}
+
+QByteArray TerminalCore::KeyBytes(int key, const QString& text, Qt::KeyboardModifiers modifiers) {
+    if (const int control = ControlByte(key, modifiers); control >= 0) return QByteArray(1, char(control));
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter: return QByteArrayLiteral("\r\n");
@@ -227,17 +260,21 @@ QByteArray TerminalCore::KeyBytes(int key, const QString& text) {
     case Qt::Key_Up: return QByteArray(1, '\x1E');
     case Qt::Key_Down: return QByteArray(1, '\x1F');
     case Qt::Key_Delete: return QByteArray(1, '\x7F');
-    default: return text.toLatin1();
+    default: return text.toUtf8();
     }
 }
 
-bool TerminalCore::KeyTyped(int key, const QString& text) {
-    const QByteArray bytes = KeyBytes(key, text);
+bool TerminalCore::KeyTyped(int key, const QString& text, Qt::KeyboardModifiers modifiers, QByteArray* kept) {
+    const QByteArray bytes = KeyBytes(key, text, modifiers);
     if (bytes.isEmpty()) return false;
     if (!SendData(bytes)) return false;
-    // The buffer keeps the key itself: CR for Return, 3 for Enter.
-    mData += key == Qt::Key_Return ? QByteArray(1, '\r') : key == Qt::Key_Enter ? QByteArray(1, '\x03') : bytes;
-    emit dataChanged();
+    // The buffer keeps the key itself: CR for Return, 3 for Enter. The window
+    // shows the key; a refresh from the buffer comes with the next reception.
+    const QByteArray keptBytes = key == Qt::Key_Return  ? QByteArray(1, '\r')
+                                 : key == Qt::Key_Enter ? QByteArray(1, '\x03')
+                                                        : bytes;
+    mData += keptBytes;
+    if (kept) *kept = keptBytes;
     return true;
 }
 

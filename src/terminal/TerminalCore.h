@@ -59,6 +59,8 @@ public:
     static const QList<int>& BaudRates();  // the 14 rates of the baud menu
 
     // --- the connection ---
+    // The system's ports, and the controller's port as the palette names it
+    // when the system does not list it (a device path the user typed there).
     void MakeSerialPortPopupMenu();
     const QStringList& Ports() const { return mPorts; }
     int PortRow() const { return mPortRow; }
@@ -82,10 +84,18 @@ public:
     void Echo(const QString& text) { emit echoed(text); }
     void Clear();
     // A key typed into the receive field: sends its bytes and, when they went
-    // out, appends the key to the buffer. False when nothing went out.
-    bool KeyTyped(int qtKey, const QString& text);
-    // The bytes a key sends (Return and Enter CR LF), empty for none.
-    static QByteArray KeyBytes(int qtKey, const QString& text);
+    // out, appends the key to the buffer (the appended bytes in *kept). False
+    // when nothing went out.
+    bool KeyTyped(int qtKey, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                  QByteArray* kept = nullptr);
+    // The bytes a key sends, empty for none: Return and Enter CR LF, the
+    // editing keys their codes, a key with Ctrl its control byte (Ctrl+C 3),
+    // any other key its text as UTF-8, the line's encoding.
+    static QByteArray KeyBytes(int qtKey, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // The control byte of a key with Ctrl (letters, @ [ \ ] ^ _), -1 for none.
+    static int ControlByte(int qtKey, Qt::KeyboardModifiers modifiers);
+    // Backspace, Delete and the arrows: sent, and left to the field to act on.
+    static bool IsEditingKey(int qtKey);
 
     // --- hexadecimal sending ---
     // The hex-send field changed from `mHexSndData` to `text`: the text to

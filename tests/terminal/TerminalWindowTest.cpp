@@ -13,6 +13,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -43,7 +48,7 @@ protected:
     TerminalWindow* window = nullptr;
 };
 
-TEST_F(TerminalWindowTest, FormAndTypingThroughTheReceiveField) {
+TEST_F(TerminalWindowTest, TheFormOpensOnTheDefaultLineSettings) {
     TerminalWindow& w = *window;
     EXPECT_EQ(w.windowTitle(), "Terminal");
     EXPECT_EQ(w.minimumSize(), QSize(350, 350));
@@ -58,22 +63,142 @@ TEST_F(TerminalWindowTest, FormAndTypingThroughTheReceiveField) {
     EXPECT_FALSE(w.HexEF->isVisible());
     EXPECT_EQ(w.ConnectPB->text(), "Connect");
 
-    w.ConnectPB->click();
+    QTest::mouseClick(w.ConnectPB, Qt::LeftButton);
     ASSERT_EQ(w.ConnectPB->text(), "Disconnect");
     EXPECT_FALSE(w.PortPM->isEnabled()) << "no port choice while connected";
     EXPECT_FALSE(w.PushButton1->isEnabled());
-    QTest::keyClicks(w.ResEF, "AB");
-    QTest::keyClick(w.ResEF, Qt::Key_Return);
-    ASSERT_TRUE(WaitFor([&] { return emu.hostBytes().size() == 4; }));
-    EXPECT_EQ(emu.transcriptText(), TranscriptLine(">", QByteArray::fromHex("41420d0a"), 9600));
-    EXPECT_EQ(w.core().mData, "AB\r");
+    QTest::mouseClick(w.ConnectPB, Qt::LeftButton);
+    EXPECT_EQ(w.ConnectPB->text(), "Connect");
+}
 
+// Each key shows once, at the end where the buffer puts it, at once: not a
+// second time from the buffer, without wiping an echo, and not at the caret.
+TEST_F(TerminalWindowTest, TypedKeysShowOnceAtTheEndAndKeepAnEcho) {
+    TerminalWindow& w = *window;
+    QTest::mouseClick(w.ConnectPB, Qt::LeftButton);
+    ASSERT_EQ(w.ConnectPB->text(), "Disconnect");
+    w.ResEF->setFocus();
+    const struct {
+        Qt::Key key;
+        char text;
+        const char* shown;
+        QByteArray sent;
+    } keys[] = {
+        {Qt::Key_X, 'x', "x", "x"},
+        {Qt::Key_Y, 'y', "xy", "xy"},
+        {Qt::Key_Z, 'z', "xyz", "xyz"},
+        {Qt::Key_Return, '\r', "xyz\n", "xyz\r\n"},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.shown);
+        QTest::keyClick(w.ResEF, k.key, Qt::NoModifier);
+        EXPECT_EQ(w.ResEF->toPlainText(), QString::fromLatin1(k.shown)) << "right after the key";
+        ASSERT_TRUE(WaitFor([&] { return emu.hostBytes() == k.sent; }));
+    }
+    EXPECT_EQ(w.core().mData, "xyz\r");
+
+    w.core().Echo(QStringLiteral("ECHO"));
+    QTest::keyClick(w.ResEF, Qt::Key_A);
+    EXPECT_EQ(w.ResEF->toPlainText(), "xyz\nECHOa") << "the echo stays";
+    // The caret at the start: the key still lands at the end.
+    QTest::keyClick(w.ResEF, Qt::Key_Home, Qt::ControlModifier);
+    ASSERT_EQ(w.ResEF->textCursor().position(), 0);
+    QTest::keyClick(w.ResEF, Qt::Key_B);
+    EXPECT_EQ(w.ResEF->toPlainText(), "xyz\nECHOab");
+    ASSERT_TRUE(WaitFor([&] { return emu.hostBytes() == "xyz\r\nab"; }));
+    EXPECT_EQ(w.core().mData, "xyz\rab");
+
+    // A reception shows the buffer, in its order.
     emu.inject("hello\r\nworld\rline\n");
     ASSERT_TRUE(WaitFor([&] { return w.core().mData.endsWith("line\n"); }));
-    EXPECT_EQ(w.ResEF->toPlainText(), "AB\nhello\nworld\nline\n");
+    EXPECT_EQ(w.ResEF->toPlainText(), "xyz\nabhello\nworld\nline\n");
     EXPECT_TRUE(w.grab().save(ShotPath("terminal_text.png")));
-    w.ConnectPB->click();
-    EXPECT_EQ(w.ConnectPB->text(), "Connect");
+}
+
+// A key with Ctrl sends its control byte, even one the menus use; text
+// outside Latin-1 goes out as it is, in UTF-8.
+TEST_F(TerminalWindowTest, ControlKeysAndTextBeyondLatin1ReachThePeer) {
+    TerminalWindow& w = *window;
+    QTest::mouseClick(w.ConnectPB, Qt::LeftButton);
+    ASSERT_EQ(w.ConnectPB->text(), "Disconnect");
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w)) << "so that the menu shortcuts are live";
+    w.ResEF->setFocus();
+    QTest::keyClick(w.ResEF, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(WaitFor([&] { return emu.hostBytes() == QByteArray("\x03"); }));
+    const struct {
+        Qt::Key key;
+        char byte;
+    } controls[] = {{Qt::Key_Z, 0x1A}, {Qt::Key_Q, 0x11}, {Qt::Key_W, 0x17}, {Qt::Key_BracketLeft, 0x1B}};
+    for (const auto& c : controls) {
+        SCOPED_TRACE(int(c.byte));
+        emu.clearTranscript();
+        QTest::keyClick(w.ResEF, c.key, Qt::ControlModifier);
+        ASSERT_TRUE(WaitFor([&] { return emu.hostBytes() == QByteArray(1, c.byte); }));
+    }
+    EXPECT_TRUE(w.isVisible()) << "Ctrl+W went to the device, not to the window";
+
+    emu.clearTranscript();
+    QTest::sendKeyEvent(QTest::Click, w.ResEF, Qt::Key_unknown, QStringLiteral("\u20AC"), Qt::NoModifier);
+    ASSERT_TRUE(WaitFor([&] { return emu.hostBytes() == QByteArray("\xE2\x82\xAC"); }));
+    EXPECT_TRUE(w.ResEF->toPlainText().endsWith(QStringLiteral("\u20AC")));
+    EXPECT_EQ(platform::recordingUiSink().beeps, 0);
+}
+
+// Copy and Select All act on the focused field, from the menu bar and from
+// the field's context menu.
+TEST_F(TerminalWindowTest, EditMenuCopiesASelectionInTheReceiveAndHexFields) {
+    TerminalWindow& w = *window;
+    QTest::mouseClick(w.ConnectPB, Qt::LeftButton);
+    emu.inject("hello\r\nworld");
+    ASSERT_TRUE(WaitFor([&] { return w.core().mData.endsWith("world"); }));
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::mouseClick(w.ResEF->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::keyClick(w.ResEF, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(w.ResEF, Qt::Key_End, Qt::ShiftModifier);
+    ASSERT_EQ(w.ResEF->textCursor().selectedText(), "hello");
+
+    QMenu* edit = w.findChild<KV7MenuBar*>()->menuNamed("EditMenu");
+    ASSERT_NE(edit, nullptr);
+    QAction* copy = w.findChild<KV7MenuBar*>()->item("EditCopy");
+    QAction* all = w.findChild<KV7MenuBar*>()->item("EditSelectAll");
+    emit edit->aboutToShow();
+    ASSERT_TRUE(copy->isEnabled()) << "a selection in the receive field can be copied";
+    EXPECT_TRUE(all->isEnabled());
+    QApplication::clipboard()->clear();
+    copy->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), "hello");
+    all->trigger();
+    EXPECT_EQ(w.ResEF->textCursor().selectedText(), QStringLiteral("hello\u2029world"));
+
+    // The hex view, through its context menu.
+    QTest::mouseClick(w.ShowHexBB, Qt::LeftButton);
+    ASSERT_TRUE(w.HexEF->isVisible());
+    ASSERT_EQ(w.HexEF->toPlainText(), "68656C6C6F0D0A776F726C64");
+    // The view is read-only: a double click selects its one word of digits.
+    const QPoint word = w.HexEF->cursorRect(QTextCursor(w.HexEF->document())).center() + QPoint(4, 0);
+    QTest::mouseDClick(w.HexEF->viewport(), Qt::LeftButton, {}, word);
+    ASSERT_EQ(w.HexEF->textCursor().selectedText(), "68656C6C6F0D0A776F726C64");
+    bool shown = false, copyEnabled = false;
+    QTimer::singleShot(50, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        shown = true;
+        for (QAction* a : menu->actions())
+            if (a->objectName() == "EditCopy") {
+                copyEnabled = a->isEnabled();
+                menu->setActiveAction(a);
+            }
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QApplication::clipboard()->clear();
+    const QPoint at(10, 10);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, w.HexEF->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(w.HexEF->viewport(), &menuEvent);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(copyEnabled);
+    EXPECT_EQ(QApplication::clipboard()->text(), "68656C6C6F0D0A776F726C64");
 }
 
 TEST_F(TerminalWindowTest, HexViewShowsTheBufferAndTextSizeFollowsTheVisibleView) {
@@ -133,6 +258,54 @@ TEST_F(TerminalWindowTest, UtilityMenuItemOpensTheModuleTerminalAsTheButtonDoes)
     terminal::TerminalTools::instance().showRbt = nullptr;
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(platform::recordingUiSink().beeps, 1);
+}
+
+
+// --- ports given as device paths -----------------------------------------
+
+class TerminalPathTest : public EmulatorTest {
+protected:
+    void SetUp() override {
+        EmulatorTest::SetUp();
+        ASSERT_TRUE(own.start()) << own.error().toStdString();
+        own.setPassive(true);
+        // The palette names the controller's port by the path the user typed.
+        ASSERT_TRUE(settings.mPortInfo->mName.startsWith("/dev/"));
+        terminal::ControllerEngine() = [this] { return engine.get(); };
+        window = std::make_unique<TerminalWindow>(nullptr, std::make_unique<ListedPorts>(QList<SerialPortInfo>{}));
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->show();
+    }
+    void TearDown() override {
+        window.reset();
+        terminal::ControllerEngine() = nullptr;
+    }
+    ControllerEmulator own;
+    std::unique_ptr<TerminalWindow> window;
+};
+
+TEST_F(TerminalPathTest, TheControllersTypedPathIsListedAndATypedPathOpens) {
+    TerminalWindow& w = *window;
+    ASSERT_EQ(w.PortPM->count(), 1) << "the system lists nothing, the palette's port is still there";
+    EXPECT_EQ(w.PortPM->itemText(0), emu.path());
+    QTest::mouseClick(w.ConnectPB, Qt::LeftButton);
+    ASSERT_EQ(w.ConnectPB->text(), "Disconnect");
+    EXPECT_TRUE(w.core().mController) << "the controller's connection, borrowed";
+    EXPECT_TRUE(engine->mZelOpen);
+    QTest::mouseClick(w.ConnectPB, Qt::LeftButton);
+    ASSERT_EQ(w.ConnectPB->text(), "Connect");
+
+    // A path typed into the port field opens as the terminal's own port.
+    QLineEdit* typed = w.PortPM->lineEdit();
+    ASSERT_NE(typed, nullptr) << "a path can be typed";
+    typed->selectAll();
+    QTest::keyClicks(typed, own.path());
+    QTest::mouseClick(w.ConnectPB, Qt::LeftButton);
+    ASSERT_EQ(w.ConnectPB->text(), "Disconnect");
+    EXPECT_FALSE(w.core().mController);
+    QTest::keyClick(w.ResEF, Qt::Key_Q);
+    ASSERT_TRUE(WaitFor([&] { return own.hostBytes() == "q"; }));
+    EXPECT_EQ(platform::recordingUiSink().beeps, 0);
 }
 
 }  // namespace

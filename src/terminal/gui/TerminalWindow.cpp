@@ -2,6 +2,7 @@
 
 #include "app/core/PreferClass.h"
 #include "app/core/dazaRorirUtil.h"
+#include "app/gui/EditMenuFields.h"
 #include "platform/Localization.h"
 #include "platform/UiSink.h"
 
@@ -142,6 +143,11 @@ void TerminalWindow::buildForm() {
 
     auto* portRow = new QHBoxLayout;
     PortPM = sized(new QComboBox, 12);
+    // As in the palette's port dialog, a device path the system does not
+    // list (a udev link, a pseudo-terminal) can be typed.
+    PortPM->setEditable(true);
+    PortPM->setInsertPolicy(QComboBox::NoInsert);
+    PortPM->lineEdit()->setPlaceholderText(QStringLiteral("/dev/ttyUSB0"));
     PushButton1 = sized(new QPushButton(KV7_TEXT("TerminalWindow.kScan", "Scan")), 11);
     ConnectPB = sized(new QPushButton(kConnect()), 11);
     portRow->addWidget(PortPM, 1);
@@ -225,12 +231,8 @@ void TerminalWindow::buildForm() {
     setMinimumSize(350, 350);
 
     ResEF->installEventFilter(this);
-    for (QWidget* w : {static_cast<QWidget*>(ResEF), static_cast<QWidget*>(HexEF), static_cast<QWidget*>(HexSndEF)}) {
-        w->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(w, &QWidget::customContextMenuRequested, this, [this, w](const QPoint& at) {
-            if (QMenu* edit = mMenuBar->menuNamed(QStringLiteral("EditMenu"))) edit->exec(w->mapToGlobal(at));
-        });
-    }
+    for (QWidget* w : {static_cast<QWidget*>(ResEF), static_cast<QWidget*>(HexEF), static_cast<QWidget*>(HexSndEF)})
+        UseEditMenuAsContextMenu(w, mMenuBar);
 
     connect(PortPM, &QComboBox::activated, this, [this](int row) { mCore.PortPM_Change(row); });
     connect(PushButton1, &QPushButton::clicked, this, [this] {
@@ -239,7 +241,7 @@ void TerminalWindow::buildForm() {
     });
     connect(ConnectPB, &QPushButton::clicked, this, [this] {
         takeLineSettings();
-        mCore.DoConnect();
+        mCore.DoConnect(PortPM->currentText().trimmed());
     });
     connect(MrcUtilBB, &QToolButton::clicked, this, [] { runOrBeep(TerminalTools::instance().showControllerTest); });
     connect(CalcUtilBB, &QToolButton::clicked, this, [] { runOrBeep(TerminalTools::instance().showConverter); });
@@ -292,9 +294,12 @@ static QString shownLines(QString text) {
     return text;
 }
 
-// One Latin-1 character per byte.
+// The bytes as UTF-8, the encoding typed keys and modem lines go out in; a
+// byte that is no UTF-8 shows as a replacement mark (the hex view shows it).
+static QString shownBytes(const QByteArray& bytes) { return shownLines(QString::fromUtf8(bytes)); }
+
 void TerminalWindow::showBuffer() {
-    ResEF->setPlainText(shownLines(QString::fromLatin1(mCore.mData)));
+    ResEF->setPlainText(shownBytes(mCore.mData));
     ResEF->moveCursor(QTextCursor::End);
     ResEF->verticalScrollBar()->setValue(ResEF->verticalScrollBar()->maximum());
 }
@@ -324,17 +329,26 @@ void TerminalWindow::HexSndEF_TextChange(const QString& text) {
 }
 
 bool TerminalWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ResEF && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-            return QMainWindow::eventFilter(watched, event);
-        if (!TerminalCore::KeyBytes(key->key(), key->text()).isEmpty()) {
-            // A key that did not go out is not shown either.
-            if (!mCore.KeyTyped(key->key(), key->text())) return true;
-            armHexTimer();
-        }
+    if (watched != ResEF) return QMainWindow::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    // A control key belongs to the device, not to a menu shortcut (Ctrl+C,
+    // Ctrl+Q, Ctrl+W): the receive field takes it.
+    if (event->type() == QEvent::ShortcutOverride && TerminalCore::ControlByte(key->key(), key->modifiers()) >= 0) {
+        event->accept();
+        return true;
     }
-    return QMainWindow::eventFilter(watched, event);
+    if (event->type() != QEvent::KeyPress) return QMainWindow::eventFilter(watched, event);
+    if (TerminalCore::KeyBytes(key->key(), key->text(), key->modifiers()).isEmpty())
+        return QMainWindow::eventFilter(watched, event);
+    QByteArray kept;
+    // A key that did not go out is not shown either.
+    if (!mCore.KeyTyped(key->key(), key->text(), key->modifiers(), &kept)) return true;
+    armHexTimer();
+    // The field deletes and moves the caret as usual until the next refresh.
+    if (TerminalCore::IsEditingKey(key->key()) && key->modifiers() == Qt::NoModifier) return false;
+    // Anything else shows once, at the end, where the buffer put it.
+    appendEcho(QString::fromUtf8(kept));
+    return true;
 }
 
 bool TerminalWindow::menuAction(const QString& name, int index) {
@@ -349,13 +363,15 @@ bool TerminalWindow::menuAction(const QString& name, int index) {
         target->setFont(f);
         return true;
     }
-    return false;
+    return FieldEditAction(this, name);
 }
 
 void TerminalWindow::enableMenuItems(QSet<QString>& enabled) {
     enabled.insert(QStringLiteral("FileClose"));
     // The menu bar asks before the form exists.
-    if (ResEF && (ResEF->hasFocus() || HexEF->hasFocus())) enabled.insert(QStringLiteral("TextSizeMenu"));
+    if (!ResEF) return;
+    if (ResEF->hasFocus() || HexEF->hasFocus()) enabled.insert(QStringLiteral("TextSizeMenu"));
+    FieldEditItems(this, enabled);
 }
 
 void TerminalWindow::closeEvent(QCloseEvent* e) {
