@@ -1,6 +1,8 @@
 // Arbitrary bytes as a game-pad setting file, through both readers and into
-// a mapping on a fake device: no crash, no hang, and a refused count names
-// its line.
+// a mapping on a fake device: no crash, no hang, and a damaged file's note
+// names its line. An input that starts with FF n is a rule text repeated
+// 2^(n mod 16) times behind a fixed header ('#' in it becomes the repeat's
+// number), so that the run reaches settings of tens of thousands of names.
 #include <QByteArray>
 #include <QTemporaryFile>
 
@@ -10,8 +12,24 @@
 #include "gamepad/PadSettingFile.h"
 #include "gamepad/rbPadMgrClass.h"
 
+namespace {
+
+QByteArray settingOf(const uint8_t* data, size_t size) {
+    const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
+    if (size < 2 || data[0] != 0xFF) return input;
+    const int repeats = 1 << (data[1] % 16);
+    const QByteArray rule = input.mid(2);
+    QByteArray file = "DeviceName\nPad\nElementCount\n2\nElementName\nAxis 0\nElementName\nButton 0\nPadCount\n" +
+                      QByteArray::number(repeats) + '\n';
+    file.reserve(file.size() + repeats * (rule.size() + 8));
+    for (int i = 0; i < repeats; ++i) file += QByteArray(rule).replace('#', QByteArray::number(i));
+    return file;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QByteArray bytes = settingOf(data, size);
     const gamepad::PadEditorRead editor = gamepad::ReadPadSettingForEditor(bytes, 7);
     if (!editor.problem.isEmpty() && !editor.problem.startsWith(QStringLiteral("line "))) std::abort();
     if (editor.rules.size() > bytes.count('\n') + bytes.count('\r') + 1) std::abort();

@@ -22,14 +22,28 @@ private:
     qsizetype mPos = 0;
 };
 
+void noteProblem(QString* problem, const QString& note) {
+    if (problem && problem->isEmpty()) *problem = note;
+}
+
+// The count on the next line. Text there is a damaged file, not an empty
+// setting: the count reads as 0 and the note names the line. A line past the
+// end of a short file is not noted here (it reads as 0, as the format says).
+int readCount(Lines& lines, QString* problem) {
+    const bool present = lines.remaining() > 0;
+    const QString text = lines.next();
+    if (present && !IsWholeNumber(text))
+        noteProblem(problem, QStringLiteral("line %1: the count \"%2\" is not a number").arg(lines.position()).arg(text));
+    return LeadingInteger(text);
+}
+
 // A count read at line `line` that promises more groups of `groupLines` lines
 // than the file holds is cut to the groups that start inside the file.
 int boundedCount(int count, qsizetype line, qsizetype remaining, int groupLines, QString* problem) {
     if (count < 0) count = 0;
     const qsizetype fits = (remaining + groupLines - 1) / groupLines;
     if (count > fits) {
-        if (problem && problem->isEmpty())
-            *problem = QStringLiteral("line %1: the count %2 is larger than the file holds").arg(line).arg(count);
+        noteProblem(problem, QStringLiteral("line %1: the count %2 is larger than the file holds").arg(line).arg(count));
         return int(fits);
     }
     return count;
@@ -38,7 +52,7 @@ int boundedCount(int count, qsizetype line, qsizetype remaining, int groupLines,
 // Lines 1 to 4 and the element labels; returns n.
 int readElements(Lines& lines, QStringList* labels, int keep, QString* problem) {
     lines.skip(3);
-    const int count = LeadingInteger(lines.next());
+    const int count = readCount(lines, problem);
     const int n = boundedCount(count, lines.position(), lines.remaining(), 2, problem);
     for (int i = 0; i < n; ++i) {
         lines.skip(1);
@@ -50,7 +64,7 @@ int readElements(Lines& lines, QStringList* labels, int keep, QString* problem) 
 
 int readRuleCount(Lines& lines, QString* problem) {
     lines.skip(1);
-    const int count = LeadingInteger(lines.next());
+    const int count = readCount(lines, problem);
     return boundedCount(count, lines.position(), lines.remaining(), 8, problem);
 }
 
@@ -113,7 +127,12 @@ PadEditorRead ReadPadSettingForEditor(const QByteArray& data, int elementRows) {
         lines.skip(1);
         const QString number = lines.next();
         row.number = number.section(QLatin1Char('/'), 0, 0);
-        row.mask = QString::number(LeadingInteger(number.section(QLatin1Char('/'), 1, 1)));
+        // An empty mask is the writer's own (0); text there is damage.
+        const QString mask = number.section(QLatin1Char('/'), 1, 1);
+        if (!mask.trimmed().isEmpty() && !IsWholeNumber(mask))
+            noteProblem(&r.problem,
+                        QStringLiteral("line %1: the mask \"%2\" is not a number").arg(lines.position()).arg(mask));
+        row.mask = QString::number(LeadingInteger(mask));
         r.rules.append(row);
     }
     return r;

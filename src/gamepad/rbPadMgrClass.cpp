@@ -9,14 +9,16 @@ namespace gamepad {
 
 rbPadSetClass::rbPadSetClass(const std::shared_ptr<GameInputDevice>& device, const QString& elementText,
                              const QString& valueTest, const QString& variable, const QString& result, int mask)
+    : rbPadSetClass(device ? device->Elements() : QList<std::shared_ptr<GameInputElement>>(), elementText, valueTest,
+                    variable, result, mask) {}
+
+rbPadSetClass::rbPadSetClass(const QList<std::shared_ptr<GameInputElement>>& elements, const QString& elementText,
+                             const QString& valueTest, const QString& variable, const QString& result, int mask)
     : mVariable(variable), mNumber(result), mFree(mask) {
     QString index;
     SplitElementText(elementText, &index, &mName);
     mIndex = LeadingInteger(index);
-    if (device && mIndex >= 0) {
-        const auto elements = device->Elements();
-        if (mIndex < elements.size()) mElement = elements.at(mIndex);
-    }
+    if (mIndex >= 0 && mIndex < elements.size()) mElement = elements.at(mIndex);
     const QString range = QStringLiteral(" - ");
     if (valueTest.contains(range)) {
         mValue = LeadingInteger(valueTest.section(range, 0, 0));
@@ -87,14 +89,19 @@ void rbPadMgrClass::LoadData() {
     const QList<PadRuleText> rules = ReadPadSettingRules(f.readAll(), &mLoadProblem);
     mVariable = {nullptr};
     mVarNum = {QString()};
+    mVarIndex.clear();
+    const QList<std::shared_ptr<GameInputElement>> elements =
+        mDevice ? mDevice->Elements() : QList<std::shared_ptr<GameInputElement>>();
     for (const PadRuleText& t : rules) {
-        qsizetype at = t.variable.isEmpty() ? -1 : mVarNum.indexOf(t.variable, 1);
+        qsizetype at = VariableIndex(t.variable);
         if (at < 1) {
+            // Variables stand in the order the file first names them.
             mVariable.append(std::make_shared<rbPadVarClass>(t.variable));
             mVarNum.append(t.variable);
             at = mVariable.size() - 1;
+            if (!t.variable.isEmpty()) mVarIndex.insert(t.variable, at);
         }
-        mVariable.at(at)->Add(std::make_shared<rbPadSetClass>(mDevice, t.element, t.valueTest, t.variable, t.result, t.mask));
+        mVariable.at(at)->Add(std::make_shared<rbPadSetClass>(elements, t.element, t.valueTest, t.variable, t.result, t.mask));
     }
 }
 
@@ -103,8 +110,7 @@ void rbPadMgrClass::GetNumber() {
 }
 
 int rbPadMgrClass::GetNumber(const QString& name) {
-    if (name.isEmpty()) return -1;
-    const qsizetype at = mVarNum.indexOf(name, 1);
+    const qsizetype at = VariableIndex(name);
     if (at < 1) return -1;
     mVariable.at(at)->Check();
     return mVariable.at(at)->mNumber;

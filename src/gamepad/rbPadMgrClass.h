@@ -2,6 +2,7 @@
 // A game-pad mapping: the device it bound by name, its setting file and the
 // named values (variables) the file's rules feed. Evaluation is on demand:
 // each request reads the elements' present values again.
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,9 @@ namespace gamepad {
 class rbPadSetClass {
 public:
     rbPadSetClass(const std::shared_ptr<GameInputDevice>& device, const QString& elementText,
+                  const QString& valueTest, const QString& variable, const QString& result, int mask);
+    // The same on the device's elements, listed once by a caller that makes many rules.
+    rbPadSetClass(const QList<std::shared_ptr<GameInputElement>>& elements, const QString& elementText,
                   const QString& valueTest, const QString& variable, const QString& result, int mask);
     int GetNum() const;
 
@@ -61,6 +65,8 @@ public:
     void GetNumber();
     // Re-evaluates the named variable: its value, or -1 when there is none.
     int GetNumber(const QString& name) override;
+    // The entry of the named variable in mVariable, 0 for none (and for an empty name).
+    qsizetype VariableIndex(const QString& name) const { return name.isEmpty() ? 0 : mVarIndex.value(name, 0); }
 
     std::shared_ptr<GameInputDevice> mDevice;
     // Entry 0 of both lists is a placeholder, so variables count from 1.
@@ -68,7 +74,11 @@ public:
     QStringList mVarNum{QString()};
     QString mFile;  // empty: no device was bound
     int mControl = 0;
-    QString mLoadProblem;  // set when the file promised more than it held
+    QString mLoadProblem;  // the note on a damaged file, naming its first damaged line
+
+private:
+    // Name to entry: a setting of many names loads and answers in linear time.
+    QHash<QString, qsizetype> mVarIndex;
 };
 
 }  // namespace gamepad

@@ -58,10 +58,10 @@ QString GetSaveFolderForGamePad(const QString& product, const QString& deviceNam
     if (documents.isEmpty()) return {};
     QDir dir(documents);
     for (const QString& level : {QStringLiteral("Tavisk Utilities"), product, QStringLiteral("GamePad"),
-                                 DeviceFolderName(deviceName)}) {
-        dir.mkdir(level);
+                                 DeviceFolderName(deviceName)})
         dir.setPath(dir.filePath(level));
-    }
+    // Every missing level, Documents itself included (a new account has none).
+    QDir().mkpath(dir.path());
     return dir.path();
 }
 

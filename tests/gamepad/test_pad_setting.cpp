@@ -94,6 +94,7 @@ TEST_F(PadFixture, DamagedFilesReadLenientlyByPosition) {
         QStringList labels;
         QList<PadRuleRow> rules;
         bool problem;
+        int line = 10;  // the damaged line the note names
     };
     const QByteArray example = WritePadSetting(exampleModel());
     QByteArray misspelt = example;
@@ -111,11 +112,13 @@ TEST_F(PadFixture, DamagedFilesReadLenientlyByPosition) {
          {{"1: Fire", "1", "", "0", ""}}, false},
         {"empty mask", QByteArray(example).replace("10/0", "D/"), 2, {"X", "Fire"}, {{"1: Fire", "1", "RCIN(1)", "0", "D"}}, false},
         {"no slash", QByteArray(example).replace("10/0", "10"), 2, {"X", "Fire"}, {{"1: Fire", "1", "RCIN(1)", "0", "10"}}, false},
-        {"text for a count", QByteArray(example).replace("PadCount\n1\n", "PadCount\none\n"), 2, {"X", "Fire"}, {}, false},
+        {"text for a count", QByteArray(example).replace("PadCount\n1\n", "PadCount\none\n"), 2, {"X", "Fire"}, {}, true},
         {"more labels than elements", example, 1, {"X"}, {fire}, false},
         {"count past the end", QByteArray(example).replace("PadCount\n1\n", "PadCount\n1000000000\n"), 2,
          {"X", "Fire"}, {fire}, true},
         {"empty", QByteArray(), 2, {}, {}, false},
+        {"text for a mask", QByteArray(example).replace("10/0", "10/x"), 2, {"X", "Fire"},
+         {{"1: Fire", "1", "RCIN(1)", "0", "10"}}, true, 18},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,7 +127,7 @@ TEST_F(PadFixture, DamagedFilesReadLenientlyByPosition) {
         EXPECT_EQ(r.rules, c.rules) << c.name;
         EXPECT_EQ(!r.problem.isEmpty(), c.problem) << c.name << ": " << r.problem.toStdString();
         if (c.problem) {
-            EXPECT_TRUE(r.problem.startsWith(QStringLiteral("line 10:"))) << r.problem.toStdString();
+            EXPECT_TRUE(r.problem.startsWith(QStringLiteral("line %1:").arg(c.line))) << r.problem.toStdString();
         }
         EXPECT_EQ(ReadPadSettingRules(c.data).size(), c.rules.size()) << c.name;
     }

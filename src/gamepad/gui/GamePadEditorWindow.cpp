@@ -290,9 +290,13 @@ void GamePadEditorWindow::LoadGamePadSet(const QString& file) {
     FileEF->setText(QFileInfo(file).fileName().remove(QStringLiteral(".txt")));
     mState.Clean(file);
     setModifiedMark();
-    if (!read.problem.isEmpty())
-        message(KV7_TEXT("GamePadEditorWindow.kShortFile", "The setting file ends early; what it holds was read."),
-                read.problem);
+    ShowLoadProblem(read.problem);
+}
+
+void GamePadEditorWindow::ShowLoadProblem(const QString& problem) {
+    if (problem.isEmpty()) return;
+    message(KV7_TEXT("GamePadEditorWindow.kDamagedFile", "The setting file is damaged; what could be read was read."),
+            problem);
 }
 
 bool GamePadEditorWindow::Event_CancelClose() {

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QtTest/QTest>
 
 #include "PadTestSupport.h"
 #include "app/core/WindowRegistry.h"
@@ -126,6 +127,35 @@ TEST_F(ControlTest, AFileDeletedAfterListingStartsNothing) {
     EXPECT_FALSE(w.mRPM);
     EXPECT_EQ(rbPadModule::gGIM_SelectControl, 0);
     EXPECT_EQ(GamePadSimWindow::Current(), nullptr);
+}
+
+// A damaged file is no empty setting: Start says so, naming the line, with
+// the note the editor's own load shows.
+TEST_F(ControlTest, StartOnADamagedFileShowsTheEditorsNote) {
+    QByteArray data = readFile(mFile);
+    ASSERT_TRUE(data.contains("PadCount\n1\n"));
+    data.replace("PadCount\n1\n", "PadCount\none\n");
+    {
+        QFile f(mFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(data);
+    }
+    remember(kPadName, QStringLiteral("drive.txt"), 0);
+    GamePadControlWindow w;
+    w.show();
+    QTest::mouseClick(w.StartPB, Qt::LeftButton);
+    ASSERT_EQ(sink().messages.size(), 1);
+    const platform::MessageRequest note = sink().messages[0];
+    EXPECT_EQ(note.message, "The setting file is damaged; what could be read was read.");
+    EXPECT_EQ(note.explanation, "line 20: the count \"one\" is not a number");
+
+    GamePadEditorWindow* editor = GamePadEditorWindow::Instance();
+    ASSERT_EQ(editor->LoadPM->count(), 1);
+    editor->LoadPM->setCurrentIndex(0);
+    editor->LoadPM_Change();
+    ASSERT_EQ(sink().messages.size(), 2);
+    EXPECT_EQ(sink().messages[1].message, note.message);
+    EXPECT_EQ(sink().messages[1].explanation, note.explanation);
 }
 
 class FeedTest : public PadTest {

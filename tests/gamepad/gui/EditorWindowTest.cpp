@@ -3,6 +3,8 @@
 // group's fields, Del, the close prompt, and the editor without any device.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -96,6 +98,37 @@ TEST_F(EditorTest, AddSetAndSaveWriteTheSettingByteForByte) {
 
     w.show();
     ASSERT_TRUE(w.grab().save(shotPath("gamepad_editor.png")));
+}
+
+// A new account has no Documents folder: the save makes it with the rest.
+TEST_F(EditorTest, SaveMakesTheDocumentsFolderWhenHomeHasNone) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    const bool hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toLocal8Bit());
+    platform::SpecialFolders::setOverride(platform::SpecialFolders::Documents, QString());
+    const QString documents = home.filePath(QStringLiteral("Documents"));
+    ASSERT_EQ(platform::SpecialFolders::path(platform::SpecialFolders::Documents), documents);
+    ASSERT_FALSE(QFileInfo::exists(documents));
+
+    GamePadEditorWindow& w = open();
+    addRule(w, 3, QStringLiteral("RCIN(1)"), QStringLiteral("10"));
+    w.FileEF->setText(QStringLiteral("drive"));
+    w.Timer1_Action();
+    ASSERT_TRUE(w.SavePB->isEnabled());
+    QTest::mouseClick(w.SavePB, Qt::LeftButton);
+    const QString saved = documents + QStringLiteral("/Tavisk Utilities/KV7/GamePad/KV7 Test Pad/drive.txt");
+    const bool written = QFileInfo::exists(saved);
+    const qsizetype messages = sink().messages.size();
+
+    qputenv("HOME", oldHome);
+    if (hadConfig) qputenv("XDG_CONFIG_HOME", oldConfig);
+    else qunsetenv("XDG_CONFIG_HOME");
+    EXPECT_TRUE(written) << saved.toStdString();
+    EXPECT_EQ(messages, 0) << "no failure to report";
+    EXPECT_FALSE(w.mState.mDirty);
 }
 
 TEST_F(EditorTest, TestingBeforeAnySaveBeepsAndStaysOff) {
@@ -193,6 +226,34 @@ TEST_F(EditorTest, ALoadedSettingClosesWithoutAskingAndAVanishedFileBeeps) {
     EXPECT_EQ(w.PadLB->topLevelItemCount(), 1) << "nothing changes";
     EXPECT_TRUE(w.close());
     EXPECT_TRUE(sink().messages.isEmpty()) << "no question after a load";
+}
+
+// The test of a damaged file shows the note of the editor's load again.
+TEST_F(EditorTest, TestingADamagedFileShowsTheLoadsNote) {
+    const QString file = writeSetting(QStringLiteral("drive.txt"), {{"3: Button 1", "1", "RCIN(1)", "0", "10"}});
+    QByteArray data = readFile(file);
+    ASSERT_TRUE(data.contains("10/0"));
+    data.replace("10/0", "10/zero");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(data);
+    }
+    GamePadEditorWindow& w = open();
+    w.show();
+    ASSERT_EQ(w.LoadPM->count(), 1);
+    w.LoadPM->setCurrentIndex(0);
+    w.LoadPM_Change();
+    ASSERT_EQ(sink().messages.size(), 1);
+    EXPECT_EQ(sink().messages[0].explanation, "line 28: the mask \"zero\" is not a number");
+    QTest::mouseClick(w.ResCB, Qt::LeftButton, {}, QPoint(6, w.ResCB->height() / 2));  // on its box
+    ASSERT_TRUE(w.ResCB->isChecked());
+    ASSERT_TRUE(w.mRPM);
+    ASSERT_EQ(sink().messages.size(), 2);
+    EXPECT_EQ(sink().messages[1].message, sink().messages[0].message);
+    EXPECT_EQ(sink().messages[1].explanation, sink().messages[0].explanation);
+    w.Timer1_Action();
+    EXPECT_EQ(w.ResCB->text(), "RCIN(1)=0  ") << "what could be read is tested";
 }
 
 TEST_F(EditorTest, SetKeepsAnElementNameThatHoldsTheSeparator) {
