@@ -2,7 +2,9 @@
 
 #include "app/core/ControllerPalette.h"
 #include "app/core/SimVarFeed.h"
+#include "app/core/dazaRorirUtil.h"
 #include "app/widgets/ShapeControl.h"
+#include "platform/Localization.h"
 #include "platform/SpecialFolders.h"
 #include "remote/KV7ControllerRCPreferClass.h"
 #include "remote/gui/RCHelpTagWindow.h"
@@ -157,17 +159,30 @@ void PropoWindow::StickBB_Action(int index) {
     showValue();
 }
 
+// A change that did not reach the file is still in use; the user is told it
+// will be gone at the next start.
+static void writeSettings() {
+    remote::KV7ControllerRCPreferClass& pref = *dazaRorirUtil::gRCPrefer;
+    if (pref.WriteData()) return;
+    dazaRorirUtil::MsgDlg(1, QString(), QString(), QString(),
+                          KV7_TEXT("PropoWindow.kNotSaved", "The remote-control settings could not be saved."),
+                          KV7_TEXT("PropoWindow.kNotSavedDetail",
+                                   "The file \"%1\" could not be written. The change stays in use until the program ends.")
+                              .arg(pref.mFile),
+                          QString());
+}
+
 void PropoWindow::StickBB_HelpTag(int index) {
     if (!RCHelpTagWindow::ButtonHelpTag(index, this)) return;
     SetHelpTag(index);
-    dazaRorirUtil::gRCPrefer->WriteData();
+    writeSettings();
 }
 
 void PropoWindow::TypeRB_Action(int index) {
     mLogic.mRemType = index;
     if (!dazaRorirUtil::gRCPrefer) return;
     dazaRorirUtil::gRCPrefer->mControllerType = index;
-    dazaRorirUtil::gRCPrefer->WriteData();
+    writeSettings();
 }
 
 void PropoWindow::Timer1_Action() {

@@ -160,6 +160,19 @@ TEST_F(PropoTest, ComSendsTheCodeByteThroughThePaletteAndReleasesThePort) {
     EXPECT_TRUE(sim.empty());
 }
 
+// The settings file cannot be written (a path under a regular file fails
+// for root too): the pad says so and keeps the choice for this run.
+TEST_F(PropoTest, AFailedWriteOfTheSettingsFileIsReported) {
+    PropoWindow& pad = open();
+    dazaRorirUtil::gRCPrefer->mFile = QStringLiteral("/dev/null/x/KV7Controller RC2.Pref");
+    QTest::mouseClick(pad.TypeRB[0], Qt::LeftButton);
+    ASSERT_TRUE(pad.TypeRB[0]->isChecked());
+    EXPECT_EQ(dazaRorirUtil::gRCPrefer->mControllerType, 0);
+    ASSERT_EQ(platform::recordingUiSink().messages.size(), 1);
+    EXPECT_EQ(platform::recordingUiSink().messages[0].message, "The remote-control settings could not be saved.");
+    EXPECT_TRUE(platform::recordingUiSink().messages[0].explanation.contains("/dev/null/x/"));
+}
+
 TEST_F(PropoTest, RightClickOrAltClickEditsTheHelpTagAndSendsNothing) {
     PropoWindow& pad = open();
     int opened = 0;
