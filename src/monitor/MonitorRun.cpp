@@ -31,12 +31,10 @@ MonitorRun::~MonitorRun() {
 
 bool MonitorRun::start(const RunParameters& p) {
     if (!mEngine || running() || mEngine->IsBusy()) return false;
+    // The connection dialog only when no port is remembered: a remembered
+    // port that fails to open has had the palette's message already.
+    if (!mEngine->Settings().mPortInfo && mEngine->mShowPortSettings) mEngine->mShowPortSettings();
     if (!mEngine->mZelOpen) mEngine->mZelOpen = mEngine->RbPortOpen();
-    if (!mEngine->mZelOpen && mEngine->mShowPortSettings) {
-        // No port that opens: the connection dialog, then one more try.
-        mEngine->mShowPortSettings();
-        mEngine->mZelOpen = mEngine->RbPortOpen();
-    }
     if (!mEngine->mZelOpen) return false;
     mParams = p;
     mPollBefore = mEngine->pollInterval();

@@ -20,6 +20,7 @@
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 using namespace monitor;
@@ -70,6 +71,36 @@ TEST_F(MonitorWindowTest, OpensInItsInitialStateWithoutRunningHandlers) {
     // The separators cannot be chosen.
     auto* model = qobject_cast<QStandardItemModel*>(w.TargetPM->model());
     EXPECT_FALSE(model->item(8)->isEnabled());
+}
+
+// Start asks for a port only when none is remembered; a remembered port
+// that fails to open gives the palette's message alone, with no dialog and
+// no second try after it.
+TEST_F(MonitorWindowTest, ARememberedPortThatFailsToOpenShowsNoPortDialog) {
+    const struct {
+        const char* what;
+        std::optional<SerialPortInfo> port;
+        int dialogs, messages;
+    } rows[] = {
+        {"not a serial port", SerialPortInfo{"/dev/null", "/dev/null", "/dev/null"}, 0, 1},
+        {"gone", SerialPortInfo{"/dev/null/x", "/dev/null/x", "/dev/null/x"}, 0, 1},
+        {"none remembered", std::nullopt, 1, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        sink().reset();
+        settings.mPortInfo = r.port;
+        int dialogs = 0;
+        engine->mShowPortSettings = [&] { ++dialogs; };
+        ADINControlWindow w(engine.get());
+        w.show();
+        QTest::mouseClick(w.AcquisitionPB, Qt::LeftButton);
+        EXPECT_EQ(dialogs, r.dialogs);
+        EXPECT_EQ(sink().messages.size(), r.messages);
+        EXPECT_EQ(w.AcquisitionPB->text(), QStringLiteral("Start")) << "the run did not start";
+        EXPECT_FALSE(engine->mZelOpen);
+    }
+    engine->mShowPortSettings = nullptr;
 }
 
 TEST_F(MonitorWindowTest, AddressRowPresetsAndArrows) {
