@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include "app/core/ControllerPalette.h"
 #include "app/core/PreferClass.h"
 #include "app/widgets/ShapeControl.h"
 #include "link/gui/FormLayout.h"
@@ -81,8 +82,21 @@ void ETXERXControlWindow::CloseWindow() {
 }
 
 void ETXERXControlWindow::closeEvent(QCloseEvent* e) {
-    if (mMayClose) e->accept();
-    else e->ignore();
+    if (mMayClose) {
+        e->accept();
+        return;
+    }
+    // The user cannot close it: the game-pad switch does.
+    if (e->spontaneous()) {
+        e->ignore();
+        return;
+    }
+    // The program's own close, as when it quits: the switch goes off (which
+    // stops the responder), and the port is closed in any case.
+    mMayClose = true;
+    if (dazaRorirUtil::gTw) dazaRorirUtil::gTw->SetGamePadValueAndClick(false);
+    mResponder.RbPortClose();
+    e->accept();
 }
 
 void ETXERXControlWindow::ShowResult() {

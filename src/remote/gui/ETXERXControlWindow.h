@@ -2,7 +2,8 @@
 // The ETX/ERX responder's small floating window "ETX, ERX": the port and
 // rate, the last byte received, the activity lamp and, while ON is pressed,
 // the last answer. The responding itself is EtxErxResponder's. The window
-// has no close button: the game-pad switch starts, stops and closes it.
+// has no close button: the game-pad switch starts, stops and closes it, and
+// a close by the program (Quit) stops it as the switch would.
 #include <QPointer>
 #include <QWidget>
 

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QCloseEvent>
+#include <QtTest/qtestspontaneevent.h>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -202,7 +204,11 @@ TEST_F(EtxErxWindowsTest, RunningResponderShowsItsLabelsAndLastAnswer) {
     settle();
     EXPECT_FALSE(w->ResST->isVisible());
 
-    EXPECT_FALSE(w->close()) << "only the game-pad switch closes it";
+    // A close from the window system is the user's: only the game-pad switch closes it.
+    QCloseEvent byUser;
+    QSpontaneKeyEvent::setSpontaneous(&byUser);
+    qApp->notify(w, &byUser);  // as delivered from the window system, spontaneous
+    EXPECT_FALSE(byUser.isAccepted());
     EXPECT_TRUE(w->isVisible());
 
     QTest::mouseClick(w->ConnectOval, Qt::LeftButton, {}, QPoint(5, 5));
