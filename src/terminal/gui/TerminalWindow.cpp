@@ -2,7 +2,7 @@
 
 #include "app/core/PreferClass.h"
 #include "app/core/dazaRorirUtil.h"
-#include "app/gui/EditMenuFields.h"
+#include "app/widgets/EditMenuFields.h"
 #include "platform/Localization.h"
 #include "platform/UiSink.h"
 

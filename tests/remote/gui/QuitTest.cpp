@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "RemoteWindowFixture.h"
-#include "app/gui/App.h"
-#include "app/gui/DiplomaticWindow.h"
-#include "app/gui/MenuBar.h"
+#include "app/program/App.h"
+#include "app/program/DiplomaticWindow.h"
+#include "app/widgets/MenuBar.h"
 #include "link/tools/RemoteRelay.h"
 #include "remote/EtxErxResponder.h"
 #include "remote/gui/ETXERXControlWindow.h"
