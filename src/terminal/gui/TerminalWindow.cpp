@@ -345,7 +345,7 @@ bool TerminalWindow::eventFilter(QObject* watched, QEvent* event) {
     if (!mCore.KeyTyped(key->key(), key->text(), key->modifiers(), &kept)) return true;
     armHexTimer();
     // The field deletes and moves the caret as usual until the next refresh.
-    if (TerminalCore::IsEditingKey(key->key()) && key->modifiers() == Qt::NoModifier) return false;
+    if (TerminalCore::IsEditingKey(key->key())) return false;
     // Anything else shows once, at the end, where the buffer put it.
     appendEcho(QString::fromUtf8(kept));
     return true;
