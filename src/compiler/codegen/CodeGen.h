@@ -1,12 +1,13 @@
 #pragma once
-// The code generator's entry points on the compile document: the statement
-// dispatcher, operands, function encoders, parameter
-// checks, label and address lookup, and the servo limit check.
+// The code generator's entry points: the statement dispatcher, operands,
+// function encoders, parameter checks, label and address lookup, and the
+// servo limit check.
 //
-// They are free functions over rbDataClass so that the document stays the one
-// compile context (no global "current document"). From inside an rbDataClass
-// member, call them qualified (::MakeOutputCommand(*this, line)) because the
-// pass methods of the same name hide them.
+// They are free functions over the CodeContext they are given, so that the
+// compile document stays the one compile context (no global "current
+// document"). From inside an rbDataClass member, call them qualified
+// (::MakeOutputCommand(*this, line)) because the pass methods of the same name
+// hide them.
 //
 // Every error or caution is filed under doc.mTargetLine, which the dispatcher
 // sets to the line's source number before it encodes the line.
@@ -21,8 +22,7 @@
 #include "compiler/codegen/MRC3024_OBJECT_CODE.h"
 #include "compiler/codegen/MotorLimit.h"
 
-class rbDataClass;
-class rbSrcLineClass;
+#include "compiler/codegen/CodeContext.h"
 
 // ---- statement dispatcher -----------------------------------------------
 // Encodes one line's statement into line.mObj and returns it. Control lines
@@ -30,29 +30,27 @@ class rbSrcLineClass;
 // control pass encodes them); ELSE IF / END IF become ELSEIF / ENDIF; MOVE24
 // becomes MOVE G24. A first word that is no keyword, and an operator line that
 // is no assignment, are reported as unknown keywords.
-QByteArray MakeOutputCommand(rbDataClass& doc, rbSrcLineClass& line);
+QByteArray MakeOutputCommand(CodeContext& doc, CodeLine& line);
 // ACTION and GOTO AUTO hand the controller's motion program its number in
 // RAM 0x40, where the first DIM variable lives: a caution names the variable
 // they change. The build runs it once per line, after MakeOutputCommand.
-void CheckAutoProgramRam(rbDataClass& doc, const rbSrcLineClass& line);
+void CheckAutoProgramRam(CodeContext& doc, const CodeLine& line);
 // True for the statements the jump-linking pass encodes again once every
 // line has its address (END, GOTO, GOSUB, MOVEPOS, ON, ERX).
-bool HasLabelOperand(const rbSrcLineClass& line);
+bool HasLabelOperand(const CodeLine& line);
 // Encodes such a statement again from its mParam (index: its place in mLine);
 // the length never changes between the two encodings.
-QByteArray EncodeLabelStatement(rbDataClass& doc, rbSrcLineClass& line, int index);
+QByteArray EncodeLabelStatement(CodeContext& doc, CodeLine& line, int index);
 // The linking pass's form: line.mObj gets its final bytes, a GOTO or GOSUB by
 // writing its target over the two address bytes, with the same messages.
-void RelinkLabelStatement(rbDataClass& doc, rbSrcLineClass& line, int index);
+void RelinkLabelStatement(CodeContext& doc, CodeLine& line, int index);
 
 // ---- controller addresses and labels ------------------------------------
-// Every line's mAddress: 16 plus the length of the code before it.
-void SetObjAddress(rbDataClass& doc);
 // Address of the first line carrying the label (case ignored), or 0 after
 // recording kラベルが見つかりません.
-int FindJumpAddress(rbDataClass& doc, const QString& label);
+int FindJumpAddress(CodeContext& doc, const QString& label);
 // The same as 2 bytes, low byte first.
-QByteArray JumpImdAddress(rbDataClass& doc, const QString& label);
+QByteArray JumpImdAddress(CodeContext& doc, const QString& label);
 
 // ---- operands ------------------------------------------------------------
 enum class OperandKind { Number, Variable, Character, Function, Error };
@@ -63,26 +61,26 @@ struct OperandReport {
 };
 // Operand bytes of a number, quoted character, variable, bit (V.n) or function
 // call; empty after recording an error.
-QByteArray ElemObjValue(rbDataClass& doc, const QString& text);
+QByteArray ElemObjValue(CodeContext& doc, const QString& text);
 // What kind of operand a text is, without encoding it (unknown names are
 // still recorded as not defined).
-OperandReport ElemObjKind(rbDataClass& doc, const QString& text);
+OperandReport ElemObjKind(CodeContext& doc, const QString& text);
 // The kind report as text: kind word, ":", shown text ("数値:7").
-QString ElemObjValue(rbDataClass& doc, const QString& text, bool kindMode);
-QByteArray ElemImdValue(rbDataClass& doc, const QString& text);
+QString ElemObjValue(CodeContext& doc, const QString& text, bool kindMode);
+QByteArray ElemImdValue(CodeContext& doc, const QString& text);
 // Operand bytes of a value that no parameter check sees (expression operands,
 // FOR bounds, the ON selector): a number the 16-bit constant cannot hold is
 // reported instead of being written as its low 16 bits.
-QByteArray ElemUncheckedValue(rbDataClass& doc, const QString& text);
+QByteArray ElemUncheckedValue(CodeContext& doc, const QString& text);
 // A line's bytes while they are built: on the stack for any usual line, so
 // that a line costs one allocation, its finished QByteArray.
 using ObjBuffer = QVarLengthArray<char, 64>;
 inline QByteArray ToObj(const ObjBuffer& b) { return QByteArray(b.constData(), b.size()); }
 // The same two appended to out; false (nothing appended) after recording an error.
-bool AppendObjValue(rbDataClass& doc, QStringView text, ObjBuffer& out);
-bool AppendUncheckedValue(rbDataClass& doc, QStringView text, ObjBuffer& out);
+bool AppendObjValue(CodeContext& doc, QStringView text, ObjBuffer& out);
+bool AppendUncheckedValue(CodeContext& doc, QStringView text, ObjBuffer& out);
 // Reports a number outside the 16-bit constant (0..65535); true when it did.
-bool ReportWideConstant(rbDataClass& doc, const QString& text);
+bool ReportWideConstant(CodeContext& doc, const QString& text);
 
 // Comma-separated fields of a parameter text; commas inside double quotes do
 // not split. Fields are not trimmed.
@@ -91,35 +89,36 @@ QStringList SplitParams(const QString& text);
 QString ParamField(const QString& text, int n);
 
 // ---- parameter and value checks -------------------------------------------
-void CheckParameter(rbDataClass& doc, const QString& params, int index, const QString& kindWord,
+void CheckParameter(CodeContext& doc, const QString& params, int index, const QString& kindWord,
                     int min, int max, int cautionMin, int cautionMax, const QString& commandText);
-void CheckParameter(rbDataClass& doc, const QString& params, int index, const QString& kindWord,
+void CheckParameter(CodeContext& doc, const QString& params, int index, const QString& kindWord,
                     int min, int max, const QString& commandText);
 // The rules of a statement or function table row, in order.
-void CheckParameters(rbDataClass& doc, const QString& params, std::span<const mrc3024::ParamRule> rules,
+void CheckParameters(CodeContext& doc, const QString& params, std::span<const mrc3024::ParamRule> rules,
                      std::string_view commandText);
-QString CheckCmdValue(rbDataClass& doc, int value, int min, int max, const QString& message);
-QString CheckCmdValue(rbDataClass& doc, const QString& value, int min, int max, const QString& message);
-QString CheckCmdValue(rbDataClass& doc, const QString& value, int min, int max, int cautionMin,
+QString CheckCmdValue(CodeContext& doc, int value, int min, int max, const QString& message);
+QString CheckCmdValue(CodeContext& doc, const QString& value, int min, int max, const QString& message);
+QString CheckCmdValue(CodeContext& doc, const QString& value, int min, int max, int cautionMin,
                       int cautionMax, const QString& commandText);
 
 // ---- functions and statements with operands --------------------------------
 // A function call operand ("AD(3)"); empty when it cannot be encoded.
-QByteArray EncodeFunction(rbDataClass& doc, const mrc3024::FunctionInfo& f, const QString& call);
+QByteArray EncodeFunction(CodeContext& doc, const mrc3024::FunctionInfo& f, const QString& call);
 // PRINT FORMAT(value, HEX|DEC|BIN, digits) given the whole line text.
-QByteArray INPUT_FORMAT(rbDataClass& doc, const QString& text);
+QByteArray INPUT_FORMAT(CodeContext& doc, const QString& text);
 // The port-rate code of ETX / ERX; an unknown rate is reported and gets the
 // code of the next higher table rate.
-int ETXERXSpeed(rbDataClass& doc, const QString& text);
-QByteArray OUTPUT_END(rbDataClass& doc, int lineIndex);
+int ETXERXSpeed(CodeContext& doc, const QString& text);
+// END: a jump to itself, behind the code of the lines before it.
+QByteArray OUTPUT_END(CodeContext& doc, const CodeLine& line);
 
 // ---- servo limits ------------------------------------------------------------
 // Checks a MOVE/POS parameter text against doc.mMotorLimit (created with the
 // defaults when missing). A configured limit gives a caution; an angle outside
 // 10..190 is an error, so such code never reaches a robot.
-void CheckMotorData(rbDataClass& doc, const QString& text, int line);
+void CheckMotorData(CodeContext& doc, const QString& text, int line);
 // Applies a '$LIMIT directive to doc.mMotorLimit (created when missing).
-void SetLimitData(rbDataClass& doc, const QString& text);
+void SetLimitData(CodeContext& doc, const QString& text);
 
 // Files module issues under doc.mTargetLine.
-void ReportIssues(rbDataClass& doc, const MRC3024_OBJECT_CODE::Issues& issues);
+void ReportIssues(CodeContext& doc, const MRC3024_OBJECT_CODE::Issues& issues);

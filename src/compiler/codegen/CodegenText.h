@@ -9,7 +9,7 @@
 #include "compiler/codegen/MRC3024_OBJECT_CODE.h"
 #include "compiler/codegen/NumberText.h"
 
-class rbDataClass;
+class CodeContext;
 
 namespace codegen {
 
@@ -59,7 +59,7 @@ CommaFields SplitAtCommas(QStringView text);
 bool FindMotorGroup(QStringView name, int& first, int& count);
 
 // The rules of a statement or function table row, in order, on fields cut once.
-void CheckParameters(rbDataClass& doc, const ParamFields& fields, std::span<const mrc3024::ParamRule> rules,
+void CheckParameters(CodeContext& doc, const ParamFields& fields, std::span<const mrc3024::ParamRule> rules,
                      std::string_view commandText);
 inline void AddIssue(MRC3024_OBJECT_CODE::Issues* issues, const QString& message) {
     if (issues) issues->append({message, false});

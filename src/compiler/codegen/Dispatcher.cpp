@@ -3,13 +3,13 @@
 #include "compiler/codegen/CodeGen.h"
 #include "compiler/codegen/CodegenText.h"
 #include "compiler/codegen/Statements.h"
-#include "compiler/frontend/rbDataClass.h"
+#include "compiler/codegen/CodeContext.h"
 #include "platform/Localization.h"
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <iterator>
+#include <optional>
 
 using namespace mrc3024;
 using namespace codegen;
@@ -83,7 +83,7 @@ const StatementInfo* findStatement(QStringView word) {
 // The statement of a line's command word, kept on the line. The kept word
 // shares mCmd's text; a shared text cannot change in place, so while both
 // hold the same text the kept statement is the right one.
-const StatementInfo* statementOf(const rbSrcLineClass& line) {
+const StatementInfo* statementOf(const CodeLine& line) {
     if (line.mStatementWord.constData() != line.mCmd.constData() || line.mStatementWord.size() != line.mCmd.size()) {
         line.mStatement = findStatement(line.mCmd);
         line.mStatementWord = line.mCmd;
@@ -105,7 +105,7 @@ QStringView firstWord(QStringView text) {
 
 // "ELSE IF" -> "ELSEIF", "END IF" -> "ENDIF": the line is then that statement.
 template <size_t N, size_t M>
-void joinTwoWordForm(rbSrcLineClass& line, const char (&first)[N], const char (&joined)[M]) {
+void joinTwoWordForm(CodeLine& line, const char (&first)[N], const char (&joined)[M]) {
     // Letters fold one to one: only a word of that length can be it.
     const QLatin1String word(first, qsizetype(N - 1));
     if (line.mCmd.size() != word.size()) return;
@@ -122,23 +122,16 @@ void joinTwoWordForm(rbSrcLineClass& line, const char (&first)[N], const char (&
 
 // Runs a module encoder and files what it found under the current line.
 template <typename F>
-QByteArray module(rbDataClass& doc, F&& encode) {
+QByteArray module(CodeContext& doc, F&& encode) {
     M::Issues issues;
     QByteArray out = encode(&issues);
     ReportIssues(doc, issues);
     return out;
 }
 
-int indexOf(rbDataClass& doc, const rbSrcLineClass& line) {
-    const std::less_equal<const rbSrcLineClass*> le;
-    if (!doc.mLine.empty() && le(&doc.mLine.front(), &line) && le(&line, &doc.mLine.back()))
-        return static_cast<int>(&line - &doc.mLine.front());
-    return doc.mTargetIndex;
-}
-
 // Statements with a label operand or own address, from their mParam.
-QByteArray encodeJump(rbDataClass& doc, const StatementInfo& s, rbSrcLineClass& line) {
-    if (is(s, "END")) return OUTPUT_END(doc, indexOf(doc, line));
+QByteArray encodeJump(CodeContext& doc, const StatementInfo& s, CodeLine& line) {
+    if (is(s, "END")) return OUTPUT_END(doc, line);
     if (is(s, "GOSUB")) return OUTPUT_GOSUB(doc, line.mParam);
     if (is(s, "GOTO")) {
         if (line.mParam == QStringLiteral("AUTO")) return M::Flow_GOTO_AUTO();
@@ -173,7 +166,7 @@ QByteArray fixed(const StatementInfo& s) {
     }
 }
 
-QByteArray special(rbDataClass& doc, const StatementInfo& s, rbSrcLineClass& line) {
+QByteArray special(CodeContext& doc, const StatementInfo& s, CodeLine& line) {
     const QString& p = line.mParam;
     if (jumpStatement(s)) return encodeJump(doc, s, line);
     if (is(s, "DELAY")) return OUTPUT_DELAY(doc, s, p);
@@ -232,13 +225,13 @@ QString unreadableText(const QString& word, const QString& data) {
     return line.size() > kShown ? line.left(kShown) + QStringLiteral("...") : line;
 }
 
-void unknownKeyword(rbDataClass& doc, const QString& word, const QString& data) {
-    doc.SrcError(unreadableText(word, data) + rbDataClass::kIs_unknown_keyword(), doc.mTargetLine);
+void unknownKeyword(CodeContext& doc, const QString& word, const QString& data) {
+    doc.SrcError(unreadableText(word, data) + CodeContext::kIs_unknown_keyword(), doc.mTargetLine);
 }
 
 }  // namespace
 
-QByteArray MakeOutputCommand(rbDataClass& doc, rbSrcLineClass& line) {
+QByteArray MakeOutputCommand(CodeContext& doc, CodeLine& line) {
     doc.mTargetLine = line.mNum;
     line.SetCmdParam();
     joinTwoWordForm(line, "ELSE", "ELSEIF");
@@ -275,7 +268,7 @@ QByteArray MakeOutputCommand(rbDataClass& doc, rbSrcLineClass& line) {
         } else if (!line.mParam.isEmpty()) {
             // ELSE and ENDIF take nothing behind them; a statement there would
             // never run.
-            doc.SrcError(rbDataClass::kOneStatementPerLine(), doc.mTargetLine);
+            doc.SrcError(CodeContext::kOneStatementPerLine(), doc.mTargetLine);
         }
         return line.mObj;
     case StatementAction::Fixed: line.mObj = fixed(*s); break;
@@ -294,7 +287,7 @@ QByteArray MakeOutputCommand(rbDataClass& doc, rbSrcLineClass& line) {
     return line.mObj;
 }
 
-void CheckAutoProgramRam(rbDataClass& doc, const rbSrcLineClass& line) {
+void CheckAutoProgramRam(CodeContext& doc, const CodeLine& line) {
     const StatementInfo* s = statementOf(line);
     if (!s) return;
     QString command;
@@ -305,24 +298,20 @@ void CheckAutoProgramRam(rbDataClass& doc, const rbSrcLineClass& line) {
     } else {
         return;
     }
-    for (size_t k = 1; k < doc.mDIM.size(); ++k) {
-        const rbDimClass& v = doc.mDIM[k];
-        if (v.mError || v.GetAddress() > kRamVariableStart || v.GetAddress() + v.GetTypeOfByte() <= kRamVariableStart)
-            continue;
-        doc.SrcCaution(command + KV7_TEXT("rbDataClass.kAutoProgramChangesVariable",
-                                          "The variable \"<--A-->\" shares its memory with the motion program and is changed...")
-                                     .replace(QStringLiteral("<--A-->"), v.GetName()),
-                       line.mNum);
-        return;
-    }
+    const std::optional<QString> name = doc.VariableAtRam(kRamVariableStart);
+    if (!name) return;
+    doc.SrcCaution(command + KV7_TEXT("rbDataClass.kAutoProgramChangesVariable",
+                                      "The variable \"<--A-->\" shares its memory with the motion program and is changed...")
+                                 .replace(QStringLiteral("<--A-->"), *name),
+                   line.mNum);
 }
 
-bool HasLabelOperand(const rbSrcLineClass& line) {
+bool HasLabelOperand(const CodeLine& line) {
     const StatementInfo* s = statementOf(line);
     return s && jumpStatement(*s);
 }
 
-void RelinkLabelStatement(rbDataClass& doc, rbSrcLineClass& line, int index) {
+void RelinkLabelStatement(CodeContext& doc, CodeLine& line, int index) {
     const StatementInfo* s = statementOf(line);
     if (!s || !jumpStatement(*s)) return;
     doc.mTargetLine = line.mNum;
@@ -339,7 +328,7 @@ void RelinkLabelStatement(rbDataClass& doc, rbSrcLineClass& line, int index) {
     line.mObj = encodeJump(doc, *s, line);
 }
 
-QByteArray EncodeLabelStatement(rbDataClass& doc, rbSrcLineClass& line, int index) {
+QByteArray EncodeLabelStatement(CodeContext& doc, CodeLine& line, int index) {
     const StatementInfo* s = statementOf(line);
     if (!s || !jumpStatement(*s)) return line.mObj;
     doc.mTargetLine = line.mNum;

@@ -7,7 +7,7 @@
 #include "compiler/codegen/CodeGen.h"
 #include "compiler/codegen/CodegenText.h"
 #include "compiler/codegen/NumberText.h"
-#include "compiler/frontend/rbDataClass.h"
+#include "compiler/codegen/CodeContext.h"
 #include "music/syntax/MusicSyntax.h"
 #include "platform/Localization.h"
 #include "platform/TextEncoding.h"

@@ -6,7 +6,7 @@
 #include "compiler/codegen/CodegenText.h"
 #include "compiler/codegen/MRC3024_OBJECT_CODE.h"
 #include "compiler/codegen/NumberText.h"
-#include "compiler/frontend/rbDataClass.h"
+#include "compiler/codegen/CodeContext.h"
 
 #include <array>
 
@@ -78,7 +78,7 @@ GroupedValues readGroup(const QString& text, const QString& cmd, Issues* issues)
                                                : codegen::FindMotorGroup(name, g.first, g.count)) {
         skip = 1;
     } else {
-        AddIssue(issues, groupToken(head) + rbDataClass::kIs_unknown_keyword());
+        AddIssue(issues, groupToken(head) + CodeContext::kIs_unknown_keyword());
         return g;
     }
     for (int k = 0; k < g.count; ++k) {

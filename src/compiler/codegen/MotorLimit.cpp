@@ -3,7 +3,7 @@
 #include "compiler/codegen/CodeGen.h"
 #include "compiler/codegen/CodegenText.h"
 #include "compiler/codegen/NumberText.h"
-#include "compiler/frontend/rbDataClass.h"
+#include "compiler/codegen/CodeContext.h"
 #include "platform/Localization.h"
 
 using namespace mrc3024;
@@ -59,7 +59,7 @@ rbMotorLimitClass::Verdict rbMotorLimitClass::Check(const QString& text, QString
             return Verdict::HardRange;
         }
         if (m < kMotors && (angle < mMin[static_cast<size_t>(m)] || angle > mMax[static_cast<size_t>(m)])) {
-            message = prefix() + rbDataClass::kCmpCaution();
+            message = prefix() + CodeContext::kCmpCaution();
             return Verdict::Caution;
         }
     }
@@ -67,13 +67,13 @@ rbMotorLimitClass::Verdict rbMotorLimitClass::Check(const QString& text, QString
 }
 
 namespace {
-rbMotorLimitClass& limitsOf(rbDataClass& doc) {
+rbMotorLimitClass& limitsOf(CodeContext& doc) {
     if (!doc.mMotorLimit) doc.mMotorLimit = std::make_shared<rbMotorLimitClass>();
     return *doc.mMotorLimit;
 }
 }  // namespace
 
-void CheckMotorData(rbDataClass& doc, const QString& text, int line) {
+void CheckMotorData(CodeContext& doc, const QString& text, int line) {
     QString message;
     switch (limitsOf(doc).Check(text, message)) {
     case rbMotorLimitClass::Verdict::Ok: return;
@@ -85,4 +85,4 @@ void CheckMotorData(rbDataClass& doc, const QString& text, int line) {
     }
 }
 
-void SetLimitData(rbDataClass& doc, const QString& text) { limitsOf(doc).SetLimitData(text); }
+void SetLimitData(CodeContext& doc, const QString& text) { limitsOf(doc).SetLimitData(text); }

@@ -4,7 +4,7 @@
 #include "compiler/codegen/CodeGen.h"
 #include "compiler/codegen/CodegenText.h"
 #include "compiler/codegen/NumberText.h"
-#include "compiler/frontend/rbDataClass.h"
+#include "compiler/codegen/CodeContext.h"
 #include "platform/Localization.h"
 
 using namespace mrc3024;
@@ -17,13 +17,13 @@ QString kNoSingleByteCode() {
 
 QString kindWord(OperandKind k) {
     switch (k) {
-    case OperandKind::Number: return rbDataClass::kParm数値();
-    case OperandKind::Variable: return rbDataClass::kParm変数();
-    case OperandKind::Character: return rbDataClass::kParm文字();
-    case OperandKind::Function: return rbDataClass::kParm関数();
+    case OperandKind::Number: return CodeContext::kParm数値();
+    case OperandKind::Variable: return CodeContext::kParm変数();
+    case OperandKind::Character: return CodeContext::kParm文字();
+    case OperandKind::Function: return CodeContext::kParm関数();
     case OperandKind::Error: break;
     }
-    return rbDataClass::kParmエラー();
+    return CodeContext::kParmエラー();
 }
 
 // RND has no parenthesis after its word: RNDX is another name, not RND.
@@ -62,17 +62,6 @@ bool isQuoted(QStringView text) {
     return !text.isEmpty() && text.front() == QLatin1Char('"') && text.back() == QLatin1Char('"');
 }
 
-// Only a bit number written plainly (0..15, no sign or leading zero) names a bit.
-int plainBitNumber(QStringView text) {
-    if (text.isEmpty() || text.size() > 2) return -1;
-    for (const QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return -1;
-    if (text.size() == 2 && text.at(0) == QLatin1Char('0')) return -1;
-    int bit = 0;
-    for (const QChar c : text) bit = bit * 10 + (c.unicode() - u'0');
-    return bit <= 15 ? bit : -1;
-}
-
 // Only a text that begins with a sign, a digit or a point can read as a number.
 bool mayBeNumber(QStringView text) {
     if (text.isEmpty()) return false;
@@ -88,7 +77,7 @@ struct Classified {
 
 // What a trimmed text means as an operand; appends its bytes to *out when out
 // is set. Errors are recorded in both modes.
-Classified classify(rbDataClass& doc, QStringView text, ObjBuffer* out) {
+Classified classify(CodeContext& doc, QStringView text, ObjBuffer* out) {
     Classified r;
     if (mayBeNumber(text) && (plainDigits(text, &r.number) || codegen::IsSignedNumber(text, &r.number))) {
         r.kind = OperandKind::Number;
@@ -108,37 +97,18 @@ Classified classify(rbDataClass& doc, QStringView text, ObjBuffer* out) {
         if (out) appendConstant(*out, r.value);
         return r;
     }
-    for (size_t i = 1; i < doc.mDIM.size(); ++i) {
-        const rbDimClass& v = doc.mDIM[i];
-        const QString name = v.GetName();
-        if (name.isEmpty()) continue;
-        // Letters fold one to one, so only a text of the name's length can be it.
-        if (text.size() == name.size() && codegen::SameIgnoringCase(text, QStringView(name))) {
-            r.kind = OperandKind::Variable;
-            if (out) {
-                char bytes[3];
-                out->append(bytes, v.WriteObjctValue(bytes));
-            }
-            return r;
-        }
-        if (text.size() > name.size() && text.at(name.size()) == QLatin1Char('.') &&
-            codegen::SameIgnoringCase(text.left(name.size()), QStringView(name))) {
-            const int bit = plainBitNumber(text.mid(name.size() + 1));
-            if (bit < 0) continue;
-            r.kind = OperandKind::Variable;
-            if (!v.BitInRange(bit)) {
-                // Bits 8..15 of a BYTE variable would name the next variable's byte.
-                doc.SrcError(QLatin1Char('"') + text.toString() + QStringLiteral("\" ") + rbDataClass::kBitOutOfRange(),
-                             doc.mTargetLine);
-                r.kind = OperandKind::Error;
-                return r;
-            }
-            if (out) {
-                char bytes[3];
-                out->append(bytes, v.WriteObjctValue(bytes, bit));
-            }
-            return r;
-        }
+    switch (const VariableOperand v = doc.FindVariableOperand(text); v.match) {
+    case VariableOperand::Found:
+        r.kind = OperandKind::Variable;
+        if (out) out->append(v.bytes, v.size);
+        return r;
+    case VariableOperand::BitOutOfRange:
+        // Bits 8..15 of a BYTE variable would name the next variable's byte.
+        doc.SrcError(QLatin1Char('"') + text.toString() + QStringLiteral("\" ") + CodeContext::kBitOutOfRange(),
+                     doc.mTargetLine);
+        r.kind = OperandKind::Error;
+        return r;
+    case VariableOperand::None: break;
     }
     for (const FunctionInfo& f : kFunctions) {
         const QLatin1String prefix(f.prefix.data(), static_cast<qsizetype>(f.prefix.size()));
@@ -151,7 +121,7 @@ Classified classify(rbDataClass& doc, QStringView text, ObjBuffer* out) {
             return r;
         }
     }
-    doc.SrcError(QLatin1Char('"') + text.toString() + rbDataClass::kIs_not_defined(), doc.mTargetLine);
+    doc.SrcError(QLatin1Char('"') + text.toString() + CodeContext::kIs_not_defined(), doc.mTargetLine);
     r.kind = OperandKind::Error;
     return r;
 }
@@ -167,11 +137,11 @@ bool accepts(ParamKind allowed, OperandKind k) {
 }
 
 bool accepts(const QString& allowed, OperandKind k) {
-    if (allowed == rbDataClass::kParm数値()) return k == OperandKind::Number || k == OperandKind::Character;
-    if (allowed == rbDataClass::kParm変数())
+    if (allowed == CodeContext::kParm数値()) return k == OperandKind::Number || k == OperandKind::Character;
+    if (allowed == CodeContext::kParm変数())
         return k == OperandKind::Number || k == OperandKind::Variable || k == OperandKind::Character;
-    if (allowed == rbDataClass::kParm文字()) return k == OperandKind::Character;
-    if (allowed == rbDataClass::kParm関数()) return k == OperandKind::Function;
+    if (allowed == CodeContext::kParm文字()) return k == OperandKind::Character;
+    if (allowed == CodeContext::kParm関数()) return k == OperandKind::Function;
     return false;
 }
 
@@ -180,7 +150,7 @@ QString rangeText(int min, int max) { return QStringLiteral(" (%1 - %2)").arg(mi
 // The range check on a value; cautionMax 0 selects the plain form. The
 // command text is made only for a message.
 template <typename CommandText>
-void checkValue(rbDataClass& doc, int v, int min, int max, int cautionMin, int cautionMax, CommandText cmd) {
+void checkValue(CodeContext& doc, int v, int min, int max, int cautionMin, int cautionMax, CommandText cmd) {
     if (cautionMax != 0) {
         if (v >= cautionMin && v <= cautionMax) return;
         const QString message = codegen::OutOfRange(cmd(), min, max);
@@ -193,7 +163,7 @@ void checkValue(rbDataClass& doc, int v, int min, int max, int cautionMin, int c
     }
     if (v < min || v > max) {
         const QString message = cmd();
-        doc.SrcError((message.isEmpty() ? rbDataClass::kValueOutOfRange() : message) + rangeText(min, max),
+        doc.SrcError((message.isEmpty() ? CodeContext::kValueOutOfRange() : message) + rangeText(min, max),
                      doc.mTargetLine);
     }
 }
@@ -201,7 +171,7 @@ void checkValue(rbDataClass& doc, int v, int min, int max, int cautionMin, int c
 // One parameter (trimmed field text) against its rule: its kind, then its
 // range (a quoted character by its code, a number by its value).
 template <typename Accepts, typename CommandText>
-void checkField(rbDataClass& doc, QStringView field, int index, Accepts accepted, int min, int max, int cautionMin,
+void checkField(CodeContext& doc, QStringView field, int index, Accepts accepted, int min, int max, int cautionMin,
                 int cautionMax, CommandText cmd) {
     const Classified r = classify(doc, field, nullptr);
     if (!accepted(r.kind)) doc.SrcError(codegen::CannotUseParam(cmd(), shownOf(r, field), index), doc.mTargetLine);
@@ -211,7 +181,7 @@ void checkField(rbDataClass& doc, QStringView field, int index, Accepts accepted
 
 // The bytes of a trimmed operand with the 16-bit range report of values no
 // parameter check sees.
-bool appendUnchecked(rbDataClass& doc, QStringView t, ObjBuffer& out) {
+bool appendUnchecked(CodeContext& doc, QStringView t, ObjBuffer& out) {
     // Most such operands are small numbers, which need no range report.
     double v = 0;
     if (mayBeNumber(t) && !(t.size() <= 5 && plainDigits(t, &v) && v <= 0xFFFF)) {
@@ -246,7 +216,7 @@ ParamFields::ParamFields(QStringView text) {
     mFields.append(text.mid(start));
 }
 
-void CheckParameters(rbDataClass& doc, const ParamFields& fields, std::span<const ParamRule> rules,
+void CheckParameters(CodeContext& doc, const ParamFields& fields, std::span<const ParamRule> rules,
                      std::string_view commandText) {
     for (const ParamRule& rule : rules) {
         checkField(
@@ -257,13 +227,13 @@ void CheckParameters(rbDataClass& doc, const ParamFields& fields, std::span<cons
 
 }  // namespace codegen
 
-bool AppendObjValue(rbDataClass& doc, QStringView text, ObjBuffer& out) {
+bool AppendObjValue(CodeContext& doc, QStringView text, ObjBuffer& out) {
     const qsizetype before = out.size();
     classify(doc, codegen::Trimmed(text), &out);
     return out.size() != before;
 }
 
-bool AppendUncheckedValue(rbDataClass& doc, QStringView text, ObjBuffer& out) {
+bool AppendUncheckedValue(CodeContext& doc, QStringView text, ObjBuffer& out) {
     return appendUnchecked(doc, codegen::Trimmed(text), out);
 }
 
@@ -277,13 +247,13 @@ QStringList SplitParams(const QString& text) {
 
 QString ParamField(const QString& text, int n) { return codegen::ParamFields(text).at(n).toString(); }
 
-QByteArray ElemObjValue(rbDataClass& doc, const QString& text) {
+QByteArray ElemObjValue(CodeContext& doc, const QString& text) {
     ObjBuffer out;
     classify(doc, codegen::Trimmed(text), &out);
     return ToObj(out);
 }
 
-OperandReport ElemObjKind(rbDataClass& doc, const QString& text) {
+OperandReport ElemObjKind(CodeContext& doc, const QString& text) {
     const QStringView t = QStringView(text).trimmed();
     const Classified c = classify(doc, t, nullptr);
     OperandReport r;
@@ -293,15 +263,15 @@ OperandReport ElemObjKind(rbDataClass& doc, const QString& text) {
     return r;
 }
 
-QString ElemObjValue(rbDataClass& doc, const QString& text, bool kindMode) {
+QString ElemObjValue(CodeContext& doc, const QString& text, bool kindMode) {
     if (!kindMode) return QString::fromLatin1(ElemObjValue(doc, text));
     const OperandReport r = ElemObjKind(doc, text);
     return kindWord(r.kind) + QLatin1Char(':') + r.shown;
 }
 
-QByteArray ElemImdValue(rbDataClass& doc, const QString& text) { return ElemObjValue(doc, text); }
+QByteArray ElemImdValue(CodeContext& doc, const QString& text) { return ElemObjValue(doc, text); }
 
-bool ReportWideConstant(rbDataClass& doc, const QString& text) {
+bool ReportWideConstant(CodeContext& doc, const QString& text) {
     const QStringView t = QStringView(text).trimmed();
     double v = 0;
     if (!codegen::IsSignedNumber(t, &v)) return false;
@@ -312,43 +282,43 @@ bool ReportWideConstant(rbDataClass& doc, const QString& text) {
     return true;
 }
 
-QByteArray ElemUncheckedValue(rbDataClass& doc, const QString& text) {
+QByteArray ElemUncheckedValue(CodeContext& doc, const QString& text) {
     ObjBuffer out;
     appendUnchecked(doc, codegen::Trimmed(text), out);
     return ToObj(out);
 }
 
-void CheckParameter(rbDataClass& doc, const QString& params, int index, const QString& allowed, int min, int max,
+void CheckParameter(CodeContext& doc, const QString& params, int index, const QString& allowed, int min, int max,
                     int cautionMin, int cautionMax, const QString& commandText) {
     checkField(
         doc, codegen::ParamFields(params).at(index), index, [&](OperandKind k) { return accepts(allowed, k); }, min,
         max, cautionMin, cautionMax, [&] { return commandText; });
 }
 
-void CheckParameter(rbDataClass& doc, const QString& params, int index, const QString& allowed, int min, int max,
+void CheckParameter(CodeContext& doc, const QString& params, int index, const QString& allowed, int min, int max,
                     const QString& commandText) {
     CheckParameter(doc, params, index, allowed, min, max, 0, 0, commandText);
 }
 
-void CheckParameters(rbDataClass& doc, const QString& params, std::span<const ParamRule> rules,
+void CheckParameters(CodeContext& doc, const QString& params, std::span<const ParamRule> rules,
                      std::string_view commandText) {
     codegen::CheckParameters(doc, codegen::ParamFields(params), rules, commandText);
 }
 
-QString CheckCmdValue(rbDataClass& doc, int value, int min, int max, const QString& message) {
+QString CheckCmdValue(CodeContext& doc, int value, int min, int max, const QString& message) {
     if (value < min || value > max) {
-        doc.SrcError((message.isEmpty() ? rbDataClass::kValueOutOfRange() : message) + rangeText(min, max),
+        doc.SrcError((message.isEmpty() ? CodeContext::kValueOutOfRange() : message) + rangeText(min, max),
                      doc.mTargetLine);
         value = qMin(qMax(value, min), max);
     }
     return QString::number(value);
 }
 
-QString CheckCmdValue(rbDataClass& doc, const QString& value, int min, int max, const QString& message) {
+QString CheckCmdValue(CodeContext& doc, const QString& value, int min, int max, const QString& message) {
     return CheckCmdValue(doc, codegen::LeadingInt(value), min, max, message);
 }
 
-QString CheckCmdValue(rbDataClass& doc, const QString& value, int min, int max, int cautionMin, int cautionMax,
+QString CheckCmdValue(CodeContext& doc, const QString& value, int min, int max, int cautionMin, int cautionMax,
                       const QString& commandText) {
     int v = codegen::LeadingInt(value);
     if (v < cautionMin || v > cautionMax) {
@@ -363,7 +333,7 @@ QString CheckCmdValue(rbDataClass& doc, const QString& value, int min, int max, 
     return QString::number(v);
 }
 
-QByteArray EncodeFunction(rbDataClass& doc, const FunctionInfo& f, const QString& call) {
+QByteArray EncodeFunction(CodeContext& doc, const FunctionInfo& f, const QString& call) {
     const QString args = dazaRorirUtil::BetweenChr(call, QStringLiteral("("), QStringLiteral(")"));
     const QByteArray opcode(1, static_cast<char>(f.opcode));
     switch (f.form) {
@@ -381,13 +351,13 @@ QByteArray EncodeFunction(rbDataClass& doc, const FunctionInfo& f, const QString
     case FunctionForm::NoArgument: return opcode;
     case FunctionForm::Format: return INPUT_FORMAT(doc, call);
     case FunctionForm::Unsupported:
-        doc.SrcError(codegen::Text(f.commandText) + rbDataClass::kIs_not_support(), doc.mTargetLine);
+        doc.SrcError(codegen::Text(f.commandText) + CodeContext::kIs_not_support(), doc.mTargetLine);
         return {};
     }
     return {};
 }
 
-QByteArray INPUT_FORMAT(rbDataClass& doc, const QString& text) {
+QByteArray INPUT_FORMAT(CodeContext& doc, const QString& text) {
     const QString args = dazaRorirUtil::BetweenChr(text, QStringLiteral("("), QStringLiteral(")"));
     const QString cmd = QStringLiteral("FORMAT...");
     const QString value = ParamField(args, 1);
@@ -401,18 +371,18 @@ QByteArray INPUT_FORMAT(rbDataClass& doc, const QString& text) {
         out.append(static_cast<char>(operand::kFormatBin));
     } else {
         out.append(static_cast<char>(operand::kFormatHex));
-        doc.SrcError(format + rbDataClass::kIs_unknown_keyword(), doc.mTargetLine);
+        doc.SrcError(format + CodeContext::kIs_unknown_keyword(), doc.mTargetLine);
     }
-    CheckParameter(doc, args, 1, rbDataClass::kParm変数(), 0, 65535, cmd);
+    CheckParameter(doc, args, 1, CodeContext::kParm変数(), 0, 65535, cmd);
     const QByteArray valueBytes = ElemObjValue(doc, value);
-    CheckParameter(doc, args, 3, rbDataClass::kParm数値(), 0, 255, cmd);
+    CheckParameter(doc, args, 3, CodeContext::kParm数値(), 0, 255, cmd);
     out += valueBytes;
     // A digit count above 255 has been reported; the byte keeps the largest count.
     out.append(static_cast<char>(qBound(0, codegen::LeadingInt(ParamField(args, 3)), 255)));
     return out;
 }
 
-void ReportIssues(rbDataClass& doc, const MRC3024_OBJECT_CODE::Issues& issues) {
+void ReportIssues(CodeContext& doc, const MRC3024_OBJECT_CODE::Issues& issues) {
     for (const auto& i : issues) {
         if (i.caution) {
             doc.SrcCaution(i.message, doc.mTargetLine);
@@ -425,13 +395,13 @@ void ReportIssues(rbDataClass& doc, const MRC3024_OBJECT_CODE::Issues& issues) {
 namespace codegen {
 
 QString CannotUseParam(const QString& cmd, const QString& shown, int index) {
-    return cmd + rbDataClass::kCannotBeUseParam()
+    return cmd + CodeContext::kCannotBeUseParam()
                      .replace(QStringLiteral("<--A-->"), shown)
                      .replace(QStringLiteral("<--B-->"), QString::number(index));
 }
 
 QString OutOfRange(const QString& cmd, int min, int max) {
-    return cmd + rbDataClass::kValueOutOfRange() + rangeText(min, max);
+    return cmd + CodeContext::kValueOutOfRange() + rangeText(min, max);
 }
 
 }  // namespace codegen

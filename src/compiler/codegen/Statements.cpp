@@ -6,7 +6,7 @@
 #include "compiler/codegen/CodegenText.h"
 #include "compiler/codegen/NumberText.h"
 #include "compiler/codegen/Statements.h"
-#include "compiler/frontend/rbDataClass.h"
+#include "compiler/codegen/CodeContext.h"
 
 using namespace mrc3024;
 
@@ -28,7 +28,7 @@ void appendAddress(ObjBuffer& out, int address) {
     out.append(static_cast<char>((u >> 8) & 0xFF));
 }
 
-QByteArray jumpTo(rbDataClass& doc, uint8_t opcode, const QString& label) {
+QByteArray jumpTo(CodeContext& doc, uint8_t opcode, const QString& label) {
     ObjBuffer out = startWith(opcode);
     appendAddress(out, FindJumpAddress(doc, label));
     return ToObj(out);
@@ -36,7 +36,7 @@ QByteArray jumpTo(rbDataClass& doc, uint8_t opcode, const QString& label) {
 
 // opcode + operand of the whole text; false, with the opcode's error filed,
 // when the operand has no bytes.
-bool oneParam(rbDataClass& doc, uint8_t opcode, const QString& text, ObjBuffer& out) {
+bool oneParam(CodeContext& doc, uint8_t opcode, const QString& text, ObjBuffer& out) {
     out.append(static_cast<char>(opcode));
     if (AppendObjValue(doc, text, out)) return true;
     doc.SrcError(opcode, doc.mTargetLine);
@@ -44,12 +44,12 @@ bool oneParam(rbDataClass& doc, uint8_t opcode, const QString& text, ObjBuffer& 
 }
 }  // namespace
 
-QByteArray OUTPUT_ONE_PARAM(rbDataClass& doc, uint8_t opcode, const QString& text) {
+QByteArray OUTPUT_ONE_PARAM(CodeContext& doc, uint8_t opcode, const QString& text) {
     ObjBuffer out;
     return oneParam(doc, opcode, text, out) ? ToObj(out) : QByteArray();
 }
 
-QByteArray OUTPUT_TWO_PARAM(rbDataClass& doc, uint8_t opcode, const ParamFields& fields) {
+QByteArray OUTPUT_TWO_PARAM(CodeContext& doc, uint8_t opcode, const ParamFields& fields) {
     ObjBuffer out = startWith(opcode);
     const bool first = AppendObjValue(doc, fields.at(1), out);
     const bool second = AppendObjValue(doc, fields.at(2), out);
@@ -60,11 +60,11 @@ QByteArray OUTPUT_TWO_PARAM(rbDataClass& doc, uint8_t opcode, const ParamFields&
     return ToObj(out);
 }
 
-QByteArray OUTPUT_TWO_PARAM(rbDataClass& doc, uint8_t opcode, const QString& text) {
+QByteArray OUTPUT_TWO_PARAM(CodeContext& doc, uint8_t opcode, const QString& text) {
     return OUTPUT_TWO_PARAM(doc, opcode, ParamFields(text));
 }
 
-QByteArray OUTPUT_DELAY(rbDataClass& doc, const StatementInfo& s, const QString& text) {
+QByteArray OUTPUT_DELAY(CodeContext& doc, const StatementInfo& s, const QString& text) {
     CheckParameters(doc, ParamFields(text), s.rules, s.commandText);
     ObjBuffer out;
     if (!oneParam(doc, op::DELAY, text, out)) return {};
@@ -72,7 +72,7 @@ QByteArray OUTPUT_DELAY(rbDataClass& doc, const StatementInfo& s, const QString&
     return ToObj(out);
 }
 
-QByteArray OUTPUT_FPWM(rbDataClass& doc, const StatementInfo& s, const QString& text) {
+QByteArray OUTPUT_FPWM(CodeContext& doc, const StatementInfo& s, const QString& text) {
     const ParamFields fields(text);
     CheckParameters(doc, fields, s.rules, s.commandText);
     // The operands are read from the last to the first: their messages keep that order.
@@ -82,7 +82,7 @@ QByteArray OUTPUT_FPWM(rbDataClass& doc, const StatementInfo& s, const QString& 
     return opcodeByte(op::FPWM) + first + second + third;
 }
 
-QByteArray OUTPUT_ACCEL_2000(rbDataClass& doc, const StatementInfo& s, const QString& text) {
+QByteArray OUTPUT_ACCEL_2000(CodeContext& doc, const StatementInfo& s, const QString& text) {
     const QStringView t = QStringView(text).trimmed();
     CheckParameters(doc, ParamFields(t), s.rules, s.commandText);
     double v = 0;
@@ -92,7 +92,7 @@ QByteArray OUTPUT_ACCEL_2000(rbDataClass& doc, const StatementInfo& s, const QSt
     return ToObj(out);
 }
 
-QByteArray OUTPUT_AIMOTEROFF(rbDataClass& doc, const QString& text) {
+QByteArray OUTPUT_AIMOTEROFF(CodeContext& doc, const QString& text) {
     int first = 0;
     int count = 0;
     if (MRC3024_OBJECT_CODE::Motor_GROUPTYPE(ParamField(text, 1), first, count)) {
@@ -105,21 +105,21 @@ QByteArray OUTPUT_AIMOTEROFF(rbDataClass& doc, const QString& text) {
     return OUTPUT_ONE_PARAM(doc, op::AIMOTOROFF, text);
 }
 
-QByteArray OUTPUT_ACTION(rbDataClass& doc, const StatementInfo& s, const QString& text) {
+QByteArray OUTPUT_ACTION(CodeContext& doc, const StatementInfo& s, const QString& text) {
     CheckParameters(doc, text, s.rules, s.commandText);
     return MRC3024_OBJECT_CODE::Other_ACTION(text.trimmed());
 }
 
-QByteArray OUTPUT_GOTO(rbDataClass& doc, const QString& text) { return jumpTo(doc, op::GOTO, text); }
-QByteArray OUTPUT_GOSUB(rbDataClass& doc, const QString& text) { return jumpTo(doc, op::GOSUB, text); }
+QByteArray OUTPUT_GOTO(CodeContext& doc, const QString& text) { return jumpTo(doc, op::GOTO, text); }
+QByteArray OUTPUT_GOSUB(CodeContext& doc, const QString& text) { return jumpTo(doc, op::GOSUB, text); }
 
-QByteArray OUTPUT_MOVEPOS(rbDataClass& doc, const QString& text) {
+QByteArray OUTPUT_MOVEPOS(CodeContext& doc, const QString& text) {
     const QStringList fields = SplitParams(text);
     const QString label = fields.size() > 1 ? fields.at(1).trimmed() : text.trimmed();
     return opcodeByte(op::MOVEPOS) + JumpImdAddress(doc, label);
 }
 
-QByteArray OUTPUT_ONGOTO(rbDataClass& doc, const QString& text) {
+QByteArray OUTPUT_ONGOTO(CodeContext& doc, const QString& text) {
     const QString t = text.trimmed();
     const QString name = t.section(QLatin1Char(' '), 0, 0).trimmed().toUpper();
     const QByteArray operandBytes = ElemUncheckedValue(doc, name);
@@ -130,7 +130,7 @@ QByteArray OUTPUT_ONGOTO(rbDataClass& doc, const QString& text) {
     if (labels.endsWith(QLatin1Char(','))) fields.removeLast();
     if (labels.isEmpty()) {
         // ON without GOTO and labels cannot jump anywhere.
-        doc.SrcError(rbDataClass::kラベルが見つかりません(), doc.mTargetLine);
+        doc.SrcError(CodeContext::kラベルが見つかりません(), doc.mTargetLine);
         fields.clear();
     }
     if (fields.size() > 255) {
@@ -143,7 +143,7 @@ QByteArray OUTPUT_ONGOTO(rbDataClass& doc, const QString& text) {
     return out;
 }
 
-QByteArray OUTPUT_ERX(rbDataClass& doc, const StatementInfo& s, const QString& text) {
+QByteArray OUTPUT_ERX(CodeContext& doc, const StatementInfo& s, const QString& text) {
     const ParamFields fields(text);
     CheckParameters(doc, fields, s.rules, s.commandText);
     ObjBuffer out = startWith(op::ERX);
@@ -155,7 +155,7 @@ QByteArray OUTPUT_ERX(rbDataClass& doc, const StatementInfo& s, const QString& t
     return ToObj(out);
 }
 
-QByteArray OUTPUT_ETX(rbDataClass& doc, const StatementInfo& s, const QString& text) {
+QByteArray OUTPUT_ETX(CodeContext& doc, const StatementInfo& s, const QString& text) {
     // The rate is checked against the rate table alone: 76800 and above are legal.
     const ParamFields fields(text);
     CheckParameters(doc, fields, s.rules, s.commandText);
@@ -167,43 +167,29 @@ QByteArray OUTPUT_ETX(rbDataClass& doc, const StatementInfo& s, const QString& t
 
 }  // namespace codegen
 
-QByteArray OUTPUT_END(rbDataClass& doc, int lineIndex) {
-    int address = kCodeStart;
-    const int last = qMin(lineIndex - 1, doc.LineCount());
-    for (int i = 1; i <= last; ++i) address += doc.Line(i).GetObjectSize();
-    return QByteArray(1, static_cast<char>(op::GOTO)) + dazaRorirUtil::IntTo2Chr(address);
+QByteArray OUTPUT_END(CodeContext& doc, const CodeLine& line) {
+    return QByteArray(1, static_cast<char>(op::GOTO)) + dazaRorirUtil::IntTo2Chr(kCodeStart + doc.CodeSizeBefore(line));
 }
 
-int ETXERXSpeed(rbDataClass& doc, const QString& text) {
+int ETXERXSpeed(CodeContext& doc, const QString& text) {
     double v = 0;
     const int rate = codegen::IsNumber(text.trimmed(), &v) ? codegen::ToInt(v) : 9599;
     for (const PortRate& r : kPortRates)
         if (r.rate == rate) return r.code;
-    doc.SrcError(rbDataClass::kポート速度が正しくない(), doc.mTargetLine);
+    doc.SrcError(CodeContext::kポート速度が正しくない(), doc.mTargetLine);
     for (const PortRate& r : kPortRates)
         if (r.rate > rate) return r.code;
     return std::end(kPortRates)[-1].code;
 }
 
 
-void SetObjAddress(rbDataClass& doc) {
-    int address = kCodeStart;
-    for (int i = 1; i <= doc.LineCount(); ++i) {
-        rbSrcLineClass& line = doc.Line(i);
-        line.mAddress = address;
-        address += line.GetObjectSize();
-    }
-}
-
-int FindJumpAddress(rbDataClass& doc, const QString& label) {
-    // The document keeps the labels hashed (first line wins, case ignored): a
-    // scan of every line per jump made large programs quadratic to build.
-    const int index = doc.FindLabelLine(label);
-    if (index > 0) return doc.Line(index).mAddress;
-    doc.SrcError(rbDataClass::kラベルが見つかりません(), doc.mTargetLine);
+int FindJumpAddress(CodeContext& doc, const QString& label) {
+    const int address = doc.LabelAddress(label);
+    if (address >= 0) return address;
+    doc.SrcError(CodeContext::kラベルが見つかりません(), doc.mTargetLine);
     return 0;
 }
 
-QByteArray JumpImdAddress(rbDataClass& doc, const QString& label) {
+QByteArray JumpImdAddress(CodeContext& doc, const QString& label) {
     return dazaRorirUtil::IntTo2Chr(FindJumpAddress(doc, label));
 }

@@ -6,23 +6,23 @@
 #include "compiler/codegen/CodegenText.h"
 #include "compiler/codegen/InstructionSet.h"
 
-class rbDataClass;
+class CodeContext;
 
 namespace codegen {
 
-QByteArray OUTPUT_ONE_PARAM(rbDataClass& doc, uint8_t opcode, const QString& text);
-QByteArray OUTPUT_TWO_PARAM(rbDataClass& doc, uint8_t opcode, const QString& text);
-QByteArray OUTPUT_TWO_PARAM(rbDataClass& doc, uint8_t opcode, const ParamFields& fields);
-QByteArray OUTPUT_DELAY(rbDataClass& doc, const mrc3024::StatementInfo& s, const QString& text);
-QByteArray OUTPUT_FPWM(rbDataClass& doc, const mrc3024::StatementInfo& s, const QString& text);
-QByteArray OUTPUT_ACCEL_2000(rbDataClass& doc, const mrc3024::StatementInfo& s, const QString& text);
-QByteArray OUTPUT_AIMOTEROFF(rbDataClass& doc, const QString& text);
-QByteArray OUTPUT_ACTION(rbDataClass& doc, const mrc3024::StatementInfo& s, const QString& text);
-QByteArray OUTPUT_GOTO(rbDataClass& doc, const QString& text);
-QByteArray OUTPUT_GOSUB(rbDataClass& doc, const QString& text);
-QByteArray OUTPUT_MOVEPOS(rbDataClass& doc, const QString& text);
-QByteArray OUTPUT_ONGOTO(rbDataClass& doc, const QString& text);
-QByteArray OUTPUT_ERX(rbDataClass& doc, const mrc3024::StatementInfo& s, const QString& text);
-QByteArray OUTPUT_ETX(rbDataClass& doc, const mrc3024::StatementInfo& s, const QString& text);
+QByteArray OUTPUT_ONE_PARAM(CodeContext& doc, uint8_t opcode, const QString& text);
+QByteArray OUTPUT_TWO_PARAM(CodeContext& doc, uint8_t opcode, const QString& text);
+QByteArray OUTPUT_TWO_PARAM(CodeContext& doc, uint8_t opcode, const ParamFields& fields);
+QByteArray OUTPUT_DELAY(CodeContext& doc, const mrc3024::StatementInfo& s, const QString& text);
+QByteArray OUTPUT_FPWM(CodeContext& doc, const mrc3024::StatementInfo& s, const QString& text);
+QByteArray OUTPUT_ACCEL_2000(CodeContext& doc, const mrc3024::StatementInfo& s, const QString& text);
+QByteArray OUTPUT_AIMOTEROFF(CodeContext& doc, const QString& text);
+QByteArray OUTPUT_ACTION(CodeContext& doc, const mrc3024::StatementInfo& s, const QString& text);
+QByteArray OUTPUT_GOTO(CodeContext& doc, const QString& text);
+QByteArray OUTPUT_GOSUB(CodeContext& doc, const QString& text);
+QByteArray OUTPUT_MOVEPOS(CodeContext& doc, const QString& text);
+QByteArray OUTPUT_ONGOTO(CodeContext& doc, const QString& text);
+QByteArray OUTPUT_ERX(CodeContext& doc, const mrc3024::StatementInfo& s, const QString& text);
+QByteArray OUTPUT_ETX(CodeContext& doc, const mrc3024::StatementInfo& s, const QString& text);
 
 }  // namespace codegen

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 
 rbDataClass::rbDataClass() : mPass(std::make_unique<PassState>()) {
     mDIM.emplace_back();
@@ -26,11 +27,6 @@ bool rbDataClass::SrcError(const QString& message, int line) {
     mErrLine << line;
     mErrBoo = true;
     return mErrBoo;
-}
-
-QString rbDataClass::SrcError(int code, int line) {
-    SrcError(QStringLiteral("#") + QString::number(code) + kコードのエラー(), line);
-    return {};
 }
 
 void rbDataClass::SrcCaution(const QString& message, int line) {
@@ -85,6 +81,65 @@ int rbDataClass::FindLabelLine(const QString& label) const {
         mLabelIndexSize = mLine.size();
     }
     return mLabelIndex.value(lookupKey(label), 0);
+}
+
+// ---- what the encoders look up ------------------------------------------------
+
+VariableOperand rbDataClass::FindVariableOperand(QStringView text) const {
+    VariableOperand r;
+    for (size_t i = 1; i < mDIM.size(); ++i) {
+        const rbDimClass& v = mDIM[i];
+        const QString name = v.GetName();
+        if (name.isEmpty()) continue;
+        const int match = VariableNameMatch(text, name);
+        if (match == kNotThisVariable) continue;
+        if (match != kWholeVariable && !v.BitInRange(match)) {
+            r.match = VariableOperand::BitOutOfRange;
+            return r;
+        }
+        r.match = VariableOperand::Found;
+        r.size = match == kWholeVariable ? v.WriteObjctValue(r.bytes) : v.WriteObjctValue(r.bytes, match);
+        return r;
+    }
+    return r;
+}
+
+std::optional<QString> rbDataClass::VariableAtRam(int address) const {
+    for (size_t k = 1; k < mDIM.size(); ++k) {
+        const rbDimClass& v = mDIM[k];
+        if (v.mError || v.GetAddress() > address || v.GetAddress() + v.GetTypeOfByte() <= address) continue;
+        return v.GetName();
+    }
+    return std::nullopt;
+}
+
+int rbDataClass::LabelAddress(const QString& label) const {
+    // The labels are hashed (first line wins, case ignored): a scan of every
+    // line per jump made large programs quadratic to build.
+    const int index = FindLabelLine(label);
+    return index > 0 ? mLine[static_cast<size_t>(index)].mAddress : -1;
+}
+
+int rbDataClass::CodeSizeBefore(const CodeLine& line) const {
+    // A line that is none of the table's (a test's own record) stands where
+    // the record being encoded stands.
+    const std::less_equal<const CodeLine*> le;
+    int index = mTargetIndex;
+    if (!mLine.empty() && le(&mLine.front(), &line) && le(&line, &mLine.back()))
+        index = static_cast<int>(static_cast<const rbSrcLineClass*>(&line) - &mLine.front());
+    int size = 0;
+    const int last = qMin(index - 1, LineCount());
+    for (int i = 1; i <= last; ++i) size += mLine[static_cast<size_t>(i)].GetObjectSize();
+    return size;
+}
+
+void SetObjAddress(rbDataClass& doc) {
+    int address = mrc3024::kCodeStart;
+    for (int i = 1; i <= doc.LineCount(); ++i) {
+        rbSrcLineClass& line = doc.Line(i);
+        line.mAddress = address;
+        address += line.GetObjectSize();
+    }
 }
 
 // ---- loading ----------------------------------------------------------------

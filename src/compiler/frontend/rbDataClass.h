@@ -7,6 +7,7 @@
 // gets it passed in, so two windows can build at the same time.
 //
 // Tables keep a placeholder at index 0; entries are numbered from 1.
+#include "compiler/codegen/CodeContext.h"
 #include "compiler/frontend/BuildProgress.h"
 #include "compiler/frontend/rbConstClass.h"
 #include "compiler/frontend/rbDimClass.h"
@@ -18,12 +19,12 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
-class rbMotorLimitClass;  // servo limits, owned by the code generator
 class rbBuild;
 
-class rbDataClass {
+class rbDataClass final : public CodeContext {
 public:
     rbDataClass();
     ~rbDataClass();
@@ -44,14 +45,10 @@ public:
     QByteArray mTrs;                       // transmit block
     std::shared_ptr<BuildProgress> mObjPrg;
     bool mTempFile = false;                // mFile is a default file the build chose
-    std::shared_ptr<rbMotorLimitClass> mMotorLimit;
-    int mTargetLine = 0;                   // source line being encoded
     bool mConditionalCompHit = false;
     int mConditionalCompilation = 0;       // 0 outside, 1 skipped branch, 2 chosen branch
     bool mErrCaution = false;
 
-    // Index in mLine of the record being encoded (set with mTargetLine).
-    int mTargetIndex = 0;
     // Makes the progress of each build; default: a RecordingProgress.
     BuildProgressFactory mProgressFactory;
     // Set by OpenDazaRorir when the file could not be read (then mFile is cleared).
@@ -61,11 +58,11 @@ public:
     bool mKeepFile = false;
 
     // ---- error list -------------------------------------------------------
-    bool SrcError(const QString& message, int line);
-    QString SrcError(int code, int line);      // "#" + code + kコードのエラー
+    using CodeContext::SrcError;  // the error-code form
+    bool SrcError(const QString& message, int line) override;
     // A caution: message gets kCmpCaution appended unless it already ends so;
     // sets mErrCaution, never mErrBoo.
-    void SrcCaution(const QString& message, int line);
+    void SrcCaution(const QString& message, int line) override;
     int ErrorCount() const { return static_cast<int>(mErrStr.size()) - 1; }
     void ClearErrors();
 
@@ -79,6 +76,12 @@ public:
     // Index in mLine of the first line carrying the label (case ignored), or 0.
     // Hashed; made by MakeLineData, and again from mLine when lines were added.
     int FindLabelLine(const QString& label) const;
+
+    // ---- what the encoders look up --------------------------------------------
+    VariableOperand FindVariableOperand(QStringView text) const override;
+    std::optional<QString> VariableAtRam(int address) const override;
+    int LabelAddress(const QString& label) const override;
+    int CodeSizeBefore(const CodeLine& line) const override;
 
     // ---- loading ------------------------------------------------------------
     // Reads mFile into mData. False (mLoadError set, mFile cleared) when the
@@ -99,7 +102,7 @@ public:
     bool MakeOutputCommand();     // runs the code generator over every line
     // line.SetElement(), or the tokens made of the same statement text
     // earlier in the code pass.
-    void SetLineElements(rbSrcLineClass& line);
+    void SetLineElements(CodeLine& line) override;
     bool SetFlowAddress2();
     bool MakeControlCommand();
     bool SetCmdAddress();
@@ -115,7 +118,8 @@ public:
     // other names get ".obj" appended.
     static QString ObjectFileName(const QString& sourceFile);
 
-    // ---- messages (localized as "rbDataClass.<name>") ------------------------
+    // ---- messages (localized as "rbDataClass.<name>"; those the encoders give
+    // are CodeContext's) -------------------------------------------------------
     static QString kオブジェクトコードの作成に成功しました();
     static QString K保存しました();
     static QString k変数アドレスを設定();
@@ -137,27 +141,11 @@ public:
     static QString kFORNEXT文の使用が不適切です();
     static QString kIF文の使用に問題があります();
     static QString kIf文For文のジャンプ先きアドレスを設定();
-    static QString kコードのエラー();
     static QString kソースコードがありません();
-    static QString kValueOutOfRange();
-    static QString kラベルが見つかりません();
-    static QString kポート速度が正しくない();
-    static QString kIs_not_defined();
-    static QString kCannotBeUseParam();
-    static QString kCmpCaution();
-    static QString kIs_not_support();
-    static QString kIs_unknown_keyword();
-    static QString kParm数値();
-    static QString kParm変数();
-    static QString kParm文字();
-    static QString kParm関数();
-    static QString kParmエラー();
     // Messages of checks this compiler adds.
-    static QString kOneStatementPerLine();
     static QString kConditionalNotClosed();
     static QString kConditionalNested();
     static QString kVariableAreaFull();
-    static QString kBitOutOfRange();
     static QString kSameLabel();
     static QString kTHENMissing();
     static QString kFORVariable();
@@ -197,3 +185,6 @@ private:
     mutable bool mDimIndexValid = false;
     int mReadingLine = 0;              // source line the first pass is reading
 };
+
+// Every line's mAddress: 16 plus the length of the code before it.
+void SetObjAddress(rbDataClass& doc);

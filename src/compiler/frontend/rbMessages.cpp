@@ -25,26 +25,10 @@ QString rbDataClass::kIF文の使用が不適切です() { return KV7_TEXT("rbDa
 QString rbDataClass::kFORNEXT文の使用が不適切です() { return KV7_TEXT("rbDataClass.kFORNEXT文の使用が不適切です", "The use of the FOR...NEXT sentence is improper..."); }
 QString rbDataClass::kIF文の使用に問題があります() { return KV7_TEXT("rbDataClass.kIF文の使用に問題があります", "There is a problem in the use of the IF sentence..."); }
 QString rbDataClass::kIf文For文のジャンプ先きアドレスを設定() { return KV7_TEXT("rbDataClass.kIf文For文のジャンプ先きアドレスを設定", "Address at the jump destination of the If sentence and the For sentence is set..."); }
-QString rbDataClass::kコードのエラー() { return KV7_TEXT("rbDataClass.kコードのエラー", "Code Error..."); }
 QString rbDataClass::kソースコードがありません() { return KV7_TEXT("rbDataClass.kソースコードがありません", "There is no source code..."); }
-QString rbDataClass::kValueOutOfRange() { return KV7_TEXT("rbDataClass.kValueOutOfRange", "The value is out of range..."); }
-QString rbDataClass::kラベルが見つかりません() { return KV7_TEXT("rbDataClass.kラベルが見つかりません", "Not found the jump label ...."); }
-QString rbDataClass::kポート速度が正しくない() { return KV7_TEXT("rbDataClass.kポート速度が正しくない", "The value of port rate is not correct..."); }
-QString rbDataClass::kIs_not_defined() { return KV7_TEXT("rbDataClass.kIs_not_defined", "\"... is not defined...."); }
-QString rbDataClass::kCannotBeUseParam() { return KV7_TEXT("rbDataClass.kCannotBeUseParam", "The <--A--> cannot be used for parameter#<--B-->..."); }
-QString rbDataClass::kCmpCaution() { return KV7_TEXT("rbDataClass.kCmpCaution", "(Caution)"); }
-QString rbDataClass::kIs_not_support() { return KV7_TEXT("rbDataClass.kIs_not_support", "is not support command..."); }
-QString rbDataClass::kIs_unknown_keyword() { return KV7_TEXT("rbDataClass.kIs_unknown_keyword", " is unknown keyword..."); }
-QString rbDataClass::kParm数値() { return KV7_TEXT("rbDataClass.kParm数値", "数値"); }
-QString rbDataClass::kParm変数() { return KV7_TEXT("rbDataClass.kParm変数", "変数"); }
-QString rbDataClass::kParm文字() { return KV7_TEXT("rbDataClass.kParm文字", "文字"); }
-QString rbDataClass::kParm関数() { return KV7_TEXT("rbDataClass.kParm関数", "関数"); }
-QString rbDataClass::kParmエラー() { return KV7_TEXT("rbDataClass.kParmエラー", "エラー"); }
-QString rbDataClass::kOneStatementPerLine() { return KV7_TEXT("rbDataClass.kOneStatementPerLine", "Only one statement can be written on a line..."); }
 QString rbDataClass::kConditionalNotClosed() { return KV7_TEXT("rbDataClass.kConditionalNotClosed", "The '#IF block is not closed by '#ENDIF..."); }
 QString rbDataClass::kConditionalNested() { return KV7_TEXT("rbDataClass.kConditionalNested", "An '#IF block cannot be written inside another '#IF block..."); }
 QString rbDataClass::kVariableAreaFull() { return KV7_TEXT("rbDataClass.kVariableAreaFull", "The variables do not fit in the controller's variable memory..."); }
-QString rbDataClass::kBitOutOfRange() { return KV7_TEXT("rbDataClass.kBitOutOfRange", "The bit number is out of range for this variable..."); }
 QString rbDataClass::kSameLabel() { return KV7_TEXT("rbDataClass.kSameLabel", "The same label exists..."); }
 QString rbDataClass::kTHENMissing() { return KV7_TEXT("rbDataClass.kTHENMissing", "THEN is missing in the IF sentence..."); }
 QString rbDataClass::kLETVariable() { return KV7_TEXT("rbDataClass.kLETVariable", "Only a variable declared by DIM can be given a value..."); }

@@ -23,7 +23,7 @@ void rbDataClass::PassBegin(Pass pass) {
     }
 }
 
-void rbDataClass::SetLineElements(rbSrcLineClass& line) {
+void rbDataClass::SetLineElements(CodeLine& line) {
     if (const QStringList* tokens = mPass->elementMemo.find(line.mData)) {
         line.mElement = *tokens;
         line.mHasElement = true;

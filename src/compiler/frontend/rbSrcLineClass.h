@@ -5,6 +5,7 @@
 //
 // Letter case is ignored by every search and comparison here; only the label
 // is stored upper-cased.
+#include "compiler/codegen/CodeContext.h"
 #include "compiler/frontend/LineText.h"
 
 #include <QByteArray>
@@ -13,11 +14,7 @@
 #include <memory>
 #include <vector>
 
-namespace mrc3024 {
-struct StatementInfo;
-}
-
-class rbSrcLineClass {
+class rbSrcLineClass final : public CodeLine {
 public:
     rbSrcLineClass() = default;
     // num: 1-based source line number; text: the statement with its comment
@@ -25,16 +22,10 @@ public:
     rbSrcLineClass(int num, const QString& text);
     rbSrcLineClass(int num, QStringView text);
 
-    QString mData;          // normalised statement text, without its label
-    QString mCmd;           // first blank-separated word of mData, as written
-    QString mParam;         // the rest of mData, trimmed
-    QByteArray mObj;        // the line's MR-C3024 bytes
+    // mData, mCmd, mParam, mObj, mNum, mElement: see CodeLine.
     int mAddress = 0;       // controller address of the first byte of mObj
-    int mNum = 0;           // 1-based source line number
     bool mHasMarker = false;
     QString mMarker;        // label, trimmed and upper-cased
-    QStringList mElement;   // tokens from index 1; index 0 holds ""
-    bool mHasElement = false;
     int mJump = 0;          // index in rbDataClass::mLine of the line this one jumps to
     int mForLength = 0;     // FOR: bytes before the TO part
     int mElseJump = 0;      // ELSEIF/ELSE: index of the block's ENDIF line
@@ -45,18 +36,12 @@ public:
     // first pass reports it. Empty when none.
     QString mExtraText;
 
-    // The code generator's statement of mCmd, kept with the word it was found
-    // for: every line is asked in several passes.
-    mutable const mrc3024::StatementInfo* mStatement = nullptr;
-    mutable QString mStatementWord;
-
-    int GetObjectSize() const { return static_cast<int>(mObj.size()); }
-    void SetElement();
+    void SetElement() override;
     static QString DataLineAdjust(const QString& text);
     // Splits a one-line IF ("IF c THEN stmt"): this record keeps "IF c THEN",
     // the returned record holds stmt. nullptr when there is nothing behind THEN.
     std::unique_ptr<rbSrcLineClass> CheckIFTHEN();
-    void SetCmdParam();
+    void SetCmdParam() override;
 };
 
 // Records by the statement text they were made of, so that a statement that

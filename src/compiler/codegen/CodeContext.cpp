@@ -1,0 +1,27 @@
+// The messages the encoders give and the error-code form of the error list.
+// The messages belong to the compile document's set: they keep its names.
+#include "compiler/codegen/CodeContext.h"
+
+#include "platform/Localization.h"
+
+QString CodeContext::SrcError(int code, int line) {
+    SrcError(QStringLiteral("#") + QString::number(code) + kコードのエラー(), line);
+    return {};
+}
+
+QString CodeContext::kコードのエラー() { return KV7_TEXT("rbDataClass.kコードのエラー", "Code Error..."); }
+QString CodeContext::kValueOutOfRange() { return KV7_TEXT("rbDataClass.kValueOutOfRange", "The value is out of range..."); }
+QString CodeContext::kラベルが見つかりません() { return KV7_TEXT("rbDataClass.kラベルが見つかりません", "Not found the jump label ...."); }
+QString CodeContext::kポート速度が正しくない() { return KV7_TEXT("rbDataClass.kポート速度が正しくない", "The value of port rate is not correct..."); }
+QString CodeContext::kIs_not_defined() { return KV7_TEXT("rbDataClass.kIs_not_defined", "\"... is not defined...."); }
+QString CodeContext::kCannotBeUseParam() { return KV7_TEXT("rbDataClass.kCannotBeUseParam", "The <--A--> cannot be used for parameter#<--B-->..."); }
+QString CodeContext::kCmpCaution() { return KV7_TEXT("rbDataClass.kCmpCaution", "(Caution)"); }
+QString CodeContext::kIs_not_support() { return KV7_TEXT("rbDataClass.kIs_not_support", "is not support command..."); }
+QString CodeContext::kIs_unknown_keyword() { return KV7_TEXT("rbDataClass.kIs_unknown_keyword", " is unknown keyword..."); }
+QString CodeContext::kParm数値() { return KV7_TEXT("rbDataClass.kParm数値", "数値"); }
+QString CodeContext::kParm変数() { return KV7_TEXT("rbDataClass.kParm変数", "変数"); }
+QString CodeContext::kParm文字() { return KV7_TEXT("rbDataClass.kParm文字", "文字"); }
+QString CodeContext::kParm関数() { return KV7_TEXT("rbDataClass.kParm関数", "関数"); }
+QString CodeContext::kParmエラー() { return KV7_TEXT("rbDataClass.kParmエラー", "エラー"); }
+QString CodeContext::kOneStatementPerLine() { return KV7_TEXT("rbDataClass.kOneStatementPerLine", "Only one statement can be written on a line..."); }
+QString CodeContext::kBitOutOfRange() { return KV7_TEXT("rbDataClass.kBitOutOfRange", "The bit number is out of range for this variable..."); }

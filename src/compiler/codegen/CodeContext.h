@@ -1,0 +1,132 @@
+#pragma once
+// What the encoders need of the program they encode, and nothing more: where
+// to file errors and cautions, the variables and labels, the size of the code
+// before a line. The front end's compile document implements it; the encoders
+// reach the document only through it, so they do not depend on the front end.
+#include "compiler/codegen/CodegenText.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <memory>
+#include <optional>
+
+namespace mrc3024 {
+struct StatementInfo;
+}
+class rbMotorLimitClass;
+
+// The parts of a source line the encoders read and write. The front end's
+// line record is one.
+class CodeLine {
+public:
+    QString mData;          // normalised statement text, without its label
+    QString mCmd;           // first blank-separated word of mData, as written
+    QString mParam;         // the rest of mData, trimmed
+    QByteArray mObj;        // the line's MR-C3024 bytes
+    int mNum = 0;           // 1-based source line number
+    QStringList mElement;   // tokens from index 1; index 0 holds ""
+    bool mHasElement = false;
+
+    // The code generator's statement of mCmd, kept with the word it was found
+    // for: every line is asked in several passes.
+    mutable const mrc3024::StatementInfo* mStatement = nullptr;
+    mutable QString mStatementWord;
+
+    int GetObjectSize() const { return static_cast<int>(mObj.size()); }
+    // mCmd and mParam cut from mData.
+    virtual void SetCmdParam() = 0;
+    // mElement made from mData.
+    virtual void SetElement() = 0;
+
+protected:
+    CodeLine() = default;
+    CodeLine(const CodeLine&) = default;
+    CodeLine(CodeLine&&) = default;
+    CodeLine& operator=(const CodeLine&) = default;
+    CodeLine& operator=(CodeLine&&) = default;
+    ~CodeLine() = default;
+};
+
+// How an operand text names a variable of the name: as a whole
+// (kWholeVariable), as one of its bits (the bit number, written plainly after
+// a point: 0..15 without sign or leading zero), or not (kNotThisVariable).
+// Case is ignored. Every operand is matched against the variables in turn.
+constexpr int kNotThisVariable = -2;
+constexpr int kWholeVariable = -1;
+inline int VariableNameMatch(QStringView text, QStringView name) {
+    // Letters fold one to one, so only a text of the name's length can be it.
+    if (text.size() == name.size()) return codegen::SameIgnoringCase(text, name) ? kWholeVariable : kNotThisVariable;
+    if (text.size() <= name.size() || text.at(name.size()) != QLatin1Char('.') ||
+        !codegen::SameIgnoringCase(text.left(name.size()), name))
+        return kNotThisVariable;
+    const QStringView digits = text.mid(name.size() + 1);
+    if (digits.isEmpty() || digits.size() > 2) return kNotThisVariable;
+    for (const QChar c : digits)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return kNotThisVariable;
+    if (digits.size() == 2 && digits.at(0) == QLatin1Char('0')) return kNotThisVariable;
+    int bit = 0;
+    for (const QChar c : digits) bit = bit * 10 + (c.unicode() - u'0');
+    return bit <= 15 ? bit : kNotThisVariable;
+}
+
+// A variable operand found by name.
+struct VariableOperand {
+    enum Match { None, Found, BitOutOfRange } match = None;
+    char bytes[3] = {};  // the operand bytes when Found
+    int size = 0;
+};
+
+class CodeContext {
+public:
+    int mTargetLine = 0;   // source line being encoded: its messages are filed under it
+    int mTargetIndex = 0;  // index of the record being encoded
+    std::shared_ptr<rbMotorLimitClass> mMotorLimit;  // servo limits; made with the defaults when first asked
+
+    // ---- error list -------------------------------------------------------
+    virtual bool SrcError(const QString& message, int line) = 0;
+    QString SrcError(int code, int line);  // "#" + code + kコードのエラー
+    // A caution: message gets kCmpCaution appended unless it already ends so.
+    virtual void SrcCaution(const QString& message, int line) = 0;
+
+    // ---- what the program declares ------------------------------------------
+    // The first variable (in declaration order) that the trimmed text names,
+    // as a whole ("A") or as one of its bits ("A.3", bit written plainly).
+    virtual VariableOperand FindVariableOperand(QStringView text) const = 0;
+    // The name of the first sound variable that holds the RAM byte at
+    // address; nothing when none does.
+    virtual std::optional<QString> VariableAtRam(int address) const = 0;
+    // The controller address of the first line carrying the label (case
+    // ignored), or -1 when no line carries it.
+    virtual int LabelAddress(const QString& label) const = 0;
+    // The size of the code of the lines before this one; the line being
+    // encoded when the line is none of the program's.
+    virtual int CodeSizeBefore(const CodeLine& line) const = 0;
+    // line.SetElement(), or the tokens made of the same statement text before.
+    virtual void SetLineElements(CodeLine& line) = 0;
+
+    // ---- messages the encoders give (localized as "rbDataClass.<name>") ---------
+    static QString kコードのエラー();
+    static QString kValueOutOfRange();
+    static QString kラベルが見つかりません();
+    static QString kポート速度が正しくない();
+    static QString kIs_not_defined();
+    static QString kCannotBeUseParam();
+    static QString kCmpCaution();
+    static QString kIs_not_support();
+    static QString kIs_unknown_keyword();
+    static QString kParm数値();
+    static QString kParm変数();
+    static QString kParm文字();
+    static QString kParm関数();
+    static QString kParmエラー();
+    static QString kOneStatementPerLine();
+    static QString kBitOutOfRange();
+
+protected:
+    CodeContext() = default;
+    CodeContext(const CodeContext&) = delete;
+    CodeContext& operator=(const CodeContext&) = delete;
+    ~CodeContext() = default;
+};
