@@ -80,7 +80,8 @@ TEST_F(CommandWindow, OpensOnTheFirstCommandWithTintedRowsAndKeepsItsAnchors) {
     EXPECT_TRUE(w->CmdEF->isVisible());
     EXPECT_FALSE(w->ReferenceGroupBox->isVisible());
     EXPECT_TRUE(w->CmdEF->toPlainText().startsWith(QStringLiteral("Flow")));
-    EXPECT_TRUE(w->StatCommandNumber->text().isEmpty()) << "the opening step clears the hidden fields";
+    EXPECT_FALSE(w->StatCommandNumber->text().isEmpty()) << "the fields hold the command shown";
+    EXPECT_EQ(w->NameEF->text(), QStringLiteral("WAIT"));
     EXPECT_FALSE(w->PushButton1->isVisible());
     EXPECT_EQ(state(w), QStringLiteral("1100 page")) << "browsing with the first row selected";
 
@@ -149,6 +150,59 @@ TEST_F(CommandWindow, NewEditSaveAndDeleteFollowTheButtonTable) {
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT count(*) FROM DAZARORIR_COMMAND")));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 4);
+}
+
+int CommandCount() {
+    QSqlQuery q(RbDB::database());
+    EXPECT_TRUE(q.exec(QStringLiteral("SELECT count(*) FROM DAZARORIR_COMMAND")));
+    EXPECT_TRUE(q.next());
+    return q.value(0).toInt();
+}
+
+TEST_F(CommandWindow, EditRightAfterOpeningEditsTheShownCommandInsteadOfABlankOne) {
+    RbCmdRfcWin* w = open();
+    ASSERT_EQ(selectedName(w), QStringLiteral("WAIT"));
+    QTest::mouseClick(w->EditCmd, Qt::LeftButton);
+    EXPECT_EQ(state(w), QStringLiteral("0111 edit"));
+    EXPECT_EQ(w->NameEF->text(), QStringLiteral("WAIT"));
+    EXPECT_EQ(w->ClassifyEF->text(), QStringLiteral("Flow"));
+    w->AbstractEF->setFocus();
+    QTest::keyClicks(w->AbstractEF, QStringLiteral("Waits"));
+    QTest::mouseClick(w->SaveCmd, Qt::LeftButton);
+    EXPECT_EQ(CommandCount(), 4) << "updated, not inserted";
+    EXPECT_EQ(listed(w), (QStringList{"WAIT", "DELAY", "BEEP", "MOVE"}));
+    EXPECT_EQ(selectedName(w), QStringLiteral("WAIT"));
+    EXPECT_EQ(w->AbstractEF->toPlainText(), QStringLiteral("Waits"));
+    EXPECT_EQ(w->ClassifyEF->text(), QStringLiteral("Flow"));
+    EXPECT_TRUE(platform::recordingUiSink().messages.isEmpty());
+}
+
+TEST_F(CommandWindow, SaveWithAnEmptyOrBlankNameIsRefusedWithAMessage) {
+    RbCmdRfcWin* w = open();
+    QTest::mouseClick(w->NewCmd, Qt::LeftButton);
+    QTest::mouseClick(w->SaveCmd, Qt::LeftButton);
+    ASSERT_EQ(platform::recordingUiSink().messages.size(), 1);
+    EXPECT_EQ(platform::recordingUiSink().messages[0].message, QStringLiteral("The command needs a name."));
+    EXPECT_EQ(state(w), QStringLiteral("0001 edit")) << "still writing the new command";
+    EXPECT_EQ(CommandCount(), 4);
+
+    QTest::keyClicks(w->NameEF, QStringLiteral("   "));
+    w->ClassifyEF->setFocus();
+    QTest::keyClicks(w->ClassifyEF, QStringLiteral("kept"));
+    QTest::mouseClick(w->SaveCmd, Qt::LeftButton);
+    EXPECT_EQ(platform::recordingUiSink().messages.size(), 2);
+    EXPECT_EQ(CommandCount(), 4);
+    EXPECT_EQ(w->ClassifyEF->text(), QStringLiteral("kept"));
+
+    // Emptying the name of a stored command is refused as well.
+    w->selectRow(1);
+    QTest::mouseClick(w->EditCmd, Qt::LeftButton);
+    w->NameEF->setFocus();
+    w->NameEF->selectAll();
+    QTest::keyClick(w->NameEF, Qt::Key_Delete);
+    QTest::mouseClick(w->SaveCmd, Qt::LeftButton);
+    EXPECT_EQ(platform::recordingUiSink().messages.size(), 3);
+    EXPECT_EQ(listed(w), (QStringList{"WAIT", "DELAY", "BEEP", "MOVE"}));
 }
 
 TEST_F(CommandWindow, ASavedCommandHiddenByTheSearchClearsTheSearchAndIsSelected) {

@@ -191,9 +191,11 @@ RbCmdRfcWin::RbCmdRfcWin() : QWidget(nullptr, Qt::Window) {
     connect(PushButton1, &QPushButton::clicked, this, &RbCmdRfcWin::PushButton1_Action);
 
     CommandLB->setHeaderLabels({RbDB::kCommand()});
+    // The fields start clear and then take the first command, so that Edit
+    // right after opening edits the command that is shown.
+    ClearReferenceFields();
     UpdateCommandList();
     if (CommandLB->topLevelItemCount() > 0) selectRow(0);
-    ClearReferenceFields();
     layoutControls();
 }
 
@@ -399,6 +401,17 @@ bool RbCmdRfcWin::AddRecord(QString* storedId) {
 }
 
 void RbCmdRfcWin::SaveCmd_Action() {
+    if (NameEF->text().trimmed().isEmpty()) {
+        // A nameless entry could be neither found nor told apart in the list.
+        platform::MessageRequest r;
+        r.icon = 1;
+        r.message = KV7_TEXT("RbCmdRfcWin.kNoName", "The command needs a name.");
+        r.explanation = KV7_TEXT("RbCmdRfcWin.kNoNameHint", "Type the command's name, then press Save again.");
+        r.actionCaption = QStringLiteral("OK");
+        platform::UiSink::current().message(r);
+        NameEF->setFocus();
+        return;
+    }
     QString id;
     // A refused save keeps the mode and every typed value.
     if (!AddRecord(&id)) return;
