@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <optional>
 
 namespace SnapPoseModule {
 
@@ -73,7 +74,17 @@ void DoExpotJPEGImage(const QImage& givenPicture, const QString& givenText) {
     QImage picture = givenPicture;
     QString name = SnapshotName(now);
     QString text = givenText;
-    if (namer() && !namer()(picture, name, text)) return;
+    // Replacing is asked while the dialog is open, so that a No leaves the
+    // captioned snapshot there to be named anew.
+    std::optional<QString> agreed;
+    const NameCheck mayUse = [&agreed](const QString& n) {
+        const QString folder = IsUsableSnapshotName(n) ? UsableFolder() : QString();
+        const QString there = folder.isEmpty() ? QString() : QDir(folder).filePath(n + QStringLiteral(".jpg"));
+        if (!there.isEmpty() && QFileInfo::exists(there) && !AgreeToReplace(there)) return false;
+        agreed = n;
+        return true;
+    };
+    if (namer() && !namer()(picture, name, text, mayUse)) return;
     if (!IsUsableSnapshotName(name)) {
         // The dialog refuses these; a name that still gets here must not
         // reach outside the snapshot folder.
@@ -92,10 +103,18 @@ void DoExpotJPEGImage(const QImage& givenPicture, const QString& givenText) {
         if (file.isEmpty()) return;
     } else {
         file = QDir(folder).filePath(fileName);
-        if (QFileInfo::exists(file) && !AgreeToReplace(file)) return;
+        if (agreed != name && QFileInfo::exists(file) && !AgreeToReplace(file)) return;
     }
     bool cut = false;
-    if (!snapshots::SaveAsJPEG(file, picture, text, gSnapPoseQuality, &cut)) {
+    JPEGClass::SaveResult outcome = JPEGClass::SaveResult::NotWritten;
+    snapshots::SaveAsJPEG(file, picture, text, gSnapPoseQuality, &cut, &outcome);
+    switch (outcome) {
+    case JPEGClass::SaveResult::Saved: break;
+    case JPEGClass::SaveResult::Cancelled: return;
+    case JPEGClass::SaveResult::NotAJPEG:
+        Tell(2, KV7_TEXT("SnapPoseModule.kNotAJPEG", "The picture could not be made into a JPEG file."), file);
+        return;
+    case JPEGClass::SaveResult::NotWritten:
         Tell(2, KV7_TEXT("SnapPoseModule.kSaveFailed", "The snapshot could not be saved."), file);
         return;
     }

@@ -10,9 +10,13 @@
 
 namespace SnapPoseModule {
 
+// What the naming dialog asks when the user confirms a name: false when it
+// must not be taken yet (the user would not replace the snapshot of that
+// name), and the dialog then stays open.
+using NameCheck = std::function<bool(const QString& name)>;
 // The naming dialog: takes the picture, the proposed name and the pose
 // text, may change all three, and says whether the user confirmed.
-using SnapshotNamer = std::function<bool(QImage& picture, QString& name, QString& text)>;
+using SnapshotNamer = std::function<bool(QImage& picture, QString& name, QString& text, const NameCheck& mayUse)>;
 // The dialog installs itself here at start-up. Without one the proposed
 // name and the text are taken as they are.
 void SetSnapshotNamer(SnapshotNamer namer);

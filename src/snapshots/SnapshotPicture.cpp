@@ -22,13 +22,18 @@ QImage GetPicture(const JPEGClass& jpeg, bool all) {
     return data.isEmpty() ? QImage() : QImage::fromData(data, "JPG");
 }
 
-bool SaveAsJPEG(const QString& file, const QImage& picture, const QString& text, int quality, bool* textCut) {
+bool SaveAsJPEG(const QString& file, const QImage& picture, const QString& text, int quality, bool* textCut,
+                JPEGClass::SaveResult* outcome) {
     if (textCut) *textCut = false;
-    if (picture.isNull()) return false;
-    JPEGClass jpeg = JPEGFromPicture(picture, quality, file);
-    const bool whole = jpeg.SetComment(text);
-    if (textCut) *textCut = !whole;
-    return jpeg.Save(false);
+    JPEGClass::SaveResult result = JPEGClass::SaveResult::NotAJPEG;
+    if (!picture.isNull()) {
+        JPEGClass jpeg = JPEGFromPicture(picture, quality, file);
+        const bool whole = jpeg.SetComment(text);
+        if (textCut) *textCut = !whole;
+        result = jpeg.Save(false);
+    }
+    if (outcome) *outcome = result;
+    return result == JPEGClass::SaveResult::Saved;
 }
 
 }  // namespace snapshots

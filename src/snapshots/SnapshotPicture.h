@@ -15,9 +15,11 @@ JPEGClass JPEGFromPicture(const QImage& picture, int quality, const QString& fil
 QImage GetPicture(const JPEGClass& jpeg, bool all);
 
 // Writes the snapshot to file (or to the file the save chooser gives when
-// file is empty). False when nothing was written. textCut, when given, says
-// whether the text had to be cut to fit one COM segment.
+// file is empty). False when nothing was written; outcome, when given, says
+// why (a null picture, or one the encoder does not turn into a JPEG, is
+// NotAJPEG). textCut, when given, says whether the text had to be cut to fit
+// one COM segment.
 bool SaveAsJPEG(const QString& file, const QImage& picture, const QString& text, int quality,
-                bool* textCut = nullptr);
+                bool* textCut = nullptr, JPEGClass::SaveResult* outcome = nullptr);
 
 }  // namespace snapshots

@@ -180,27 +180,66 @@ TEST(JpegSegments, SaveWritesOnlyAPictureAndOnlyWhole) {
         f.write("keep me");
     }
     JPEGClass none(QByteArray("no picture"));
-    EXPECT_FALSE(none.Save(false, path));
+    EXPECT_EQ(none.Save(false, path), JPEGClass::SaveResult::NotAJPEG);
     EXPECT_EQ(ReadFile(path), "keep me");
 
     JPEGClass j(kSOI + Seg(0xE0, "JFIF") + kEOI, path);
     j.SetComment(QByteArray("MOVE G6A,1"));
-    EXPECT_TRUE(j.Save(false));  // to the file it came from
+    EXPECT_EQ(j.Save(false), JPEGClass::SaveResult::Saved);  // to the file it came from
     EXPECT_EQ(JPEGClass::FromFile(path).GetComment(), "MOVE G6A,1");
-    EXPECT_FALSE(j.Save(false, dir.filePath("missing/x.jpg")));
+    EXPECT_EQ(j.Save(false, dir.filePath("missing/x.jpg")), JPEGClass::SaveResult::NotWritten);
 
     // No file: the save chooser, for JPEG pictures, suggesting "Untitled.jpg".
     platform::RecordingChoosers& choosers = platform::recordingChoosers();
     choosers.reset();
     choosers.fileAnswers = {dir.filePath("chosen.jpg"), QString()};
     JPEGClass fresh(kSOI + kEOI);
-    EXPECT_TRUE(fresh.Save(true));
+    EXPECT_EQ(fresh.Save(true), JPEGClass::SaveResult::Saved);
     EXPECT_EQ(ReadFile(dir.filePath("chosen.jpg")), kSOI + kEOI);
     ASSERT_EQ(choosers.requests.size(), 1);
     EXPECT_EQ(choosers.requests[0].kind, platform::ChooserRequest::Save);
     EXPECT_EQ(choosers.requests[0].start, "Untitled.jpg");
     ASSERT_EQ(choosers.requests[0].filters.size(), 1);
     EXPECT_TRUE(choosers.requests[0].filters[0].patterns.contains("*.jpg"));
-    EXPECT_FALSE(fresh.Save(true));  // cancelled
+    EXPECT_EQ(fresh.Save(true), JPEGClass::SaveResult::Cancelled);
     choosers.reset();
+}
+
+TEST(JpegSegments, SaveRefusesSegmentsThatDoNotStartWithSOI) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("old.jpg");
+    const struct {
+        const char* what;
+        QByteArray data;
+        bool comment;
+        JPEGClass::SaveResult result;
+    } rows[] = {
+        {"a comment on no data (a failed encode)", QByteArray(), true, JPEGClass::SaveResult::NotAJPEG},
+        {"a comment on bytes without SOI", QByteArray("GIF89a"), true, JPEGClass::SaveResult::NotAJPEG},
+        {"bytes without SOI", Hex("FFFE0003") + "x", false, JPEGClass::SaveResult::NotAJPEG},
+        {"no data", QByteArray(), false, JPEGClass::SaveResult::NotAJPEG},
+        {"SOI alone with a comment", kSOI, true, JPEGClass::SaveResult::Saved},
+        {"junk in front of SOI", Hex("0102") + kSOI + Seg(0xDB, "q") + kScan + kEOI, true,
+         JPEGClass::SaveResult::Saved},
+    };
+    for (const auto& r : rows) {
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("keep me");
+        }
+        platform::recordingChoosers().reset();
+        JPEGClass j(r.data);
+        if (r.comment) j.SetComment(QByteArray("x"));
+        EXPECT_EQ(j.Save(false, path), r.result) << r.what;
+        const QByteArray written = ReadFile(path);
+        if (r.result == JPEGClass::SaveResult::Saved) {
+            EXPECT_TRUE(written.startsWith(kSOI)) << r.what;
+        } else {
+            EXPECT_EQ(written, "keep me") << r.what;
+            JPEGClass toChooser(r.data);
+            EXPECT_EQ(toChooser.Save(false), JPEGClass::SaveResult::NotAJPEG) << r.what;
+            EXPECT_TRUE(platform::recordingChoosers().requests.isEmpty()) << r.what << ": nothing to ask for";
+        }
+    }
 }

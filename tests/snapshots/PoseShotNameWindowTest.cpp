@@ -373,6 +373,46 @@ TEST_F(NamingDialog, ExportWithTheDialogSavesTheConfirmedSnapshot) {
     EXPECT_EQ(JPEGClass::FromFile(file).GetComment(), kG24.toUtf8());
 }
 
+TEST_F(NamingDialog, CancellingTheReplaceQuestionKeepsTheDialogOpenWithItsCaption) {
+    platform::Clock::setFixed(QDateTime(QDate(2009, 12, 31), QTime(23, 59, 59)));
+    const QString file = home.filePath("Pictures/KV7Snap/20091231235959.jpg");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the older snapshot");
+    }
+    SnapPoseModule::SetSnapshotNamer(PoseShotNameWindow::NameSnapshot);
+    auto& sink = platform::recordingUiSink();
+    sink.answers = {0, 1};  // Cancel, then Replace
+    bool openAfterCancel = false;
+    QString captionAfterCancel;
+    int questionsWhileOpen = 0;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<PoseShotNameWindow*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        d->ImageEF->setFocus();
+        d->ImageEF->selectAll();
+        QTest::keyClicks(d->ImageEF, QStringLiteral("Left kick"));
+        QTest::mouseClick(d->PushButton1, Qt::LeftButton);
+        questionsWhileOpen = int(sink.messages.size());
+        openAfterCancel = d->isVisible();
+        captionAfterCancel = d->ImageEF->text();
+        if (!openAfterCancel) return;
+        QTest::mouseClick(d->PushButton1, Qt::LeftButton);
+        if (d->isVisible()) d->reject();
+    });
+    SnapPoseModule::DoExpotJPEGImage(Picture(), kG24);
+    SnapPoseModule::SetSnapshotNamer(nullptr);
+    platform::Clock::setFixed(std::nullopt);
+    EXPECT_EQ(questionsWhileOpen, 1);
+    EXPECT_TRUE(openAfterCancel) << "Cancel returns to the dialog";
+    EXPECT_EQ(captionAfterCancel, QStringLiteral("Left kick"));
+    ASSERT_EQ(sink.messages.size(), 2) << "no question after the dialog has closed";
+    EXPECT_EQ(sink.messages[1].actionCaption, QStringLiteral("Replace"));
+    EXPECT_EQ(JPEGClass::FromFile(file).GetComment(), kG24.toUtf8());
+}
+
 }  // namespace
 
 #include "PoseShotNameWindowTest.moc"

@@ -37,15 +37,25 @@ protected:
         platform::recordingChoosers().reset();
         SnapPoseModule::gSnapPoseFolder = dir.filePath("KV7Snap");
         SnapPoseModule::gSnapPoseQuality = 80;
-        SnapPoseModule::SetSnapshotNamer([this](QImage& picture, QString& name, QString& text) {
-            ++namings;
-            playsWhenNamed = snapshots::recordingShutterSound().plays;
-            proposed = name;
-            if (newName) name = *newName;
-            if (answerText) text = *answerText;
-            (void)picture;
-            return confirm;
-        });
+        SnapPoseModule::SetSnapshotNamer(
+            [this](QImage& picture, QString& name, QString& text, const SnapPoseModule::NameCheck& mayUse) {
+                ++namings;
+                playsWhenNamed = snapshots::recordingShutterSound().plays;
+                proposed = name;
+                if (newName) name = *newName;
+                if (answerText) text = *answerText;
+                (void)picture;
+                // As the dialog does: OK asks, a refusal keeps it open for
+                // the next OK (or the names tried in turn).
+                for (const QString& tried : okPresses) {
+                    if (mayUse(tried)) {
+                        name = tried;
+                        return confirm;
+                    }
+                    ++refusedWhileOpen;
+                }
+                return okPresses.isEmpty() ? confirm : false;
+            });
     }
     void TearDown() override {
         SnapPoseModule::SetSnapshotNamer(nullptr);
@@ -62,6 +72,8 @@ protected:
     std::optional<QString> newName;
     std::optional<QString> answerText;
     bool confirm = true;
+    QStringList okPresses;  // names the simulated dialog confirms with, in turn
+    int refusedWhileOpen = 0;
 };
 
 TEST_F(SnapshotExport, ConfirmedUnchangedSavesUnderTheTimeWithThePoseAsComment) {
@@ -138,6 +150,28 @@ TEST_F(SnapshotExport, SecondShotInTheSameSecondReplacesOnlyWhenAgreed) {
     EXPECT_EQ(JPEGClass::FromFile(Snap()).GetComment(), "second");
 }
 
+TEST_F(SnapshotExport, ReplacingIsAskedWhileTheDialogIsOpenSoCancelKeepsTheSnapshot) {
+    SnapPoseModule::DoExpotJPEGImage(Picture(), QStringLiteral("first"));
+    auto& sink = platform::recordingUiSink();
+    // Cancel on the existing name: the dialog is still open and takes another.
+    sink.answers = {0};
+    okPresses = {QStringLiteral("20091231235959"), QStringLiteral("other")};
+    SnapPoseModule::DoExpotJPEGImage(Picture(), QStringLiteral("second"));
+    EXPECT_EQ(refusedWhileOpen, 1);
+    ASSERT_EQ(sink.messages.size(), 1) << "asked once, while the dialog was open";
+    EXPECT_EQ(sink.messages[0].actionCaption, "Replace");
+    EXPECT_EQ(JPEGClass::FromFile(Snap()).GetComment(), "first");
+    EXPECT_EQ(JPEGClass::FromFile(Snap("other")).GetComment(), "second");
+
+    // Replace agreed to in the dialog: not asked again after it.
+    sink.reset();
+    sink.answers = {1};
+    okPresses = {QStringLiteral("20091231235959")};
+    SnapPoseModule::DoExpotJPEGImage(Picture(), QStringLiteral("third"));
+    EXPECT_EQ(sink.messages.size(), 1);
+    EXPECT_EQ(JPEGClass::FromFile(Snap()).GetComment(), "third");
+}
+
 TEST_F(SnapshotExport, NameThatWouldLeaveTheFolderIsRefused) {
     for (const QString& name : {QStringLiteral("../out"), QStringLiteral("a/b"), QStringLiteral("a\\b"),
                                 QStringLiteral(".."), QString(), QStringLiteral("x\ty")}) {
@@ -161,6 +195,18 @@ TEST_F(SnapshotExport, FailedSaveNamesTheFile) {
     ASSERT_EQ(messages.size(), 2);
     EXPECT_EQ(messages[1].icon, 2);
     EXPECT_EQ(messages[1].explanation, Snap());
+}
+
+TEST_F(SnapshotExport, APictureTheEncoderCannotWriteIsReportedAndNotSaved) {
+    // Wider than a JPEG can be (65500 pixels): the encoder gives no bytes.
+    QImage wide(70000, 2, QImage::Format_RGB32);
+    wide.fill(Qt::white);
+    SnapPoseModule::DoExpotJPEGImage(wide, kPose);
+    EXPECT_FALSE(QFileInfo::exists(Snap()));
+    const auto& messages = platform::recordingUiSink().messages;
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].icon, 2);
+    EXPECT_EQ(messages[0].message, QStringLiteral("The picture could not be made into a JPEG file."));
 }
 
 TEST_F(SnapshotExport, TooLongPoseTextIsCutWithAWarning) {

@@ -92,8 +92,10 @@ int PoseShotNameWindow::GroundingOfPoseButton(int index) {
     return index >= 0 && index < 3 ? kGrounding[index] : 0;
 }
 
-bool PoseShotNameWindow::NameSnapshot(QImage& pic, QString& name, QString& text) {
+bool PoseShotNameWindow::NameSnapshot(QImage& pic, QString& name, QString& text,
+                                      const SnapPoseModule::NameCheck& mayUse) {
     PoseShotNameWindow dialog;
+    dialog.mNameCheck = mayUse;
     return dialog.SetFileName(pic, name, text);
 }
 
@@ -317,6 +319,10 @@ void PoseShotNameWindow::PushButton1_Action() {
         r.actionCaption = QStringLiteral("OK");
         platform::UiSink::current().message(r);
         NameEF->setFocus();
+        return;
+    }
+    if (mNameCheck && !mNameCheck(NameEF->text())) {
+        NameEF->setFocus();  // another name, or OK again
         return;
     }
     // Drawn now, so a confirmed snapshot always has its caption and picture.

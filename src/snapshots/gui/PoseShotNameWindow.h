@@ -11,6 +11,8 @@
 #include <array>
 #include <functional>
 
+#include "snapshots/SnapshotExport.h"
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -39,8 +41,10 @@ public:
     // Draws the caption onto a copy of mPic and shows it.
     void MakeNamePic();
 
-    // The export's naming step: a new dialog for every snapshot.
-    static bool NameSnapshot(QImage& pic, QString& name, QString& text);
+    // The export's naming step: a new dialog for every snapshot; OK takes the
+    // name only when mayUse agrees.
+    static bool NameSnapshot(QImage& pic, QString& name, QString& text, const SnapPoseModule::NameCheck& mayUse);
+    SnapPoseModule::NameCheck mNameCheck;
 
     // Poses the model of the code window activated last with the grounding
     // and the MOVE line and renders its view at the size; a null picture

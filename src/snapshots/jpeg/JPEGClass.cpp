@@ -186,15 +186,18 @@ void JPEGClass::ResetMarkerPosition() {
     for (size_t i = 1; i < mMarker.size(); ++i) mMarker[i].mPos = mMarker[i - 1].mPos + mMarker[i - 1].mData.size();
 }
 
-bool JPEGClass::Save(bool all, const QString& file) {
+bool JPEGClass::StartsWithSOI() const { return !mMarker.empty() && mMarker.front().mID == kSOI; }
+
+JPEGClass::SaveResult JPEGClass::Save(bool all, const QString& file) {
+    // Without SOI there is no picture, only what was set on it (a comment on
+    // failed encoder output): an existing file stays as it is.
+    if (!StartsWithSOI()) return SaveResult::NotAJPEG;
     const QByteArray data = GetJpegData(all);
-    // Data without SOI is no picture: an existing file stays as it is.
-    if (data.isEmpty()) return false;
     QString target = !file.isEmpty() ? file : mFile;
     if (target.isEmpty())
         target = platform::Choosers::current().saveFile(KV7_TEXT("JPEGClass.kSaveTitle", "Save Snapshot"),
                                                          QStringLiteral("Untitled.jpg"),
                                                          dazaRorirUtil::ChooserFilters(QStringLiteral("JPEGImage")));
-    if (target.isEmpty()) return false;
-    return platform::SaveFileAtomically(target, data);
+    if (target.isEmpty()) return SaveResult::Cancelled;
+    return platform::SaveFileAtomically(target, data) ? SaveResult::Saved : SaveResult::NotWritten;
 }

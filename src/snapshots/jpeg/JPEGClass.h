@@ -28,10 +28,17 @@ public:
     // Reads the file whole; a file that cannot be read gives no data.
     static JPEGClass FromFile(const QString& file);
 
+    enum class SaveResult {
+        Saved,
+        NotAJPEG,    // the segments do not start with SOI: nothing is asked or written
+        Cancelled,   // the save chooser was cancelled
+        NotWritten,  // the file could not be replaced (the old one stays)
+    };
     // Writes GetJpegData(all) to file, else to mFile, else to the file the
-    // save chooser gives ("Untitled.jpg"). False when nothing was written:
-    // no SOI (no data), cancelled, or the file could not be replaced.
-    bool Save(bool all, const QString& file = QString());
+    // save chooser gives ("Untitled.jpg").
+    SaveResult Save(bool all, const QString& file = QString());
+    // The segments start with SOI: what is written is a JPEG file.
+    bool StartsWithSOI() const;
 
     static bool IsDeletableMarker(int code);  // APP0..APP15 and COM
     void SetMarkerInfo();
