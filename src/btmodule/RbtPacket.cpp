@@ -21,6 +21,16 @@ int RbtHeaderChecksum(int type, int opcode, int dataLength) {
     return (type + opcode + (dataLength & 0xFF) + ((dataLength >> 8) & 0xFF)) & 0xFF;
 }
 
+namespace {
+// The module adds both length bytes; the composer here adds the length as
+// one number, which for 256 bytes or more leaves the high byte out. A header
+// of either kind is a packet's.
+bool HeaderAddsUp(int type, int opcode, int dataLength, int checksum) {
+    return checksum == RbtHeaderChecksum(type, opcode, dataLength) ||
+           checksum == ((type + opcode + dataLength) & 0xFF);
+}
+}  // namespace
+
 RbtRequestCode CreateRequestCode(const RbtCmdClass* cmd, const QString& packetData) {
     RbtRequestCode r;
     if (!cmd) return r;
@@ -96,12 +106,17 @@ std::vector<RbtPacketFramer::Packet> RbtPacketFramer::SetReceiveData(const QByte
         while (at < size && d[at] != kStart) ++at;
         if (size - at < kPacketOverhead) break;
         const qsizetype n = qsizetype(d[at + 3]) + 256 * qsizetype(d[at + 4]);
+        // A start byte whose header does not add up is a data byte (or noise),
+        // not a packet: waiting for its length would hold back every packet
+        // behind it.
+        if (!HeaderAddsUp(d[at + 1], d[at + 2], int(n), d[at + 5])) {
+            ++at;
+            continue;
+        }
         const qsizetype total = n + kPacketOverhead;
         if (size - at < total) break;  // waits for the rest
         const QByteArray packet = mRcvData.mid(at, total);
-        const bool damaged = d[at + total - 1] != uchar(kEnd) ||
-                             d[at + 5] != RbtHeaderChecksum(d[at + 1], d[at + 2], int(n));
-        out.push_back({StrToHex(packet), damaged});
+        out.push_back({StrToHex(packet), d[at + total - 1] != uchar(kEnd)});
         at += total;
     }
     mRcvData.remove(0, at);

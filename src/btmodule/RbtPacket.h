@@ -53,14 +53,15 @@ struct RbtPacketRow {
     QString number;   // position counted from 1
     QString label;    // "REQ", "CFM", "IND", "RES" or empty; also the cell's tag
     QString text;     // the packet text
-    bool damaged = false;  // received with a wrong end byte or checksum
+    bool damaged = false;  // received with a wrong end byte
 };
 QString RbtTypeLabel(const QString& packetText);
 RbtPacketRow SetCmdLst(int rowIndex, const QString& packetText, bool damaged = false);
 
 // Cuts the received byte stream into packets. Bytes in front of a start byte
-// are dropped; a packet still arriving stays buffered over any number of
-// chunks; every complete packet of a chunk is handed out.
+// are dropped, and so is a start byte whose header checksum does not match;
+// a packet still arriving stays buffered over any number of chunks; every
+// complete packet of a chunk is handed out.
 class RbtPacketFramer {
 public:
     struct Packet {

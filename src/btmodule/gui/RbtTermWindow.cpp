@@ -128,9 +128,15 @@ void RbtTermWindow::OpcodePM_Change(int row) {
 void RbtTermWindow::CreateRequestCode() {
     if (!mReqCmd) return;
     const RbtRequestCode code = btmodule::CreateRequestCode(mReqCmd, mReqPacketData);
-    // Data the length field cannot say is not composed; Request and Add refuse it.
+    // Data the length field cannot say is not composed; Request and Add refuse
+    // it, and no earlier request stays in the field as if it were this one.
     mDataTooLong = !code.ok;
-    if (!code.ok) return;
+    if (!code.ok) {
+        DataLengthST->clear();
+        ChecksumST->clear();
+        RequestEF->clear();
+        return;
+    }
     DataLengthST->setText(code.dataLengthText);
     ChecksumST->setText(code.checksumText);
     RequestEF->setText(code.requestText);

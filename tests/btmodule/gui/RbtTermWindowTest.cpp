@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTextCursor>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest/QTest>
@@ -175,18 +176,37 @@ TEST_F(RbtTermWindowTest, PacketDataKeepsHexOnly) {
     EXPECT_EQ(w.PakectDataEF->toPlainText(), "ab");
     EXPECT_EQ(w.RequestEF->text(), "02 52 04 0100 57 ab 03");
     EXPECT_EQ(w.ChecksumST->text(), "0x57");
+}
 
-    // Too much data for the length field: no composing, Request and Add beep.
+TEST_F(RbtTermWindowTest, RefusedOverlongDataLeavesNoEarlierRequestInTheField) {
+    RbtTermWindow& w = open(tw);
+    choose(w, "GAP_WRITE_LOCAL_NAME");
+    w.PakectDataEF->setFocus();
+    QTest::keyClicks(w.PakectDataEF, "ab");
+    ASSERT_EQ(w.RequestEF->text(), "02 52 04 0100 57 ab 03");
+
+    // Too much data for the length field (pasted): nothing is composed, and
+    // Request and Add have nothing to take.
     QString tooLong;
     for (int i = 0; i < 65536; ++i) tooLong += QStringLiteral("00 ");
     w.PakectDataEF->setPlainText(tooLong);
-    EXPECT_EQ(w.RequestEF->text(), "02 52 04 0100 57 ab 03");
+    EXPECT_EQ(w.RequestEF->text(), "");
+    EXPECT_EQ(w.ChecksumST->text(), "");
+    EXPECT_EQ(w.DataLengthST->text(), "");
+    EXPECT_FALSE(w.AddBB->isEnabled());
     const int beeps = sink().beeps;
-    w.RequestPB->click();
-    w.AddBB->click();
-    EXPECT_EQ(sink().beeps, beeps + 2);
+    QTest::mouseClick(w.RequestPB, Qt::LeftButton);
+    EXPECT_EQ(sink().beeps, beeps + 1);
     EXPECT_EQ(w.mPackets.rowCount(), 0);
     EXPECT_TRUE(w.mRequests.rows().empty());
+
+    // One byte less fits again.
+    QTextCursor end = w.PakectDataEF->textCursor();
+    end.movePosition(QTextCursor::End);
+    w.PakectDataEF->setTextCursor(end);
+    for (int i = 0; i < 3; ++i) QTest::keyClick(w.PakectDataEF, Qt::Key_Backspace);
+    EXPECT_TRUE(w.RequestEF->text().startsWith("02 52 04 FFFF ")) << w.RequestEF->text().left(20).toStdString();
+    EXPECT_TRUE(w.AddBB->isEnabled());
 }
 
 TEST_F(RbtTermWindowTest, RequestListButtonsAndSettings) {
