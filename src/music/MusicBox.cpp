@@ -100,7 +100,9 @@ void MusicBox::ParseLine(const QString& source) {
         } else if (u == u'M') {
             ChangeOctave(3);
         } else if (u == u']') {
-            length = int(std::trunc(length * 1.5));
+            // Lengthening stops at the shared reader's bound, as the compiler's
+            // does: a long run of "]" would overflow.
+            if (length < kMaxLength) length = int(std::trunc(length * 1.5));
         } else if (u == u'[') {
             length = int(std::trunc(length / 1.5));
         } else if (u >= u'0' && u <= u'9') {

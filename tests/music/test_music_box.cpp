@@ -13,6 +13,7 @@
 #include "music/FluidSynthPlayer.h"
 #include "music/MusicBox.h"
 #include "music/Tempo.h"
+#include "music/syntax/MusicSyntax.h"
 
 using namespace music;
 
@@ -71,6 +72,20 @@ TEST(MusicParse, NotesOctavesAndLengths) {
     MusicBox box;
     box.ParseLine(QStringLiteral("C P"));
     EXPECT_EQ(box.Velocity, (QList<int>{0, 100, 0}));
+}
+
+TEST(MusicParse, ALongRunOfLengtheningBracketsStopsAtTheSharedBound) {
+    // Each "]" multiplies by 1.5; from 38 on the product passed INT_MAX.
+    int capped = 500;
+    while (capped < kMaxLength) capped = int(capped * 1.5);
+    for (int run : {20, 37, 38, 60, 5000}) {
+        const Parsed p = parse(QString(run, QLatin1Char(']')) + QStringLiteral("C[D"));
+        ASSERT_EQ(p.duration.size(), 2) << run;
+        EXPECT_GT(p.duration[0], 0) << run;
+        EXPECT_LE(p.duration[0], capped) << run;
+        if (run >= 60) EXPECT_EQ(p.duration[0], capped) << run;
+        EXPECT_EQ(p.duration[1], int(p.duration[0] / 1.5)) << run;
+    }
 }
 
 TEST(MusicParse, TheBlankSeparatedDialect) {
