@@ -1,15 +1,21 @@
 // The music editor window, with a recording synthesizer.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <QToolButton>
 
 #include "app/core/CodeWindowAccess.h"
@@ -18,6 +24,7 @@
 #include "music/gui/InstrumentList.h"
 #include "music/gui/MusicWindow.h"
 #include "music/MusicEditing.h"
+#include "music/Tempo.h"
 #include "music/gui/PianoKeyboard.h"
 #include "platform/UiSink.h"
 
@@ -70,18 +77,129 @@ TEST_F(MusicEditor, OpensAtTempo130AndKeepsTheTempoControlsInStep) {
     EXPECT_EQ(w->BpmST->text(), QStringLiteral("(BPM=134)"));
     EXPECT_EQ(w->TempoEF->text(), QStringLiteral("120"));
     EXPECT_EQ(w->TempoEF->cursorPosition(), 3);
-    w->TempoEF->setText(QStringLiteral("300"));
-    EXPECT_EQ(w->TempoSD->value(), 255);
-    EXPECT_EQ(w->TempoEF->text(), QStringLiteral("255"));
+    // Out of range, not a number, a fraction: the slider follows at once,
+    // the field is rewritten when editing ends.
+    const struct {
+        const char* typed;
+        int tempo;
+    } entries[] = {{"300", 255}, {"abc", 1}, {"120.9", 120}, {"0", 1}};
+    for (const auto& e : entries) {
+        w->TempoEF->selectAll();
+        QTest::keyClicks(w->TempoEF, QString::fromLatin1(e.typed));
+        EXPECT_EQ(w->TempoSD->value(), e.tempo) << e.typed;
+        EXPECT_EQ(w->TempoEF->text(), QString::fromLatin1(e.typed));
+        QTest::keyClick(w->TempoEF, Qt::Key_Return);
+        EXPECT_EQ(w->TempoEF->text(), QString::number(e.tempo)) << e.typed;
+    }
+    w->TempoEF->selectAll();
+    QTest::keyClicks(w->TempoEF, QStringLiteral("255"));
     emit w->UpDownArrows1->Up();
     EXPECT_EQ(w->TempoSD->value(), 255);
-    w->TempoEF->setText(QStringLiteral("abc"));
-    EXPECT_EQ(w->TempoSD->value(), 1);
-    EXPECT_EQ(w->TempoEF->text(), QStringLiteral("1"));
-    w->TempoEF->setText(QStringLiteral("120.9"));
-    EXPECT_EQ(w->TempoEF->text(), QStringLiteral("120"));
+    w->TempoEF->selectAll();
+    QTest::keyClicks(w->TempoEF, QStringLiteral("120"));
     QDir().mkpath(QStringLiteral(KV7_TEST_OUTPUT));
     w->grab().save(QStringLiteral(KV7_TEST_OUTPUT "/music_editor.png"));
+}
+
+TEST_F(MusicEditor, EmptyingTheTempoFieldDoesNotWriteOneUnderTheCaret) {
+    w->TempoEF->setFocus();
+    QTest::keyClick(w->TempoEF, Qt::Key_End);
+    for (int i = 0; i < 3; ++i) QTest::keyClick(w->TempoEF, Qt::Key_Backspace);
+    EXPECT_EQ(w->TempoEF->text(), QString());
+    QTest::keyClicks(w->TempoEF, QStringLiteral("90"));
+    EXPECT_EQ(w->TempoEF->text(), QStringLiteral("90"));
+    EXPECT_EQ(w->TempoSD->value(), 90);
+    EXPECT_EQ(w->BpmST->text(), QStringLiteral("(BPM=%1)").arg(CalcTEMPO2BPM(90)));
+
+    // Emptied and left: the field takes the slider's value when the focus goes.
+    for (int i = 0; i < 2; ++i) QTest::keyClick(w->TempoEF, Qt::Key_Backspace);
+    QTest::mouseClick(w->EditField2->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(w->TempoEF->text(), QStringLiteral("1"));
+
+    // Apply and Play take the value made whole and in range, and show it.
+    FakeCodeWindow code;
+    dazaRorirUtil::gCodeWinRef.append(&code);
+    w->EditField2->setPlainText(QStringLiteral("C"));
+    w->TempoEF->setFocus();
+    w->TempoEF->selectAll();
+    QTest::keyClicks(w->TempoEF, QStringLiteral("900"));
+    QTest::mouseClick(w->ApplyPB, Qt::LeftButton);
+    dazaRorirUtil::gCodeWinRef.remove(&code);
+    EXPECT_EQ(code.text, QStringLiteral("TEMPO 255\rMUSIC \"C\""));
+    EXPECT_EQ(w->TempoEF->text(), QStringLiteral("255"));
+    w->TempoEF->setFocus();
+    w->TempoEF->selectAll();
+    QTest::keyClicks(w->TempoEF, QStringLiteral("64.5"));
+    QTest::mouseClick(w->PushButton1, Qt::LeftButton);
+    EXPECT_EQ(w->TempoEF->text(), QStringLiteral("64"));
+    EXPECT_NEAR(w->rbNotePlayer->Speed, CalcTEMPO2NoteSpeed(64), 1e-4);
+    QTest::mouseClick(w->PushButton1, Qt::LeftButton);  // Stop
+}
+
+TEST_F(MusicEditor, TheMusicStringsContextMenuActsOnItsSelection) {
+    w->EditField2->setPlainText(QStringLiteral("O4CDE"));
+    QTest::mouseClick(w->EditField2->viewport(), Qt::LeftButton, {}, QPoint(4, 8));
+    QTest::keyClick(w->EditField2, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(w->EditField2, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(w->EditField2, Qt::Key_Right, Qt::ShiftModifier);
+    ASSERT_EQ(w->EditField2->textCursor().selectedText(), QStringLiteral("O4"));
+    const QRect selected = w->EditField2->cursorRect(w->EditField2->textCursor());
+    QStringList enabled;
+    bool shown = false;
+    QTimer::singleShot(50, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        shown = true;
+        QAction* cut = nullptr;
+        for (QAction* a : menu->actions()) {
+            if (a->isEnabled() && !a->isSeparator()) enabled << a->text();
+            if (a->text() == QStringLiteral("Cut")) cut = a;
+        }
+        if (cut && cut->isEnabled()) {
+            menu->setActiveAction(cut);
+            QTest::keyClick(menu, Qt::Key_Return);
+        } else {
+            menu->close();
+        }
+    });
+    // Through the window, as the system delivers a click: the context menu
+    // comes from the window's own handling of the press.
+    const QPoint at = w->EditField2->viewport()->mapTo(w, selected.center() - QPoint(4, 0));
+    QTest::mouseClick(w->windowHandle(), Qt::RightButton, {}, at);
+    ASSERT_TRUE(shown) << "a right click opens the Edit menu";
+    EXPECT_TRUE(enabled.contains(QStringLiteral("Copy"))) << enabled.join(',').toStdString();
+    EXPECT_TRUE(enabled.contains(QStringLiteral("Cut")));
+    EXPECT_TRUE(enabled.contains(QStringLiteral("Select All")));
+    EXPECT_EQ(w->EditField2->toPlainText(), QStringLiteral("CDE"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("O4"));
+}
+
+TEST_F(MusicEditor, TheMusicStringTellsTheOctaveMarkFromTheZero) {
+    const QFont font = w->EditField2->font();
+    EXPECT_TRUE(QFontInfo(font).fixedPitch());
+    EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("DejaVu Sans Mono"));
+    // A slashed or dotted zero has ink in its middle; the letter O has none.
+    auto inkInTheMiddle = [&font](QChar c) {
+        QFont big = font;
+        big.setPixelSize(40);
+        QImage image(40, 50, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setFont(big);
+        p.setPen(Qt::black);
+        p.drawText(image.rect(), Qt::AlignCenter, QString(c));
+        p.end();
+        const QFontMetrics m(big);
+        const QRect glyph = m.boundingRect(QString(c)).translated(image.rect().center() - m.boundingRect(QString(c)).center());
+        int dark = 0;
+        for (int x = glyph.center().x() - 2; x <= glyph.center().x() + 2; ++x)
+            for (int y = glyph.center().y() - 2; y <= glyph.center().y() + 2; ++y)
+                if (qGray(image.pixel(x, y)) < 128) ++dark;
+        return dark;
+    };
+    EXPECT_GT(inkInTheMiddle(QLatin1Char('0')), 0);
+    EXPECT_EQ(inkInTheMiddle(QLatin1Char('O')), 0);
+    EXPECT_TRUE(font.families().contains(QStringLiteral("Noto Sans Mono CJK JP"))) << "Japanese falls back";
 }
 
 TEST_F(MusicEditor, KeysSoundTheirNoteAndWriteIt) {

@@ -7,7 +7,6 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -15,6 +14,7 @@
 #include <QToolButton>
 
 #include "app/core/CodeWindowAccess.h"
+#include "app/widgets/EditMenuFields.h"
 #include "app/widgets/ShapeControl.h"
 #include "app/widgets/UpDownArrows.h"
 #include "link/gui/FormLayout.h"
@@ -58,16 +58,14 @@ QLabel* whiteLabel(const QString& text, int px, bool bold, bool underline) {
     return l;
 }
 
-// A fixed-width family that has Japanese glyphs, for the MUSIC string.
+// The MUSIC string's face: fixed-width, with a slashed zero, since "O"
+// (octave) and "0" (sixteenth) are both tokens; Japanese text falls back to
+// a fixed-width CJK face.
 QFont musicStringFont() {
-    for (const char* family : {"Noto Sans Mono CJK JP", "Noto Sans Mono CJK SC", "DejaVu Sans Mono"}) {
-        if (QFontDatabase::hasFamily(QString::fromLatin1(family))) {
-            QFont f(QString::fromLatin1(family));
-            f.setPixelSize(14);
-            return f;
-        }
-    }
     QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    f.setFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Noto Sans Mono CJK JP"),
+                   QStringLiteral("Noto Sans Mono CJK SC"), f.family()});
+    f.setStyleHint(QFont::Monospace);
     f.setPixelSize(14);
     return f;
 }
@@ -122,7 +120,7 @@ MusicWindow::MusicWindow(music::NotePlayer* sound, QWidget* parent) : QWidget(pa
     EditField2 = at(new QPlainTextEdit, c, 15, 35, 515, 92);
     EditField2->setFont(musicStringFont());
     EditField2->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #CCCCCC; }"));
-    EditField2->setContextMenuPolicy(Qt::CustomContextMenu);
+    UseEditMenuAsContextMenu(EditField2, mMenuBar);
     ListBox1 = at(new InstrumentList, c, 538, 27, 143, 140);
     ListBox1->setFont(pixels(12));
     ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -224,17 +222,18 @@ MusicWindow::MusicWindow(music::NotePlayer* sound, QWidget* parent) : QWidget(pa
     connect(UpDownArrows1, &UpDownArrows::Down, this, [this] {
         if (TempoSD->value() > 1) TempoSD->setValue(TempoSD->value() - 1);
     });
+    // While the user types, the slider follows the field but the field keeps
+    // what is typed (an emptied field must not turn into "1" under the
+    // caret); the value is made whole and kept in range when editing ends.
     connect(TempoEF, &QLineEdit::textChanged, this, [this](const QString& text) {
-        const int t = music::TempoFromText(text);
-        if (TempoSD->value() == t) TempoSD_ValueChanged(t);  // the field may need rewriting all the same
-        else TempoSD->setValue(t);
+        mTempoTyping = true;
+        TempoSD->setValue(music::TempoFromText(text));
+        mTempoTyping = false;
     });
+    connect(TempoEF, &QLineEdit::editingFinished, this, &MusicWindow::FinishTempoEdit);
     connect(ApplyPB, &QPushButton::clicked, this, &MusicWindow::ApplyPB_Action);
     connect(SMFPB, &QPushButton::clicked, this, &MusicWindow::SMFPB_Action);
     connect(NoteLenPM, &QComboBox::currentIndexChanged, this, [this](int row) { mNoteLen = row == 2 ? 4 : (row == 1 ? 2 : 1); });
-    connect(EditField2, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        if (QMenu* edit = mMenuBar->menuNamed(QStringLiteral("EditMenu"))) edit->popup(EditField2->mapToGlobal(p));
-    });
     TempoSD->setValue(music::TempoFromText(TempoEF->text()));
     EditField2->setPlainText(QString(music::DemonstrationMelody()).replace(QLatin1Char('\r'), QLatin1Char('\n')));
     ListBox1->setCurrentRow(0);
@@ -269,7 +268,14 @@ void MusicWindow::OctBB_Action(int index) { insertAtCaret(music::OctaveButtonTex
 
 void MusicWindow::LenBB_Action(int index) { insertAtCaret(music::LengthButtonText(index)); }
 
+void MusicWindow::FinishTempoEdit() {
+    TempoSD->setValue(music::TempoFromText(TempoEF->text()));
+    const QString shown = QString::number(TempoSD->value());
+    if (TempoEF->text() != shown) TempoEF->setText(shown);
+}
+
 void MusicWindow::PushButton1_Action() {
+    FinishTempoEdit();
     if (PushButton1->text() == KV7_TEXT("MusicWindow.kPlayBtn", "Play")) {
         rbNotePlayer->ParseLine(EditField2->toPlainText());
         rbNotePlayer->SetSpeed(NoteSpeed->text().toFloat());
@@ -283,13 +289,14 @@ void MusicWindow::PushButton1_Action() {
 
 void MusicWindow::TempoSD_ValueChanged(int t) {
     NoteSpeed->setText(QString::number(music::CalcTEMPO2NoteSpeed(t)));
-    // Rewritten only when it differs, so typing a valid number keeps the
-    // user's text and caret.
-    if (TempoEF->text() != QString::number(t)) TempoEF->setText(QString::number(t));
+    // Rewritten only when it differs and the change did not come from typing,
+    // so the user's text and caret stay.
+    if (!mTempoTyping && TempoEF->text() != QString::number(t)) TempoEF->setText(QString::number(t));
     BpmST->setText(QStringLiteral("(BPM=%1)").arg(music::CalcTEMPO2BPM(t)));
 }
 
 void MusicWindow::ApplyPB_Action() {
+    FinishTempoEdit();
     dazaRorirUtil::CodeWindowAccess* target = dazaRorirUtil::FrontCodeWindow();
     if (!target) {
         platform::Beep();
@@ -321,7 +328,11 @@ bool MusicWindow::menuAction(const QString& name, int) {
         close();
         return true;
     }
-    return false;
+    // The Edit items act on the focused field (the MUSIC string, the tempo).
+    return FieldEditAction(this, name);
 }
 
-void MusicWindow::enableMenuItems(QSet<QString>& enabled) { enabled << QStringLiteral("FileClose"); }
+void MusicWindow::enableMenuItems(QSet<QString>& enabled) {
+    enabled << QStringLiteral("FileClose");
+    FieldEditItems(this, enabled);
+}

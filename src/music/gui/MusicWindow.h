@@ -71,8 +71,11 @@ protected:
 
 private:
     void TempoSD_ValueChanged(int t);
+    // The tempo field's text made the slider's whole value in 1..255.
+    void FinishTempoEdit();
     void insertAtCaret(const QString& text);
     std::unique_ptr<music::NotePlayer> mOwnSound;
     QWidget* mContent;
     KV7MenuBar* mMenuBar;
+    bool mTempoTyping = false;
 };
