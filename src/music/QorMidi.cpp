@@ -46,7 +46,10 @@ QorMidiTrackClass readTrack(const QByteArray& d, qsizetype pos, qsizetype end, q
     // Running status comes from channel messages only: meta and system
     // events neither set it nor take it.
     quint8 running = 0;
-    while (pos < end) {
+    // Running out of bytes between two events ends the track; every break
+    // below leaves an event unfinished: the track is cut there.
+    for (;;) {
+        if (pos >= end) return track;
         QorMidiEventClass e;
         if (!ReadVarLen(d, pos, end, &e.mDeltatime)) break;
         if (pos >= end) break;
@@ -93,8 +96,10 @@ QorMidiTrackClass readTrack(const QByteArray& d, qsizetype pos, qsizetype end, q
         }
         track.mEvent.append(e);
         ++id;
-        if (cut || (e.Kind() == 2 && e.endoftrack())) break;
+        if (cut) break;
+        if (e.Kind() == 2 && e.endoftrack()) return track;
     }
+    track.mCut = true;
     return track;
 }
 
@@ -112,9 +117,19 @@ QorMidiClass::QorMidiClass(const QByteArray& d) {
         const quint32 length = be32(d, pos + 4);
         pos += 8;
         const qsizetype end = std::min<qsizetype>(d.size(), pos + qsizetype(length));
-        if (type == "MTrk") mTrack.append(readTrack(d, pos, end, length));
+        if (type == "MTrk") {
+            mTrack.append(readTrack(d, pos, end, length));
+            if (end - pos < qsizetype(length)) mTrack.last().mCut = true;  // the file ends inside it
+        }
         pos = end;
     }
+}
+
+QList<int> QorMidiClass::CutTracks() const {
+    QList<int> cut;
+    for (int i = 0; i < mTrack.size(); ++i)
+        if (mTrack[i].mCut) cut << i;
+    return cut;
 }
 
 QorMidiClass QorMidiClass::fromFile(const QString& path, bool* opened) {

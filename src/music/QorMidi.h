@@ -28,6 +28,9 @@ public:
 class QorMidiTrackClass {
 public:
     quint32 mDataSize = 0;
+    // The file ends (or the chunk's bytes stop) inside an event or before the
+    // length the chunk announces: the events read before that are kept.
+    bool mCut = false;
     QList<QorMidiEventClass> mEvent;
     int mHasMeta = 0;
     int mHasSys = 0;
@@ -45,6 +48,9 @@ public:
     int mNumTracks = 0;
     QList<QorMidiTrackClass> mTrack;
     int mDeltatime = 0;
+
+    // The indexes of the tracks that are cut short (a damaged file).
+    QList<int> CutTracks() const;
 
     // The meta-event accessors of the file's kind; none is read.
     QString DevicePortName() const { return {}; }

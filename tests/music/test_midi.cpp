@@ -12,6 +12,24 @@ namespace {
 
 QByteArray hex(const char* h) { return QByteArray::fromHex(h); }
 
+TEST(MidiReader, TracksCutShortAreTold) {
+    const QByteArray melody = notes({{0, 480, 60}, {480, 960, 62}});
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QList<int> cut;
+    } rows[] = {
+        {"whole", file(1, {notes({}), melody}), {}},
+        {"file ends inside an event", file(1, {notes({}), melody}).chopped(5), {1}},
+        {"file ends between two events", file(0, {melody}).chopped(4), {0}},
+        {"file ends inside a meta event's data", file(0, {track(hex("00FF0305") + "Me")}), {0}},
+        {"chunk ends inside an event, file goes on", file(1, {track(hex("00903C")), melody}), {0}},
+        {"chunk without end of track", file(0, {track(hex("00903C64"))}), {}},
+        {"empty chunk", file(1, {track({}), melody}), {}},
+    };
+    for (const auto& r : rows) EXPECT_EQ(QorMidiClass(r.bytes).CutTracks(), r.cut) << r.what;
+}
+
 TEST(MidiReader, VariableLengthNumbersHaveAtMostFourBytes) {
     const std::pair<const char*, quint32> cases[] = {
         {"00", 0}, {"7F", 127}, {"8100", 128}, {"FF7F", 16383}, {"818000", 16384}};

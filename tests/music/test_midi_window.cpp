@@ -10,11 +10,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include "MidiFixtures.h"
 #include "music/gui/QorMidiWindow.h"
+#include "platform/Choosers.h"
 #include "platform/UiSink.h"
 
 using namespace midifixture;
@@ -104,20 +106,84 @@ TEST_F(MidiWindow, TracksHeaderAndTheResultString) {
     });
 }
 
-TEST_F(MidiWindow, FilesThatCannotBeImportedSaySoAndLeaveOkDisabled) {
+TEST_F(MidiWindow, AFileThatCannotBeImportedIsReportedAndOpensNoWindow) {
     const QString files[] = {write(QStringLiteral("text.mid"), "just some text\n"),
                              write(QStringLiteral("div0.mid"), file(1, {notes({{0, 480, 60}})}, 0)),
                              write(QStringLiteral("empty.mid"), file(1, {}))};
     for (const QString& f : files) {
         platform::recordingUiSink().reset();
         QorMidiWindow w;
-        run(w, f, 1, [&] {
-            EXPECT_FALSE(w.ConvPB->isEnabled()) << f.toStdString();
-            EXPECT_TRUE(w.RbMusicEF->toPlainText().isEmpty());
+        bool shown = false;
+        QTimer whileShown;  // fires only inside the window's own event loop
+        whileShown.setSingleShot(true);
+        QObject::connect(&whileShown, &QTimer::timeout, &w, [&] {
+            shown = w.isVisible();
+            w.reject();
         });
+        whileShown.start(0);
+        EXPECT_EQ(w.GetMidiData(f, 1), QStringLiteral("@@@@@@@@@@")) << f.toStdString();
+        EXPECT_FALSE(shown) << f.toStdString();
         ASSERT_EQ(platform::recordingUiSink().messages.size(), 1) << f.toStdString();
         EXPECT_TRUE(platform::recordingUiSink().messages[0].message.contains(QFileInfo(f).fileName()));
     }
+
+    // Read in an open window: the message, and OK stays off.
+    const QString good = write(QStringLiteral("good.mid"), file(0, {notes({{0, 480, 60}})}));
+    platform::recordingChoosers().reset();
+    platform::recordingChoosers().fileAnswers = {files[0]};
+    QorMidiWindow w;
+    platform::recordingUiSink().reset();
+    run(w, good, 1, [&] {
+        ASSERT_TRUE(w.ConvPB->isEnabled());
+        QTest::mouseClick(w.PushButton1, Qt::LeftButton);
+        EXPECT_FALSE(w.ConvPB->isEnabled());
+        EXPECT_TRUE(w.isVisible());
+    });
+    EXPECT_EQ(platform::recordingUiSink().messages.size(), 1);
+}
+
+TEST_F(MidiWindow, AFileCutInsideATrackSaysItIsDamagedAndKeepsWhatWasRead) {
+    const QByteArray whole = file(1, {notes({}, 0, named("Conductor")),
+                                      notes({{0, 480, 60}, {480, 960, 62}, {960, 1440, 64}, {1440, 1920, 65}})});
+    // Cut inside the note-off of the last note.
+    const QString cut = write(QStringLiteral("cut.mid"), whole.left(whole.size() - 5));
+    QorMidiWindow w;
+    run(w, cut, 1, [&] {
+        EXPECT_EQ(w.TrackPM->currentIndex(), 1);
+        EXPECT_EQ(w.RbMusicEF->toPlainText(), QStringLiteral("4O3CDE")) << "the notes before the cut";
+        EXPECT_TRUE(w.IncludeZeroST->isVisible());
+        EXPECT_EQ(w.IncludeZeroST->text(), QorMidiTexts::kFileDamaged().arg(1));
+        EXPECT_TRUE(w.ConvPB->isEnabled());
+        // The conductor track is whole, but the file is still said to be damaged.
+        w.TrackPM->setCurrentIndex(0);
+        EXPECT_TRUE(w.IncludeZeroST->isVisible());
+        EXPECT_TRUE(w.IncludeZeroST->text().contains(QorMidiTexts::kFileDamaged().arg(1)));
+    });
+    const QString good = write(QStringLiteral("whole.mid"), whole);
+    QorMidiWindow w2;
+    run(w2, good, 1, [&] { EXPECT_FALSE(w2.IncludeZeroST->isVisible()); });
+}
+
+TEST_F(MidiWindow, EveryWarningIsReadableWhenSeveralApply) {
+    // A sixteenth (a "0" length) and a note below O0 (moved by octaves), in a cut file.
+    const QByteArray whole = file(0, {notes({{0, 120, 60}, {120, 600, 10}, {600, 1080, 62}})});
+    const QString f = write(QStringLiteral("three_warnings.mid"), whole.left(whole.size() - 2));
+    QorMidiWindow w;
+    run(w, f, 1, [&] {
+        const QStringList expected{QorMidiTexts::kFileDamaged().arg(0), QorMidiTexts::kIncludeZeroNote(),
+                                   QorMidiTexts::kOctavesMoved()};
+        QLabel* label = w.IncludeZeroST;
+        ASSERT_TRUE(label->isVisible());
+        EXPECT_EQ(label->text().split(QLatin1Char('\n')), expected);
+        const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 10000),
+                                                               Qt::TextWordWrap, label->text());
+        EXPECT_LE(needed.height(), label->height()) << "no line is cut off";
+        EXPECT_LE(needed.width(), label->width());
+        EXPECT_GE(label->y(), w.RbMusicEF->geometry().bottom()) << "below the MUSIC field";
+        EXPECT_LE(label->geometry().bottom(), 342) << "above the correspondence row";
+        QDir().mkpath(QStringLiteral(KV7_TEST_OUTPUT));
+        w.grab().save(QStringLiteral(KV7_TEST_OUTPUT "/midi_window_warnings.png"));
+    });
 }
 
 }  // namespace

@@ -26,9 +26,17 @@ QString kOctavesMoved() {
 QString kMelodyCut() {
     return KV7_TEXT("QorMidiWindow.kMelodyCut", "The melody is too long for one MUSIC string and was cut.");
 }
+QString kFileDamaged() {
+    return KV7_TEXT("QorMidiWindow.kFileDamaged",
+                    "The file is damaged: track %1 ends early. What could be read is shown.");
+}
 }  // namespace QorMidiTexts
 
 namespace {
+// The warning lines' place under the MUSIC field: 15, 319, 355 x 20 for one line.
+constexpr int kWarningWidth = 355;
+constexpr int kWarningHeight = 20;
+constexpr int kWarningBottom = 339;
 QFont pixels(int px, bool bold = false) {
     QFont f = QApplication::font();
     if (px > 0) f.setPixelSize(px);
@@ -70,6 +78,8 @@ QorMidiWindow::QorMidiWindow(QWidget* parent) : QDialog(parent) {
     RbMusicEF = at(new QPlainTextEdit, this, 10, 94, 370, 218);
     IncludeZeroST = at(new QLabel, this, 15, 319, 355, 20, 11);
     IncludeZeroST->setFont(pixels(11, true));
+    IncludeZeroST->setWordWrap(true);
+    IncludeZeroST->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     IncludeZeroST->setStyleSheet(QStringLiteral("color: #FF0000;"));
     IncludeZeroST->hide();
     auto* corr = at(new QLabel(KV7_TEXT("QorMidiWindow.kCorrespondence", "Correspondence:")), this, 10, 345, 119, 20, 12);
@@ -135,6 +145,9 @@ void QorMidiWindow::LoadMidiData(const QString& given) {
         const QString problem = opened ? music::MidiFileProblem(*midi) : QStringLiteral("it cannot be read");
         mMid = std::move(midi);
         mConvertible = problem.isEmpty();
+        QStringList cut;
+        for (int i : mMid->CutTracks()) cut << QString::number(i);
+        mDamage = cut.isEmpty() ? QString() : QorMidiTexts::kFileDamaged().arg(cut.join(QStringLiteral(", ")));
         Lb->clear();
         TrackPM->blockSignals(true);
         TrackPM->clear();
@@ -172,6 +185,7 @@ void QorMidiWindow::Convert2RbMusic() {
     if (!mMid || !mConvertible || TrackPM->currentIndex() < 0) return;
     const music::MidiConversion c = music::Convert2RbMusic(*mMid, TrackPM->currentIndex(), mNoteCH, mNoteLen);
     if (c.noNoteData) {
+        showWarnings(mDamage.isEmpty() ? QStringList() : QStringList{mDamage});
         message(QorMidiTexts::kNoNoteData());
         return;
     }
@@ -181,11 +195,25 @@ void QorMidiWindow::Convert2RbMusic() {
     BpmEF->setText(c.bpmText);
     showBpm();  // also when the text stayed the same: the label then still shows the opening value
     QStringList warnings;
+    if (!mDamage.isEmpty()) warnings << mDamage;
     if (c.includeZero) warnings << QorMidiTexts::kIncludeZeroNote();
     if (c.movedOctaves) warnings << QorMidiTexts::kOctavesMoved();
     if (c.cut) warnings << QorMidiTexts::kMelodyCut();
-    IncludeZeroST->setText(warnings.join(QLatin1Char(' ')));
-    IncludeZeroST->setToolTip(warnings.join(QLatin1Char('\n')));
+    showWarnings(warnings);
+}
+
+void QorMidiWindow::showWarnings(const QStringList& warnings) {
+    // One warning per line, wrapped where one is too long; the MUSIC field
+    // gives up the room the lines need, the lines keep their bottom edge.
+    const QString text = warnings.join(QLatin1Char('\n'));
+    IncludeZeroST->setText(text);
+    const int lines = warnings.isEmpty() ? kWarningHeight
+                                         : IncludeZeroST->fontMetrics()
+                                               .boundingRect(QRect(0, 0, kWarningWidth, 10000), Qt::TextWordWrap, text)
+                                               .height();
+    const int height = std::max(kWarningHeight, lines);
+    IncludeZeroST->setGeometry(15, kWarningBottom - height, kWarningWidth, height);
+    RbMusicEF->setGeometry(10, 94, 370, kWarningBottom - height - 7 - 94);
     IncludeZeroST->setVisible(!warnings.isEmpty());
 }
 
@@ -201,6 +229,8 @@ QString QorMidiWindow::GetMidiData(const QString& file, int noteLen) {
     NoteLenPM->setCurrentIndex(noteLen == 4 ? 2 : (noteLen == 2 ? 1 : 0));
     LoadMidiData(file);
     mAccepted = false;
+    // A file that cannot be imported has been reported: there is nothing to show.
+    if (!mConvertible) return QStringLiteral("@@@@@@@@@@");
     exec();
     if (!mAccepted) return QStringLiteral("@@@@@@@@@@");
     return mResNote + QStringLiteral("@@@@@") + mResBpm + QStringLiteral("@@@@@") + mResInstNum;

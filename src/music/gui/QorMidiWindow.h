@@ -47,6 +47,8 @@ public:
 
 private:
     void showBpm();
+    void showWarnings(const QStringList& warnings);
+    QString mDamage;  // says which tracks are cut short; empty for a whole file
     bool mAccepted = false;
     bool mConvertible = false;
 };
@@ -56,4 +58,5 @@ QString kNoNoteData();
 QString kIncludeZeroNote();
 QString kOctavesMoved();
 QString kMelodyCut();
+QString kFileDamaged();
 }  // namespace QorMidiTexts
