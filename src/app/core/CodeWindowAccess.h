@@ -11,9 +11,10 @@ class CodeWindowAccess {
 public:
     virtual ~CodeWindowAccess() = default;
     virtual QString SourceText() const = 0;
-    // The caret, in characters from the start.
+    // The caret, in characters from the start (a selection's start).
     virtual int SourceCaret() const = 0;
-    // Inserts at the caret (a selection stays), the caret after the text.
+    // Inserts statements at the caret on lines of their own (a selection
+    // is not replaced), the caret after them.
     virtual void InsertAtCaret(const QString& text) = 0;
 };
 

@@ -163,11 +163,11 @@ QList<MenuItemDef> build() {
                  sep("UntitledMenu14"), item("FileQuit", "kMenu_FileQuit", "Ctrl+Q", true, Role::Quit)});
 
     QList<MenuItemDef> sizes;
-    const int sizeTexts[] = {8, 6, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24};
-    const int sizeIndexes[] = {1, 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    // Listed by size, the index of each entry its place in the list.
+    const int sizeTexts[] = {6, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24};
     for (int i = 0; i < 12; ++i) {
         MenuItemDef d = literal("TextSizeMenu", QString::number(sizeTexts[i]));
-        d.index = sizeIndexes[i];
+        d.index = i;
         sizes << d;
     }
     bar << menu(item("EditMenu", "kMenu_EditMenu"),

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -24,6 +25,8 @@ struct Field {
 
 Field focusedField(const QWidget* window) {
     QWidget* w = window ? window->focusWidget() : nullptr;
+    // An editable combo box keeps the focus for its line edit.
+    if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit()) return {combo->lineEdit(), nullptr};
     return {qobject_cast<QLineEdit*>(w), qobject_cast<QPlainTextEdit*>(w)};
 }
 

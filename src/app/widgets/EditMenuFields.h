@@ -9,7 +9,8 @@
 class KV7MenuBar;
 class QWidget;
 
-// field: a QLineEdit or a QPlainTextEdit.
+// field: a QLineEdit or a QPlainTextEdit (the focused field may also be an
+// editable QComboBox, whose line edit the items then act on).
 void UseEditMenuAsContextMenu(QWidget* field, KV7MenuBar* bar);
 // For a window's MenuTarget: the Edit items it can carry out now, and doing one.
 void FieldEditItems(const QWidget* window, QSet<QString>& enabled);

@@ -28,6 +28,8 @@ QString kCap_Uncomment() { return KV7_TEXT("CodeWindow.kCap_Uncomment", "Uncomme
 QString kMenu_Uncomment() { return KV7_TEXT("CodeWindow.kMenu_Uncomment", "Uncomment"); }
 QString kCap_Comment() { return KV7_TEXT("CodeWindow.kCap_Comment", "Comment"); }
 QString kMenu_Comment() { return KV7_TEXT("CodeWindow.kMenu_Comment", "Comment"); }
+QString k非実行文に置換する() { return KV7_TEXT("CodeWindow.k非実行文に置換する", "Turn the lines into comments"); }
+QString k実行文に戻す() { return KV7_TEXT("CodeWindow.k実行文に戻す", "Turn the comment lines back into statements"); }
 QString k保存しない() { return KV7_TEXT("CodeWindow.k保存しない", "Don't Save"); }
 QString kを閉じる前にこの書類の変更内容を保存しますか() { return KV7_TEXT("CodeWindow.kを閉じる前にこの書類の変更内容を保存しますか", "Is the content of the change of this document preserved before it shuts?"); }
 QString kキャンセル() { return KV7_TEXT("CodeWindow.kキャンセル", "Cancel"); }

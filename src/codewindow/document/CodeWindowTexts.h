@@ -29,6 +29,8 @@ QString kCap_Uncomment();
 QString kMenu_Uncomment();
 QString kCap_Comment();
 QString kMenu_Comment();
+QString k非実行文に置換する();
+QString k実行文に戻す();
 QString k保存しない();
 QString kを閉じる前にこの書類の変更内容を保存しますか();
 QString kキャンセル();

@@ -53,6 +53,7 @@ void ShiftLines(EditBuffer& b, bool indent) {
     int n = b.selLength();
     const int first = b.lineAt(g);
     const int last = b.lineAt(g + n);
+    const bool wholeLines = SelectionIsWholeLines(b);
     b.setSelection(g, 0);
     for (int line = first; line <= last; ++line) {
         const int at = b.lineStart(line);
@@ -71,6 +72,13 @@ void ShiftLines(EditBuffer& b, bool indent) {
         }
         b.queueRecolour(line);
     }
+    if (wholeLines) {
+        // The shifted lines stay selected whole, up to the end of the last
+        // one, so a further "[" or "]" shifts the same block again.
+        const int start = b.lineStart(first);
+        b.setSelection(start, b.lineStart(last) + int(b.lineText(last).size()) - start);
+        return;
+    }
     b.setSelection(std::max(0, g), std::max(0, n));
 }
 
@@ -81,6 +89,20 @@ bool SelectionIsWholeLines(const EditBuffer& b) {
     const int last = b.lineAt(end);
     const int lastStart = b.lineStart(last);
     return end == lastStart || end == lastStart + int(b.lineText(last).size());
+}
+
+void InsertStatements(EditBuffer& b, const QString& statements) {
+    const int at = b.selStart();
+    const int line = b.lineAt(at);
+    const int lineStart = b.lineStart(line);
+    const int lineEnd = lineStart + int(b.lineText(line).size());
+    const bool breakBefore = at > lineStart;
+    QString text = statements;
+    if (breakBefore) text.prepend(u'\r');
+    if (at < lineEnd) text.append(u'\r');
+    b.setSelection(at, 0);
+    b.replaceSelection(text);
+    b.setSelection(at + (breakBefore ? 1 : 0) + int(statements.size()), 0);
 }
 
 QString WheelStepNumber(const QString& selected, int step) {

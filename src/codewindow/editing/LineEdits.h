@@ -17,12 +17,21 @@ int CommentUncomment(EditBuffer& buffer);
 bool IsCommentLine(QStringView line);
 
 // One TAB more ("]", indent true) or less ("[") on every line that the
-// selection touches; the shifted block stays selected with its tabs.
+// selection touches; the shifted block stays selected with its tabs. A
+// selection of whole lines ends at the end of the last shifted line
+// afterwards, so it is still whole lines and the same lines shift again.
 void ShiftLines(EditBuffer& buffer, bool indent);
 // True when the selection holds whole lines: it is not empty, starts at a
 // line's first character and ends at a line's end or right after one. Only
 // then do "[" and "]" shift the block; otherwise they are typed.
 bool SelectionIsWholeLines(const EditBuffer& buffer);
+
+// Inserts statements (CR-separated lines) at the caret, which is the
+// selection's start; the selection is not replaced. The statements stand on
+// lines of their own: a line end goes before them when the caret is inside
+// a line, after them when text follows on the caret's line. The caret ends
+// right after the statements.
+void InsertStatements(EditBuffer& buffer, const QString& statements);
 
 // The number an Alt+wheel step makes of a selected number: its whole part
 // plus the step, never below 0 (and never beyond the largest int). Empty

@@ -60,8 +60,9 @@ const ShiftCase kShift[] = {
     {"indent_caret_three_in", true, "ABCD", 3, 0, "\tABCD", 4, 0},
     {"indent_caret_one_in_selects_first_char", true, "ABCD", 1, 0, "\tABCD", 1, 1},
     {"indent_selection_from_line_start_takes_tab", true, "AB\nCD", 0, 4, "\tAB\n\tCD", 0, 6},
-    {"outdent_only_middle_has_tab", false, "A\n\tB\nC", 0, 5, "A\nB\nC", 0, 4},
-    {"selection_ending_with_line_end_takes_next", true, "A\nB\nC", 0, 2, "\tA\n\tB\nC", 0, 4},
+    {"outdent_only_middle_has_tab_keeps_whole_lines", false, "A\n\tB\nC", 0, 5, "A\nB\nC", 0, 5},
+    {"selection_ending_with_line_end_takes_next_and_keeps_whole_lines", true, "A\nB\nC", 0, 2, "\tA\n\tB\nC", 0, 5},
+    {"whole_lines_to_the_last_line_end", true, "AB\nCD\nEF", 0, 5, "\tAB\n\tCD\nEF", 0, 7},
     {"outdent_line_without_tab_unchanged", false, "AB", 1, 0, "AB", 1, 0},
 };
 
@@ -134,3 +135,31 @@ TEST(WheelStep, NumberTable) {
 }
 
 }  // namespace
+
+// The music editor's Apply wrote its statements into the middle of the
+// caret's line ("WAITTEMPO 130"), and after a selection instead of at it.
+TEST(InsertStatements, StandOnLinesOfTheirOwnAtTheCaret) {
+    const struct {
+        const char* what;
+        const char* before;
+        int selStart, selLength;
+        const char* after;
+        int caret;
+    } rows[] = {
+        {"caret at the end of a line", "WAIT\nEND", 4, 0, "WAIT\nS1\nS2\nEND", 10},
+        {"caret inside a line", "WAIT 10", 4, 0, "WAIT\nS1\nS2\n 10", 10},
+        {"caret at a line's start", "WAIT", 0, 0, "S1\nS2\nWAIT", 5},
+        {"an empty line", "A\n\nB", 2, 0, "A\nS1\nS2\nB", 7},
+        {"an empty text", "", 0, 0, "S1\nS2", 5},
+        {"a selection: at its start, kept", "ABC\nDEF", 4, 3, "ABC\nS1\nS2\nDEF", 9},
+        {"a selection inside a line", "WAIT 10", 2, 3, "WA\nS1\nS2\nIT 10", 8},
+    };
+    for (const auto& r : rows) {
+        StringBuffer b(crs(r.before));
+        b.setSelection(r.selStart, r.selLength);
+        InsertStatements(b, QStringLiteral("S1\rS2"));
+        EXPECT_EQ(b.text(), crs(r.after)) << r.what;
+        EXPECT_EQ(b.selStart(), r.caret) << r.what;
+        EXPECT_EQ(b.selLength(), 0) << r.what;
+    }
+}

@@ -178,6 +178,24 @@ TEST_F(EditorTest, BracketShiftsWithoutTypingOverTheBlock) {
     EXPECT_EQ(editor.text(), crs(kSample));
 }
 
+// After one "]" over lines chosen with Shift+Down the selection ended just
+// after the second line's new tab, so the next "]" typed over the block.
+TEST_F(EditorTest, SecondBracketShiftsTheLinesAgainInsteadOfReplacingThem) {
+    editor.setSourceText(crs("A = 1\nB = 2\nC = 3\n"));
+    editor.setSelection(0, 0);
+    QTest::keyClick(&editor, Qt::Key_Down, Qt::ShiftModifier);
+    ASSERT_EQ(editor.selLength(), 6);  // "A = 1" and its line end
+    for (int press = 1; press <= 3; ++press) {
+        QTest::keyClick(&editor, ']');
+        const QString tabs(press, u'\t');
+        EXPECT_EQ(editor.text(), tabs + "A = 1\r" + tabs + "B = 2\rC = 3\r") << press;
+    }
+    EXPECT_EQ(editor.selStart(), 0);
+    EXPECT_EQ(editor.textCursor().selectedText(), QStringLiteral("\t\t\tA = 1\u2029\t\t\tB = 2"));
+    QTest::keyClick(&editor, '[');
+    EXPECT_EQ(editor.text(), QStringLiteral("\t\tA = 1\r\t\tB = 2\rC = 3\r"));
+}
+
 TEST_F(EditorTest, BracketsAreTypedUnlessWholeLinesAreSelected) {
     struct Row {
         const char* what;
@@ -334,17 +352,46 @@ TEST_F(EditorTest, LabelsListedAndJumpedTo) {
     EXPECT_EQ(editor.selStart(), 0);
 }
 
-TEST_F(EditorTest, LabelListViewJumpsAndCanBeChosenAgain) {
-    editor.runLabelScanToEnd();
-    LabelListView view(&editor);
-    EXPECT_EQ(editor.labelModel()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Label"));
-    for (int round = 0; round < 2; ++round) {
-        editor.setSelection(0, 0);
-        view.setCurrentIndex(editor.labelModel()->index(1));
-        EXPECT_EQ(editor.selStart(), editor.lineStart(12)) << round;
-        EXPECT_FALSE(view.currentIndex().isValid());  // the caret move dropped the chosen row
+// A click made the row current before it selected it, and the list jumped
+// only on a current row that was already selected: choosing did nothing.
+TEST(LabelListChoosing, ClickDoubleClickAndReturnJumpToTheLabelAndDropTheRow) {
+    QWidget window;
+    auto* editor = new SourceEditor(&window);
+    auto* view = new LabelListView(editor, &window);
+    view->setGeometry(0, 0, 160, 300);
+    editor->setGeometry(170, 0, 500, 300);
+    editor->setSourceText(crs(kSample));
+    editor->runLabelScanToEnd();
+    window.resize(680, 300);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(editor->labelModel()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Label"));
+    const int loop1 = editor->lineStart(12), main = editor->lineStart(2);
+    const auto rowCentre = [&](int row) { return view->visualRect(editor->labelModel()->index(row)).center(); };
+    struct Way {
+        const char* what;
+        std::function<void()> choose;
+        int start, length;
+    } ways[] = {
+        // The keyboard way in: Tab gives the list its first row, unselected.
+        {"Return", [&] {
+             view->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(view, Qt::Key_Return);
+         }, main, 4},
+        {"click", [&] { QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rowCentre(1)); }, loop1, 5},
+        {"click again", [&] { QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rowCentre(1)); }, loop1, 5},
+        {"double click", [&] { QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, rowCentre(0)); }, main, 4},
+    };
+    for (const Way& w : ways) {
+        editor->setSelection(editor->lineStart(6) + 2, 0);  // the caret elsewhere
+        w.choose();
+        EXPECT_EQ(editor->selStart(), w.start) << w.what;
+        EXPECT_EQ(editor->selLength(), w.length) << w.what;
+        EXPECT_TRUE(editor->hasFocus()) << w.what;
+        EXPECT_FALSE(view->selectionModel()->hasSelection()) << w.what;
     }
-    EXPECT_EQ(editor.history().entries().size(), 3);
+    EXPECT_TRUE(editor->history().canGoBack());
 }
 
 TEST_F(EditorTest, AltDoubleClickOnGotoJumpsToItsLabel) {
@@ -554,7 +601,7 @@ TEST_F(EditorTest, EditMenuFollowsSelectionClipboardAndUndo) {
     editor.setSelection(0, 0);
     QSet<QString> on;
     editor.enableEditMenuItems(on);
-    EXPECT_EQ(on, (QSet<QString>{QStringLiteral("EditComment"), QStringLiteral("EditFind")}));
+    EXPECT_EQ(on, (QSet<QString>{QStringLiteral("EditComment"), QStringLiteral("EditFind"), QStringLiteral("EditSelectAll")}));
     editor.setSelection(0, 5);
     on.clear();
     editor.enableEditMenuItems(on);

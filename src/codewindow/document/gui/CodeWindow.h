@@ -182,6 +182,8 @@ private:
     void wireEditor();
     void windowCommand(editing::MenuCommand command);
     void showCommentControls();
+    // The focus stands in a text field other than the editor and the hex view.
+    bool otherFieldFocused() const;
     void runTool(const std::function<void(CodeWindow&)>& tool);
 
     std::unique_ptr<rbDataClass> mData;

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "app/core/PreferClass.h"
+#include "app/widgets/EditMenuFields.h"
 #include "app/widgets/MyPicBtnClass.h"
 #include "codewindow/document/CodeWindowTexts.h"
 #include "codewindow/document/gui/CodeWindow.h"
@@ -154,6 +155,13 @@ void CodeWindow::windowCommand(editing::MenuCommand command) {
 
 bool CodeWindow::SourceViewShown() const { return mSourceView; }
 
+bool CodeWindow::otherFieldFocused() const {
+    const QWidget* f = focusWidget();
+    const auto* combo = qobject_cast<const QComboBox*>(f);
+    return f && f != DataEF && f != ObjEF &&
+           (qobject_cast<const QLineEdit*>(f) || qobject_cast<const QPlainTextEdit*>(f) || (combo && combo->isEditable()));
+}
+
 bool CodeWindow::menuAction(const QString& name, int index) {
     if (name == QLatin1String("FileClose")) {
         close();
@@ -163,8 +171,11 @@ bool CodeWindow::menuAction(const QString& name, int index) {
     // hidden editor's commands are refused there, whatever calls them.
     static const QSet<QString> sourceOnly = {
         QStringLiteral("FileSave"), QStringLiteral("FileSaveAs"), QStringLiteral("EditCut"),
-        QStringLiteral("EditPaste"), QStringLiteral("EditUndo"), QStringLiteral("EditComment"),
-        QStringLiteral("EditFind"), QStringLiteral("EditFindNext")};
+        QStringLiteral("EditPaste"), QStringLiteral("EditUndo"), QStringLiteral("EditRedo"),
+        QStringLiteral("EditClear"), QStringLiteral("EditComment"), QStringLiteral("EditFind"),
+        QStringLiteral("EditFindNext")};
+    // The search field and any other text field act on their own text.
+    if (otherFieldFocused() && name.startsWith(QLatin1String("Edit")) && FieldEditAction(this, name)) return true;
     if (!SourceViewShown() && sourceOnly.contains(name)) {
         platform::Beep();
         return true;
@@ -196,6 +207,10 @@ bool CodeWindow::menuAction(const QString& name, int index) {
         ObjEF->copy();
         return true;
     }
+    if (name == QLatin1String("EditSelectAll") && ObjEF->isVisible()) {
+        ObjEF->selectAll();
+        return true;
+    }
     if (SourceViewShown() && DataEF->editMenuAction(name)) return true;
     if (name == QLatin1String("EditComment")) {
         DataEF->commentUncomment();
@@ -217,17 +232,21 @@ void CodeWindow::enableMenuItems(QSet<QString>& enabled) {
     enabled << QStringLiteral("FileClose") << QStringLiteral("FilePageSetting") << QStringLiteral("FilePrint")
             << QStringLiteral("EditMenuGotoLine") << QStringLiteral("CompileSourceCheck")
             << QStringLiteral("CompileMakeObject") << QStringLiteral("CompileSendObject")
-            << QStringLiteral("ControllerZeroPointSetting");
+            << QStringLiteral("ControllerZeroPointSetting") << QStringLiteral("TextSizeMenu")
+            << QStringLiteral("EditSelectAll");
     if (!SourceViewShown()) {
         // The object code: nothing that edits the hidden source or saves it.
-        enabled << QStringLiteral("TextSizeMenu");
-        if (ObjEF->textCursor().hasSelection()) enabled << QStringLiteral("EditCopy");
+        if (otherFieldFocused()) FieldEditItems(this, enabled);
+        else if (ObjEF->textCursor().hasSelection()) enabled << QStringLiteral("EditCopy");
         return;
     }
     enabled << QStringLiteral("EditFind") << QStringLiteral("EditComment");
     if (IsDirty()) enabled << QStringLiteral("FileSave");
     if (!mData->mFile.isEmpty()) enabled << QStringLiteral("FileSaveAs");
-    DataEF->enableEditMenuItems(enabled);
+    // The Edit items follow the focused field: the search field's own text,
+    // otherwise the editor.
+    if (otherFieldFocused()) FieldEditItems(this, enabled);
+    else DataEF->enableEditMenuItems(enabled);
     // Find Next while a find is going on.
     if (editing::gFind().gFindWindow && editing::gFind().gFindPos > 0) enabled << QStringLiteral("EditFindNext");
 }
@@ -241,15 +260,10 @@ void CodeWindow::menuTexts(QHash<QString, QString>& texts) {
 
 QString CodeWindow::SourceText() const { return DataEF ? DataEF->toPlainText() : QString(); }
 
-int CodeWindow::SourceCaret() const { return DataEF ? DataEF->textCursor().position() : 0; }
+// The caret of a selection is its start.
+int CodeWindow::SourceCaret() const { return DataEF ? DataEF->selStart() : 0; }
 
 void CodeWindow::InsertAtCaret(const QString& text) {
     if (!DataEF) return;
-    QTextCursor c = DataEF->textCursor();
-    c.clearSelection();
-    // The editor holds CR line ends as paragraph breaks.
-    QString shown = text;
-    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    c.insertText(shown);
-    DataEF->setTextCursor(c);
+    editing::InsertStatements(*DataEF, text);
 }

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QToolButton>
@@ -32,6 +33,19 @@ MyPicBtnClass* pictureButton(QWidget* parent, const char* picture, const QString
     name.chop(4);  // the resource loader adds the ".bmp"
     return MakePicBtn(parent, name, QRect(x, y, size, size), tip);
 }
+
+// A caption that runs a command when it is clicked.
+class PressableCaption : public QLabel {
+public:
+    using QLabel::QLabel;
+    std::function<void()> pressed;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton && pressed) pressed();
+        else QLabel::mousePressEvent(e);
+    }
+};
 
 QLabel* boldLabel(QWidget* parent, const QString& text, int points, Qt::Alignment align = Qt::AlignLeft) {
     auto* l = new QLabel(text, parent);
@@ -94,11 +108,17 @@ void CodeWindow::buildForm() {
     SearchBox->setToolTip(kこのソースコード内のワードについて検索を行います());
     FindClearCnv = pictureButton(mToolStrip, "Delete-small.bmp", QStringLiteral("Clear"), 402, 54, 16);
     FindClearCnv->SetEnable(false);  // nothing to clear until a word is typed
-    CommentCnv = pictureButton(mToolStrip, "Comment-small.bmp", QStringLiteral("非実行文に置換する"), 440, 54, 16);
-    UncommentCnv = pictureButton(mToolStrip, "Uncomment-small.bmp", QStringLiteral("実行文に戻す"), 440, 54, 16);
+    CommentCnv = pictureButton(mToolStrip, "Comment-small.bmp", k非実行文に置換する(), 440, 54, 16);
+    UncommentCnv = pictureButton(mToolStrip, "Uncomment-small.bmp", k実行文に戻す(), 440, 54, 16);
     CommentCnv->hide();
     UncommentCnv->hide();
-    CommentST = new QLabel(kCap_Comment(), mToolStrip);
+    auto* caption = new PressableCaption(kCap_Comment(), mToolStrip);
+    caption->pressed = [this] { DataEF->commentUncomment(); };  // as the button beside it does
+    caption->setCursor(Qt::PointingHandCursor);
+    QFont captionFont = caption->font();
+    captionFont.setPointSize(10);
+    caption->setFont(captionFont);
+    CommentST = caption;
     CommentST->setGeometry(461, 55, 77, 16);
     CommentST->hide();
 

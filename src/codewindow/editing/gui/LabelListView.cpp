@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 
 namespace editing {
 
@@ -64,14 +65,39 @@ LabelListView::LabelListView(SourceEditor* editor, QWidget* parent) : QTreeView(
     f.setPointSize(12);
     setFont(f);
     connect(header(), &QHeaderView::sectionPressed, this, &LabelListView::onHeaderPressed);
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
-        if (current.isValid() && selectionModel()->isSelected(current)) mEditor->jumpToLabel(current.row());
+    // A click makes a row current before it selects it, so the row is
+    // chosen when it becomes selected (click, double click, arrow keys).
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this](const QItemSelection& selected) {
+        const QModelIndexList rows = selected.indexes();
+        if (!rows.isEmpty()) choose(rows.first().row());
     });
     // Any move of the editor's caret or a wheel turn drops the chosen row, so
     // the same label can be chosen again at once.
     connect(editor, &QPlainTextEdit::cursorPositionChanged, this, [this] {
-        if (!hasFocus()) clearSelection(), setCurrentIndex(QModelIndex());
+        if (!hasFocus()) dropChosenRow();
     });
+}
+
+void LabelListView::choose(int row) {
+    mEditor->jumpToLabel(row);
+    // The editor has the focus now; the row is dropped even where the jump
+    // left the caret where it was (a label on the caret's line).
+    dropChosenRow();
+}
+
+void LabelListView::dropChosenRow() {
+    if (selectionModel()->hasSelection()) clearSelection();
+    if (currentIndex().isValid()) selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+}
+
+void LabelListView::keyPressEvent(QKeyEvent* e) {
+    // Return chooses the row the keyboard stands on, selected or not.
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && currentIndex().isValid()) {
+        choose(currentIndex().row());
+        e->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(e);
 }
 
 void LabelListView::setSortingAllowed(bool allowed) {

@@ -1,7 +1,8 @@
 #pragma once
 // The label list of a code window: a one-column list ("Label") of the labels
 // the editor's scan found, rows rewritten in place while a rescan runs.
-// Choosing a row jumps the editor there; header clicks sort only when the
+// Choosing a row (click, double click, Return) jumps the editor there and
+// drops the row, so it can be chosen again; header clicks sort only when the
 // user has allowed sorting with an Alt-click (kept in the settings by the window).
 #include "codewindow/editing/Labels.h"
 
@@ -41,8 +42,13 @@ public:
 signals:
     void sortingAllowedChanged(bool allowed);  // the window writes the setting
 
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
     void onHeaderPressed(int section);
+    void choose(int row);
+    void dropChosenRow();
     SourceEditor* mEditor;
     bool mCanSort = false;
 };

@@ -175,6 +175,7 @@ void SourceEditor::setSourceText(const QString& t) {
     mSettingText = false;
     mQueue.clear();
     mUndo.clear();
+    mRedoAvailable = false;
     // A line is coloured when it is first shown or read: opening a long file
     // then costs little more than loading its text.
     for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) b.setUserState(kWaitingForColours);
@@ -305,6 +306,7 @@ void SourceEditor::colourTick() {
 void SourceEditor::onContentsChange(int position, int removed, int added) {
     if (mSettingText) return;
     guarded("TextChange of DataEF", [&] {
+        if (!mUndoing) mRedoAvailable = false;  // an edit of its own: nothing to redo
         mUndo.onTextChanged();
         updateUndoButton();
         const QTextBlock first = document()->findBlock(position);
@@ -351,7 +353,22 @@ void SourceEditor::undoTimerTick() {
 
 void SourceEditor::doUndo() {
     if (refuseEdit()) return;
+    const bool undone = canUndo();
+    mUndoing = true;
     mUndo.undo(*this);
+    mUndoing = false;
+    mRedoAvailable = undone;
+    updateUndoButton();
+}
+
+// The undo swaps the text with the saved state, so the same swap once more
+// brings back what the undo took away.
+void SourceEditor::doRedo() {
+    if (refuseEdit() || !canRedo()) return;
+    mUndoing = true;
+    mUndo.undo(*this);
+    mUndoing = false;
+    mRedoAvailable = false;
     updateUndoButton();
 }
 

@@ -107,6 +107,8 @@ public:
         const QString& saved = mUndo.saved().text;
         return !saved.isEmpty() && (saved.size() != textLength() || mUndo.canUndo(text()));
     }
+    // Redo: right after an undo, until the text is edited otherwise.
+    bool canRedo() const { return mRedoAvailable && canUndo(); }
     // What the undo button shows: a saved state to go back to.
     bool undoAvailable() const { return mUndoAvailable; }
     // The undo timer's tick (1500 ms after the last change); tests call it directly.
@@ -152,11 +154,13 @@ public:
     QList<MenuEntry> contextMenuEntries() const;
     void runContextCommand(MenuCommand command);
     bool pasteEnabled() const;
-    // The Edit menu while the editor has the focus: Cut and Copy with a
-    // selection, Paste with text on the clipboard, Undo while the saved text
-    // differs from the editor's, Comment and Find always.
+    // The Edit menu while the editor has the focus: Cut, Copy and Clear with
+    // a selection, Paste with text on the clipboard, Undo while the saved text
+    // differs from the editor's, Redo right after an undo, Comment, Find and
+    // Select All always.
     void enableEditMenuItems(QSet<QString>& enabled) const;
-    // Runs EditCut, EditCopy (the text area's own), EditPaste and EditUndo; false for other items.
+    // Runs EditCut, EditCopy (the text area's own), EditPaste, EditUndo,
+    // EditRedo, EditClear and EditSelectAll; false for other items.
     bool editMenuAction(const QString& name);
     // A dropped item: its text, or the files it names.
     bool dropText(const QString& text);
@@ -171,6 +175,7 @@ public:
 
 public slots:
     void doUndo();
+    void doRedo();
     void doPaste();
     void doSetText(const QString& text);
     void doCut();
@@ -253,6 +258,8 @@ private:
     int mLastSelLine = -1;
     bool mSettingText = false;
     bool mUndoAvailable = false;
+    bool mRedoAvailable = false;
+    bool mUndoing = false;
     bool mEditable = true;
 };
 

@@ -29,10 +29,14 @@ bool SourceEditor::pasteEnabled() const {
 }
 
 void SourceEditor::enableEditMenuItems(QSet<QString>& enabled) const {
-    if (isVisible() && textCursor().hasSelection()) enabled << QStringLiteral("EditCut") << QStringLiteral("EditCopy");
+    if (isVisible() && textCursor().hasSelection()) {
+        enabled << QStringLiteral("EditCut") << QStringLiteral("EditCopy");
+        if (mEditable) enabled << QStringLiteral("EditClear");
+    }
     if (pasteEnabled()) enabled << QStringLiteral("EditPaste");
     if (canUndo()) enabled << QStringLiteral("EditUndo");
-    enabled << QStringLiteral("EditComment") << QStringLiteral("EditFind");
+    if (canRedo()) enabled << QStringLiteral("EditRedo");
+    enabled << QStringLiteral("EditComment") << QStringLiteral("EditFind") << QStringLiteral("EditSelectAll");
 }
 
 bool SourceEditor::editMenuAction(const QString& name) {
@@ -42,6 +46,11 @@ bool SourceEditor::editMenuAction(const QString& name) {
     else if (name == QLatin1String("EditCopy")) copy();
     else if (name == QLatin1String("EditPaste")) doPaste();
     else if (name == QLatin1String("EditUndo")) doUndo();
+    else if (name == QLatin1String("EditRedo")) doRedo();
+    else if (name == QLatin1String("EditClear")) {
+        if (!refuseEdit() && textCursor().hasSelection()) replaceSelection(QString());
+    }
+    else if (name == QLatin1String("EditSelectAll")) selectAll();
     else return false;
     return true;
 }
