@@ -154,8 +154,14 @@ void PortSettingWindow::OkPB_Action() {
 void PortSettingWindow::CancelPB_Action() { reject(); }
 
 void PortSettingWindow::keyPressEvent(QKeyEvent* e) {
-    // Neither button is the default or the cancel button.
-    if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+    // Escape cancels as the Cancel button does; Return is not taken for OK,
+    // which is not the default button.
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        CancelPB_Action();
+        return;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         e->ignore();
         return;
     }

@@ -54,13 +54,23 @@ TestWindow* TestWindow::ShowWindow() {
 }
 
 TestWindow::TestWindow(TransmitEngine* engine, QWidget* parent)
-    : QMainWindow(parent), mSession(new TestSession(engine, this)) {
+    : QMainWindow(parent), mEngine(engine), mSession(new TestSession(engine, this)) {
     setWindowTitle(QStringLiteral("MR-C3024 Command Test"));
     MenuBar1 = new KV7MenuBar(this, this);
     setMenuBar(MenuBar1);
     buildForm();
     connect(mSession, &TestSession::resultChanged, this, &TestWindow::showResult);
+    connect(engine, &TransmitEngine::forceCloseVisibleChanged, this, &TestWindow::updateDisconnect);
+    connect(engine, &TransmitEngine::portClosed, this, &TestWindow::updateDisconnect);
     DispPortInfo();
+    updateDisconnect();
+}
+
+void TestWindow::updateDisconnect() { PortPB1->setEnabled(mEngine->mZelOpen); }
+
+void TestWindow::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::ActivationChange) updateDisconnect();
+    QMainWindow::changeEvent(e);
 }
 
 TestWindow::~TestWindow() = default;
@@ -199,7 +209,10 @@ void TestWindow::PortPB_Action() {
     DispPortInfo();
 }
 
-void TestWindow::PortPB1_Action() { mSession->Disconnect(); }
+void TestWindow::PortPB1_Action() {
+    mSession->Disconnect();
+    updateDisconnect();
+}
 
 bool TestWindow::menuAction(const QString& name, int) {
     if (name == QLatin1String("FileClose")) {

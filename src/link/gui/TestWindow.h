@@ -71,9 +71,15 @@ public:
     QPushButton* PortPB1 = nullptr;
     KV7MenuBar* MenuBar1 = nullptr;
 
+protected:
+    void changeEvent(QEvent* e) override;
+
 private:
     void buildForm();
     void showResult(const QString& text);
+    // Disconnect is offered only while the palette holds the port open.
+    void updateDisconnect();
 
+    TransmitEngine* mEngine;
     linktools::TestSession* mSession;
 };

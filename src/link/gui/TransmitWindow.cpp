@@ -20,6 +20,7 @@
 #include "link/gui/CntlrInfoWindow.h"
 #include "link/gui/FormLayout.h"
 #include "link/gui/PortSettingWindow.h"
+#include "link/gui/StatusLine.h"
 #include "link/tools/PortChoice.h"
 #include "model3d/robo3D.h"
 #include "platform/Localization.h"
@@ -162,7 +163,8 @@ void TransmitWindow::buildForm() {
     PrgPB->hide();
     PrgPB->installEventFilter(this);
 
-    MsgST = linkgui::label(form, QString(), 10, 45, 315, 20, Qt::AlignLeft, 10);
+    MsgST = linkgui::place(new linkgui::StatusLine(form), 10, 45, 315, 20, 10);
+    MsgST->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     for (const AccPortDef& d : kAccPorts) {
         const int h = d.size == 24 ? 24 : 32;
@@ -204,7 +206,10 @@ void TransmitWindow::buildForm() {
 
 void TransmitWindow::wireEngine() {
     TransmitEngine* e = mEngine.get();
-    connect(e, &TransmitEngine::statusChanged, MsgST, &QLabel::setText);
+    connect(e, &TransmitEngine::statusChanged, MsgST, &linkgui::StatusLine::setStatus);
+    connect(e, &TransmitEngine::readBackEnded, this, [this](bool ok, const QString& message) {
+        if (!ok) sayFailure(message);
+    });
     connect(e, &TransmitEngine::progressChanged, this, [this](int value, int maximum, const QString& label) {
         PrgPB->setRange(0, qMax(0, maximum));
         PrgPB->setValue(qBound(0, value, qMax(0, maximum)));
@@ -251,13 +256,13 @@ void TransmitWindow::AccPort_Action(int index) {
                                            "The program sent by the controller is deleted"),
                                   KV7_TEXT("TransmitWindow.k削除しますか", "Do you delete it?"), k削除());
         if (answer == 0) return;
-        mEngine->RbCmdSend(QByteArrayLiteral("DELETE"));  // the engine makes the delete block
+        sayIfEnded(mEngine->RbCmdSend(QByteArrayLiteral("DELETE")));  // the engine makes the delete block
         break;
     }
-    case 1: mEngine->RbCmdSend(QByteArrayLiteral("RESET")); break;
-    case 2: mEngine->RbCmdSend(QByteArrayLiteral("RUN")); break;
-    case 3: mEngine->RbCmdSend(QByteArrayLiteral("STOP")); break;
-    case 4: mEngine->RbCmdSend(QByteArrayLiteral("CONTROLER_INFORMATION")); break;
+    case 1: sayIfEnded(mEngine->RbCmdSend(QByteArrayLiteral("RESET"))); break;
+    case 2: sayIfEnded(mEngine->RbCmdSend(QByteArrayLiteral("RUN"))); break;
+    case 3: sayIfEnded(mEngine->RbCmdSend(QByteArrayLiteral("STOP"))); break;
+    case 4: sayIfEnded(mEngine->RbCmdSend(QByteArrayLiteral("CONTROLER_INFORMATION"))); break;
     case 5: ShowPortSettings(); break;
     case 6:
         platform::Beep();
@@ -377,7 +382,19 @@ void TransmitWindow::ClickGamePadButton() {
 // What the rest of the program calls
 
 void TransmitWindow::RbCmdSend(const QString& command, const QByteArray& data) {
-    mEngine->RbCmdSend(command.toLatin1(), data);
+    sayIfEnded(mEngine->RbCmdSend(command.toLatin1(), data));
+}
+
+void TransmitWindow::sayIfEnded(quint64 id) {
+    if (mEngine->State(id) == TransmitEngine::ExchangeState::Failed) sayFailure(mEngine->FailureMessage(id));
+}
+
+void TransmitWindow::sayFailure(const QString& message) {
+    // Failures on the line have said so already (status line and log).
+    if (message.isEmpty() || MsgST->text() == message) return;
+    platform::Beep();
+    MsgST->setStatus(message);
+    mLog.SetLog(message);
 }
 
 void TransmitWindow::Cmd_Excute(const QByteArray& bytes, bool closeAfter) { mEngine->Cmd_Excute(bytes, closeAfter); }

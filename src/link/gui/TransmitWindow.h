@@ -13,6 +13,7 @@
 #include "link/LinkSettings.h"
 #include "link/SerialLink.h"
 #include "link/gui/PaletteDocuments.h"
+#include "link/gui/StatusLine.h"
 #include "link/tools/PaletteLog.h"
 #include "link/tools/RemoteRelay.h"
 
@@ -92,7 +93,7 @@ public:
 
     // --- controls ---
     QProgressBar* PrgPB = nullptr;
-    QLabel* MsgST = nullptr;
+    linkgui::StatusLine* MsgST = nullptr;
     QLabel* PrgST = nullptr;
     MyPicBtnClass* AccPort[9] = {};
     MyPicBtnClass* NewBtn = nullptr;
@@ -117,6 +118,10 @@ private:
     void openProgram(const QByteArray& code);
     void showZeroWindow();
     QString portHelpTag() const;
+    // A command of the palette's own that ended at once (no port chosen, a
+    // refusal) says why in the status line and the log, unless it has.
+    void sayIfEnded(quint64 id);
+    void sayFailure(const QString& message);
 
     LinkSettings mLinkSettings;
     std::unique_ptr<TransmitEngine> mEngine;

@@ -66,6 +66,12 @@ bool TestSession::Move(const QString& text) {
     mTimer1.stop();
     mEngine->mAllowClose = true;
     mId = mEngine->Cmd_SERVO_POS_SET(group->first, group->count, line.positions);
+    // A move that could not start (no port) says why; one under way ends by itself.
+    if (mEngine->State(mId) == TransmitEngine::ExchangeState::Failed) {
+        const QString message = mEngine->FailureMessage(mId);
+        showFailure(message.isEmpty() ? KV7_TEXT("TestWindow.kFailed", "The command failed.") : message);
+        return false;
+    }
     return true;
 }
 

@@ -147,6 +147,22 @@ TEST_F(DialogsTest, CancelLeavesTheSettingsFileByteIdentical) {
     EXPECT_FALSE(palette->engine().mSerialPort);
 }
 
+// The dialog ignored Escape.
+TEST_F(DialogsTest, EscapeCancelsAsTheCancelButtonDoes) {
+    const QByteArray before = fileBytes(Pref().mFile);
+    bool stillShown = true;
+    const bool ok = runDialog([&](PortSettingWindow& d) {
+        d.PortPM->setCurrentIndex(2);
+        // Where the user's key lands: the focused field, which leaves it to the dialog.
+        QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_Escape);
+        stillShown = d.isVisible();
+    });
+    EXPECT_FALSE(stillShown);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(fileBytes(Pref().mFile), before);
+    EXPECT_EQ(Pref().mPortInfo, (SerialPortInfo{"ttyB", "/dev/ttyB", "/dev/ttyB"}));
+}
+
 TEST_F(DialogsTest, ATypedDevicePathIsStoredAndTheNextCommandUsesIt) {
     runDialog([&](PortSettingWindow& d) {
         d.PortPM->setEditText(emu.path());
@@ -222,6 +238,35 @@ TEST_F(DialogsTest, TestWindowStartsAReadThroughThePalette) {
     EXPECT_EQ(w.DecEF->text(), "1");
     w.InputST->setPlainText("F2 0E 00 00 F2 0F 00 00 ");
     EXPECT_TRUE(w.grab().save(ShotPath("test_window.png")));
+}
+
+// With no port the test window offered to disconnect, and a MOVE whose
+// port dialog was cancelled said nothing.
+TEST_F(DialogsTest, TestWindowOffersDisconnectOnlyWhileThePortIsHeld) {
+    Pref().mPortInfo.reset();
+    palette->SyncLinkSettings();
+    TestWindow w(&palette->engine());
+    w.show();
+    EXPECT_FALSE(w.PortPB1->isEnabled()) << "no port is held";
+    w.InputST->setPlainText(QStringLiteral("MOVE G6B,190,10,75,100,100,100"));
+    QTimer::singleShot(0, [] {
+        if (PortSettingWindow* d = PortSettingWindow::current()) QTest::mouseClick(d->CancelPB, Qt::LeftButton);
+    });
+    QTest::mouseClick(w.PushButton2, Qt::LeftButton);
+    EXPECT_EQ(w.EditField1->toPlainText(), "\nNo serial port is chosen.");
+    EXPECT_FALSE(w.PortPB1->isEnabled());
+
+    // A port kept open after a read: Disconnect releases it, and is then offered no more.
+    Pref().mPortInfo = SerialPortInfo{emu.path(), emu.path(), emu.path()};
+    Pref().mNotAutoDisconnect = true;
+    palette->SyncLinkSettings();
+    QTest::mouseClick(w.PushButton1, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return !w.session().polling() && !palette->engine().IsBusy(); }));
+    ASSERT_TRUE(palette->engine().mZelOpen);
+    EXPECT_TRUE(w.PortPB1->isEnabled());
+    QTest::mouseClick(w.PortPB1, Qt::LeftButton);
+    EXPECT_FALSE(palette->engine().mZelOpen);
+    EXPECT_FALSE(w.PortPB1->isEnabled());
 }
 
 }  // namespace

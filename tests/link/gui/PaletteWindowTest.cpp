@@ -9,8 +9,10 @@
 #include <QDir>
 #include <QMenu>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest/QTest>
 #include <QWindow>
@@ -29,6 +31,7 @@
 #include "link/TransmitEngine.h"
 #include "support/controller/LinkTestUtil.h"
 #include "link/gui/CntlrInfoWindow.h"
+#include "link/gui/PortSettingWindow.h"
 #include "model3d/robo3D.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
@@ -380,6 +383,57 @@ TEST_F(PaletteTest, TrafficLogStartsAnewWithEveryCommand) {
     palette->AccPort_Action(2);
     EXPECT_EQ(palette->mZelLog(), "");
     ASSERT_TRUE(idle());
+}
+
+}  // namespace
+namespace {
+
+// An upload that the controller stops answering ended with a status line
+// cut after "... block 2 of 4. Th", with no way to read the rest.
+TEST_F(PaletteTest, ALongFailureCanBeReadWholeOnHoverAndInTheLog) {
+    palette->show();
+    palette->engine().setReplyTimeout(200);
+    emu.setFailure(ControllerEmulator::Failure::DropAfter, 134);  // block 1 is answered, block 2 not
+    palette->RbCmdSend(QStringLiteral("TRANSMITION"), QByteArray(400, '\x11'));
+    ASSERT_TRUE(idle());
+    const QString failure = QStringLiteral(
+        "The upload failed: the controller did not answer block 2 of 4. The program in the controller may be incomplete.");
+    EXPECT_EQ(palette->MsgST->text(), failure);
+    EXPECT_TRUE(palette->MsgST->isCut());
+    EXPECT_EQ(palette->MsgST->toolTip(), failure);
+    EXPECT_TRUE(palette->mZelLog().contains(failure));
+    EXPECT_TRUE(palette->grab().save(ShotPath("palette_long_failure.png")));
+    palette->MsgST->setStatus(QStringLiteral("Disconnected..."));
+    EXPECT_TRUE(palette->MsgST->toolTip().isEmpty()) << "a text that fits needs no help tag";
+}
+
+// A palette command whose port dialog was cancelled ended without a word.
+TEST_F(PaletteTest, ACommandWithoutAPortSaysSoOnce) {
+    Pref().mPortInfo.reset();
+    palette->SyncLinkSettings();
+    palette->show();
+    int dialogs = 0;
+    const auto cancelTheDialog = [&] {
+        QTimer::singleShot(0, [&] {
+            if (PortSettingWindow* d = PortSettingWindow::current()) {
+                ++dialogs;
+                QTest::mouseClick(d->CancelPB, Qt::LeftButton);
+            }
+        });
+    };
+    cancelTheDialog();
+    QTest::mouseClick(palette->AccPort[2], Qt::LeftButton);  // Run
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(palette->MsgST->text(), "No serial port is chosen.");
+    EXPECT_EQ(sink().beeps, 1);
+    EXPECT_TRUE(sink().messages.isEmpty()) << "said once, in the status line";
+    EXPECT_TRUE(palette->mZelLog().contains("No serial port is chosen."));
+
+    palette->MsgST->setStatus(QString());
+    cancelTheDialog();
+    ASSERT_TRUE(dazaRorirUtil::RunControllerMenuCommand(QStringLiteral("ControllerStopProgram")));
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_EQ(palette->MsgST->text(), "No serial port is chosen.") << "Controller > Stop Program";
 }
 
 }  // namespace
