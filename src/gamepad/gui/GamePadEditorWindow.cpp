@@ -331,10 +331,15 @@ bool GamePadEditorWindow::menuAction(const QString& name, int) {
         SaveGamePadSetting();
         return true;
     }
+    if (name == QLatin1String("FileClose")) {
+        close();  // asks about unsaved changes first
+        return true;
+    }
     return false;
 }
 
 void GamePadEditorWindow::enableMenuItems(QSet<QString>& enabled) {
+    enabled << QStringLiteral("FileClose");
     if (mSaveEnable) enabled << QStringLiteral("FileSave");
 }
 

@@ -256,6 +256,25 @@ TEST_F(EditorTest, TestingADamagedFileShowsTheLoadsNote) {
     EXPECT_EQ(w.ResCB->text(), "RCIN(1)=0  ") << "what could be read is tested";
 }
 
+// File > Close was disabled in the editor.
+TEST_F(EditorTest, FileCloseClosesTheEditorAndAsksAboutChanges) {
+    GamePadEditorWindow& w = open();
+    w.show();
+    addRule(w, 3, QStringLiteral("RCIN(1)"), QStringLiteral("10"));
+    w.mMenuBar->refresh();
+    QAction* close = w.mMenuBar->item(QStringLiteral("FileClose"));
+    ASSERT_TRUE(close->isEnabled());
+    sink().answers = {0};  // Cancel
+    close->trigger();
+    ASSERT_EQ(sink().messages.size(), 1);
+    EXPECT_EQ(sink().messages[0].message, "Save it ?");
+    EXPECT_TRUE(w.isVisible());
+    sink().answers = {2};  // No
+    close->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(GamePadEditorWindow::Current(), nullptr);
+}
+
 TEST_F(EditorTest, SetKeepsAnElementNameThatHoldsTheSeparator) {
     GamePadEditorWindow& w = open();
     w.ElementLB->item(2, 1)->setText(QStringLiteral("Fire: left"));
