@@ -158,7 +158,9 @@ bool App::menuAction(const QString& name, int) {
     }
     if (name == QLatin1String("FileShowSnapshotFolder")) {
         const QString folder = SnapPoseModule::SnapshotFolderToShow();
-        if (!folder.isEmpty()) QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+        if (!folder.isEmpty())
+            openOrSay(QUrl::fromLocalFile(folder),
+                      KV7_TEXT("App.kFolderNotOpened", "The snapshot folder could not be opened:"), folder);
         return true;
     }
     if (!ControllerCommandOf(name).isEmpty()) {
@@ -198,10 +200,20 @@ bool App::menuAction(const QString& name, int) {
     }
     const QString address = HelpLinkAddress(name);
     if (!address.isEmpty()) {
-        if (IsAcceptedHelpAddress(address)) QDesktopServices::openUrl(QUrl(address, QUrl::StrictMode));
+        if (IsAcceptedHelpAddress(address))
+            openOrSay(QUrl(address, QUrl::StrictMode), KV7_TEXT("App.kPageNotOpened", "The page could not be opened:"),
+                      address);
         return true;
     }
     return false;
+}
+
+void App::openOrSay(const QUrl& url, const QString& failure, const QString& what) {
+    const bool opened = mOpenUrl ? mOpenUrl(url) : QDesktopServices::openUrl(url);
+    if (opened) return;
+    platform::Beep();
+    MsgDlg(1, QStringLiteral("OK"), QString(), QString(), failure + QLatin1Char(' ') + what,
+           KV7_TEXT("App.kNothingOpens", "No file manager or web browser answered the request."), QString());
 }
 
 void App::menuTexts(QHash<QString, QString>& texts) {

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QObject>
 #include <QPointer>
+#include <QUrl>
 #include <QWidget>
 #include <functional>
 
@@ -53,6 +54,9 @@ public:
     // The splash window's steps (tests replace them to time the window).
     std::function<void(class WelcomeWindow&)> mBeforeSplash;
     std::function<void(class DiplomaticWindow&)> mBeforeDisclaimer;
+    // Opens a folder or a web page in the desktop's file manager or browser;
+    // empty: the desktop services. False when nothing opened it.
+    std::function<bool(const QUrl&)> mOpenUrl;
 
     // --- MenuTarget ---
     bool menuAction(const QString& name, int index) override;
@@ -73,6 +77,8 @@ public:
 private:
     bool showTool(const QString& item);
     void showAbout();
+    // Opens `url`; when nothing opens it, says so ("failure what").
+    void openOrSay(const QUrl& url, const QString& failure, const QString& what);
 
     dazaRorirUtil::DocumentOpener mOpener{*this};
     dazaRorirUtil::IDocumentHost* mHost = nullptr;

@@ -563,6 +563,30 @@ TEST_F(DesktopTest, HelpLinksOpenTheirHttpsPageInTheBrowser) {
     EXPECT_EQ(mCatcher.urls.size(), 2);
 }
 
+// With no file manager or browser, Show Snapshot Folder and the Help links
+// ended without a word.
+TEST_F(DesktopTest, WhatCouldNotBeOpenedIsSaid) {
+    App app;
+    QList<QUrl> asked;
+    app.mOpenUrl = [&](const QUrl& url) {
+        asked << url;
+        return false;
+    };
+    TestPalette palette;
+    SnapPoseModule::InitSnapPose();
+    EXPECT_TRUE(palette.bar()->choose(QStringLiteral("FileShowSnapshotFolder")));
+    EXPECT_TRUE(palette.bar()->choose(QStringLiteral("QUENTALSoftwaresEnglish")));
+    ASSERT_EQ(asked.size(), 2);
+    const auto& messages = platform::recordingUiSink().messages;
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0].message,
+              QStringLiteral("The snapshot folder could not be opened: ") + SnapPoseModule::gSnapPoseFolder);
+    EXPECT_EQ(messages[1].message,
+              QStringLiteral("The page could not be opened: ") + HelpLinkAddress(QStringLiteral("QUENTALSoftwaresEnglish")));
+    EXPECT_FALSE(messages[1].explanation.isEmpty());
+    EXPECT_TRUE(mCatcher.urls.isEmpty());
+}
+
 TEST_F(ShellTest, AnOpenRecentEntryReopensItsFileAndADeletedOneDoesNothing) {
     const QString kept = doc(QStringLiteral("kept.bas"));
     const QString gone = doc(QStringLiteral("gone.bas"));
