@@ -155,7 +155,8 @@ MusicWindow::MusicWindow(music::NotePlayer* sound, QWidget* parent) : QWidget(pa
                           {480, 30, 9, true, "休符", "Pまたは,"}, {408, 20, 9, false, "0", "16分音符"}};
     for (int i = 0; i < 12; ++i) {
         auto* b = at(new QToolButton, c, lens[i].left, 182, lens[i].width, 20);
-        b->setText(QString::fromUtf8(lens[i].caption));
+        // The rest button's caption is a word; the others are length marks.
+        b->setText(i == 10 ? KV7_TEXT("MusicWindow.k休符", "Rest") : QString::fromUtf8(lens[i].caption));
         b->setFont(pixels(lens[i].px, lens[i].bold));
         b->setFocusPolicy(Qt::NoFocus);
         if (lens[i].tip) b->setToolTip(QString::fromUtf8(lens[i].tip));

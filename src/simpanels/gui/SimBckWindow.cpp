@@ -34,7 +34,7 @@ QString SimBckWindow::kSave() { return KV7_TEXT("SimBckWindow.kSave", "Save"); }
 QString SimBckWindow::kPicOrMovie() { return KV7_TEXT("SimBckWindow.kPicOrMovie", "Picture/Movie"); }
 QString SimBckWindow::kShowFloor() { return KV7_TEXT("SimBckWindow.kShowFloor", "Show floor"); }
 QString SimBckWindow::kScaleS() { return KV7_TEXT("SimBckWindow.kScaleS", "Scale: "); }
-QString SimBckWindow::kPosXs() { return KV7_TEXT("SimBckWindow.kPosXs", "位置 X: "); }
+QString SimBckWindow::kPosXs() { return KV7_TEXT("SimBckWindow.kPosXs", "Position X: "); }
 QString SimBckWindow::kExportS() { return KV7_TEXT("SimBckWindow.kExportS", "Export:"); }
 
 namespace {
