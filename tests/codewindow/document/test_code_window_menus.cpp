@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest/QTest>
 
 #include "app/widgets/MenuBar.h"
@@ -166,6 +167,7 @@ TEST_F(MusicApply, CaretInsideALineGetsTheStatementsOnLinesOfTheirOwn) {
     QTest::mouseClick(music->ApplyPB, Qt::LeftButton);
     EXPECT_EQ(w->EditorText(), "MOVE G6A,100\rWAIT\rTEMPO 130\rMUSIC \"O4CDE\"\r 10\rEND");
     EXPECT_EQ(w->DataEF->selStart(), 41);  // right after the MUSIC line
+    EXPECT_EQ(music->LenBB[10]->text(), "Rest") << "the rest button in English";
 }
 
 // Apply over a selection inserted at the selection's end.
