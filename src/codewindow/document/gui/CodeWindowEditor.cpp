@@ -265,5 +265,9 @@ int CodeWindow::SourceCaret() const { return DataEF ? DataEF->selStart() : 0; }
 
 void CodeWindow::InsertAtCaret(const QString& text) {
     if (!DataEF) return;
+    if (!DataEF->editable()) {
+        platform::Beep();  // the object code is never edited
+        return;
+    }
     editing::InsertStatements(*DataEF, text);
 }

@@ -354,21 +354,22 @@ void SourceEditor::undoTimerTick() {
 void SourceEditor::doUndo() {
     if (refuseEdit()) return;
     const bool undone = canUndo();
-    mUndoing = true;
-    mUndo.undo(*this);
-    mUndoing = false;
+    swapWithSaved();
     mRedoAvailable = undone;
-    updateUndoButton();
 }
 
 // The undo swaps the text with the saved state, so the same swap once more
 // brings back what the undo took away.
 void SourceEditor::doRedo() {
     if (refuseEdit() || !canRedo()) return;
+    swapWithSaved();
+    mRedoAvailable = false;
+}
+
+void SourceEditor::swapWithSaved() {
     mUndoing = true;
     mUndo.undo(*this);
     mUndoing = false;
-    mRedoAvailable = false;
     updateUndoButton();
 }
 

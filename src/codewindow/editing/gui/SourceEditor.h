@@ -231,6 +231,7 @@ private:
     void colourWaiting(QTextBlock from, const QTextBlock& to) const;
     void jumpLabelAtCaret();
     void updateUndoButton();
+    void swapWithSaved();  // undo and redo: the text and the saved state change places
     void reportServo(const QString& message);
     bool refuseEdit();  // true (after a beep) while not editable
     // The editor a drag came from (its viewport is the drag's source).
