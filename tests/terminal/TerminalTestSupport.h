@@ -1,26 +1,18 @@
 #pragma once
-// What the terminal tests share: the port lists they hand their terminals
-// (fixed entries, or one port named `name` that leads to the emulator's
-// pseudo-terminal), and a fixture with two passive emulators for a panel
-// that moves between two terminals.
+// What the terminal tests share: the port list they hand their terminals
+// (one port named `name` that leads to the emulator's pseudo-terminal), and
+// a fixture with two passive emulators for a panel that moves between two
+// terminals.
 #include "link/SerialLink.h"
 #include "platform/UiSink.h"
 #include "support/controller/ControllerEmulator.h"
+#include "support/controller/LinkTestUtil.h"
 #include "terminal/TerminalCore.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace kv7test {
-
-class ListedPorts : public PortLister {
-public:
-    explicit ListedPorts(QList<SerialPortInfo> ports) : mPorts(std::move(ports)) {}
-    QList<SerialPortInfo> ports() const override { return mPorts; }
-
-private:
-    QList<SerialPortInfo> mPorts;
-};
 
 inline std::unique_ptr<PortLister> portsOf(const ControllerEmulator& emu, const QString& name = "ttyEMU") {
     return std::make_unique<ListedPorts>(QList<SerialPortInfo>{{name, emu.path(), emu.path()}});

@@ -132,14 +132,7 @@ TEST_F(ControlTest, AFileDeletedAfterListingStartsNothing) {
 // A damaged file is no empty setting: Start says so, naming the line, with
 // the note the editor's own load shows.
 TEST_F(ControlTest, StartOnADamagedFileShowsTheEditorsNote) {
-    QByteArray data = readFile(mFile);
-    ASSERT_TRUE(data.contains("PadCount\n1\n"));
-    data.replace("PadCount\n1\n", "PadCount\none\n");
-    {
-        QFile f(mFile);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(data);
-    }
+    ASSERT_TRUE(replaceInFile(mFile, "PadCount\n1\n", "PadCount\none\n"));
     remember(kPadName, QStringLiteral("drive.txt"), 0);
     GamePadControlWindow w;
     w.show();

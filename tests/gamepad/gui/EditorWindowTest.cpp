@@ -231,14 +231,7 @@ TEST_F(EditorTest, ALoadedSettingClosesWithoutAskingAndAVanishedFileBeeps) {
 // The test of a damaged file shows the note of the editor's load again.
 TEST_F(EditorTest, TestingADamagedFileShowsTheLoadsNote) {
     const QString file = writeSetting(QStringLiteral("drive.txt"), {{"3: Button 1", "1", "RCIN(1)", "0", "10"}});
-    QByteArray data = readFile(file);
-    ASSERT_TRUE(data.contains("10/0"));
-    data.replace("10/0", "10/zero");
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(data);
-    }
+    ASSERT_TRUE(replaceInFile(file, "10/0", "10/zero"));
     GamePadEditorWindow& w = open();
     w.show();
     ASSERT_EQ(w.LoadPM->count(), 1);

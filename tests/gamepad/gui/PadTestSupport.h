@@ -28,6 +28,14 @@ inline QByteArray readFile(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Damages a setting file in place: the text `from` becomes `to`.
+inline bool replaceInFile(const QString& path, const QByteArray& from, const QByteArray& to) {
+    QByteArray data = readFile(path);
+    if (!data.contains(from)) return false;
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data.replace(from, to)) >= 0;
+}
+
 inline QString shotPath(const char* name) {
     QDir().mkpath(QStringLiteral(KV7_TEST_OUTPUT));
     return QStringLiteral(KV7_TEST_OUTPUT "/") + QLatin1String(name);

@@ -21,15 +21,6 @@ using remote::ETXERXControlWindow;
 
 namespace {
 
-class Ports : public PortLister {
-public:
-    explicit Ports(QList<SerialPortInfo> list) : mList(std::move(list)) {}
-    QList<SerialPortInfo> ports() const override { return mList; }
-
-private:
-    QList<SerialPortInfo> mList;
-};
-
 // The setting the game-pad dialog would have started, for the responder.
 class EtxSetting : public linktools::PadSetting {
 public:
@@ -44,7 +35,7 @@ protected:
         RemoteWindowTest::SetUp();
         ASSERT_TRUE(robot.start()) << robot.error().toStdString();
         robot.setPassive(true);
-        remote::SetEtxErxPortLister(std::make_unique<Ports>(QList<SerialPortInfo>{{"ttyRobot", robot.path(), robot.path()}}));
+        remote::SetEtxErxPortLister(std::make_unique<kv7test::ListedPorts>(QList<SerialPortInfo>{{"ttyRobot", robot.path(), robot.path()}}));
         dazaRorirUtil::Pref().mETxERxPortInfo = SerialPortInfo{"ttyRobot", robot.path(), robot.path()};
         hooksBefore = PaletteTools::instance().gamePad;
         remote::InstallEtxErx(PaletteTools::instance().gamePad);

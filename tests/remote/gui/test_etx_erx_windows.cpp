@@ -42,15 +42,6 @@ QByteArray fileBytes(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-class Ports : public PortLister {
-public:
-    explicit Ports(QList<SerialPortInfo> list) : mList(std::move(list)) {}
-    QList<SerialPortInfo> ports() const override { return mList; }
-
-private:
-    QList<SerialPortInfo> mList;
-};
-
 class FixedMapping : public rbPadModule::PadMapping {
 public:
     int GetNumber(const QString& name) override {
@@ -78,7 +69,7 @@ protected:
         rbPadModule::ResetForTests();
     }
     static void listPorts(QList<SerialPortInfo> ports) {
-        remote::SetEtxErxPortLister(std::make_unique<Ports>(std::move(ports)));
+        remote::SetEtxErxPortLister(std::make_unique<kv7test::ListedPorts>(std::move(ports)));
     }
     // Shows the dialog modally and lets `act` work on it while it is shown.
     static bool runDialog(const std::function<void(ETXERXSettingWindow&)>& act) {

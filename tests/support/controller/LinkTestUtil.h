@@ -38,6 +38,16 @@ inline bool WaitForEnd(TransmitEngine& engine, quint64 id, int ms = 3000) {
         [&] { return engine.State(id) != TransmitEngine::ExchangeState::Running && !engine.IsBusy(); }, ms);
 }
 
+// A port list of fixed entries, in place of the system's.
+class ListedPorts : public PortLister {
+public:
+    explicit ListedPorts(QList<SerialPortInfo> ports) : mPorts(std::move(ports)) {}
+    QList<SerialPortInfo> ports() const override { return mPorts; }
+
+private:
+    QList<SerialPortInfo> mPorts;
+};
+
 // Settings that point the engine at the emulator's pseudo-terminal.
 inline LinkSettings SettingsFor(const ControllerEmulator& emu) {
     LinkSettings s;
