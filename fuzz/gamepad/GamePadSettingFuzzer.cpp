@@ -1,8 +1,9 @@
 // Arbitrary bytes as a game-pad setting file, through both readers and into
 // a mapping on a fake device: no crash, no hang, and a damaged file's note
 // names its line. An input that starts with FF n is a rule text repeated
-// 2^(n mod 16) times behind a fixed header ('#' in it becomes the repeat's
-// number), so that the run reaches settings of tens of thousands of names.
+// 2^(n mod 13) times behind a fixed header ('#' in it becomes the repeat's
+// number), so that the run reaches settings of thousands of names (more
+// would slow the instrumented run to a few inputs a minute).
 #include <QByteArray>
 #include <QTemporaryFile>
 
@@ -17,7 +18,7 @@ namespace {
 QByteArray settingOf(const uint8_t* data, size_t size) {
     const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
     if (size < 2 || data[0] != 0xFF) return input;
-    const int repeats = 1 << (data[1] % 16);
+    const int repeats = 1 << (data[1] % 13);
     const QByteArray rule = input.mid(2);
     QByteArray file = "DeviceName\nPad\nElementCount\n2\nElementName\nAxis 0\nElementName\nButton 0\nPadCount\n" +
                       QByteArray::number(repeats) + '\n';
