@@ -33,7 +33,14 @@ protected:
     }
     void TearDown() override {
         platform::recordingUiSink().answers = QList<int>(8, 2);  // Don't Save
+        // The code windows first: their documents hold the build's progress
+        // windows and let them go only when they themselves go.
         QList<QPointer<QWidget>> windows;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<CodeWindow*>(w)) windows << w;
+        for (const auto& w : windows) delete w.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        windows.clear();
         for (QWidget* w : QApplication::topLevelWidgets()) windows << w;
         for (const auto& w : windows)
             if (w && !w->parentWidget()) delete w.data();
