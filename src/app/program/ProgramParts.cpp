@@ -99,6 +99,9 @@ void InstallSourcePlayer() {
         pane.showResultRows = [win](const QStringList& rows) {
             if (win) win->InfoLB->addItems(rows);
         };
+        pane.showPlayError = [win](const QString& reason, int line) {
+            if (win) win->InfoLBShowError(reason, line);
+        };
         pane.simHost().transmitBlock = [win] { return win ? win->Data().mTrs : QByteArray(); };
         w.DoCheck([win] {
             if (win && win->RobotPane) win->RobotPane->Play(win->Data().mErrBoo);

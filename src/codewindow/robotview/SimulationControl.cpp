@@ -6,6 +6,7 @@
 #include "model3d/roboMODEL.h"
 #include "platform/Log.h"
 
+#include <QRegularExpression>
 #include <vector>
 
 namespace robotview {
@@ -78,10 +79,28 @@ bool SimulationControl::Play(bool checkFailed, const QString& source) {
     mHost.SetSimObjCode();
     showRunning(true, false);
     mPlayer.mAD7PortIsIR = mHost.PrepareSimulatoin(source);
-    mPlayer.Start(source);
+    if (!mPlayer.Start(source)) {
+        // The compiler took the source, the player cannot read it: nothing
+        // runs, and the user learns why and where instead of a Pause button.
+        SrcPlyStop();
+        if (!mPlayer.mParseError.isEmpty() && showPlayError) {
+            const PlayError e = SplitParseError(mPlayer.mParseError);
+            showPlayError(e.reason, e.line);
+        }
+        return false;
+    }
     if (clearResults) clearResults();
     return true;
 }
+
+SimulationControl::PlayError SimulationControl::SplitParseError(const QString& text) {
+    static const QRegularExpression where(QStringLiteral(" in line (\\d+)$"));
+    const QRegularExpressionMatch m = where.match(text);
+    if (!m.hasMatch()) return {text, -1};
+    return {text.left(m.capturedStart()), m.captured(1).toInt()};
+}
+
+bool SimulationControl::Running() const { return mPlayer.mStatus == kRunning; }
 
 // Play, a step and resuming show the same running state; only Play shows
 // the step button, and it clears the result list after the start.
@@ -159,7 +178,7 @@ void SimulationControl::ShowPaused() {
 
 void SimulationControl::SetSimVarVal(int value, int index) {
     try {
-        if (mPlayer.mStatus == kRunning && !mPlayer.SetVal(value, index)) logError("SetSimVarVal");
+        if (Running() && !mPlayer.SetVal(value, index)) logError("SetSimVarVal");
     } catch (...) {
         logError("SetSimVarVal");
     }

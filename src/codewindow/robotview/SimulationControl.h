@@ -41,13 +41,18 @@ public:
     std::function<void(int line)> showPauseLine;
     std::function<void(const QStringList& rows)> showVariables;
     std::function<void(const QString& text)> showErrorMessage;
+    // Why Play ran nothing although the check passed (the player could not
+    // read the source), with its source line (from 1; -1 when it names none).
+    std::function<void(const QString& reason, int line)> showPlayError;
     std::function<void()> lcdClear;
     std::function<void()> lcdHome;  // the cursor back at (0,0)
     std::function<void(int x, int y)> lcdLocate;
     std::function<void(const QString& text)> lcdPrint;
 
     // --- the buttons ---
-    // Play once the check has run: with errors nothing changes (false).
+    // Play once the check has run: with errors nothing changes (false). A
+    // source the player cannot read runs nothing either: its reason is shown
+    // and the buttons go back to the stopped state (false).
     bool Play(bool checkFailed, const QString& source);
     void Step();
     void Resume();
@@ -57,6 +62,16 @@ public:
     void ShowPaused();
     // A value for a program variable (from 1) from the pads, only while running.
     void SetSimVarVal(int value, int index);
+    // The program runs (not stopped, paused or stepping).
+    bool Running() const;
+
+    // The player's parse failure split into its reason and the source line
+    // it names at its end (" in line 12"); -1 when it names none.
+    struct PlayError {
+        QString reason;
+        int line = -1;
+    };
+    static PlayError SplitParseError(const QString& text);
 
 private:
     void setButtons(const Buttons& b);

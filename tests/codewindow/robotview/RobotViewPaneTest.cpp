@@ -111,6 +111,32 @@ TEST_F(RobotPaneTest, ModelAndButtonsInTheRobotFrame) {
     EXPECT_GT(ModelPixels(frame), 2000) << "the robot is drawn in the view";
 }
 
+// Every button of the row under the view shows whole inside the robot frame
+// at the window's default size.
+TEST_F(RobotPaneTest, TheBodySettingsButtonIsNotClippedByTheRobotFrame) {
+    QFrame* frame = window->SpaceFrame;
+    const auto expectRowInside = [&](const char* when) {
+        for (QWidget* w : std::initializer_list<QWidget*>{pane->FootGroundingBB, pane->GndCnv, pane->ViewSettingBB,
+                                                          pane->PoseBB, pane->GndCnv1, pane->SavePoseCB,
+                                                          pane->BodyPosBtn}) {
+            const QRect at(w->mapTo(frame, QPoint(0, 0)), w->size());
+            EXPECT_TRUE(frame->contentsRect().contains(at))
+                << when << ": " << w->toolTip().toStdString() << " at " << at.x() << "," << at.width()
+                << " in a frame " << frame->contentsRect().width() << " wide";
+        }
+    };
+    expectRowInside("default size");
+    Save(frame->grab().toImage(), "robotview-row-default.png");
+    // Grown with the window, the frame keeps its width and so its row.
+    window->resize(1000, 800);
+    QTest::qWait(50);
+    expectRowInside("a larger window");
+}
+
+TEST_F(RobotPaneTest, ThePlaySettingsButtonsHelpTagIsTheSimulationPanelsTitle) {
+    EXPECT_EQ(window->PlaySetCV->toolTip(), "Simulation Default Value");
+}
+
 TEST_F(RobotPaneTest, DrawsOnlyOnChange) {
     QStringList lines;
     for (int i = 0; i < 20; ++i) lines << QStringLiteral("DELAY %1").arg(i);

@@ -78,6 +78,9 @@ public:
     // --- result list ---
     void InfoLBClear();
     void InfoLBBuildResult(int errors, int cautions);
+    // One error row as the build shows its errors: the message and its
+    // source line (from 1; -1 for none), with the error count beneath.
+    void InfoLBShowError(const QString& message, int line);
     void InfoLBFindResult(int hits);
     void InfoLB_DoubleClick();
 

@@ -125,6 +125,14 @@ void CodeWindow::InfoLBBuildResult(int errors, int cautions) {
     InfoLB->update();
 }
 
+void CodeWindow::InfoLBShowError(const QString& message, int line) {
+    InfoLBClear();
+    mResultMessage = 2;  // a double click leads to the row's line
+    const BuildResultRows rows = MakeResultRows({message}, {line}, QString());
+    ShowResultRows(rows);
+    InfoLBBuildResult(rows.errors, rows.cautions);
+}
+
 void CodeWindow::InfoLBFindResult(int hits) {
     FindResNumST->setText(QString::number(hits) + QStringLiteral(" hits"));
     FindResNumST->show();

@@ -89,7 +89,10 @@ void CodeWindow::buildForm() {
     CompileTransferBB = pictureButton(mToolStrip, "TransObjBtn.bmp", kオブジェクトの作成と転送(), 366, 7, 32);
     SrcPlayCV = pictureButton(mToolStrip, "RunAppSimBtn.bmp", kPlayerStartSource(), 450, 7, 32);
     SrcStopCV = pictureButton(mToolStrip, "Kill-small.bmp", kPlayerStopSource(), 494, 16, 16);
-    PlaySetCV = pictureButton(mToolStrip, "BuildSettings-small.bmp", QStringLiteral("IN, AD value setting..."), 520, 16, 16);
+    // The help tag is the simulation panel's own title.
+    const QString panelTitle = platform::Localization::text(QStringLiteral("SrcPlayerDefaultWindow.kSimulationDefaultValue"),
+                                                            QStringLiteral("Simulation Default Value"));
+    PlaySetCV = pictureButton(mToolStrip, "BuildSettings-small.bmp", panelTitle, 520, 16, 16);
     ZeroBtn = pictureButton(mToolStrip, "zeroBtn2.bmp", QStringLiteral("Set Zero Point..."), 648, 7, 32);
     MusicEditorBB = pictureButton(mToolStrip, "NotePlayerBtn.bmp", kミュージックデータ編集(), 699, 7, 32);
     ReferencesBB = pictureButton(mToolStrip, "LanguageReferenceBtn.bmp", kコマンドリストを表示(), 739, 7, 32);

@@ -35,7 +35,9 @@ RobotViewHooks& RobotViewHooks::instance() {
 }
 
 namespace {
-// Places in the robot frame, measured from inside its one-pixel border.
+// Places in the robot frame, measured from inside its one-pixel border. The
+// row's buttons stand close together, so that all of them show in the frame
+// at the window's default size (140 of its 158 pixels).
 constexpr int kRowHeight = 20;
 constexpr int kPoseTimerMs = 10;
 
@@ -79,10 +81,10 @@ RobotViewPane::RobotViewPane(QFrame* spaceFrame, editing::SourceEditor* editor, 
                         QStringLiteral("Insert Grounding Information..."));
     ViewSettingBB = menuButton(QStringLiteral("V"), QStringLiteral("View setting..."));
     PoseBB = menuButton(QStringLiteral("P"), QStringLiteral("Pose..."));
-    GndCnv1 = MakePicBtn(mRow, QStringLiteral("DebuggerEditCode-small"), QRect(99, 2, 16, 16),
+    GndCnv1 = MakePicBtn(mRow, QStringLiteral("DebuggerEditCode-small"), QRect(85, 2, 16, 16),
                          QStringLiteral("Insert MOVE data..."));
-    SavePoseCB = MakePicBtn(mRow, QStringLiteral("ScreenShot"), QRect(123, 2, 16, 16), QStringLiteral("Pose/Motion Shot..."));
-    BodyPosBtn = MakePicBtn(mRow, QStringLiteral("ModuleSmallBtn"), QRect(141, 2, 16, 16), CodeWindowText::kRobotPosition());
+    SavePoseCB = MakePicBtn(mRow, QStringLiteral("ScreenShot"), QRect(105, 2, 16, 16), QStringLiteral("Pose/Motion Shot..."));
+    BodyPosBtn = MakePicBtn(mRow, QStringLiteral("ModuleSmallBtn"), QRect(123, 2, 16, 16), CodeWindowText::kRobotPosition());
     for (QToolButton* b : {PoseBB, ViewSettingBB}) b->setCursor(Qt::PointingHandCursor);
 
     // The robot-type menu sits beside the zero-point button and follows it.
@@ -118,7 +120,8 @@ RobotViewPane::RobotViewPane(QFrame* spaceFrame, editing::SourceEditor* editor, 
         ZeroBtn->update();
     };
     mLogic.controls.roboTypeChanged = [this](int type) { emit roboTypeChanged(type); };
-    mMouse.playerRunning = [this] { return playerRunning && playerRunning(); };
+    // The model stands in for the touch sensor while the window's program runs.
+    mMouse.playerRunning = [this] { return mSim.Running(); };
     mMouse.setAdSlider = [](int port, int value) {
         if (const auto& set = RobotViewHooks::instance().simTools.setAdSlider) set(port, value);
     };
@@ -132,6 +135,9 @@ RobotViewPane::RobotViewPane(QFrame* spaceFrame, editing::SourceEditor* editor, 
     };
     mSim.showVariables = [this](const QStringList& rows) {
         if (showResultRows) showResultRows(rows);
+    };
+    mSim.showPlayError = [this](const QString& reason, int line) {
+        if (showPlayError) showPlayError(reason, line);
     };
     mSim.showPauseLine = [this](int line) {
         // The player counts source lines from 1, the editor from 0.
@@ -387,8 +393,8 @@ void RobotViewPane::layoutRow() {
     mViewArea->setGeometry(0, 0, width(), viewHeight);
     mRow->setGeometry(0, viewHeight, width(), kRowHeight);
     FootGroundingBB->setGeometry(0, 0, 22, 20);
-    ViewSettingBB->setGeometry(57, 0, 20, 20);
-    PoseBB->setGeometry(78, 0, 20, 20);
+    ViewSettingBB->setGeometry(43, 0, 20, 20);
+    PoseBB->setGeometry(64, 0, 20, 20);
 }
 
 bool RobotViewPane::eventFilter(QObject* watched, QEvent* event) {

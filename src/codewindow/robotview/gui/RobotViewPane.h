@@ -60,8 +60,6 @@ public:
 
     // The window's message label (the coordinates of a press).
     std::function<void(const QString&)> showMessage;
-    // Whether the window's program runs (the touch sensor acts only then).
-    std::function<bool()> playerRunning;
 
     // --- running the source on the model ---
     // The toolbar's play and stop buttons; the pause, unpause and step
@@ -76,6 +74,9 @@ public:
     // The window's result list and its transmit block, for the run.
     std::function<void()> clearResults;
     std::function<void(const QStringList& rows)> showResultRows;
+    // Why Play ran nothing (the player cannot read the source) and its line
+    // (from 1, -1 for none), shown as the build shows its errors.
+    std::function<void(const QString& reason, int line)> showPlayError;
 
     MyPicBtnClass* SrcPlayCV = nullptr;
     MyPicBtnClass* SrcPauseCV = nullptr;
