@@ -1,7 +1,7 @@
 // Arbitrary bytes cut into chunks by their own first byte and fed to the
 // packet framer, and every packet it cuts decoded with the shipped command
 // reference: no crash or hang, every packet is whole and lies within the
-// input, and nothing is lost beyond the bytes in front of a start byte.
+// input, and what is listed and still buffered never comes to more than it.
 // The raw input is decoded as packet text too, so that the decoder meets
 // texts that no framer would make.
 #include <QFile>
