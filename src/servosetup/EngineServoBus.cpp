@@ -24,6 +24,7 @@ QString EngineServoBus::Send(const QByteArray& bytes) {
         return mEngine.FailureMessage(id);
     }
     mId = id;
+    mSent = id;
     return {};
 }
 
@@ -59,6 +60,11 @@ ServoBusLink::Answer EngineServoBus::TakeAnswer(quint8* first, QString* message)
 void EngineServoBus::Release() {
     mId = 0;
     mAnswer = Answer::None;
+    const quint64 sent = mSent;
+    mSent = 0;
+    if (sent == 0) return;
+    // Another exchange started since ours ended: it is not ours to end.
+    if (mEngine.IsBusy() && mEngine.CurrentExchange() != sent) return;
     mEngine.RbPortClose(false);
 }
 

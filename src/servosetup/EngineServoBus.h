@@ -5,7 +5,9 @@
 // pieces of the same answer never replace it. It is handed over only once
 // the line has been quiet for a moment, so trailing pieces are dropped
 // before the next command goes out. Silence within the engine's reply time
-// is an answer of its own (no beep, the port kept).
+// is an answer of its own (no beep, the port kept). The port is the
+// palette's: the bus gives it back only after a command of its own, never
+// in the middle of another tool's exchange (an upload, an EEPROM write).
 #include "servosetup/ServoDirRun.h"
 
 #include <QElapsedTimer>
@@ -33,6 +35,7 @@ private:
     TransmitEngine& mEngine;
     bool mSavedQuiet = false;
     quint64 mId = 0;
+    quint64 mSent = 0;  // the last command of ours the engine took; 0 after Release
     Answer mAnswer = Answer::None;
     quint8 mFirst = 0;
     QString mMessage;

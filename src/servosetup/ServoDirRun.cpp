@@ -82,6 +82,18 @@ void ServoDirRun::DIR_READWRITE_FROM_SERVO(bool reading) {
 }
 
 void ServoDirRun::start(bool reading) {
+    // The first command goes out before anything changes, so a start that
+    // the link refuses leaves the rows, the bar and the port as they were.
+    const QByteArray first = reading ? QByteArray::fromHex("FAFAFAFA") : cF70000 + idByte(mTStart);
+    const QString refusal = mLink.Send(first);
+    if (!refusal.isEmpty()) {
+        mAwaiting = false;
+        if (Running()) READ_FINISH(refusal);
+        else emit message(refusal);
+        return;
+    }
+    ++mSends;
+    mAwaiting = true;
     mReading = reading;
     mChk = 0;
     mPendingStart = -1;
@@ -91,16 +103,11 @@ void ServoDirRun::start(bool reading) {
     mStepMax = reading ? 48 : 24;
     mTargets = mTEnd - mTStart + 1;
     mDataReaded = true;
+    mNum = mTStart;
+    // A write run starts at the open command of its first servo.
+    mCmd = reading ? kStop : kOpen;
     setProgressShown(true);
     mTimer.start();
-    if (reading) {
-        mNum = mTStart;
-        mCmd = kStop;
-        send(QByteArray::fromHex("FAFAFAFA"));
-    } else {
-        mNum = mTStart - 1;
-        ReadNextServo();
-    }
 }
 
 bool ServoDirRun::send(const QByteArray& bytes) {

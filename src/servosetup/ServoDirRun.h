@@ -24,7 +24,9 @@ public:
     // The answer to the command sent last: none yet, its first byte, no
     // answer within the reply time, or a failed line (`message` says why).
     virtual Answer TakeAnswer(quint8* first, QString* message) = 0;
-    // Ends the command; the port closes unless the user keeps it connected.
+    // Ends the command the run sent last; the port closes unless the user
+    // keeps it connected. A run that holds no command of its own (none sent,
+    // or every one refused because another exchange runs) touches nothing.
     virtual void Release() = 0;
 };
 
@@ -51,6 +53,8 @@ public:
 
     // Starts a read (true) or write run over the target range. Mid-run the
     // new run starts once the outstanding command is answered or timed out.
+    // While another exchange holds the controller the start is refused: the
+    // message says so and nothing else changes.
     void DIR_READWRITE_FROM_SERVO(bool reading);
     // The user toggled box i.
     void SetChecked(int i, bool checked);

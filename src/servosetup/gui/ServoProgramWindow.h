@@ -3,8 +3,9 @@
 // servos' direction flags. A thin face of ServoDirRun over the controller
 // palette's engine: 24 check boxes with their numbers, the target menu, the
 // Read and Write buttons, the progress bars and the status line. Every
-// showing is a fresh window; every way of closing it ends the run and
-// releases the port.
+// showing is a fresh window; every way of closing it ends its own run and
+// gives back the port that run took. Another tool's exchange (an upload, an
+// EEPROM write) is never ended from here.
 #include <QDialog>
 #include <array>
 #include <memory>

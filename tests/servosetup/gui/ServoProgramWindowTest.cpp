@@ -149,6 +149,44 @@ TEST_F(ServoWindowTest, EveryCloseMidRunReleasesThePort) {
     EXPECT_TRUE(paletteButtonsEnabled());
 }
 
+// The window's Close and Read once ended whatever exchange the palette ran
+// ("The command was ended before it finished."). No event loop runs between
+// the start of the write and the clicks, so the write is under way at each.
+TEST_F(ServoWindowTest, CloseAndReadDuringAnEepromWriteLeaveTheWriteToFinish) {
+    emu.setServoBus(false);
+    emu.setFailure(ControllerEmulator::Failure::Slow, 5);
+    TransmitEngine& engine = palette->engine();
+    const QByteArray data = QByteArray::fromHex("0a141e28323c4650");
+    engine.mAllowClose = true;
+    const quint64 write = engine.Cmd_INTROM_WRITE(0x0FC0, data);
+    ASSERT_EQ(engine.State(write), TransmitEngine::ExchangeState::Running);
+    {
+        ServoProgramWindow win(engine, palette.get());
+        win.show();
+        QTest::mouseClick(win.CancelPB, Qt::LeftButton);
+        EXPECT_FALSE(win.isVisible());
+        EXPECT_EQ(engine.State(write), TransmitEngine::ExchangeState::Running) << "Close of a window with no run";
+    }
+    ServoProgramWindow win(engine, palette.get());
+    win.show();
+    win.PopupMenu1->setCurrentIndex(25);
+    QTest::mouseClick(win.ReadCnv, Qt::LeftButton, {}, QPoint(16, 16));
+    EXPECT_EQ(engine.State(write), TransmitEngine::ExchangeState::Running) << "a Read the engine refused";
+    EXPECT_FALSE(win.run().Running());
+    EXPECT_TRUE(win.MsgST->text().contains(QStringLiteral("busy"))) << win.MsgST->text().toStdString();
+    EXPECT_FALSE(win.StepBar->isVisibleTo(&win));
+    for (int i = 0; i < 24; ++i) EXPECT_FALSE(win.Rdir[i]->isEnabled()) << i;
+    EXPECT_FALSE(win.WriteCnv->isEnabled());
+    QTest::mouseClick(win.CancelPB, Qt::LeftButton);
+    EXPECT_EQ(engine.State(write), TransmitEngine::ExchangeState::Running);
+
+    ASSERT_TRUE(WaitForEnd(engine, write, 20000));
+    EXPECT_EQ(engine.State(write), TransmitEngine::ExchangeState::Finished) << engine.FailureMessage(write).toStdString();
+    EXPECT_EQ(emu.intRom(0x0FC0, data.size()).toHex(), data.toHex());
+    EXPECT_TRUE(emu.violations().isEmpty());
+    EXPECT_FALSE(engine.mZelOpen) << "the write gave the port back as it ended";
+}
+
 TEST_F(ServoWindowTest, ThePalettesButtonOpensTheWindow) {
     App app;
     InstallProgramParts(app);
