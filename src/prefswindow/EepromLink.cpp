@@ -21,7 +21,9 @@ void EngineEepromLink::WriteInternalEeprom(int address, const QByteArray& data,
     };
     auto waiting = std::make_shared<quint64>(0);
     auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = connect(&mEngine, &TransmitEngine::exchangeEnded, this,
+    // The engine, not this link, carries the wait: the outcome is reported
+    // also when the page that asked (and its link) is gone by then.
+    *connection = connect(&mEngine, &TransmitEngine::exchangeEnded, &mEngine,
                           [waiting, connection, report](quint64 id, bool ok, const QString& message) {
                               if (*waiting == 0 || id != *waiting) return;
                               QObject::disconnect(*connection);

@@ -16,7 +16,8 @@ class EepromLink {
 public:
     virtual ~EepromLink() = default;
     virtual bool Busy() const = 0;
-    // Starts the write; `done` runs once, when the exchange has ended.
+    // Starts the write; `done` runs once, when the exchange has ended, even
+    // when the link has been destroyed meanwhile.
     virtual void WriteInternalEeprom(int address, const QByteArray& data,
                                      std::function<void(bool ok, const QString& message)> done) = 0;
 };

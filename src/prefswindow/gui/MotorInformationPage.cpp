@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPointer>
 #include <QPushButton>
 
 #include "model3d/robo3D.h"
@@ -118,15 +117,13 @@ void MotorInformationPage::PushButton7_Action() {
     if (!makeLink) return platform::Beep();
     const int type = mSession.RoboType();
     if (!askQuestion(kAskWrite().arg(robo3D::gRoboName[size_t(type)]), kWrite(), kAskWriteExplanation())) return;
-    std::unique_ptr<EepromLink> link = makeLink();
+    const std::unique_ptr<EepromLink> link = makeLink();
     if (!link) return platform::Beep();
-    QPointer<MotorInformationPage> self(this);
-    const QString refused = WriteStandardPose(*link, image, [self](bool ok, const QString& message) {
-        if (!self) return;
+    // The outcome needs nothing of the page: it is told however the window was left.
+    const QString refused = WriteStandardPose(*link, image, [](bool ok, const QString& message) {
         showCaution(ok ? kWritten() : kNotWritten().arg(message));
     });
     if (!refused.isEmpty()) return showCaution(refused);
-    mLink = std::move(link);
 }
 
 }  // namespace prefswindow

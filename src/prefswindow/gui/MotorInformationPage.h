@@ -14,8 +14,6 @@ class QPushButton;
 
 namespace prefswindow {
 
-class EepromLink;
-
 class MotorInformationPage : public QGroupBox, public IndividualPageView {
     Q_OBJECT
 public:
@@ -40,7 +38,6 @@ public:
 
 private:
     PrefsSession& mSession;
-    std::unique_ptr<EepromLink> mLink;  // the write under way
 };
 
 }  // namespace prefswindow

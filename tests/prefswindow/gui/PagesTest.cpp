@@ -172,6 +172,27 @@ TEST_F(PagesTest, WriteToEepromAsksThenStoresTheShownAnglesInTheEmulatedControll
     EXPECT_EQ(emu.hostBytes().toHex(), wire.toHex());
 }
 
+// The write's outcome was lost when the window closed before the write ended.
+TEST_F(PagesTest, WriteToEepromTellsItsOutcomeAfterTheWindowWasClosed) {
+    kv7test::ControllerEmulator emu;
+    ASSERT_TRUE(emu.start()) << emu.error().toStdString();
+    dazaRorirUtil::Pref().mPortInfo = SerialPortInfo{emu.path(), emu.path(), emu.path()};
+    TransmitWindow palette;
+    open();
+    MotorInformationPage& m = motor();
+    QTest::mouseClick(m.PushButton4, Qt::LeftButton);
+    platform::recordingUiSink().reset();
+    QTest::mouseClick(m.PushButton7, Qt::LeftButton);
+    ASSERT_EQ(platform::recordingUiSink().messages.size(), 1);  // the question, answered Write
+    ASSERT_TRUE(palette.engine().IsBusy());
+    QTest::mouseClick(win->CancelPB, Qt::LeftButton);
+    EXPECT_FALSE(win->isVisible());
+    win.reset();
+    ASSERT_TRUE(kv7test::WaitFor([] { return platform::recordingUiSink().messages.size() == 2; }, 10000));
+    EXPECT_TRUE(platform::recordingUiSink().messages[1].message.contains("was written"));
+    EXPECT_EQ(emu.intRom(0x0FC0, 24).toHex(), "644c915d6464641e50646464641e50646464644c915d6464");
+}
+
 TEST_F(PagesTest, LimitAndDirectionPresetsFillTheirListsAndARefusedSwitchShowsTheCell) {
     PreferencesWindow& w = open();
     w.RoboPM->setCurrentIndex(2);
