@@ -68,7 +68,7 @@ TEST_F(BodyWindow, ReadingFillsTheControlsAndNeverWritesTheModel) {
     m.mMotor[4]->SetAngle(100.4);
     m.clear();
     QSignalSpy field4(Field(4), &QLineEdit::textChanged);
-    pw->RoboCheckTimer_Action();
+    Acquire();
     EXPECT_EQ(Slider(0)->value(), -25);
     EXPECT_EQ(pw->PosST[0]->text(), "-2.5");
     EXPECT_EQ(Slider(4)->value(), 900);
@@ -82,7 +82,7 @@ TEST_F(BodyWindow, ReadingFillsTheControlsAndNeverWritesTheModel) {
     std::vector<std::unique_ptr<QSignalSpy>> spies;
     for (int i = 0; i < 6; ++i) spies.push_back(std::make_unique<QSignalSpy>(Slider(i), &QSlider::valueChanged));
     for (int i = 0; i < 24; ++i) spies.push_back(std::make_unique<QSignalSpy>(Field(i), &QLineEdit::textChanged));
-    pw->RoboCheckTimer_Action();
+    Acquire();
     for (auto& s : spies) EXPECT_EQ(s->count(), 0);
     EXPECT_EQ(m.writes(), 0);
 
@@ -103,26 +103,26 @@ TEST_F(BodyWindow, DirectivesGoIntoTheEditorOrOntoTheClipboard) {
     code->SetEditorText(QStringLiteral("MOVE G6A,100\r'<--FOOTGROUNDING LEFT-->\rEND"));
     auto* ed = code->DataEF;
     ed->setSelection(13, 25);  // the whole directive
-    pw->RotGrdBtn_Action(0);
+    QTest::mouseClick(pw->RotGrdBtn[0], Qt::LeftButton);
     EXPECT_EQ(ed->text(), "MOVE G6A,100\r" + free + "\rEND");
     ed->setSelection(4, 0);  // caret mid-line: the line is split
-    pw->RotGrdBtn_Action(0);
+    QTest::mouseClick(pw->RotGrdBtn[0], Qt::LeftButton);
     EXPECT_EQ(ed->text(), "MOVE\r" + free + " G6A,100\r" + free + "\rEND");
 
-    pw->RotGrdBtn_Action(1);
+    QTest::mouseClick(pw->RotGrdBtn[1], Qt::LeftButton);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), free);
     logic.mGrounding = 1;
-    pw->RotGrdBtn_Action(1);
+    QTest::mouseClick(pw->RotGrdBtn[1], Qt::LeftButton);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "'<--FOOTGROUNDING RIGHT-->");
     logic.mGrounding = 3;
     const QString before = ed->text();
-    pw->RotGrdBtn_Action(0);
-    pw->RotGrdBtn_Action(1);
+    QTest::mouseClick(pw->RotGrdBtn[0], Qt::LeftButton);
+    QTest::mouseClick(pw->RotGrdBtn[1], Qt::LeftButton);
     EXPECT_EQ(ed->text(), before);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "'<--FOOTGROUNDING RIGHT-->");
 
     for (int i = 0; i < 24; ++i) Field(i)->setText(QStringLiteral("100"));
-    pw->PosBtn1_Action();
+    QTest::mouseClick(pw->PosBtn1, Qt::LeftButton);
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               "MOVE G6A,100,100,100,100,100,100\rMOVE G6B,100,100,100,100,100,100\r"
               "MOVE G6C,100,100,100,100,100,100\rMOVE G6D,100,100,100,100,100,100");
@@ -131,7 +131,7 @@ TEST_F(BodyWindow, DirectivesGoIntoTheEditorOrOntoTheClipboard) {
 TEST_F(BodyWindow, BodyGroundingSetsTheRealModelOnTheFloor) {
     code->RobotPane->ChangeFootGrounding(0);
     roboMODEL& m = Model();
-    pw->RoboCheckTimer_Action();
+    Acquire();
     auto gap = [&] { return m.ROBOT()->ComputeBounds().Min.Y - m.mFloor->ComputeBounds().Max.Y; };
     Slider(1)->setValue(0);
     pw->DoPosSLD(1, 0);
@@ -140,18 +140,18 @@ TEST_F(BodyWindow, BodyGroundingSetsTheRealModelOnTheFloor) {
     p.Y += gap() - 2.5;
     m.mFloor->SetPosition(p);
     ASSERT_NEAR(gap(), 2.5, 1e-9);
-    pw->BodyGroundingBtn_Action();
+    QTest::mouseClick(pw->BodyGroundingBtn, Qt::LeftButton);
     EXPECT_EQ(Slider(1)->value(), -25);
     EXPECT_NEAR(m.mBodyPos.Y, -2.5, 1e-12);
     EXPECT_NEAR(gap(), 0, 0.05);
-    pw->BodyGroundingBtn_Action();
+    QTest::mouseClick(pw->BodyGroundingBtn, Qt::LeftButton);
     EXPECT_EQ(Slider(1)->value(), -25);
 
     Slider(1)->setValue(-100);
     p.Y += gap() + 1.5;
     m.mFloor->SetPosition(p);
     ASSERT_NEAR(gap(), -1.5, 1e-9);
-    pw->BodyGroundingBtn_Action();
+    QTest::mouseClick(pw->BodyGroundingBtn, Qt::LeftButton);
     EXPECT_EQ(Slider(1)->value(), -85);
 }
 
@@ -166,7 +166,7 @@ TEST_F(BodyWindow, GroundingMenuSetsTheCodeWindowsGrounding) {
     EXPECT_EQ(Model().mGrounding, 2);
     // The reading brings the menu in line with the model and changes nothing.
     code->RobotPane->ChangeFootGrounding(1);
-    pw->RoboCheckTimer_Action();
+    Acquire();
     EXPECT_EQ(pw->FootGroundingBB->text(), "R");
     EXPECT_EQ(code->RobotPane->logic().mGrounding, 1);
 }
@@ -177,7 +177,7 @@ TEST_F(BodyWindow, SecondCodeWindowRebindsWithoutMovingAndClosingLeavesItInert) 
     second = OpenCodeWindow();
     roboMODEL& m2 = *second->RobotPane->logic().mRobo;
     m2.mMotor[5]->SetAngle(150);
-    emit second->RobotPane->BodyPosBtn->Action();
+    QTest::mouseClick(second->RobotPane->BodyPosBtn, Qt::LeftButton);
     EXPECT_EQ(bodysettings::PositionWindow::Existing(), pw.data());
     EXPECT_EQ(pw->mW(), second->RobotPane);
     EXPECT_EQ(pw->mRobo(), &m2);
@@ -207,11 +207,11 @@ TEST_F(BodyWindow, SecondCodeWindowRebindsWithoutMovingAndClosingLeavesItInert) 
     Slider(0)->setValue(30);
     EXPECT_EQ(pw->PosST[0]->text(), "3.0");
     const QString before = Field(0)->text();
-    pw->MoveResetOV_MouseDown();
+    QTest::mouseClick(pw->MoveResetOV, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(Field(0)->text(), before);
-    pw->BodyGroundingBtn_Action();
-    pw->RotGrdBtn_Action(0);
-    pw->RoboCheckTimer_Action();
+    QTest::mouseClick(pw->BodyGroundingBtn, Qt::LeftButton);
+    QTest::mouseClick(pw->RotGrdBtn[0], Qt::LeftButton);
+    Acquire();
     EXPECT_EQ(Slider(0)->value(), 30);
 }
 
@@ -221,7 +221,7 @@ namespace {
 
 TEST_F(BodyWindow, TypedMotorValuesGoLiveInRangeAndClampWhenTheEditEnds) {
     CountingModel& m = Counting();
-    pw->RoboCheckTimer_Action();
+    Acquire();
     Select(3);
     ASSERT_EQ(pw->mMotor, 3);
     EXPECT_EQ(pw->MotorST->text(), "#3:");
@@ -268,46 +268,46 @@ TEST_F(BodyWindow, WheelArrowsAndResetsStepOnceAndWriteOnlyWhatChanged) {
     for (int i = 0; i < 24; ++i) Field(i)->setText(QStringLiteral("100"));
     Select(3);
     m.clear();
-    Hover(10);
-    Wheel(Field(10), {0, 120});
+    ASSERT_TRUE(PointAt(Field(10)));
+    WheelOver(Field(10), {0, 120});
     EXPECT_EQ(Field(10)->text(), "101");
     EXPECT_EQ(Field(3)->text(), "100");
     EXPECT_EQ(pw->MotorST->text(), "#3:");
     ASSERT_EQ(m.motorLog.size(), 1u);
     EXPECT_EQ(m.motorLog[0], std::make_pair(10, 101));
-    Wheel(Field(10), {120, -120});
+    WheelOver(Field(10), {120, -120});
     EXPECT_EQ(Field(10)->text(), "102") << "either delta above 0 steps up";
-    Wheel(Field(10), {0, 0});
+    WheelOver(Field(10), {0, 0});
     EXPECT_EQ(Field(10)->text(), "102");
     Field(10)->setText(QStringLiteral("190"));
-    Wheel(Field(10), {0, 120});
+    WheelOver(Field(10), {0, 120});
     EXPECT_EQ(Field(10)->text(), "190");
 
     const int before = pw->MotorSLD->value();
-    Wheel(pw->MotorSLD, {0, 0});
+    WheelOver(pw->MotorSLD, {0, 0});
     EXPECT_EQ(pw->MotorSLD->value(), before - 1);
     EXPECT_EQ(Field(3)->text(), QString::number(before - 1));
 
     Slider(0)->setValue(1000);
     m.clear();
-    emit pw->PosLA[0]->Up();
+    QTest::mouseClick(pw->PosLA[0]->upButton(), Qt::LeftButton);
     EXPECT_EQ(m.writes(), 0);
-    emit pw->PosLA[0]->Down();
+    QTest::mouseClick(pw->PosLA[0]->downButton(), Qt::LeftButton);
     EXPECT_EQ(Slider(0)->value(), 999);
     EXPECT_EQ(pw->PosST[0]->text(), "99.9");
     Slider(3)->setValue(-3600);
     QSignalSpy rot(Slider(3), &QSlider::valueChanged);
-    emit pw->PosLA[3]->Down();
+    QTest::mouseClick(pw->PosLA[3]->downButton(), Qt::LeftButton);
     EXPECT_EQ(rot.count(), 0);
-    Wheel(Slider(3), {0, 0});
+    WheelOver(Slider(3), {0, 0});
     EXPECT_EQ(Slider(3)->value(), -3600);
-    Wheel(Slider(3), {0, 360});
+    WheelOver(Slider(3), {0, 360});
     EXPECT_EQ(Slider(3)->value(), -3599) << "one step per event";
 
     ASSERT_EQ(Slider(4)->value(), 0);
     m.mBodyAngle.Y = 0.3;
     m.clear();
-    emit pw->PosOV[4]->MouseDown(QPoint(5, 5), Qt::LeftButton, Qt::NoModifier);
+    QTest::mouseClick(pw->PosOV[4], Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(m.bodyWrites, 1);
     EXPECT_DOUBLE_EQ(m.mBodyAngle.Y, 0);
 
@@ -315,7 +315,7 @@ TEST_F(BodyWindow, WheelArrowsAndResetsStepOnceAndWriteOnlyWhatChanged) {
     Slider(1)->setValue(50);
     Slider(2)->setValue(-30);
     m.clear();
-    emit pw->PositionResetOV->MouseDown(QPoint(5, 5), Qt::LeftButton, Qt::NoModifier);
+    QTest::mouseClick(pw->PositionResetOV, Qt::LeftButton, {}, QPoint(5, 5));
     ASSERT_EQ(m.bodyWrites, 2);
     EXPECT_DOUBLE_EQ(m.bodyLog[0].Y, 0);
     EXPECT_DOUBLE_EQ(m.bodyLog[0].Z, -3) << "value 1 first";
@@ -323,13 +323,67 @@ TEST_F(BodyWindow, WheelArrowsAndResetsStepOnceAndWriteOnlyWhatChanged) {
     EXPECT_EQ(Slider(3)->value(), -3599) << "the rotation column keeps its values";
 }
 
+// The slider once took the focus from the field on the first press, which
+// greyed it at once; greyed, it still took the wheel.
+TEST_F(BodyWindow, MotorSliderDraggedOrClickedMovesTheSelectedFieldAndJoint) {
+    CountingModel& m = Counting();
+    for (int i = 0; i < 24; ++i) Field(i)->setText(QStringLiteral("100"));
+    Select(7);
+    QSlider* s = pw->MotorSLD;
+    ASSERT_TRUE(s->isEnabled());
+    ASSERT_EQ(s->value(), 100);
+    m.clear();
+
+    const QPoint grip = HandleOf(s);
+    QTest::mousePress(s, Qt::LeftButton, {}, grip);
+    EXPECT_TRUE(s->isEnabled()) << "pressing the slider keeps the field selected";
+    EXPECT_EQ(pw->focusWidget(), Field(7));
+    int last = 100;
+    for (int dx = 4; dx <= 24; dx += 4) {
+        QTest::mouseMove(s, grip + QPoint(dx, 0));
+        EXPECT_GT(s->value(), last) << dx;
+        last = s->value();
+        EXPECT_EQ(Field(7)->text(), QString::number(last));
+        EXPECT_EQ(Field(7)->selectedText(), Field(7)->text()) << "the whole text stays selected";
+        EXPECT_DOUBLE_EQ(m.mMotor[7]->GetAngle(), last) << "the joint follows live";
+    }
+    SavePicture(pw, QStringLiteral("body_settings_slider_drag.png"));
+    QTest::mouseRelease(s, Qt::LeftButton, {}, grip + QPoint(24, 0));
+    EXPECT_EQ(Field(7)->text(), QString::number(last));
+    for (const auto& [channel, value] : m.motorLog) EXPECT_EQ(channel, 7);
+
+    // A click on the track beside the handle steps by a page.
+    const int before = s->value();
+    QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(s->width() - 3, s->height() / 2));
+    EXPECT_EQ(s->value(), before + 20);
+    EXPECT_EQ(Field(7)->text(), QString::number(before + 20));
+    EXPECT_DOUBLE_EQ(m.mMotor[7]->GetAngle(), before + 20);
+    WheelOver(s, {0, -120});
+    EXPECT_EQ(Field(7)->text(), QString::number(before + 19));
+
+    // Deselected, the greyed slider changes nothing: no wheel, no press.
+    Select(24);
+    ASSERT_FALSE(s->isEnabled());
+    const QString field7 = Field(7)->text();
+    const int value = s->value();
+    m.clear();
+    WheelOver(s, {0, 120});
+    WheelOver(s, {0, -120});
+    QTest::mousePress(s, Qt::LeftButton, {}, HandleOf(s));
+    QTest::mouseMove(s, HandleOf(s) + QPoint(20, 0));
+    QTest::mouseRelease(s, Qt::LeftButton, {}, HandleOf(s) + QPoint(20, 0));
+    EXPECT_EQ(s->value(), value);
+    EXPECT_EQ(Field(7)->text(), field7);
+    EXPECT_EQ(m.motorWrites, 0);
+}
+
 TEST_F(BodyWindow, GroupResetsAndCopiesWriteTheFieldsAndGiveTheFocusBack) {
     CountingModel& m = Counting();
-    pw->RoboCheckTimer_Action();
+    Acquire();
     for (int i = 0; i < 24; ++i) Field(i)->setText(QStringLiteral("50"));
     Select(2);
     const auto& pose = robo3D::gDefaultPose[0];
-    pw->MotorGroupST_MouseDown(1);
+    QTest::mouseClick(pw->MotorGroupST[1], Qt::LeftButton);
     const int expected[] = {100, 30, 80, 100, 100, 100};
     for (int i = 6; i < 12; ++i) {
         EXPECT_EQ(Field(i)->text(), QString::number(pose[size_t(i)])) << i;
@@ -342,7 +396,7 @@ TEST_F(BodyWindow, GroupResetsAndCopiesWriteTheFieldsAndGiveTheFocusBack) {
     EXPECT_EQ(pw->MotorSLD->value(), 50);
     EXPECT_TRUE(pw->MotorSLD->isEnabled());
 
-    emit pw->MoveResetOV->MouseDown(QPoint(5, 5), Qt::LeftButton, Qt::NoModifier);
+    QTest::mouseClick(pw->MoveResetOV, Qt::LeftButton, {}, QPoint(5, 5));
     for (int i = 0; i < 24; ++i) {
         EXPECT_EQ(Field(i)->text(), QString::number(pose[size_t(i)])) << i;
         EXPECT_DOUBLE_EQ(m.mMotor[size_t(i)]->GetAngle(), pose[size_t(i)]) << i;
@@ -350,13 +404,13 @@ TEST_F(BodyWindow, GroupResetsAndCopiesWriteTheFieldsAndGiveTheFocusBack) {
     EXPECT_EQ(pw->MotorSLD->value(), pose[2]);
 
     for (int k = 0; k < 6; ++k) Field(k)->setText(QString::number(10 * (k + 1)));
-    pw->MotorBB_Action(0);
+    QTest::mouseClick(pw->MotorBB[0], Qt::LeftButton);
     for (int k = 0; k < 6; ++k) {
         EXPECT_EQ(Field(18 + k)->text(), QString::number(10 * (k + 1)));
         EXPECT_DOUBLE_EQ(m.mMotor[size_t(18 + k)]->GetAngle(), 10 * (k + 1)) << k;
     }
     for (int k = 0; k < 6; ++k) Field(18 + k)->setText(QString::number(100 + k));
-    pw->MotorBB_Action(1);
+    QTest::mouseClick(pw->MotorBB[1], Qt::LeftButton);
     for (int k = 0; k < 6; ++k) EXPECT_EQ(Field(k)->text(), QString::number(100 + k));
     EXPECT_EQ(pw->focusWidget(), Field(2));
 }

@@ -14,9 +14,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QSlider>
+#include <QSpontaneKeyEvent>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QToolButton>
 #include <QTest>
 #include <QWheelEvent>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace bodytest {
@@ -63,7 +69,7 @@ protected:
         CodeWindowServices::instance() = CodeWindowServices{};
         bodysettings::InstallBodySettings();
         code = OpenCodeWindow();
-        emit code->RobotPane->BodyPosBtn->Action();
+        QTest::mouseClick(code->RobotPane->BodyPosBtn, Qt::LeftButton);
         pw = bodysettings::PositionWindow::Existing();
         ASSERT_NE(pw, nullptr);
         Settle(150);
@@ -93,21 +99,52 @@ protected:
         return *m;
     }
     roboMODEL& Model() { return *code->RobotPane->logic().mRobo; }
-    // The window in front with the focus in field i, as a click would leave it.
+    // "Acqu": the model read into the controls when the check timer fires.
+    void Acquire() {
+        QSignalSpy fired(&pw->RoboCheckTimer, &QTimer::timeout);
+        QTest::mouseClick(pw->BevelButton1, Qt::LeftButton);
+        ASSERT_TRUE(fired.wait(2000));
+    }
+    // The window in front and field i clicked (24, the hidden field, takes
+    // the focus as a click on the window's background leaves it).
     void Select(int i) {
         pw->activateWindow();
         QApplication::setActiveWindow(pw);
-        Field(i)->setFocus();
+        if (i < bodysettings::PositionWindow::kHiddenMotor)
+            QTest::mouseClick(Field(i), Qt::LeftButton);
+        else
+            QTest::mouseClick(pw->form(), Qt::LeftButton, Qt::NoModifier, QPoint(250, 170));
         Settle();
     }
-    void Wheel(QWidget* w, QPoint delta) {
-        QWheelEvent e(QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-        QApplication::sendEvent(w, &e);
+    // A wheel turn over the middle of `w` as the window system delivers it
+    // (spontaneous, so it reaches the program's filter and the widget alike).
+    static void WheelOver(QWidget* w, QPoint delta) {
+        const QPointF at = QRectF(w->rect()).center();
+        QWheelEvent e(at, w->mapToGlobal(at), QPoint(), delta, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+        QSpontaneKeyEvent::setSpontaneous(&e);
+        qApp->notify(w, &e);
     }
-    void Hover(int field) {
-        QEnterEvent e(QPointF(5, 5), QPointF(5, 5), Field(field)->mapToGlobal(QPointF(5, 5)));
-        QApplication::sendEvent(Field(field), &e);
+    // The pointer moved onto `w` through the window, as the window system
+    // reports it (from the window's corner, as a pointer comes in); true once
+    // Qt has it under the mouse.
+    static bool PointAt(QWidget* w) {
+        QWidget* top = w->window();
+        QTest::mouseMove(top->windowHandle(), QPoint(1, 1));
+        QTest::mouseMove(top->windowHandle(), w->mapTo(top, w->rect().center()));
+        return QTest::qWaitFor([w] { return w->underMouse(); }, 2000);
+    }
+    // The middle of the slider's handle, in its own coordinates.
+    static QPoint HandleOf(QSlider* s) {
+        QStyleOptionSlider opt;
+        opt.initFrom(s);
+        opt.orientation = s->orientation();
+        opt.minimum = s->minimum();
+        opt.maximum = s->maximum();
+        opt.sliderPosition = s->sliderPosition();
+        opt.sliderValue = s->value();
+        opt.subControls = QStyle::SC_All;
+        return s->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, s).center();
     }
     QLineEdit* Field(int i) { return pw->MotorEF[size_t(i)]; }
     QSlider* Slider(int i) { return pw->PosSLD[size_t(i)]; }

@@ -160,6 +160,8 @@ bool PositionWindow::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (watched == MotorSLD && type == QEvent::Wheel) {
+        // Greyed while no field is selected: a wheel turn changes nothing then.
+        if (!MotorSLD->isEnabled()) return true;
         const QPoint d = static_cast<QWheelEvent*>(event)->angleDelta();
         return MotorSLD_MouseWheel(d.x(), d.y());
     }

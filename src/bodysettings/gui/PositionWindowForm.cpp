@@ -145,6 +145,9 @@ void PositionWindow::MakeRestControls() {
     MotorSLD->setSingleStep(1);
     MotorSLD->setPageStep(20);
     MotorSLD->setTracking(true);
+    // The slider acts on the field that has the focus: pressing it must not
+    // take the focus away, or the field's losing it would disable the slider.
+    MotorSLD->setFocusPolicy(Qt::NoFocus);
     MotorLA = new UpDownArrows(mForm);
     MotorLA->setGeometry(501, 146, 13, 23);
     MotorST = MakeLabel(mForm, QStringLiteral("#0:"), QRect(336, 146, 30, 20), 11, Qt::AlignHCenter);
