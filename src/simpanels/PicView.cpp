@@ -53,7 +53,8 @@ double MapToPicture(int viewPos, int canvasExtent, double zoomedExtent, double o
 QImage RenderDisplay(const QImage& picture, const PicLayout& layout, QSize canvas, double ratio) {
     QImage dic(canvas, QImage::Format_RGB32);
     dic.fill(kMarginGrey);
-    if (picture.isNull() || layout.draw.isEmpty()) return dic;
+    // A canvas squeezed to nothing gets no picture to paint on.
+    if (dic.isNull() || picture.isNull() || layout.draw.isEmpty()) return dic;
     QPainter p(&dic);
     p.setRenderHint(QPainter::SmoothPixmapTransform, ratio < 1);
     // The painter scales only what falls inside the canvas, so a strong zoom

@@ -160,7 +160,9 @@ void PicCC::BarChanged() {
 
 void PicCC::resizeEvent(QResizeEvent*) {
     LayoutChildren();
-    if (!mDic.isNull()) ResizePicture();
+    // A canvas squeezed to nothing leaves no display picture, but the picture
+    // is still set: widened again, the view must show it.
+    if (!mPic.isNull()) ResizePicture();
 }
 
 void PicCC::wheelEvent(QWheelEvent* e) {

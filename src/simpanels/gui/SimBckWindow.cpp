@@ -127,6 +127,8 @@ SimBckWindow::SimBckWindow() : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint |
     mUpdateTimer.setInterval(kUpdateDelayMs);
     mCaptureTimer.setSingleShot(true);
     mCaptureTimer.setInterval(kCaptureTickMs);
+    mMovieOpenTimer.setSingleShot(true);
+    mMovieOpenTimer.setInterval(kMovieOpenTimeoutMs);
 
     connect(mFileOpenCnv, &MyPicBtnClass::Action, this, &SimBckWindow::FileOpenCnv_Action);
     connect(mCheckBox1, &QCheckBox::clicked, this, &SimBckWindow::CheckBox1_Action);
@@ -284,30 +286,61 @@ void SimBckWindow::ShowStill(const QImage& picture, const QString& file) {
 }
 
 void SimBckWindow::OpenMovie(const QString& file) {
-    // Opened beside the one shown, which stays until this one has loaded.
-    delete mCandidate;
+    // Opened beside the one shown, which stays until this one has given its
+    // first frame. The backend calls many files "loaded" that hold no video
+    // (a text file named .mp4): only a frame makes a movie.
+    DropCandidate();
     mCandidate = new QMediaPlayer(this);
     QMediaPlayer* candidate = mCandidate;
     auto* probe = new QVideoSink(candidate);
     candidate->setVideoOutput(probe);
-    connect(candidate, &QMediaPlayer::mediaStatusChanged, this, [this, candidate, file](QMediaPlayer::MediaStatus s) {
+    auto refuse = [this, candidate, file] {
         if (candidate != mCandidate) return;
+        DropCandidate();
+        Message(KV7_TEXT("SimBckWindow.kMovieUnreadable", "The movie \"%1\" could not be opened.").arg(file));
+    };
+    connect(probe, &QVideoSink::videoFrameChanged, this, [this, candidate, file](const QVideoFrame& frame) {
+        if (candidate != mCandidate || !frame.isValid()) return;
+        MovieLoaded(candidate, file, frame);
+    });
+    connect(candidate, &QMediaPlayer::mediaStatusChanged, this, [candidate, refuse](QMediaPlayer::MediaStatus s) {
         if (s == QMediaPlayer::LoadedMedia) {
-            MovieLoaded(candidate, file);
-        } else if (s == QMediaPlayer::InvalidMedia) {
-            mCandidate = nullptr;
-            candidate->deleteLater();
-            Message(KV7_TEXT("SimBckWindow.kMovieUnreadable", "The movie \"%1\" could not be opened.").arg(file));
+            if (!candidate->hasVideo()) return refuse();
+            // Paused, the player delivers the frame at its position.
+            candidate->pause();
+        } else if (s == QMediaPlayer::InvalidMedia || s == QMediaPlayer::EndOfMedia) {
+            refuse();
         }
     });
+    connect(candidate, &QMediaPlayer::errorOccurred, this, refuse);
+    // A backend that neither fails nor gives a frame must not leave the open hanging.
+    connect(&mMovieOpenTimer, &QTimer::timeout, candidate, refuse);
+    mMovieOpenTimer.start();
     candidate->setSource(QUrl::fromLocalFile(file));
 }
 
-void SimBckWindow::MovieLoaded(QMediaPlayer* candidate, const QString&) {
+void SimBckWindow::DropCandidate() {
+    mMovieOpenTimer.stop();
+    if (!mCandidate) return;
+    QMediaPlayer* candidate = mCandidate;
     mCandidate = nullptr;
-    disconnect(candidate, &QMediaPlayer::mediaStatusChanged, this, nullptr);
+    candidate->disconnect(this);
+    candidate->stop();
+    // Not deleted here: this may run inside one of its own signals.
+    candidate->deleteLater();
+}
+
+void SimBckWindow::MovieLoaded(QMediaPlayer* candidate, const QString&, const QVideoFrame& first) {
+    mMovieOpenTimer.stop();
+    mCandidate = nullptr;
+    disconnect(candidate, nullptr, this, nullptr);
+    disconnect(&mMovieOpenTimer, nullptr, candidate, nullptr);
+    if (auto* probe = candidate->findChild<QVideoSink*>()) disconnect(probe, nullptr, this, nullptr);
     AttachPlayer(candidate);
+    mLastFrame = first;
+    mVideo->videoSink()->setVideoFrame(first);
     QSize video = candidate->metaData().value(QMediaMetaData::Resolution).toSize();
+    if (video.isEmpty()) video = first.size();
     if (video.isEmpty()) video = QSize(320, 240);
     mMp->move(mPc->pos());
     mMp->resize(video.width(), video.height() + kControlRowHeight);
@@ -317,8 +350,6 @@ void SimBckWindow::MovieLoaded(QMediaPlayer* candidate, const QString&) {
     mBg.mType = 1;
     // No frame taken yet: the first one delivered is taken at the next tick.
     mBg.mMoviePos = std::nan("");
-    // Paused, the player delivers the frame at its position.
-    mPlayer->pause();
     mCaptureTimer.start();
 }
 

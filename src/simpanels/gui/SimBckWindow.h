@@ -58,6 +58,7 @@ public:
     MyPicBtnClass* FileOpenCnv() const { return mFileOpenCnv; }
     QTimer* UpdateTimer() { return &mUpdateTimer; }
     QTimer* CaptureTimer() { return &mCaptureTimer; }
+    QTimer* MovieOpenTimer() { return &mMovieOpenTimer; }
     // Background rebuilds so far (tests count them).
     int RebuildCount() const { return mRebuilds; }
 
@@ -69,6 +70,8 @@ public:
 
     static constexpr int kUpdateDelayMs = 800;
     static constexpr int kCaptureTickMs = 30;
+    // How long a movie file may take to give its first frame.
+    static constexpr int kMovieOpenTimeoutMs = 10000;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -79,7 +82,8 @@ private:
     void SetToSimBack();
     void ShowStill(const QImage& picture, const QString& file);
     void OpenMovie(const QString& file);
-    void MovieLoaded(QMediaPlayer* candidate, const QString& file);
+    void MovieLoaded(QMediaPlayer* candidate, const QString& file, const QVideoFrame& first);
+    void DropCandidate();
     void AttachPlayer(QMediaPlayer* player);
     void Message(const QString& text);
     void BuildMovieControls();
@@ -103,7 +107,7 @@ private:
     QSlider* mPosition = nullptr;
     QMediaPlayer* mCandidate = nullptr;  // a movie being opened
     QVideoFrame mLastFrame;
-    QTimer mUpdateTimer, mCaptureTimer;
+    QTimer mUpdateTimer, mCaptureTimer, mMovieOpenTimer;
     int mRebuilds = 0;
     static QPointer<SimBckWindow> sInstance;
 };

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMediaPlayer>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -42,7 +43,7 @@ protected:
     }
     static void Open(const QString& file) {
         platform::recordingChoosers().fileAnswers << file;
-        SimBckWindow::Existing()->FileOpenCnv_Action();
+        QTest::mouseClick(SimBckWindow::Existing()->FileOpenCnv(), Qt::LeftButton);
     }
     QTemporaryDir dir;
 };
@@ -176,6 +177,60 @@ TEST_F(BckWindow, PicturesAndOtherFilesFromTheOpenButton) {
     EXPECT_EQ(w->logic().mPic.size(), QSize(30, 20));
     QDir().mkpath(QStringLiteral(KV7_TEST_OUTPUT));
     w->grab().save(QStringLiteral(KV7_TEST_OUTPUT "/background_window.png"));
+}
+
+// A file the media backend called loaded but that gave no frame once left
+// the window shrunk around an empty player, without a word.
+// Narrowed until the picture view had no width and widened again, the view
+// once stayed blank.
+TEST_F(BckWindow, PictureComesBackAfterTheWindowWasNarrowedToNothingAndWidened) {
+    Opener o;
+    SimBckWindow* w = SimBckWindow::ShowBckWin(o.Target(), Solid(40, 30, qRgb(0, 0, 200)), 1, 0, 0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QWidget* canvas = w->pc()->cv();
+    ASSERT_NE(canvas, nullptr);
+    auto middle = [&] { return canvas->grab().toImage().pixelColor(canvas->width() / 2, canvas->height() / 2); };
+    ASSERT_EQ(middle(), QColor(0, 0, 200));
+    w->resize(10, 10);
+    EXPECT_LE(w->pc()->width(), 0);
+    w->resize(640, 360);
+    EXPECT_EQ(w->pc()->geometry(), QRect(190, 0, 450, 360));
+    EXPECT_EQ(middle(), QColor(0, 0, 200));
+}
+
+TEST_F(BckWindow, AMovieFileThatGivesNoFrameIsRefusedByNameAndTheWindowStays) {
+    QFile text(dir.filePath("x.mp4"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("This is a text file, not a movie.\n");
+    text.close();
+    QFile noise(dir.filePath("x.avi"));
+    ASSERT_TRUE(noise.open(QIODevice::WriteOnly));
+    QRandomGenerator bytes(76);
+    for (int i = 0; i < 4096; ++i) noise.putChar(char(bytes.bounded(256)));
+    noise.close();
+
+    Opener o;
+    SimBckWindow* w = SimBckWindow::ShowBckWin(o.Target(), Solid(40, 30, qRgb(9, 9, 9)), 1, 0, 0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    const QSize size = w->size();
+    int messages = Messages();
+    for (const QString& file : {text.fileName(), noise.fileName()}) {
+        SCOPED_TRACE(file.toStdString());
+        Open(file);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Messages() == messages + 1; },
+                                    SimBckWindow::kMovieOpenTimeoutMs + 5000));
+        messages = Messages();
+        const auto& sink = static_cast<platform::RecordingUiSink&>(platform::UiSink::current());
+        EXPECT_TRUE(sink.messages.last().message.contains(file)) << sink.messages.last().message.toStdString();
+        EXPECT_EQ(w->size(), size);
+        EXPECT_TRUE(w->pc()->isVisible());
+        EXPECT_FALSE(w->mp()->isVisible());
+        EXPECT_EQ(w->logic().mType, 0);
+        EXPECT_EQ(w->pc()->OrgWidth(), 40);
+        EXPECT_FALSE(w->MovieOpenTimer()->isActive());
+    }
+    QDir().mkpath(QStringLiteral(KV7_TEST_OUTPUT));
+    w->grab().save(QStringLiteral(KV7_TEST_OUTPUT "/background_window_refused_movie.png"));
 }
 
 TEST_F(BckWindow, MovieFramesFollowThePlayer) {
