@@ -128,11 +128,15 @@ void ZeroSequencer::startJob(const Job& job) {
     mCurrentChannel = job.channel;
     emit busyChanged(true);
     switch (job.op) {
-    case Op::Read:
+    case Op::Read: {
         mZeroDataReaded = true;
         mReading = mServo;
         mStepValue = 0;
-        mStepMax = 0;
+        // Until the groups are read every channel counts as present; the
+        // count of the channels found replaces it after G6D.
+        std::array<bool, 24> all{};
+        all.fill(true);
+        mStepMax = StepCount(all);
         mStep = 0;
         emit progressChanged(mStepValue, mStepMax);
         mSavedStackCheckType = mEngine.mStackCheckType;
@@ -140,6 +144,7 @@ void ZeroSequencer::startJob(const Job& job) {
         setState(St::Stop);
         send(mEngine.Cmd_Excute(QByteArray(1, kStopByte), false));
         return;
+    }
     case Op::Change:
         if (!mEngine.mZelOpen) {
             setMessage(kNotConnected());

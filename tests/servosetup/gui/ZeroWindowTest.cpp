@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -189,6 +190,30 @@ TEST_F(ZeroWindowTest, ButtonsFollowTheReadAndDriveTheController) {
     ASSERT_TRUE(WaitFor([&] { return !w.isVisible(); }, 3000));
     EXPECT_EQ(emu.hostBytes(), QByteArray::fromHex("fc"));
     EXPECT_FALSE(palette->engine().mZelOpen);
+}
+
+// The step bar once showed full for the first steps of a read: its maximum
+// stayed 0 until the last group of servos had been read.
+TEST_F(ZeroWindowTest, StepBarIsNeverFullBeforeTheReadEnds) {
+    emu.setChannelPresent(20, false);
+    ZeroWindow& w = open(0);
+    QList<QPair<int, int>> steps;
+    QObject::connect(w.StepBar, &QProgressBar::valueChanged, w.StepBar,
+                     [&](int v) { steps.append({v, w.StepBar->maximum()}); });
+    QTest::mouseClick(w.ReadCnv, Qt::LeftButton, {}, QPoint(16, 16));
+    ASSERT_TRUE(readDone());
+    ASSERT_GT(steps.size(), 10);
+    steps.removeIf([](const QPair<int, int>& s) { return s.first <= 0; });
+    ASSERT_GT(steps.size(), 10);
+    EXPECT_EQ(steps.first(), qMakePair(1, 80)) << "the first step counts against all 24 servos";
+    for (int i = 0; i + 1 < steps.size(); ++i)
+        EXPECT_LT(steps[i].first, steps[i].second) << "step " << steps[i].first << " of " << steps[i].second;
+    EXPECT_EQ(steps.last().second, ZeroSequencer::StepCount([] {
+                  std::array<bool, 24> p{};
+                  p.fill(true);
+                  p[20] = false;
+                  return p;
+              }()));
 }
 
 TEST_F(ZeroWindowTest, DraggedMarkerIsSavedAndOnlyItsLinesChange) {
