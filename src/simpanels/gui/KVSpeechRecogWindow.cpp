@@ -10,7 +10,6 @@ namespace simpanels {
 
 QPointer<KVSpeechRecogWindow> KVSpeechRecogWindow::sInstance;
 
-
 KVSpeechRecogWindow* KVSpeechRecogWindow::Instance() {
     if (!sInstance) {
         sInstance = new KVSpeechRecogWindow();
@@ -22,7 +21,8 @@ KVSpeechRecogWindow* KVSpeechRecogWindow::Instance() {
 
 KVSpeechRecogWindow* KVSpeechRecogWindow::Existing() { return sInstance; }
 
-KVSpeechRecogWindow::KVSpeechRecogWindow() : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+KVSpeechRecogWindow::KVSpeechRecogWindow()
+    : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Speech Recognition"));
     setFixedSize(280, 160);

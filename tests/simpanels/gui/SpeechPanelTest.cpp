@@ -1,5 +1,6 @@
 // The speech-recognition panel's window, and speaking through the system's engine.
 #include <QApplication>
+#include <QWindow>
 #include <QDir>
 #include <QPushButton>
 #include <QRadioButton>
@@ -48,6 +49,22 @@ TEST(SpeechPanelTest, FormAndStoredChoiceShown) {
         }
         CloseAnyPanel();
     }
+}
+
+// The panel once had no minimise box.
+TEST(SpeechPanelTest, PanelHasAMinimiseBoxAndNoZoomBox) {
+    SpeechFixture fx;
+    KVSpeechRecogWindow* w = KVSpeechRecogWindow::Instance();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    const Qt::WindowFlags asked = w->windowHandle()->flags();
+    EXPECT_TRUE(asked.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(asked.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(asked & Qt::WindowType_Mask, Qt::Tool) << "still a floating panel";
+    w->showMinimized();
+    EXPECT_TRUE(w->isMinimized());
+    w->showNormal();
+    EXPECT_TRUE(w->DrenBB()->isEnabled()) << "minimising changes no button";
+    CloseAnyPanel();
 }
 
 TEST(SpeechPanelTest, ClicksPostSpeakAndRemoconCloses) {
