@@ -44,15 +44,18 @@ robo3D::Color fromRgb(quint32 rgb) {
     return {dazaRorirUtil::RedOf(rgb), dazaRorirUtil::GreenOf(rgb), dazaRorirUtil::BlueOf(rgb)};
 }
 
-// The rows of a font popup and the chosen one: the stored font's row, or a
-// row of its own after the list when the list lacks it.
-void fontRows(const QStringList& list, const QString& stored, QStringList& rows, int& row) {
+// The rows of a font popup and the chosen one: the stored font's row; for a
+// font the list lacks, the row of the face drawn instead, or else a row of
+// its own after the list.
+void fontRows(const QStringList& list, const QString& stored, const QString& missingFont, QStringList& rows,
+              int& row) {
     rows = list;
     row = static_cast<int>(rows.indexOf(stored));
-    if (row < 0 || stored == QLatin1String("-")) {
-        rows << stored;
-        row = static_cast<int>(rows.size()) - 1;
-    }
+    if (row >= 0 && stored != QLatin1String("-")) return;
+    row = missingFont.isEmpty() ? -1 : static_cast<int>(rows.indexOf(missingFont));
+    if (row >= 0) return;
+    rows << stored;
+    row = static_cast<int>(rows.size()) - 1;
 }
 
 // The same for a size popup; a size of its own goes in its place by number.
@@ -160,11 +163,11 @@ void CommonValues::ToSettings() const {
     robo3D::gFloorScale = floorScale;
 }
 
-CommonSession::CommonSession() : mRead(CommonValues::FromSettings()) {
+CommonSession::CommonSession(const QString& missingFont) : mRead(CommonValues::FromSettings()) {
     CommonPages& p = pages;
-    fontRows(TextUtilModule::gFontList, mRead.srcFont, p.fontRows, p.fontRow);
+    fontRows(TextUtilModule::gFontList, mRead.srcFont, missingFont, p.fontRows, p.fontRow);
     sizeRows(mRead.srcSize, p.sizeRows, p.sizeRow);
-    fontRows(TextUtilModule::gFontProp, mRead.hexFont, p.hexFontRows, p.hexFontRow);
+    fontRows(TextUtilModule::gFontProp, mRead.hexFont, missingFont, p.hexFontRows, p.hexFontRow);
     sizeRows(mRead.hexSize, p.hexSizeRows, p.hexSizeRow);
     p.syntaxColor = mRead.syntaxColor;
     p.helpTag = mRead.helpTag;

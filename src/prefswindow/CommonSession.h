@@ -95,9 +95,12 @@ public:
     enum SpeedField { AngleUnit, HighSpeed };
 
     // Fills the pages from the settings. The font rows come from
-    // TextUtilModule's lists; a stored font or size that is not among them
-    // gets a row of its own, so it is kept unless the user picks another.
-    CommonSession();
+    // TextUtilModule's lists; a stored size that is not among them gets a
+    // row of its own. A stored font missing from a list is not installed:
+    // its popup shows `missingFont`, the face it is drawn in instead, when
+    // the list holds that one, and a row of its own otherwise. Either way
+    // the stored value is kept unless the user picks another row.
+    explicit CommonSession(const QString& missingFont = QString());
     ~CommonSession();
     CommonSession(const CommonSession&) = delete;
     CommonSession& operator=(const CommonSession&) = delete;

@@ -34,6 +34,35 @@ TEST_F(CommonSessionTest, OkWithoutEditsStoresOddStoredValuesBackAsRead) {
     EXPECT_EQ(CommonValues::FromSettings(), before);
 }
 
+// A stored font this machine lacks (the default "Monaco" on Linux) was shown
+// as the chosen row, though the editors draw another face for it.
+TEST_F(CommonSessionTest, AMissingStoredFontShowsTheFaceDrawnInsteadAndStaysStored) {
+    auto& p = dazaRorirUtil::Pref();
+    p.mSrcTextFont = QStringLiteral("Monaco");
+    p.mHexTextFont = QStringLiteral("Monaco");
+    {
+        CommonSession s(QStringLiteral("Mono"));
+        EXPECT_EQ(s.pages.fontRows, (QStringList{"System", "-", "Mono", "-", "Sans", "Serif"}));
+        EXPECT_EQ(s.pages.fontRows.at(s.pages.fontRow), "Mono");
+        EXPECT_EQ(s.pages.hexFontRows, QStringList{"Mono"});
+        EXPECT_EQ(s.pages.hexFontRow, 0);
+        EXPECT_EQ(s.SetChangeCommon(), QString());
+        EXPECT_EQ(p.mSrcTextFont, "Monaco") << "kept until the user picks another";
+        EXPECT_EQ(p.mHexTextFont, "Monaco");
+    }
+    {
+        // A face drawn instead that the list lacks: the stored name keeps a row.
+        CommonSession s(QStringLiteral("Not Listed Mono"));
+        EXPECT_EQ(s.pages.hexFontRows, (QStringList{"Mono", "Monaco"}));
+        EXPECT_EQ(s.pages.hexFontRow, 1);
+    }
+    CommonSession s(QStringLiteral("Mono"));
+    s.pages.fontRow = static_cast<int>(s.pages.fontRows.indexOf("Serif"));
+    EXPECT_EQ(s.SetChangeCommon(), QString());
+    EXPECT_EQ(p.mSrcTextFont, "Serif");
+    EXPECT_EQ(p.mHexTextFont, "Monaco");
+}
+
 TEST_F(CommonSessionTest, FontPopupsHoldTheFontListsAndTheStoredHexFontAloneWithoutFixedFonts) {
     {
         CommonSession s;

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -39,13 +40,18 @@ QComboBox* sizePopup(QWidget* parent, const QList<int>& rows, int row, const QRe
     return p;
 }
 
+// A family the machine lacks falls back to a fixed-width face, as in the
+// editors, never to a proportional one.
 QFont rowFont(const QString& row, int size) {
     QFont f = Plain(QFont(FamilyOfFontRow(row)));
+    f.setStyleHint(QFont::TypeWriter);
     f.setPixelSize(qMax(1, size));
     return f;
 }
 
 }  // namespace
+
+QString MissingFontFamily() { return QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family(); }
 
 QString FamilyOfFontRow(const QString& row) {
     if (row == QLatin1String("System")) return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();

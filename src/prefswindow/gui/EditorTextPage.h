@@ -45,5 +45,8 @@ private:
 
 // The family a font row stands for ("System" is the system's own font).
 QString FamilyOfFontRow(const QString& row);
+// The installed family a stored font that this machine lacks is drawn in:
+// the system's fixed-width face.
+QString MissingFontFamily();
 
 }  // namespace prefswindow

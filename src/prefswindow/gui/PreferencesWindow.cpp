@@ -162,7 +162,7 @@ void PreferencesWindow::SetPref(int) {
 void PreferencesWindow::Prepare() {
     mSession.BackupIndividual();
     // The common pages are filled here, from the settings as they stand.
-    auto common = std::make_unique<CommonSession>();
+    auto common = std::make_unique<CommonSession>(MissingFontFamily());
     platform::Choosers& choosers = platform::Choosers::current();
     setCommonPage(0, new EditorTextPage(*common, choosers, PageArea));
     setCommonPage(1, new HelpTagPage(*common, PageArea));

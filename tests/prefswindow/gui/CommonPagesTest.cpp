@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
@@ -93,6 +94,34 @@ TEST_F(CommonPagesTest, EditorTextOffersFixedFontsForHexAndPreviewsSizesAndColou
     EXPECT_EQ(pref.mHexTextSize, 16);
     EXPECT_EQ(pref.mTextNotice, 0x00AA55u);
     saveShot(page, "prefs_editor_text");
+}
+
+// The stored default font, which no Linux system has, was shown as chosen
+// and the hex sample drew it in a proportional face.
+TEST_F(CommonPagesTest, AFontThatIsNotInstalledShowsItsFixedWidthStandIn) {
+    dazaRorirUtil::InitializeTextUtil();  // the fonts of this machine
+    auto& pref = dazaRorirUtil::Pref();
+    pref.mSrcTextFont = QStringLiteral("No Such Face Anywhere");
+    pref.mHexTextFont = QStringLiteral("No Such Face Anywhere");
+    const QString standIn = MissingFontFamily();
+    ASSERT_TRUE(QFontInfo(QFont(standIn)).fixedPitch()) << standIn.toStdString();
+    ASSERT_TRUE(TextUtilModule::gFontProp.contains(standIn)) << standIn.toStdString();
+    PreferencesWindow w;
+    w.Prepare();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QListWidget* common = w.SelLb[0];
+    QTest::mouseClick(common->viewport(), Qt::LeftButton, {}, common->visualItemRect(common->item(0)).center());
+    auto* page = dynamic_cast<EditorTextPage*>(w.shownPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->FontsPopup->currentText(), standIn);
+    EXPECT_EQ(page->HexFontsPopup->currentText(), standIn);
+    EXPECT_TRUE(QFontInfo(page->SampleEF->font()).fixedPitch()) << QFontInfo(page->SampleEF->font()).family().toStdString();
+    EXPECT_EQ(page->HexFontsPopup->findText(QStringLiteral("No Such Face Anywhere")), -1);
+    saveShot(*page, "prefs_editor_text_missing_font");
+    QTest::mouseClick(w.OkPB, Qt::LeftButton);
+    EXPECT_EQ(pref.mSrcTextFont, "No Such Face Anywhere") << "kept as read";
+    EXPECT_EQ(pref.mHexTextFont, "No Such Face Anywhere");
 }
 
 TEST_F(CommonPagesTest, HelpTagEditsReachTheSettingsOnOkNotOnCancel) {
