@@ -132,11 +132,24 @@ TEST_F(PagesTest, InitAngleShowsTheDefaultPoseOnEveryTypeAndCancelTakesItBack) {
     EXPECT_EQ(IndividualState::Capture(), opening);
 }
 
-TEST_F(PagesTest, WriteToEepromAsksThenStoresTheShownAnglesInTheEmulatedController) {
+// The pages with the palette's engine on an emulated controller.
+class EepromPagesTest : public PagesTest {
+protected:
+    void SetUp() override {
+        PagesTest::SetUp();
+        ASSERT_TRUE(emu.start()) << emu.error().toStdString();
+        dazaRorirUtil::Pref().mPortInfo = SerialPortInfo{emu.path(), emu.path(), emu.path()};
+        palette = std::make_unique<TransmitWindow>();
+    }
+    void TearDown() override {
+        PagesTest::TearDown();
+        palette.reset();
+    }
     kv7test::ControllerEmulator emu;
-    ASSERT_TRUE(emu.start()) << emu.error().toStdString();
-    dazaRorirUtil::Pref().mPortInfo = SerialPortInfo{emu.path(), emu.path(), emu.path()};
-    TransmitWindow palette;
+    std::unique_ptr<TransmitWindow> palette;
+};
+
+TEST_F(EepromPagesTest, WriteToEepromAsksThenStoresTheShownAnglesInTheEmulatedController) {
     open();
     robo3D::gRoboName[0] = "Shown";
     MotorInformationPage& m = motor();
@@ -173,18 +186,14 @@ TEST_F(PagesTest, WriteToEepromAsksThenStoresTheShownAnglesInTheEmulatedControll
 }
 
 // The write's outcome was lost when the window closed before the write ended.
-TEST_F(PagesTest, WriteToEepromTellsItsOutcomeAfterTheWindowWasClosed) {
-    kv7test::ControllerEmulator emu;
-    ASSERT_TRUE(emu.start()) << emu.error().toStdString();
-    dazaRorirUtil::Pref().mPortInfo = SerialPortInfo{emu.path(), emu.path(), emu.path()};
-    TransmitWindow palette;
+TEST_F(EepromPagesTest, WriteToEepromTellsItsOutcomeAfterTheWindowWasClosed) {
     open();
     MotorInformationPage& m = motor();
     QTest::mouseClick(m.PushButton4, Qt::LeftButton);
     platform::recordingUiSink().reset();
     QTest::mouseClick(m.PushButton7, Qt::LeftButton);
     ASSERT_EQ(platform::recordingUiSink().messages.size(), 1);  // the question, answered Write
-    ASSERT_TRUE(palette.engine().IsBusy());
+    ASSERT_TRUE(palette->engine().IsBusy());
     QTest::mouseClick(win->CancelPB, Qt::LeftButton);
     EXPECT_FALSE(win->isVisible());
     win.reset();
