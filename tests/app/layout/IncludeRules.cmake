@@ -1,12 +1,16 @@
 # Which folders may include which: the program's top (app/program) includes
 # every part of the program, so no file outside it includes a header of it;
-# the parts reach the top only through the hooks it fills at start-up.
+# the parts reach the top only through the hooks it fills at start-up. The
+# code generator's encoders report through their own context interface, so
+# the compile document of the front end stays above them.
 #
 # Each rule: the include prefix that is forbidden; the folders (relative to
 # the source tree) whose files it is forbidden in; a folder exempt from it.
 # Run as: cmake -DROOT=<source tree> -P IncludeRules.cmake
+cmake_policy(SET CMP0007 NEW)  # a rule without an exempt folder keeps its empty field
 set(rules
-  "app/program/|src,bench,fuzz,tools|src/app/program")
+  "app/program/|src,bench,fuzz,tools|src/app/program"
+  "compiler/frontend/|src/compiler/codegen|")
 
 set(broken "")
 foreach(rule IN LISTS rules)
