@@ -1,5 +1,7 @@
 #include "gamepad/rbPadModule.h"
 
+#include "app/core/dazaRorirUtil.h"
+
 #include <QDir>
 
 #include "gamepad/GameInput.h"
@@ -26,12 +28,7 @@ void SetResult(int value) { gResult = value; }
 
 QString RcinName(int n) { return QStringLiteral("RCIN(%1)").arg(n); }
 
-QString EtxByteName(unsigned char byte) {
-    const QString c = (byte >= 0x20 && byte <= 0x7E)
-                          ? QString(QChar(char16_t(byte)))
-                          : QStringLiteral("\\x") + QStringLiteral("%1").arg(int(byte), 2, 16, QLatin1Char('0')).toUpper();
-    return QStringLiteral("ETX \"") + c + QLatin1Char('"');
-}
+QString EtxByteName(unsigned char byte) { return QStringLiteral("ETX ") + dazaRorirUtil::EtxByteText(byte); }
 
 QString EtxStatementName(const QString& statementText) { return QStringLiteral("ETX ") + statementText; }
 

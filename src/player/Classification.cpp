@@ -4,6 +4,7 @@
 // every ELSE and ELSEIF, which linking turns into the jump to the ENDIF.
 #include <array>
 
+#include "compiler/frontend/rbSrcLineClass.h"
 #include "player/PlayerText.h"
 #include "player/PlayerWords.h"
 #include "player/rbSrcPlayerClass.h"
@@ -71,6 +72,49 @@ std::shared_ptr<rbLinePlayerClass> CommaRecord(int n, const QString& word, const
     return r;
 }
 
+// The text of a PRINT as the compiler takes it: the parameter text of its
+// statement (a label before it, or the IF of a one-line IF, set apart).
+// `fallback` when the line holds no such statement.
+QString CompilerPrintText(const rbLineDataClass& line, const QString& fallback) {
+    if (line.code.isEmpty()) return fallback;
+    rbSrcLineClass statement(line.n, line.code);
+    if (Same(statement.mCmd, u"IF")) {
+        std::unique_ptr<rbSrcLineClass> branch = statement.CheckIFTHEN();
+        if (!branch) return fallback;
+        statement = *branch;
+    }
+    return Same(statement.mCmd, u"PRINT") ? statement.mParam : fallback;
+}
+
+// Constant names outside quotes replaced by their values, as the compiler's
+// constant pass does before a PRINT is encoded (PRINT FORMAT(N, DEC, 2)).
+QString WithConstants(const QString& text, const QStringList& names, const QStringList& values) {
+    if (names.size() < 2) return text;
+    const auto nameChar = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('.'); };
+    QString out;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size();) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('"')) quoted = !quoted;
+        if (quoted || !nameChar(c)) {
+            out += c;
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < text.size() && nameChar(text.at(end))) ++end;
+        QString word = text.mid(i, end - i);
+        for (qsizetype k = 1; k < names.size(); ++k)
+            if (Same(names.at(k), word)) {
+                word = values.value(k);
+                break;
+            }
+        out += word;
+        i = end;
+    }
+    return out;
+}
+
 constexpr QStringView kInputForms[] = {
     u"= IN(", u"= BYTEIN( ", u"= KEYIN( ", u"= STATE( ", u"= PEEK( ", u"= ROMPEEK( ",
     u"= AD( ", u"= REMOCON( ", u"= SONAR( ", u"= MOTORIN( ", u"= RCIN( ",
@@ -86,7 +130,8 @@ void rbSrcPlayerClass::ClassifyStatements() {
         if (c.isEmpty()) continue;
         std::shared_ptr<rbLinePlayerClass> r;
         if (c.endsWith(QLatin1Char(':'))) {
-            r = std::make_shared<rbLinePlayerClass>(n, c.left(c.indexOf(QLatin1Char(':'))));
+            // The label's name without the blanks before its colon (L1 :).
+            r = std::make_shared<rbLinePlayerClass>(n, c.left(c.indexOf(QLatin1Char(':'))).trimmed());
             r->mMarker = true;
             mCmd.append(r);
             continue;
@@ -95,7 +140,16 @@ void rbSrcPlayerClass::ClassifyStatements() {
         const QString w2 = Field(c, u" ", 2);
         const QString afterW1 = c.mid(w1.size() + 1);
         namespace pw = playerwords;
-        switch (const pw::Word word = pw::WordOf(w1)) {
+        pw::Word word = pw::WordOf(w1);
+        // The two-word block words, read as the compiler reads them.
+        if (word == pw::ELSE && Same(w2, u"IF")) {
+            mCmd.append(WordRecord(n, QStringLiteral("ELSEIF"), Words(After(c, u"ELSE IF "))));
+            continue;
+        }
+        if (word == pw::END && Same(w2, u"IF")) word = pw::ENDIF;
+        // A WAIT with a time is a DELAY to the compiler.
+        if (word == pw::WAIT && !w2.isEmpty()) word = pw::DELAY;
+        switch (word) {
         case pw::IF:
         case pw::ELSEIF:
             r = WordRecord(n, w1, Words(After(c, word == pw::IF ? u"IF " : u"ELSEIF ")));
@@ -112,9 +166,12 @@ void rbSrcPlayerClass::ClassifyStatements() {
             r = std::make_shared<rbLinePlayerClass>(n, w1, After(c, u"GOTO "), QStringLiteral(","));
             r->mVarNum = FindVarNum(w2);
             break;
-        case pw::RUN: case pw::STOP: case pw::END: case pw::WAIT: case pw::LCDINIT: case pw::CLS: case pw::ELSE: case pw::ENDIF: case pw::RETURN:
+        case pw::RUN: case pw::STOP: case pw::END: case pw::WAIT: case pw::LCDINIT: case pw::CLS: case pw::ELSE: case pw::RETURN:
         case pw::BEEP:
             r = std::make_shared<rbLinePlayerClass>(n, w1);
+            break;
+        case pw::ENDIF:
+            r = std::make_shared<rbLinePlayerClass>(n, QStringLiteral("ENDIF"));
             break;
         case pw::GOTO:
         case pw::GOSUB:
@@ -132,7 +189,8 @@ void rbSrcPlayerClass::ClassifyStatements() {
         case pw::DELAY: case pw::SPEED: case pw::PULSE: case pw::TOGGLE: case pw::TEMPO: case pw::ACTION: case pw::CONT: case pw::PTP:
         case pw::HIGHSPEED: {
             const QStringList words = Words(afterW1);
-            r = std::make_shared<rbLinePlayerClass>(n, w1, words.isEmpty() ? QString() : words.first());
+            r = std::make_shared<rbLinePlayerClass>(n, word == pw::DELAY ? QStringLiteral("DELAY") : w1,
+                                                    words.isEmpty() ? QString() : words.first());
             break;
         }
         case pw::OUT: case pw::BYTEOUT: case pw::POKE: case pw::ROMPOKE: case pw::LOCATE: case pw::SERVO: case pw::PWM: case pw::ETX: case pw::FPWM:
@@ -141,8 +199,11 @@ void rbSrcPlayerClass::ClassifyStatements() {
             r = CommaRecord(n, w1, afterW1);
             break;
         case pw::MUSIC:
-        case pw::PRINT:
             r = std::make_shared<rbLinePlayerClass>(n, w1, afterW1);
+            break;
+        case pw::PRINT:
+            r = std::make_shared<rbLinePlayerClass>(
+                n, w1, WithConstants(CompilerPrintText(line, afterW1), mConstName, mConstValue));
             break;
         case pw::FOOTGROUNDING:
         case pw::BODYSTATE:

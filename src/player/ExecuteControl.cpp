@@ -1,5 +1,5 @@
 // The executor's dispatch and its statements of control flow, timing, sound,
-// SERVO and the four inputs AD(, SONAR(, REMOCON( and RCIN(.
+// and SERVO, and the checks made of every record before a run.
 #include <string_view>
 #include <unordered_map>
 
@@ -14,15 +14,17 @@ namespace {
 
 [[noreturn]] void Fault(const char* what) { throw PlayerFault(what); }
 
-// One comparison of an IF or ELSEIF.
-bool Compare(const QString& op, qint32 a, qint32 b) {
-    if (op == QLatin1String("=")) return a == b;
-    if (op == QLatin1String(">")) return a > b;
-    if (op == QLatin1String("<")) return a < b;
-    if (op == QLatin1String(">=")) return a >= b;
-    if (op == QLatin1String("<=")) return a <= b;
-    if (op == QLatin1String("<>")) return a != b;
-    return false;
+// The end of an IF or ELSEIF condition: its THEN.
+int ConditionEnd(const rbLinePlayerClass& r) {
+    const int last = r.PrmCount();
+    return last >= 1 && Same(r.mPrm.at(last), u"THEN") ? last : last + 1;
+}
+
+// The operand index of a FOR's TO (0 when there is none).
+int ToIndex(const rbLinePlayerClass& r) {
+    for (int k = 1; k <= r.PrmCount(); ++k)
+        if (Same(r.mPrm.at(k), u"TO")) return k;
+    return 0;
 }
 
 }  // namespace
@@ -31,14 +33,17 @@ void PlayerExecutor::Prepare(rbLinePlayerClass& r) {
     static const std::unordered_map<std::string_view, int> ops = {
         {"ON", ON}, {"GOTO", GOTO}, {"GOSUB", GOSUB}, {"RETURN", RETURN}, {"FOR", FOR}, {"NEXT", NEXT},
         {"IF", IF}, {"ELSEIF", IF}, {"END", END}, {"STOP", STOP}, {"SPEED", SPEED}, {"HIGHSPEED", HIGHSPEED},
-        {"BEEP", BEEP}, {"TEMPO", TEMPO}, {"MUSIC", MUSIC}, {"DELAY", DELAY}, {"SERVO", SERVO}, {"AD(", AD},
-        {"SONAR(", SONAR}, {"REMOCON(", REMOCON}, {"RCIN(", RCIN}, {"ROMPEEK(", ROMPEEK}, {"IN(", IN},
-        {"BYTEIN(", BYTEIN}, {"ROMPOKE", ROMPOKE}, {"OUT", OUT}, {"BYTEOUT", BYTEOUT}, {"MOTORIN(", MOTORIN},
-        {"ETX", ETX}, {"ERX", ERX}, {"DIR", DIR}, {"MOVE", MOVE}, {"FOOTGROUNDING", FOOTGROUNDING},
-        {"LCDINIT", LCDINIT}, {"CLS", CLS}, {"LOCATE", LOCATE}, {"PRINT", PRINT}, {"CALC", CALC},
+        {"BEEP", BEEP}, {"TEMPO", TEMPO}, {"MUSIC", MUSIC}, {"DELAY", DELAY}, {"SERVO", SERVO},
+        {"ROMPOKE", ROMPOKE}, {"OUT", OUT}, {"BYTEOUT", BYTEOUT}, {"ETX", ETX}, {"ERX", ERX}, {"DIR", DIR}, {"MOVE", MOVE}, {"FOOTGROUNDING", FOOTGROUNDING},
+        {"LCDINIT", LCDINIT}, {"CLS", CLS}, {"LOCATE", LOCATE}, {"PRINT", PRINT}, {"CALC", CALC}, {"POKE", POKE},
     };
     // A label record does nothing, whatever its name.
     r.mOp = None;
+    // An assignment from a function (X = AD( 5 ) * 2) is a calculation.
+    if (!r.mMarker && r.mCmd.endsWith(QLatin1Char('(')) && r.PrmCount() >= 3) {
+        r.mOp = CALC;
+        return;
+    }
     char buffer[playerwords::kLongestWord];
     std::string_view key;
     if (r.mMarker || !playerwords::AsciiUpper(r.mCmd, buffer, sizeof buffer, &key)) return;
@@ -49,7 +54,7 @@ void PlayerExecutor::Prepare(rbLinePlayerClass& r) {
 void PlayerExecutor::Run(rbSrcPlayerClass& p, rbLinePlayerClass& r) {
     if (r.mOp == None) {
         ++p.mPlayPos;  // labels, ELSE, ENDIF, WAIT and the words the player passes over
-    } else if (r.mOp <= RCIN) {
+    } else if (r.mOp <= SERVO) {
         RunControl(p, r);
     } else {
         RunIO(p, r);
@@ -90,10 +95,16 @@ void PlayerExecutor::RunControl(rbSrcPlayerClass& p, rbLinePlayerClass& r) {
         break;
     }
     case FOR: {
-        const qint32 start = p.GetVal(r.Prm(3));
-        r.mVarMax = p.GetVal(r.Prm(5));
-        p.VarAt(r.mVarNum) = start;
-        if (r.mVarMax < start) {
+        // The compiled FOR stores the start value into the variable, then its
+        // TO part compares the variable with the end value; NEXT counts on
+        // and goes back to that TO part, so the end value is read again on
+        // every pass.
+        const int to = ToIndex(r);
+        Evaluation e(p, r.mPrm);
+        const qint32 start = e.Whole(3, to);
+        p.StoreVar(r.mVarNum, start);
+        r.mVarMax = e.Whole(to + 1, r.PrmCount() + 1);
+        if (r.mVarMax < p.VarAt(r.mVarNum)) {
             if (r.mJump < 1) Fault("FOR without NEXT");
             p.mPlayPos = r.mJump + 1;
         } else {
@@ -103,29 +114,15 @@ void PlayerExecutor::RunControl(rbSrcPlayerClass& p, rbLinePlayerClass& r) {
     }
     case NEXT: {
         if (r.mJump < 1 || r.mJump >= p.mCmd.size() || !p.mCmd.at(r.mJump)) Fault("NEXT without FOR");
-        qint32& v = p.VarAt(r.mVarNum);
-        v = qint32(quint32(v) + 1u);
-        if (p.mCmd.at(r.mJump)->mVarMax < v) ++p.mPlayPos;
+        rbLinePlayerClass& loop = *p.mCmd.at(r.mJump);
+        p.StoreVar(r.mVarNum, qint64(p.VarAt(r.mVarNum)) + 1);
+        loop.mVarMax = Evaluation(p, loop.mPrm).Whole(ToIndex(loop) + 1, loop.PrmCount() + 1);
+        if (loop.mVarMax < p.VarAt(r.mVarNum)) ++p.mPlayPos;
         else p.mPlayPos = r.mJump + 1;
         break;
     }
     case IF: {
-        bool result[2] = {false, false};
-        const int last = r.PrmCount();
-        for (int i = 0; i < 2; ++i) {
-            const int j = i == 0 ? 2 : 6;
-            if (last < j) continue;
-            const qint32 a = p.GetVal(r.Prm(j - 1));
-            const qint32 b = p.GetVal(r.Prm(j + 1));
-            result[i] = Compare(r.Prm(j), a, b);
-        }
-        if (last > 4) {
-            const QString& logic = r.Prm(4);
-            if (Same(logic, u"AND")) result[0] = result[0] && result[1];
-            else if (Same(logic, u"OR")) result[0] = result[0] || result[1];
-            else if (Same(logic, u"XOR")) result[0] = result[0] != result[1];
-        }
-        if (result[0]) ++p.mPlayPos;
+        if (Evaluation(p, r.mPrm).Condition(1, ConditionEnd(r))) ++p.mPlayPos;
         else p.mPlayPos = r.mJump;
         break;
     }
@@ -183,22 +180,27 @@ void PlayerExecutor::RunControl(rbSrcPlayerClass& p, rbLinePlayerClass& r) {
         }
         ++p.mPlayPos;
         break;
-    case AD: Input(p, r, p.AD, 1, 4); break;
-    case SONAR: Input(p, r, p.SONAR, 1, 4); break;
-    case REMOCON: Input(p, r, p.REMOCON, 1, 4); break;
-    case RCIN: Input(p, r, p.RCIN, 1, 4); break;
     default: ++p.mPlayPos; break;
     }
 }
 
-void PlayerExecutor::Input(rbSrcPlayerClass& p, const rbLinePlayerClass& r,
-                           const std::function<int(rbSrcPlayerClass&, int)>& event, int targetOperand,
-                           int argumentOperand) {
-    // The target is checked first, so that a value read once (a remote key,
-    // a received byte) is not taken and then dropped.
-    const int target = p.FindVarNum(r.Prm(targetOperand));
-    p.VarAt(target);
-    const int value = event ? event(p, p.GetVal(r.Prm(argumentOperand))) : 0;
-    p.VarAt(target) = value;  // looked up again: a handler may have changed the lists
-    ++p.mPlayPos;
+
+void PlayerExecutor::Check(rbSrcPlayerClass& p, const rbLinePlayerClass& r) {
+    Evaluation e(p, r.mPrm, /*checkOnly=*/true);
+    switch (r.mOp) {
+    case CALC:
+        if (r.PrmCount() < 3 || r.Prm(2) != QLatin1String("=")) throw PlayerFault("the assignment has no value");
+        e.Whole(3, r.PrmCount() + 1);
+        break;
+    case IF: e.Condition(1, ConditionEnd(r)); break;
+    case FOR: {
+        const int to = ToIndex(r);
+        if (to < 4) throw PlayerFault("FOR has no TO");
+        e.Whole(3, to);
+        e.Whole(to + 1, r.PrmCount() + 1);
+        break;
+    }
+    case PRINT: PrintText(p, r, /*checkOnly=*/true); break;
+    default: break;
+    }
 }

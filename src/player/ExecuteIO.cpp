@@ -3,16 +3,15 @@
 // FOOTGROUNDING and the LCD statements with PRINT FORMAT.
 #include <limits>
 
+#include "app/core/dazaRorirUtil.h"
+#include "compiler/codegen/CodeGen.h"
+#include "compiler/codegen/NumberText.h"
 #include "player/PlayerExecutor.h"
 #include "player/PlayerText.h"
 
 using namespace playertext;
 
 namespace {
-
-// The character of a code's low byte, read as Latin-1; the code window
-// builds the character it compares ETX texts with in the same way.
-QChar CodeChar(qint32 code) { return QChar(char16_t(quint32(code) & 0xFFu)); }
 
 // The widest FORMAT a program can ask for: its digit count is one byte.
 constexpr int kMaxFormatWidth = 255;
@@ -51,32 +50,35 @@ bool PlayerExecutor::Calculate(const QString& op, qint32& acc, qint32 x) {
     return true;
 }
 
-QString PlayerExecutor::PrintText(const rbSrcPlayerClass& p, const QString& operand) {
-    if (StartsWith(operand, u"FORMAT(")) {
-        QString t = operand;
-        ReplaceFirst(t, u"FORMAT(", u"");
-        ReplaceFirst(t, u")", u"");
-        const qint32 v = p.GetVal(Field(t, u",", 1).trimmed());
-        const QString kind = Field(t, u",", 2).trimmed();
-        const double width = TextToNumber(Field(t, u",", 3).trimmed());
-        const int w = width > kMaxFormatWidth ? kMaxFormatWidth : width < 0 ? 0 : int(width);
+QString PlayerExecutor::PrintText(rbSrcPlayerClass& p, const rbLinePlayerClass& r, bool checkOnly) {
+    const QString text = r.PrmCount() >= 1 ? r.Prm(1) : QString();
+    if (StartsWith(text, u"FORMAT(")) {
+        // The compiler's reading of FORMAT(value, HEX|DEC|BIN, digits).
+        const QString args = dazaRorirUtil::BetweenChr(text, QStringLiteral("("), QStringLiteral(")"));
+        const QString value = ParamField(args, 1);
+        const QString kind = ParamField(args, 2);
+        const int w = qBound(0, codegen::LeadingInt(ParamField(args, 3)), kMaxFormatWidth);
+        const QStringList words{QString(), value};
+        Evaluation e(p, words, checkOnly);
+        const qint32 v = e.Whole(1, 2);
+        if (checkOnly) return {};
         const bool dec = Same(kind, u"DEC");
-        QString digits = dec                   ? QString::number(v)
-                         : Same(kind, u"HEX")  ? QString::number(quint32(v), 16).toUpper()
-                         : Same(kind, u"BIN")  ? QString::number(quint32(v), 2)
-                                               : QString();
+        // An unknown kind is written as HEX.
+        QString digits = dec                  ? QString::number(v)
+                         : Same(kind, u"BIN") ? QString::number(quint32(v), 2)
+                                              : QString::number(quint32(v), 16).toUpper();
         if (digits.size() < w) {
             const QString fill(w - digits.size(), dec ? QLatin1Char(' ') : QLatin1Char('0'));
             digits = dec ? digits + fill : fill + digits;
         }
         return digits;
     }
-    if (operand.contains(QLatin1Char('"'))) {
-        QString t = operand;
-        t.remove(QLatin1Char('"'));
-        return t;
-    }
-    return QString(CodeChar(p.GetVal(operand)));
+    // Any other PRINT shows its text as written, only the enclosing quotes
+    // dropped: PRINT A shows the letter A, PRINT 65 the digits 65.
+    QString t = text.trimmed();
+    if (t.startsWith(QLatin1Char('"'))) t.remove(0, 1);
+    if (t.endsWith(QLatin1Char('"'))) t.chop(1);
+    return t;
 }
 
 void PlayerExecutor::RunIO(rbSrcPlayerClass& p, const rbLinePlayerClass& r) {
@@ -90,29 +92,31 @@ void PlayerExecutor::RunIO(rbSrcPlayerClass& p, const rbLinePlayerClass& r) {
     };
     switch (r.mOp) {
     case CALC: {
-        qint32 acc = p.GetVal(r.Prm(3));
-        for (int k = 4; k <= r.PrmCount(); k += 2) {
-            const QString& op = r.Prm(k);
-            qint32 probe = 0;
-            if (!Calculate(op, probe, 1)) continue;  // a word that is no operator is passed over with its operand
-            Calculate(op, acc, p.GetVal(r.Prm(k + 1)));
-        }
-        p.SetVal(acc, r.Prm(1));
+        // The target is checked first, so that a value read once (a remote
+        // key, a received byte) is not taken and then dropped.
+        const QString& target = r.Prm(1);
+        if (p.FindVarNum(target.section(QLatin1Char('.'), 0, 0)) < 0)
+            throw PlayerFault("undeclared variable " + target.toStdString());
+        const qint32 acc = Evaluation(p, r.mPrm).Whole(3, r.PrmCount() + 1);
+        p.SetVal(acc, target);
         ++p.mPlayPos;
         break;
     }
-    case ROMPEEK: Input(p, r, p.ROMPEEK, 1, 4); break;
-    case IN: Input(p, r, p.DIGITAL_IO_IN, 1, 4); break;
-    case BYTEIN: Input(p, r, p.DIGITAL_IO_BYTEIN, 1, 4); break;
-    case MOTORIN: Input(p, r, p.MOTORIN, 1, 4); break;
+    case POKE: {
+        const int address = p.GetVal(r.Prm(1));
+        p.PokeRam(address, p.GetVal(r.Prm(2)));
+        ++p.mPlayPos;
+        break;
+    }
     case ROMPOKE: output(p.ROMPOKE); break;
     case OUT: output(p.DIGITAL_IO_OUT); break;
     case BYTEOUT: output(p.DIGITAL_IO_BYTEOUT); break;
     case LOCATE: output(p.LCD_LOCATE); break;
     case ETX:
         if (p.ETX) {
+            // The byte named as the ETX/ERX line names it (ETX "A", ETX "\x0D").
             const qint32 c = p.GetVal(r.Prm(2));
-            p.ETX(p, QLatin1Char('"') + CodeChar(c) + QLatin1Char('"'));
+            p.ETX(p, dazaRorirUtil::EtxByteText(quint8(quint32(c) & 0xFFu)));
         }
         ++p.mPlayPos;
         break;
@@ -124,7 +128,7 @@ void PlayerExecutor::RunIO(rbSrcPlayerClass& p, const rbLinePlayerClass& r) {
             if (r.mJump < 1) throw PlayerFault("ERX to a missing label");
             p.mPlayPos = r.mJump + 1;
         } else {
-            p.VarAt(target) = received;
+            p.StoreVar(target, received);
             ++p.mPlayPos;
         }
         break;
@@ -162,7 +166,7 @@ void PlayerExecutor::RunIO(rbSrcPlayerClass& p, const rbLinePlayerClass& r) {
         ++p.mPlayPos;
         break;
     case PRINT: {
-        const QString text = PrintText(p, r.Prm(1));
+        const QString text = PrintText(p, r);
         if (p.LCD_PRINT) p.LCD_PRINT(p, text);
         ++p.mPlayPos;
         break;

@@ -3,7 +3,7 @@
 void LcdBuffer::SetLocation(int x, int y) {
     mX = x;
     mY = y;
-    if (x < 0 || y < 0) return;
+    if (!OnDisplay(x, y)) return;
     while (mRows.size() < y + 1) mRows.append(QString());
     QString& row = mRows[y];
     if (row.size() < x) row += QString(x - row.size(), QLatin1Char(' '));
@@ -11,7 +11,7 @@ void LcdBuffer::SetLocation(int x, int y) {
 
 void LcdBuffer::PrintData(const QString& text) {
     SetLocation(mX, mY);
-    if (mX < 0 || mY < 0) return;
+    if (!OnDisplay(mX, mY)) return;
     QString& row = mRows[mY];
     row = row.left(mX) + text + row.mid(mX + text.size());
 }

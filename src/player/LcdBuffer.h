@@ -6,9 +6,14 @@
 
 class LcdBuffer {
 public:
+    // The largest column and row a program can name with a constant.
+    static constexpr int kLastPlace = 255;
+    static bool OnDisplay(int x, int y) { return x >= 0 && y >= 0 && x <= kLastPlace && y <= kLastPlace; }
+
     // Moves the cursor and makes sure that the place exists (rows added,
-    // the row padded with blanks). A negative place is none of the
-    // display's and changes nothing.
+    // the row padded with blanks). A place outside 0..kLastPlace is none of
+    // the display's and makes no row: a computed LOCATE cannot make the
+    // window allocate without bound.
     void SetLocation(int x, int y);
     // Writes the text at the cursor over what is there; the cursor stays.
     void PrintData(const QString& text);

@@ -129,4 +129,13 @@ void rbSrcPlayerClass::LinkProgram() {
     // Step 8.
     mCmdCnt = n;
     for (int g = 1; g <= n; ++g) PlayerExecutor::Prepare(*mCmd.at(g));
+    // What cannot run is refused now, with its line, never in the middle of a run.
+    for (int g = 1; g <= n; ++g) {
+        const rbLinePlayerClass& r = *mCmd.at(g);
+        try {
+            PlayerExecutor::Check(*this, r);
+        } catch (const PlayerFault& e) {
+            LinkFault(QString::fromStdString(e.what()) + Where(r));
+        }
+    }
 }

@@ -24,17 +24,21 @@ const mrc3024::MotorGroup* FindGroup(const QString& name) {
 // Writes the values of one group statement into `into`: value operand k goes
 // to channel first + k - 1, as many as the group has channels; channels from
 // 24 on are outside the player's table.
-void WriteGroup(const rbLinePlayerClass& q, rbLinePlayerClass& into) {
-    const mrc3024::MotorGroup* g = FindGroup(GroupOf(q));
-    if (!g) return;
-    const int values = std::min<int>(g->count, int(q.mPrm.size()) - 2);
-    for (int k = 1; k <= values; ++k) {
-        const int c = g->first + k - 1;
+// Value operands from `firstOperand` on go to channels `firstChannel` on,
+// at most `count` of them; channels from 24 on are outside the player's table.
+void WriteValues(const rbLinePlayerClass& q, int firstOperand, int firstChannel, int count, rbLinePlayerClass& into) {
+    const int values = std::min<int>(count, int(q.mPrm.size()) - firstOperand);
+    for (int k = 0; k < values; ++k) {
+        const int c = firstChannel + k;
         if (c >= rbSrcPlayerClass::kChannels) break;
-        const QString& text = q.mPrm.at(k + 1);
+        const QString& text = q.mPrm.at(firstOperand + k);
         into.mAngle[c] = TextToNumber(text);
         into.mAngleGiven[c] = !text.trimmed().isEmpty();
     }
+}
+
+void WriteGroup(const rbLinePlayerClass& q, rbLinePlayerClass& into) {
+    if (const mrc3024::MotorGroup* g = FindGroup(GroupOf(q))) WriteValues(q, 2, g->first, g->count, into);
 }
 
 void ResetTable(rbLinePlayerClass& r) {
@@ -49,7 +53,15 @@ void rbSrcPlayerClass::ParseMotorGroups() {
     qsizetype i = 1;
     while (i <= last) {
         rbLinePlayerClass* head = mCmd.at(i).get();
-        if (!head || !playerwords::IsGroupCommand(playerwords::WordOf(head->mCmd)) || !IsGroupName(GroupOf(*head))) {
+        if (!head || !playerwords::IsGroupCommand(playerwords::WordOf(head->mCmd))) {
+            ++i;
+            continue;
+        }
+        if (!IsGroupName(GroupOf(*head))) {
+            // Without a group the values are those of the motors from 0 on
+            // (MOVE 90, 91 moves motors 0 and 1), a statement of its own.
+            ResetTable(*head);
+            WriteValues(*head, 1, 0, int(head->mPrm.size()) - 1, *head);
             ++i;
             continue;
         }

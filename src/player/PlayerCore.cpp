@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "compiler/codegen/NumberText.h"
+#include "compiler/frontend/rbDimClass.h"
 #include "platform/Clock.h"
 #include "platform/UiSink.h"
 #include "player/PlayerExecutor.h"
@@ -158,7 +159,7 @@ void rbSrcPlayerClass::StepByStep() {
 
 bool rbSrcPlayerClass::SetVal(int value, int index) {
     if (index < 0 || index >= mVarValue.size()) return false;
-    mVarValue[index] = value;
+    StoreVar(index, value);
     return true;
 }
 
@@ -196,10 +197,56 @@ qint32& rbSrcPlayerClass::VarAt(int index) {
     return mVarValue[index];
 }
 
+void rbSrcPlayerClass::StoreVar(int index, qint64 value) {
+    qint32& v = VarAt(index);
+    // The placeholder at index 0 has no type; a variable without one is kept as an INTEGER.
+    const bool byte = mVarType.value(index) == rbDimClass::kTypeByte;
+    v = qint32(quint64(value) & (byte ? 0xFFu : 0xFFFFu));
+}
+
 void rbSrcPlayerClass::SetVal(int value, const QString& name) {
-    const auto i = mVarIndex.constFind(name.toUpper());
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    const auto i = mVarIndex.constFind((dot < 0 ? name : name.left(dot)).toUpper());
     if (i == mVarIndex.constEnd()) throw PlayerFault("undeclared variable " + name.toStdString());
-    VarAt(*i) = value;
+    if (dot < 0) {
+        StoreVar(*i, value);
+        return;
+    }
+    // A bit target: a value other than 0 sets the bit, 0 clears it.
+    const int bit = int(TextToNumber(name.mid(dot + 1)));
+    if (bit < 0 || bit > 15) throw PlayerFault("no bit " + name.toStdString());
+    const qint32 mask = qint32(1) << bit;
+    StoreVar(*i, value != 0 ? (VarAt(*i) | mask) : (VarAt(*i) & ~mask));
+}
+
+int rbSrcPlayerClass::PeekRam(int address) const {
+    for (int k = 1; k < mVarAddress.size() && k < mVarValue.size(); ++k) {
+        const int offset = address - mVarAddress.at(k);
+        const int size = mVarType.value(k) == rbDimClass::kTypeByte ? 1 : 2;
+        if (offset >= 0 && offset < size) return (quint32(mVarValue.at(k)) >> (8 * offset)) & 0xFFu;
+    }
+    return mRam.value(address & 0xFFFF, 0);
+}
+
+void rbSrcPlayerClass::PokeRam(int address, int value) {
+    const quint32 byte = quint32(value) & 0xFFu;
+    for (int k = 1; k < mVarAddress.size() && k < mVarValue.size(); ++k) {
+        const int offset = address - mVarAddress.at(k);
+        const int size = mVarType.value(k) == rbDimClass::kTypeByte ? 1 : 2;
+        if (offset < 0 || offset >= size) continue;
+        const quint32 mask = 0xFFu << (8 * offset);
+        mVarValue[k] = qint32((quint32(mVarValue.at(k)) & ~mask) | (byte << (8 * offset)));
+        return;
+    }
+    mRam.insert(address & 0xFFFF, quint8(byte));
+}
+
+qint32 rbSrcPlayerClass::Random() {
+    // A byte from a small xorshift generator: RND gives 0 to 255.
+    mRandomState ^= mRandomState << 13;
+    mRandomState ^= mRandomState >> 17;
+    mRandomState ^= mRandomState << 5;
+    return qint32(mRandomState >> 24);
 }
 
 int rbSrcPlayerClass::GetVal(const QString& operand) const {

@@ -7,6 +7,9 @@
 
 #include "app/core/TextUtilModule.h"
 #include "app/core/dazaRorirUtil.h"
+#include "compiler/codegen/InstructionSet.h"
+#include "compiler/frontend/rbConstClass.h"
+#include "compiler/frontend/rbDimClass.h"
 #include "player/PlayerText.h"
 #include "player/rbSrcPlayerClass.h"
 
@@ -36,6 +39,8 @@ constexpr Pair kDirectives[] = {
 // pass over the text does what the replacements one after the other do.
 constexpr Pair kJoins[] = {
     {u" <  > ", u" <> "}, {u" <  = ", u" <= "}, {u" >  = ", u" >= "}, {u" >  > ", u" >> "}, {u" <  < ", u" << "},
+    // The compiler also reads => and =< as >= and <=.
+    {u" =  > ", u" >= "}, {u" =  < ", u" <= "},
 };
 
 void SpaceSigns(QStringView plain, QString& out) {
@@ -47,7 +52,11 @@ void SpaceSigns(QStringView plain, QString& out) {
             out += c;
             out += QLatin1Char(' ');
             break;
-        case '(': out += QLatin1String("( "); break;
+        case '(':
+            // A name and its "(" are one word, also with blanks between them (AD (3)).
+            while (out.size() > start && out.back() == QLatin1Char(' ')) out.chop(1);
+            out += QLatin1String("( ");
+            break;
         case ')': out += QLatin1String(" )"); break;
         default: out += c;
         }
@@ -145,6 +154,73 @@ private:
     std::array<bool, 128> mFirst{};
 };
 
+// The conditional-compilation state of the compiler's first pass: one state
+// for the whole source (0 outside a block, 1 in a branch that is not
+// compiled, 2 in the chosen one) and whether a branch was chosen. A branch
+// is chosen by a CONST declared on an earlier compiled line whose value is
+// not 0.
+class ConditionalLines {
+public:
+    // False when the line is no code (a directive, or in a branch that is not
+    // compiled); otherwise the line as the compiler reads it.
+    bool Code(QString& line, const QStringList& constNames, const QStringList& constValues) {
+        if (IsDirective(line)) {
+            Apply(line, constNames, constValues);
+            return false;
+        }
+        if (mState == 1) return false;
+        if (mState == 2 && !line.contains(QLatin1String("'#"))) {
+            qsizetype first = 0;
+            while (first < line.size() && (line.at(first) == QLatin1Char(' ') || line.at(first) == QLatin1Char('\t')))
+                ++first;
+            if (first < line.size() && line.at(first) == QLatin1Char('\'')) line.remove(first, 1);
+        }
+        return true;
+    }
+
+private:
+    static bool IsDirective(QStringView t) {
+        return StartsWith(t, u"'#IF ") || StartsWith(t, u"'#ELSEIF ") || StartsWith(t, u"'#ELSE") ||
+               StartsWith(t, u"'#ENDIF");
+    }
+    void Apply(const QString& line, const QStringList& constNames, const QStringList& constValues) {
+        const QString word = line.section(QLatin1Char(' '), 0, 0);
+        const QString name = line.section(QLatin1Char(' '), 1, 1);
+        if (Same(word, u"'#IF") || Same(word, u"'#ELSEIF")) {
+            if (mHit) {
+                mState = 1;
+            } else if (ConstValue(name, constNames, constValues) != 0) {
+                mState = 2;
+                mHit = true;
+            } else {
+                mState = 1;
+            }
+        } else if (Same(word, u"'#ELSE")) {
+            mState = mHit ? 1 : 2;
+        } else if (Same(word, u"'#ENDIF")) {
+            mState = 0;
+            mHit = false;
+        }
+    }
+    static int ConstValue(const QString& name, const QStringList& names, const QStringList& values) {
+        for (qsizetype k = 1; k < names.size(); ++k)
+            if (Same(names.at(k), name)) return rbConstClass(names.at(k) + QStringLiteral(" = ") + values.value(k), 0).Value();
+        return 0;
+    }
+    int mState = 0;
+    bool mHit = false;
+};
+
+// The code part of a source line as the compiler's first pass cuts it: up to
+// the first apostrophe or REMARK outside quotes, trimmed.
+QString CompilerCode(const QString& line) {
+    QString t = line;
+    t.replace(TextUtilModule::gTAB, QStringLiteral(" "));
+    CutAt(t, u"'");
+    CutAt(t, u"REMARK ");
+    return t.trimmed();
+}
+
 }  // namespace
 
 void rbSrcPlayerClass::PrepareSource(const QString& source) {
@@ -160,6 +236,9 @@ void rbSrcPlayerClass::PrepareSource(const QString& source) {
     mStack = {0};
     mVarName = {QString()};
     mVarValue = {0};
+    mVarType = {0};
+    mVarAddress = {0};
+    mRam.clear();
     mMarkerName = {QString()};
     mMarkerJump = {0};
     mMarkerIndex.clear();
@@ -169,9 +248,16 @@ void rbSrcPlayerClass::PrepareSource(const QString& source) {
     mLine.reserve(pieces.size() + 16);
 
     // Step 3, cleaning and declarations.
+    int address = mrc3024::kRamVariableStart;
+    ConditionalLines conditional;
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         const int n = int(i + 1);
         QString t = pieces.at(i);
+        // '#IF blocks as the compiler reads them: a line of a branch that is
+        // not compiled is a comment, one of the chosen branch comes alive.
+        if (!conditional.Code(t, mConstName, mConstValue)) continue;
+        // A PRINT keeps its text as the compiler reads it (blanks and all).
+        const QString printText = Find(t, u"PRINT") >= 0 ? CompilerCode(t) : QString();
         t.replace(TextUtilModule::gTAB, QStringLiteral(" "));
         CollapseBlanks(t);
         while (t.contains(QLatin1String(", "))) t.replace(QStringLiteral(", "), QStringLiteral(","));
@@ -190,12 +276,21 @@ void rbSrcPlayerClass::PrepareSource(const QString& source) {
 
         const QString first = Field(t, u" ", 1);
         if (!t.isEmpty() && Same(first, u"DIM")) {
-            // Each comma-separated declarator names one variable; its type is not kept.
-            for (const QString& d : Fields(t.mid(first.size()).trimmed(), u",")) {
-                const QString name = Field(d.trimmed(), u" ", 1);
-                if (name.isEmpty()) continue;
-                mVarName.append(name);
+            // The compiler's reading of the declarations: one variable per
+            // comma field, the type written at the end serving every name,
+            // each at the next RAM address.
+            const QString param = t.mid(first.size()).trimmed();
+            const QString as = QStringLiteral(" As ");
+            const QString typeText = param.section(as, 1, 1, QString::SectionCaseInsensitiveSeps);
+            const QStringList fields = param.split(QLatin1Char(','));
+            for (qsizetype j = 0; j < fields.size(); ++j) {
+                rbDimClass dim(j + 1 < fields.size() ? fields.at(j) + as + typeText : fields.at(j), n);
+                if (dim.mError || dim.GetName().isEmpty()) continue;
+                mVarName.append(dim.GetName());
                 mVarValue.append(0);
+                mVarType.append(dim.mType);
+                mVarAddress.append(address);
+                address = dim.SetAddress(address);
             }
             t.clear();
         } else if (!t.isEmpty() && Same(first, u"CONST")) {
@@ -204,7 +299,7 @@ void rbSrcPlayerClass::PrepareSource(const QString& source) {
             mConstValue.append(Field(t, u"=", 2).trimmed());
             t.clear();
         }
-        if (!t.isEmpty()) mLine.append(rbLineDataClass(t, n));
+        if (!t.isEmpty()) mLine.append(rbLineDataClass(t, n, printText));
         if (!directive.isEmpty()) {
             CutComments(directive);
             if (!directive.isEmpty()) mLine.append(rbLineDataClass(directive, n));
@@ -218,29 +313,35 @@ void rbSrcPlayerClass::PrepareSource(const QString& source) {
     ConstValueCheck();
     // Step 5 happened above: empty lines were never added.
 
-    // Step 6, labels and one-line IFs; the lines split off are not visited again.
+    // Step 6, labels and one-line IFs. A statement behind a label is read as
+    // a line of its own, one-line IF included (L1: IF A < 3 THEN A = A + 1),
+    // as the compiler reads it.
     QList<rbLineDataClass> split;
     split.reserve(mLine.size() + mLine.size() / 4);
+    const auto splitThen = [&split](const QString& t, int n, const QString& code) {
+        const qsizetype then = FindThen(t);
+        const qsizetype after = then + 4;
+        const qsizetype nextThen = then < 0 ? -1 : FindThen(t.mid(after));
+        const QString branch = then < 0 ? QString() : t.mid(after, nextThen < 0 ? -1 : nextThen).trimmed();
+        if (branch.isEmpty()) {
+            split.append(rbLineDataClass(t, n, code));
+            return;
+        }
+        split.append(rbLineDataClass(t.left(then) + QStringLiteral("THEN"), n, code));
+        split.append(rbLineDataClass(branch, n, code));
+        split.append(rbLineDataClass(QStringLiteral("ENDIF"), n, code));
+    };
     for (const rbLineDataClass& line : std::as_const(mLine)) {
         const QString& t = line.s;
         const qsizetype colon = FindOutsideQuotes(t, u":");
         if (colon >= 0 && !t.endsWith(QLatin1Char(':'))) {
             const qsizetype next = FindOutsideQuotes(t, u":", colon + 1);
             split.append(rbLineDataClass(t.left(colon + 1), line.n));
-            split.append(rbLineDataClass(t.mid(colon + 1, next < 0 ? -1 : next - colon - 1).trimmed(), line.n));
+            const QString rest = t.mid(colon + 1, next < 0 ? -1 : next - colon - 1).trimmed();
+            if (!rest.isEmpty()) splitThen(rest, line.n, line.code);
             continue;
         }
-        const qsizetype then = FindThen(t);
-        const qsizetype after = then + 4;
-        const qsizetype nextThen = then < 0 ? -1 : FindThen(t.mid(after));
-        const QString branch = then < 0 ? QString() : t.mid(after, nextThen < 0 ? -1 : nextThen).trimmed();
-        if (branch.isEmpty()) {
-            split.append(line);
-            continue;
-        }
-        split.append(rbLineDataClass(t.left(then) + QStringLiteral("THEN"), line.n));
-        split.append(rbLineDataClass(branch, line.n));
-        split.append(rbLineDataClass(QStringLiteral("ENDIF"), line.n));
+        splitThen(t, line.n, line.code);
     }
     mLine = std::move(split);
 

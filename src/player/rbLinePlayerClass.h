@@ -17,9 +17,11 @@ public:
 
 class rbLineDataClass {
 public:
-    rbLineDataClass(const QString& text, int line) : s(text), n(line) {}
+    rbLineDataClass(const QString& text, int line, const QString& compilerText = QString())
+        : s(text), n(line), code(compilerText) {}
     QString s;  // the line's text
     int n = 0;  // 1-based number of the source line it came from
+    QString code;  // of a line that holds PRINT: its code as the compiler reads it
 };
 
 class rbLinePlayerClass {

@@ -55,7 +55,8 @@ public:
     // The next tick runs one statement (with the motion or delay it starts),
     // then STEP_STOP.
     void StepByStep();
-    // Variable `index` (1 = the first DIM name) := value; false when there is none.
+    // Variable `index` (1 = the first DIM name) := value, kept in the
+    // variable's width as the controller keeps it; false when there is none.
     bool SetVal(int value, int index);
     // Source line of the statement fetched last.
     int GetPauseLine() const;
@@ -65,6 +66,11 @@ public:
     // --- shared by the parse and the executor ---
     int FindVarNum(const QString& name) const;  // -1 when no variable has the name
     int GetVal(const QString& operand) const;   // throws PlayerFault
+    // One byte of the controller's RAM as the program sees it: the variables
+    // at their addresses (an INTEGER low byte first), other bytes as POKE
+    // left them (0 before).
+    int PeekRam(int address) const;
+    void PokeRam(int address, int value);
     int GotoLabel(const QString& name) const;   // -1 when no label has the name
 
     // The microsecond clock (tests install a fake one).
@@ -125,6 +131,8 @@ public:
     Angles mAngleAttein{};
     QList<rbLineDataClass> mLine;  // the prepared lines of the last parse
     QStringList mVarName{QString()};
+    QList<int> mVarType{0};     // rbDimClass::kTypeByte or kTypeInteger of each variable
+    QList<int> mVarAddress{0};  // its RAM address, as the compiler gives it
     QStringList mConstValue{QString()};
     QStringList mConstName{QString()};
     QList<std::shared_ptr<rbLinePlayerClass>> mCmd{nullptr};
@@ -153,8 +161,12 @@ private:
     void Execute();
     void CalcMoveSpeed();
     void CalcMoveAngle();
-    void SetVal(int value, const QString& name);  // throws PlayerFault
+    void SetVal(int value, const QString& name);  // throws PlayerFault; a NAME.BIT name sets that bit
     qint32& VarAt(int index);                     // throws PlayerFault
+    // Stores into variable `index` what the controller keeps of the value:
+    // the low 8 bits of a BYTE, the low 16 of an INTEGER.
+    void StoreVar(int index, qint64 value);       // throws PlayerFault
+    qint32 Random();
     void SetTimer(TimerMode mode);
     void Fail(const QString& message);  // stops, then ERROR_MESSAGE
     double Now() const;
@@ -171,6 +183,8 @@ private:
     // Lookups that give the same first match as the scans they replace.
     QHash<QString, int> mVarIndex;     // upper-case name -> first index from 0
     QHash<QString, int> mMarkerIndex;  // upper-case label -> first index in mMarkerName
+    QHash<int, quint8> mRam;           // RAM bytes POKE wrote outside the variables
+    quint32 mRandomState = 0x2545F491u;
     std::function<double()> mClock;
     NotePlayerFactory mNotePlayerFactory;
 };

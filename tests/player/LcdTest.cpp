@@ -41,6 +41,23 @@ TEST(PlayerLcd, ClearKeepsTheCursorAndNegativePlacesChangeNothing) {
     EXPECT_EQ(lcd.Rows(), (QStringList{"", "     HI"}));
 }
 
+// A computed LOCATE far down grew the list by one row per place (a million
+// rows for LOCATE 0, 1000000).
+TEST(PlayerLcd, LocateBeyondTheConstantPlacesLeavesTheRowsAsTheyWere) {
+    LcdBuffer lcd;
+    lcd.SetLocation(1, 1);
+    lcd.PrintData("AB");
+    const QStringList before = lcd.Rows();
+    for (const auto& [x, y] : {std::pair{0, 1000000}, {1000000, 0}, {0, 256}, {256, 0}}) {
+        lcd.SetLocation(x, y);
+        lcd.PrintData("NO");
+        EXPECT_EQ(lcd.Rows(), before) << x << "," << y;
+    }
+    lcd.SetLocation(255, 255);
+    EXPECT_EQ(lcd.Rows().size(), 256) << "the last place a constant names still exists";
+    EXPECT_EQ(lcd.Rows().at(255).size(), 255);
+}
+
 TEST(PlayerLcd, ResetCursorWritesAtTheFirstPlaceAgain) {
     LcdBuffer lcd;
     lcd.SetLocation(4, 1);

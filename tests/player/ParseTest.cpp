@@ -26,12 +26,14 @@ const ClassRow kClassRows[] = {
     {{"ERX 9600, A, L1"}, "ERX 9600|A|L1"},
     {{"DELAY A + 10"}, "DELAY A"},
     {{"DELAY -5"}, "DELAY -5"},
-    {{"PRINT \"A\",B"}, "PRINT \"A\",B"},
+    {{"PRINT \"A\",B"}, "PRINT \"A\" , B"},  // the text as the compiler reads it
     {{"goto main"}, "goto main"},
     {{"GOTOAUTO"}, "GOTO AUTO"},
     {{"MOVEPOS G6A, P1"}, "MOVEPOS P1"},
     {{"MOVEPOS P1"}, "MOVEPOS P1"},
-    {{"MAIN :"}, "MAIN : "},
+    {{"MAIN :"}, "MAIN: "},  // the label MAIN, as the compiler reads it
+    {{"WAIT 100"}, "DELAY 100"},        // the compiler's DELAY
+    {{"WAIT"}, "WAIT "},
     {{"BEEP:"}, "BEEP: "},
     {{"INIT"}, "INIT "},
     {{"MUSIC \"CDE\""}, "MUSIC \"CDE\""},
@@ -126,10 +128,14 @@ TEST(PlayerMotorGroups, Moves30ValuesOf24AndTheUntouchedCommands) {
     PlayerHarness h;
     QStringList values;
     for (int i = 1; i <= 30; ++i) values.append(QString::number(i));
-    ASSERT_TRUE(h.Start({"MOVE G24," + values.join(","), "MOTOR G6A", "MOVE X,1"}));
+    ASSERT_TRUE(h.Start({"MOVE G24," + values.join(","), "MOTOR G6A", "MOVE 90,91"}));
     EXPECT_EQ(h.player.mCmd.at(1)->mAngle.at(23), 24);
     EXPECT_TRUE(h.player.mCmd.at(2)->mAngle.isEmpty());  // no channel table
-    EXPECT_TRUE(h.player.mCmd.at(3)->mAngle.isEmpty());
+    // Without a group the values go to the motors from 0 on, as the compiler writes them.
+    ASSERT_EQ(h.player.mCmd.at(3)->mAngle.size(), 24);
+    EXPECT_EQ(h.player.mCmd.at(3)->mAngle.at(0), 90);
+    EXPECT_EQ(h.player.mCmd.at(3)->mAngle.at(1), 91);
+    EXPECT_EQ(h.player.mCmd.at(3)->mAngle.at(2), 0);
 }
 
 TEST(PlayerMotorGroups, DirNamesOnlyTheChannelsItGives) {

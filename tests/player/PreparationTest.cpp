@@ -18,7 +18,11 @@ const PrepRow kPrepRows[] = {
     {"MOVE G6A,100,  -5", {"MOVE G6A , 100 , - 5"}},
     {"IF A<>B THEN GOTO MAIN", {"IF A <> B THEN", "GOTO MAIN", "ENDIF"}},
     {"IF A>=N THEN", {"IF A >= 3 THEN"}},
-    {"L1: IF A = 1 THEN GOTO L2", {"L1:", "IF A = 1 THEN GOTO L2"}},
+    // The statement behind a label is read like any line, a one-line IF too.
+    {"L1: IF A = 1 THEN GOTO L2", {"L1:", "IF A = 1 THEN", "GOTO L2", "ENDIF"}},
+    {"IF A=>N THEN", {"IF A >= 3 THEN"}},
+    {"IF A =< 2 THEN", {"IF A <= 2 THEN"}},
+    {"X = AD (5)", {"X = AD( 5 )"}},
     {"X = AD(5)", {"X = AD( 5 )"}},
     {"A=B>>2", {"A = B >> 2"}},
     {"'<--FOOTGROUNDING RIGHT-->", {"FOOTGROUNDING RIGHT"}},
@@ -109,14 +113,14 @@ TEST(PlayerSharedOperations, OperandValues) {
     PlayerHarness h;
     ASSERT_TRUE(h.Start({"DIM A, B"}));
     ASSERT_TRUE(h.player.SetVal(5, 1));
-    ASSERT_TRUE(h.player.SetVal(-1, 2));
+    ASSERT_TRUE(h.player.SetVal(-1, 2));  // an INTEGER keeps 16 bits: 65535
     const struct {
         const char* operand;
         int value;
     } rows[] = {
         {"12", 12},     {"-3", -3},   {"\"A\"", 65}, {"A.0", 1},       {"A.1", 0},       {"a.2", 1},
-        {"B.31", 1},    {"B.63", 1},  {"B.64", 0},   {"B.1e300", 0},   {"&HFF", 255},    {"&hff", 255},    {"&B101", 5},
-        {"&O17", 15},   {"1.9", 1},   {"-1.9", -1},  {"4294967297", 1}, {"A", 5},        {"b", -1},
+        {"B.15", 1},    {"B.16", 0},  {"B.64", 0},   {"B.1e300", 0},   {"&HFF", 255},    {"&hff", 255},    {"&B101", 5},
+        {"&O17", 15},   {"1.9", 1},   {"-1.9", -1},  {"4294967297", 1}, {"A", 5},        {"b", 65535},
         {"", 0},
     };
     for (const auto& row : rows) EXPECT_EQ(h.player.GetVal(row.operand), row.value) << row.operand;

@@ -56,6 +56,13 @@ QString BetweenChr(const QString& text, const QString& startMark, const QString&
     return first.trimmed();
 }
 
+QString EtxByteText(unsigned char byte) {
+    const QString c = (byte >= 0x20 && byte <= 0x7E)
+                          ? QString(QChar(char16_t(byte)))
+                          : QStringLiteral("\\x") + QStringLiteral("%1").arg(int(byte), 2, 16, QLatin1Char('0')).toUpper();
+    return QLatin1Char('"') + c + QLatin1Char('"');
+}
+
 bool CheckRoboFunc(const QString& text, const QString& word) {
     return text.left(word.size()).compare(word, Qt::CaseInsensitive) == 0;
 }

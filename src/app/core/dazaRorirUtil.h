@@ -24,6 +24,11 @@ inline bool FitsVChr(int value) { return value >= 0 && value <= 0xFFFF; }
 
 // Trimmed text after the first startMark, up to the following endMark.
 QString BetweenChr(const QString& text, const QString& startMark, const QString& endMark);
+// One byte of the ETX/ERX line as its value names it, in double quotes: a
+// printable character (0x20..0x7E) as itself, any other byte as \x and two
+// upper-case hex digits ("A", "\x0D"). The responder and the simulator's ETX
+// both name bytes so.
+QString EtxByteText(unsigned char byte);
 // True when text begins with word, letter case ignored.
 bool CheckRoboFunc(const QString& text, const QString& word);
 // data with bytes written over it from 1-based position on (may extend it).

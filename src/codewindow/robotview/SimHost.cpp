@@ -1,6 +1,7 @@
 #include "codewindow/robotview/SimHost.h"
 
 #include "app/core/PreferClass.h"
+#include "app/core/dazaRorirUtil.h"
 #include "codewindow/robotview/RobotView.h"
 #include "gamepad/rbPadModule.h"
 #include "model3d/Accelerometer.h"
@@ -142,7 +143,7 @@ void SimHost::ETX(const QString& text) {
         const auto* pref = &dazaRorirUtil::Pref();
         const int type = mView.mRoboType;
         const bool speech = pref && robo3D::ValidRoboType(type) && pref->mKVSpeechRecognition[size_t(type)];
-        if (speech && text == QStringLiteral("\"") + QChar(128) + QStringLiteral("\"") && tools.showSpeechRecognition)
+        if (speech && text == dazaRorirUtil::EtxByteText(128) && tools.showSpeechRecognition)
             tools.showSpeechRecognition();
     });
 }
