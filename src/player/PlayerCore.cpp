@@ -213,29 +213,36 @@ void rbSrcPlayerClass::SetVal(int value, const QString& name) {
         return;
     }
     // A bit target: a value other than 0 sets the bit, 0 clears it.
-    const int bit = int(TextToNumber(name.mid(dot + 1)));
-    if (bit < 0 || bit > 15) throw PlayerFault("no bit " + name.toStdString());
-    const qint32 mask = qint32(1) << bit;
+    const double bit = TextToNumber(name.mid(dot + 1));
+    if (!(bit >= 0 && bit <= 15)) throw PlayerFault("no bit " + name.toStdString());
+    const qint32 mask = qint32(1) << int(bit);
     StoreVar(*i, value != 0 ? (VarAt(*i) | mask) : (VarAt(*i) & ~mask));
 }
 
-int rbSrcPlayerClass::PeekRam(int address) const {
+bool rbSrcPlayerClass::VariableByte(int address, int* index, int* shift) const {
     for (int k = 1; k < mVarAddress.size() && k < mVarValue.size(); ++k) {
-        const int offset = address - mVarAddress.at(k);
+        const qint64 offset = qint64(address) - mVarAddress.at(k);
         const int size = mVarType.value(k) == rbDimClass::kTypeByte ? 1 : 2;
-        if (offset >= 0 && offset < size) return (quint32(mVarValue.at(k)) >> (8 * offset)) & 0xFFu;
+        if (offset < 0 || offset >= size) continue;
+        *index = k;
+        *shift = int(8 * offset);
+        return true;
     }
+    return false;
+}
+
+int rbSrcPlayerClass::PeekRam(int address) const {
+    int k = 0, shift = 0;
+    if (VariableByte(address, &k, &shift)) return (quint32(mVarValue.at(k)) >> shift) & 0xFFu;
     return mRam.value(address & 0xFFFF, 0);
 }
 
 void rbSrcPlayerClass::PokeRam(int address, int value) {
     const quint32 byte = quint32(value) & 0xFFu;
-    for (int k = 1; k < mVarAddress.size() && k < mVarValue.size(); ++k) {
-        const int offset = address - mVarAddress.at(k);
-        const int size = mVarType.value(k) == rbDimClass::kTypeByte ? 1 : 2;
-        if (offset < 0 || offset >= size) continue;
-        const quint32 mask = 0xFFu << (8 * offset);
-        mVarValue[k] = qint32((quint32(mVarValue.at(k)) & ~mask) | (byte << (8 * offset)));
+    int k = 0, shift = 0;
+    if (VariableByte(address, &k, &shift)) {
+        const quint32 mask = 0xFFu << shift;
+        mVarValue[k] = qint32((quint32(mVarValue.at(k)) & ~mask) | (byte << shift));
         return;
     }
     mRam.insert(address & 0xFFFF, quint8(byte));

@@ -167,6 +167,9 @@ private:
     // the low 8 bits of a BYTE, the low 16 of an INTEGER.
     void StoreVar(int index, qint64 value);       // throws PlayerFault
     qint32 Random();
+    // The variable (index) and the bit position (shift) of a RAM byte; false
+    // for a byte outside the variables.
+    bool VariableByte(int address, int* index, int* shift) const;
     void SetTimer(TimerMode mode);
     void Fail(const QString& message);  // stops, then ERROR_MESSAGE
     double Now() const;

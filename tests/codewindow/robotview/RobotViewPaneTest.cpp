@@ -412,7 +412,8 @@ TEST_F(RobotPaneTest, RunPausedAtLineTwelveWithItsVariablesAndTheLcd) {
     EXPECT_EQ(window->DataEF->lineAt(window->DataEF->selStart()), 11) << "source line 12";
     QStringList rows;
     for (int i = 0; i < window->InfoLB->count(); ++i) rows << window->InfoLB->item(i)->text();
-    EXPECT_EQ(rows, QStringList({"COUNT=12", "B=-3"}));
+    // An INTEGER holds 16 bits, as on the robot: -3 is 65533.
+    EXPECT_EQ(rows, QStringList({"COUNT=12", "B=65533"}));
     const QStringList lcd = LCDWindow::Shared()->Buffer().Rows();
     EXPECT_EQ(lcd, QStringList({"", "   AB"}));
     QTest::qWait(100);

@@ -4,6 +4,7 @@
 #include "model3d/model/ModelTestSupport.h"
 
 #include "app/core/PreferClass.h"
+#include "app/core/dazaRorirUtil.h"
 #include "codewindow/robotview/RobotView.h"
 #include "codewindow/robotview/SimHost.h"
 #include "gamepad/rbPadModule.h"
@@ -199,7 +200,8 @@ TEST_F(SimHostTest, MailboxAnswersEtxErxAndRcin) {
 
     int speechPanels = 0;
     host.tools.showSpeechRecognition = [&] { ++speechPanels; };
-    const QString request = QStringLiteral("\"") + QChar(128) + QStringLiteral("\"");
+    // The player names the byte 128 as the ETX/ERX line does.
+    const QString request = dazaRorirUtil::EtxByteText(128);
     host.ETX(request);
     EXPECT_EQ(speechPanels, 0) << "speech recognition off for the type";
     dazaRorirUtil::Pref().mKVSpeechRecognition[2] = true;

@@ -72,7 +72,8 @@ TEST_F(SimulationControlTest, ButtonStateInEveryPlayerState) {
     // The STOP statement paused the run and the window shows it.
     EXPECT_EQ(control.buttons(), Paused());
     EXPECT_EQ(pauseLine, 5);
-    EXPECT_EQ(rows, QStringList({"COUNT=12", "B=-3"}));
+    // An INTEGER holds 16 bits, as on the robot: -3 is 65533.
+    EXPECT_EQ(rows, QStringList({"COUNT=12", "B=65533"}));
     control.Resume();
     EXPECT_EQ(control.buttons(), Running());
     EXPECT_TRUE(rows.isEmpty());
