@@ -34,8 +34,9 @@ void PlayerExecutor::Prepare(rbLinePlayerClass& r) {
         {"ON", ON}, {"GOTO", GOTO}, {"GOSUB", GOSUB}, {"RETURN", RETURN}, {"FOR", FOR}, {"NEXT", NEXT},
         {"IF", IF}, {"ELSEIF", IF}, {"END", END}, {"STOP", STOP}, {"SPEED", SPEED}, {"HIGHSPEED", HIGHSPEED},
         {"BEEP", BEEP}, {"TEMPO", TEMPO}, {"MUSIC", MUSIC}, {"DELAY", DELAY}, {"SERVO", SERVO},
-        {"ROMPOKE", ROMPOKE}, {"OUT", OUT}, {"BYTEOUT", BYTEOUT}, {"ETX", ETX}, {"ERX", ERX}, {"DIR", DIR}, {"MOVE", MOVE}, {"FOOTGROUNDING", FOOTGROUNDING},
-        {"LCDINIT", LCDINIT}, {"CLS", CLS}, {"LOCATE", LOCATE}, {"PRINT", PRINT}, {"CALC", CALC}, {"POKE", POKE},
+        {"ROMPOKE", ROMPOKE}, {"OUT", OUT}, {"BYTEOUT", BYTEOUT}, {"ETX", ETX}, {"ERX", ERX}, {"DIR", DIR},
+        {"MOVE", MOVE}, {"FOOTGROUNDING", FOOTGROUNDING}, {"LCDINIT", LCDINIT}, {"CLS", CLS},
+        {"LOCATE", LOCATE}, {"PRINT", PRINT}, {"CALC", CALC}, {"POKE", POKE},
     };
     // A label record does nothing, whatever its name.
     r.mOp = None;

@@ -204,7 +204,8 @@ private:
     }
     static int ConstValue(const QString& name, const QStringList& names, const QStringList& values) {
         for (qsizetype k = 1; k < names.size(); ++k)
-            if (Same(names.at(k), name)) return rbConstClass(names.at(k) + QStringLiteral(" = ") + values.value(k), 0).Value();
+            if (Same(names.at(k), name))
+                return rbConstClass(names.at(k) + QStringLiteral(" = ") + values.value(k), 0).Value();
         return 0;
     }
     int mState = 0;

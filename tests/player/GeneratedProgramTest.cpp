@@ -144,8 +144,21 @@ private:
 // reason. Empty: every program the compiler takes runs.
 const QStringList kRefusedByThePlayer{};
 
+// The sanitizer build runs code many times slower: fewer programs keep its
+// run to seconds as well.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kPrograms = 300;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int kPrograms = 300;
+#else
+constexpr int kPrograms = 2000;
+#endif
+#else
+constexpr int kPrograms = 2000;
+#endif
+
 TEST(PlayerGeneratedPrograms, WhatTheCompilerTakesRunsWithoutAFault) {
-    constexpr int kPrograms = 2000;
     constexpr int kTicks = 2000;
     int compiled = 0;
     QStringList refused, faults;
