@@ -32,6 +32,11 @@ TEST(LcdWindow, LayoutRowsAndOneSharedWindow) {
     w->SetLocation(3, 1);
     w->PrintData("AB");
     EXPECT_EQ(Rows(w->LcdLB), (QStringList{"", "   AB"}));
+    // A computed place beyond what a constant can name makes no rows (it
+    // made a million for LOCATE 0, 1000000).
+    w->SetLocation(0, 1000000);
+    w->PrintData("NO");
+    EXPECT_EQ(Rows(w->LcdLB), (QStringList{"", "   AB"}));
     w->SetLocation(0, 0);
     w->PrintData("HELLO ROBOT");
     QDir().mkpath(QStringLiteral(KV7_TEST_OUTPUT));
