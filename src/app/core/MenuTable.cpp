@@ -163,11 +163,12 @@ QList<MenuItemDef> build() {
                  sep("UntitledMenu14"), item("FileQuit", "kMenu_FileQuit", "Ctrl+Q", true, Role::Quit)});
 
     QList<MenuItemDef> sizes;
-    // Listed by size, the index of each entry its place in the list.
-    const int sizeTexts[] = {6, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24};
+    // "8" stands above "6" in the menu; the indexes still run by size.
+    const int sizeTexts[] = {8, 6, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24};
+    const int sizeIndexes[] = {1, 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
     for (int i = 0; i < 12; ++i) {
         MenuItemDef d = literal("TextSizeMenu", QString::number(sizeTexts[i]));
-        d.index = i;
+        d.index = sizeIndexes[i];
         sizes << d;
     }
     bar << menu(item("EditMenu", "kMenu_EditMenu"),

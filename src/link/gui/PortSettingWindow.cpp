@@ -154,14 +154,9 @@ void PortSettingWindow::OkPB_Action() {
 void PortSettingWindow::CancelPB_Action() { reject(); }
 
 void PortSettingWindow::keyPressEvent(QKeyEvent* e) {
-    // Escape cancels as the Cancel button does; Return is not taken for OK,
-    // which is not the default button.
-    if (e->key() == Qt::Key_Escape) {
-        e->accept();
-        CancelPB_Action();
-        return;
-    }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+    // Neither button is the default or the cancel button: Escape and Return
+    // trigger neither, so only a click ends the dialog.
+    if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         e->ignore();
         return;
     }

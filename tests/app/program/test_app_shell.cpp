@@ -451,19 +451,18 @@ TEST_F(ShellTest, AShortcutSeesTheStateOfNowNotOfTheLastMenuRefresh) {
     EXPECT_EQ(target.saves, 1);
 }
 
-// The sizes were listed 8, 6, 9, ...
-TEST_F(ShellTest, TextSizeEntriesAreListedBySizeEachWithItsIndex) {
+TEST_F(ShellTest, TextSizeEntriesCarryTheirIndexWhateverTheirPosition) {
     SizeTarget target;
     QWidget host;
     KV7MenuBar bar(&target, &host);
     QMenu* sizes = bar.menuNamed(QStringLiteral("kMenu_EditMenuTextSize"));
     ASSERT_NE(sizes, nullptr);
-    EXPECT_EQ(menuTexts(sizes), (QStringList{"6", "8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24"}));
+    EXPECT_EQ(menuTexts(sizes), (QStringList{"8", "6", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24"}));
     bar.refresh();
-    sizes->actions().at(1)->trigger();  // "8"
-    sizes->actions().at(0)->trigger();  // "6"
+    sizes->actions().at(1)->trigger();  // "6"
+    sizes->actions().at(0)->trigger();  // "8"
     sizes->actions().at(11)->trigger();  // "24"
-    EXPECT_EQ(target.chosen, (QList<int>{1, 0, 11}));
+    EXPECT_EQ(target.chosen, (QList<int>{0, 1, 11}));
 }
 
 TEST_F(ShellTest, OpenRecentShowsTheListNewestFirstAfterARestart) {

@@ -110,7 +110,7 @@ TEST_F(CodeWindowMenus, EditItemsFollowTheFocusedFieldAndTextSizesAreEnabled) {
         texts << a->text();
         EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
     }
-    EXPECT_EQ(texts, (QStringList{"6", "8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24"}));
+    EXPECT_EQ(texts, (QStringList{"8", "6", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24"}));
     QTest::mouseClick(sizes, Qt::LeftButton, {}, sizes->actionGeometry(sizes->actions().at(6)).center());  // "14"
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 

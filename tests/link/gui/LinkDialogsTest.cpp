@@ -147,17 +147,22 @@ TEST_F(DialogsTest, CancelLeavesTheSettingsFileByteIdentical) {
     EXPECT_FALSE(palette->engine().mSerialPort);
 }
 
-// The dialog ignored Escape.
-TEST_F(DialogsTest, EscapeCancelsAsTheCancelButtonDoes) {
+// Neither button is the cancel or the default button: Escape and Return end
+// nothing, and the dialog is then closed with Cancel.
+TEST_F(DialogsTest, EscapeAndReturnTriggerNeitherButton) {
     const QByteArray before = fileBytes(Pref().mFile);
-    bool stillShown = true;
+    bool shownAfterEscape = false, shownAfterReturn = false;
     const bool ok = runDialog([&](PortSettingWindow& d) {
         d.PortPM->setCurrentIndex(2);
         // Where the user's key lands: the focused field, which leaves it to the dialog.
         QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_Escape);
-        stillShown = d.isVisible();
+        shownAfterEscape = d.isVisible();
+        QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_Return);
+        shownAfterReturn = d.isVisible();
+        QTest::mouseClick(d.CancelPB, Qt::LeftButton);
     });
-    EXPECT_FALSE(stillShown);
+    EXPECT_TRUE(shownAfterEscape);
+    EXPECT_TRUE(shownAfterReturn);
     EXPECT_FALSE(ok);
     EXPECT_EQ(fileBytes(Pref().mFile), before);
     EXPECT_EQ(Pref().mPortInfo, (SerialPortInfo{"ttyB", "/dev/ttyB", "/dev/ttyB"}));
