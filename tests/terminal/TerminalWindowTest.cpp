@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -226,6 +227,14 @@ TEST_F(TerminalWindowTest, HexViewShowsTheBufferAndTextSizeFollowsTheVisibleView
     EXPECT_TRUE(w.menuAction("TextSizeMenu", 1));
     EXPECT_EQ(w.ResEF->font().pointSize(), 8);
     EXPECT_TRUE(w.grab().save(ShotPath("terminal_8pt.png")));
+}
+
+// The stored default hex font, which no Linux system has, drew the terminal's
+// views in a proportional face.
+TEST_F(TerminalWindowTest, ViewsStayFixedWidthWhenTheStoredFontIsNotInstalled) {
+    window->SetTextFont(QStringLiteral("No Such Face Anywhere"), 12);
+    for (QPlainTextEdit* e : {window->ResEF, window->HexEF})
+        EXPECT_TRUE(QFontInfo(e->font()).fixedPitch()) << QFontInfo(e->font()).family().toStdString();
 }
 
 TEST_F(TerminalWindowTest, ToolButtonsWithoutTheirWindowsBeep) {

@@ -129,6 +129,9 @@ void TerminalWindow::SetTextFont(const QString& family, int size) {
     for (QPlainTextEdit* e : {ResEF, HexEF}) {
         QFont f = e->font();
         if (!family.isEmpty()) f.setFamily(family);
+        // A face this machine lacks falls back to a fixed-width one, never a
+        // proportional one: the hex columns must line up.
+        f.setStyleHint(QFont::TypeWriter);
         if (size > 0) f.setPointSize(size);
         e->setFont(f);
     }

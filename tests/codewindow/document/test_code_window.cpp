@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -36,6 +37,7 @@
 
 #include "app/widgets/MyPicBtnClass.h"
 #include "app/core/DocumentTypes.h"
+#include "app/core/PreferClass.h"
 #include "codewindow/document/gui/CodeWindow.h"
 #include "codewindow/document/gui/CodeWindowHost.h"
 #include "codewindow/editing/gui/LabelListView.h"
@@ -355,6 +357,17 @@ TEST_F(CodeWindowTest, ObjectViewListsTheBuiltBlock) {
     w->SetCodeType(1);
     ASSERT_TRUE(WaitForBuild(w));
     EXPECT_EQ(w->CodeTypeIndex(), 0) << "a build with errors keeps the source view";
+}
+
+// The stored default hex font, which no Linux system has, drew the hex view
+// in a proportional face.
+TEST_F(CodeWindowTest, HexViewStaysFixedWidthWhenTheStoredFontIsNotInstalled) {
+    const QString stored = dazaRorirUtil::Pref().mHexTextFont;
+    dazaRorirUtil::Pref().mHexTextFont = QStringLiteral("No Such Face Anywhere");
+    CodeWindow* w = newWindow();
+    dazaRorirUtil::Pref().mHexTextFont = stored;
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(QFontInfo(w->ObjEF->font()).fixedPitch()) << QFontInfo(w->ObjEF->font()).family().toStdString();
 }
 
 TEST_F(CodeWindowTest, BuildRunsBetweenEventsAndASecondBuildIsRefused) {

@@ -32,7 +32,11 @@ void CodeWindow::wireEditor() {
     using editing::SourceEditor;
     DataEF->applySettings(dazaRorirUtil::Pref());
     DataEF->setRoboType(mRoboType);
-    ObjEF->setFont(QFont(dazaRorirUtil::Pref().mHexTextFont, qMax(6, dazaRorirUtil::Pref().mHexTextSize)));
+    // A stored face this machine lacks (the default "Monaco" on Linux) falls
+    // back to a fixed-width one: the hex columns must line up.
+    QFont hex(dazaRorirUtil::Pref().mHexTextFont, qMax(6, dazaRorirUtil::Pref().mHexTextSize));
+    hex.setStyleHint(QFont::TypeWriter);
+    ObjEF->setFont(hex);
 
     // The unsaved state follows every edit at once (IsDirty compares on
     // demand); the colouring queue running empty re-checks it as well.
