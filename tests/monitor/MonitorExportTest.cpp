@@ -1,4 +1,5 @@
 #include "monitor/MonitorExport.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,11 +42,13 @@ TEST(MonitorExport, FailedWriteKeepsTheOldFile) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("old");
     }
-    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
     QString error;
-    const bool ok = WriteTabSeparated(path, "new", &error);
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (ok) GTEST_SKIP() << "the folder stays writable (running as root)";
+    bool ok = true;
+    {
+        testsupport::FileSizeLimit full(16);  // a full disk
+        ok = WriteTabSeparated(path, QByteArray(200, 'n'), &error);
+    }
+    EXPECT_FALSE(ok);
     EXPECT_FALSE(error.isEmpty());
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

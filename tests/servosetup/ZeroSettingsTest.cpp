@@ -6,6 +6,7 @@
 #include "servosetup/KV7ZeroPreferClass.h"
 #include "servosetup/ServoClass.h"
 #include "servosetup/ZeroText.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,20 +113,17 @@ TEST_F(ZeroSettingsTest, PictureNamesCountOnlyAsBareFileNames) {
     EXPECT_EQ(pref.CustomPicturePath(1), QDir(pref.mPreferFolder).filePath(QStringLiteral("pic.png")));
 }
 
-TEST_F(ZeroSettingsTest, ReadOnlyFolderGivesFalseAndKeepsTheOldFile) {
+TEST_F(ZeroSettingsTest, FullDiskGivesFalseAndKeepsTheOldFile) {
     KV7ZeroPreferClass pref;
     const QByteArray before = readFile(prefPath());
-    const QString folder = QFileInfo(prefPath()).absolutePath();
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    if (QFile(folder + QStringLiteral("/probe")).open(QIODevice::WriteOnly)) {
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        GTEST_SKIP() << "running as a user who may write anywhere";
-    }
+    ASSERT_GT(before.size(), 64);
     platform::Log::clear();
     pref.mSettingType = 1;
-    EXPECT_FALSE(pref.WriteData());
+    {
+        testsupport::FileSizeLimit full(64);
+        EXPECT_FALSE(pref.WriteData());
+    }
     EXPECT_EQ(platform::Log::lines().size(), 1);
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(readFile(prefPath()), before);
 }
 

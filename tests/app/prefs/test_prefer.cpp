@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -66,9 +65,6 @@ protected:
         SpecialFolders::clearOverrides();
         gPref.reset();
         gRecent.clear();
-        // Leave the folders writable so the temporary folder can go.
-        if (mImmutable) QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), folder()});
-        QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     QString folder() const { return mHome.path() + QStringLiteral("/Tavisk Utilities/KV7Basic"); }
     QString prefFile() const { return folder() + QStringLiteral("/KV7Basic.Pref"); }
@@ -83,7 +79,6 @@ protected:
 
     QTemporaryDir mHome;
     FakeModel3D mModel;
-    bool mImmutable = false;
 };
 
 TEST_F(PreferTest, FirstStartWritesTheGoldenDefaultFileAndTheModelFile) {
@@ -344,27 +339,6 @@ TEST_F(PreferTest, FileOfAnEarlierBuildWithDoubledBackslashesReadsWithoutAnyLine
     EXPECT_EQ(q.mSrcTextSize, p.mSrcTextSize);
 }
 
-TEST_F(PreferTest, FailedWriteKeepsThePreviousFileAndLogsOneLine) {
-    PreferClass p;
-    const QByteArray before = readAll(prefFile());
-    ASSERT_FALSE(before.isEmpty());
-    ASSERT_TRUE(QFile::setPermissions(folder(), QFile::ReadOwner | QFile::ExeOwner));
-    if (QFile(folder() + QStringLiteral("/probe")).open(QIODevice::WriteOnly)) {
-        // Permissions do not stop root: make the folder immutable instead.
-        QFile::remove(folder() + QStringLiteral("/probe"));
-        if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), folder()}) != 0) {
-            GTEST_SKIP() << "cannot make the folder read-only";
-        }
-        mImmutable = true;
-    }
-    platform::Log::clear();
-    p.mConnectType = 2;
-    EXPECT_FALSE(p.WriteData());
-    EXPECT_EQ(readAll(prefFile()), before);
-    EXPECT_EQ(platform::Log::lines(), QStringList{QStringLiteral("Error...WriteData in PreferClass")});
-    EXPECT_EQ(mModel.writes, 2);  // the 3D-model file is still asked to be written
-}
-
 TEST_F(PreferTest, WithoutSettingsFolderNothingIsWritten) {
     SpecialFolders::setOverride(SpecialFolders::Preferences, mHome.path() + QStringLiteral("/file"));
     SpecialFolders::setOverride(SpecialFolders::Documents, mHome.path() + QStringLiteral("/file"));
@@ -432,6 +406,7 @@ TEST_F(PreferTest, SettingsWriteOnAFullDiskFailsAndKeepsTheOldFile) {
     }
     EXPECT_EQ(readAll(prefFile()), before);
     EXPECT_EQ(platform::Log::lines(), QStringList{QStringLiteral("Error...WriteData in PreferClass")});
+    EXPECT_EQ(mModel.writes, 2);  // the 3D-model file is still asked to be written
 }
 
 TEST_F(RecentTest, ThirtyOneFilesKeepTheNewestThirtyOldestFirstAndRestartShowsThemNewestFirst) {

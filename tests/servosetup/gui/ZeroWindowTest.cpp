@@ -20,6 +20,7 @@
 #include "servosetup/gui/UpdownArrowClass.h"
 #include "servosetup/gui/ZeroPictures.h"
 #include "servosetup/gui/ZeroWindow.h"
+#include "support/FileSizeLimit.h"
 #include "support/controller/LinkTestUtil.h"
 
 #include <QApplication>
@@ -322,16 +323,18 @@ TEST_F(ZeroWindowTest, DroppedPicturesAndFilesInEditMode) {
     EXPECT_TRUE(QFile::exists(copied));
     EXPECT_EQ(fileLines(prefPath()).at(5), QString());
 
-    // A save into a read-only folder says so and stays in edit mode.
+    // A save that cannot be written (a full disk) says so, stays in edit
+    // mode and leaves the settings file as it was.
     w.SetEditMode(true);
-    QFile::setPermissions(gZeroPref->mPreferFolder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    if (!QFile(gZeroPref->mPreferFolder + QStringLiteral("/probe")).open(QIODevice::WriteOnly)) {
-        EXPECT_FALSE(w.DoEditSave());
-        EXPECT_TRUE(w.mEditMode);
-        EXPECT_FALSE(w.MsgST->text().isEmpty());
+    const QStringList settingsBeforeFailure = fileLines(prefPath());
+    ASSERT_GT(settingsBeforeFailure.join(QString()).size(), 64);
+    {
+        testsupport::FileSizeLimit full(64);
+        QTest::mouseClick(w.EditSaveCnv, Qt::LeftButton, {}, QPoint(8, 8));
     }
-    QFile::setPermissions(gZeroPref->mPreferFolder,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_TRUE(w.mEditMode);
+    EXPECT_FALSE(w.MsgST->text().isEmpty());
+    EXPECT_EQ(fileLines(prefPath()), settingsBeforeFailure);
     w.DoEditCancel(false);
 }
 
