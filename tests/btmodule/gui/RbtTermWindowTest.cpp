@@ -362,9 +362,14 @@ TEST_F(RbtModuleExchangeTest, RequestAndConfirmListedAndDecoded) {
     EXPECT_EQ(cell(w, 1, 1), "CFM");
     EXPECT_EQ(w.mPackets.data(w.mPackets.index(1, 0), Qt::BackgroundRole).value<QColor>(), QColor(0xDD, 0xFF, 0xF6));
     EXPECT_EQ(sink().beeps, 0);
-    // Adding rows selects and decodes nothing.
+    // Adding rows selects and decodes nothing: the decoded view keeps its
+    // opening texts, where a decode of the confirm would show its type,
+    // length and checksum.
     EXPECT_FALSE(w.CmdLB->selectionModel()->hasSelection());
-    EXPECT_EQ(w.ResOpcodeST->text(), "");
+    EXPECT_EQ(w.ResPacketTypeST->text(), "");
+    EXPECT_EQ(w.ResDataLengthST->text(), "0x0000");
+    EXPECT_EQ(w.ResChecksumST->text(), "0x00");
+    EXPECT_TRUE(w.ResPacketDataEF->toPlainText().isEmpty());
 
     w.CmdLB->selectRow(1);
     EXPECT_EQ(w.ResPacketTypeST->text(), "Confirm (0x43)");

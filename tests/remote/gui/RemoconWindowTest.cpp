@@ -127,11 +127,16 @@ TEST_F(RemoconTest, SimulationFeedsTheVariableAndTheSlotsUntilTheClear) {
     pad.ClearTimer->stop();
     pad.ClearTimer_Action();
     for (int i = 0; i < 10; ++i) EXPECT_EQ(IRRemModule::REMOCON(i), 0) << i;
-    // Without a code window to take it, the key goes nowhere.
+    // Without a code window to take it, the key reaches no variable, yet the
+    // pad still fills the infrared slots, arms the clear and sends nothing
+    // to the controller.
     dazaRorirUtil::setSimVarValTarget(nullptr);
+    emu.clearTranscript();
     press(pad, 2);
-    EXPECT_EQ(sim.size(), 1u);
+    EXPECT_EQ(IRRemModule::REMOCON(3), 2);
+    EXPECT_TRUE(pad.ClearTimer->isActive());
     EXPECT_TRUE(emu.hostBytes().isEmpty());
+    EXPECT_EQ(platform::recordingUiSink().beeps, 0);
 }
 
 }  // namespace

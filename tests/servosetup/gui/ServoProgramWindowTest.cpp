@@ -83,9 +83,17 @@ TEST_F(ServoWindowTest, FreshWindowThenAnAllReadWithBlueRedAndBlackRows) {
     EXPECT_FALSE(win.StepCar->isVisible());
     EXPECT_TRUE(win.MsgST->text().isEmpty());
 
-    for (int i = 0; i < 24; ++i) emu.setChannelPresent(i, i < 16);
+    // A first read finds a servo on every channel: every row is enabled.
     for (int i = 0; i < 24; ++i) emu.setServoFlag(i, i % 2 == 0);
     win.PopupMenu1->setCurrentIndex(25);
+    QTest::mouseClick(win.ReadCnv, Qt::LeftButton, {}, QPoint(16, 16));
+    ASSERT_TRUE(WaitFor([&] { return win.run().Running(); }, 1000));
+    ASSERT_TRUE(WaitFor([&] { return !win.run().Running(); }, 20000));
+    EXPECT_TRUE(win.Rdir[20]->isEnabled());
+    EXPECT_TRUE(win.Rnum[20]->isEnabled());
+
+    // Channels 16 to 23 lose their servos: the next read disables their rows.
+    for (int i = 0; i < 24; ++i) emu.setChannelPresent(i, i < 16);
     QTest::mouseClick(win.ReadCnv, Qt::LeftButton, {}, QPoint(16, 16));
     ASSERT_TRUE(WaitFor([&] { return win.run().Running(); }, 1000));
     ASSERT_TRUE(WaitFor([&] { return !win.run().Running(); }, 20000));
