@@ -27,10 +27,7 @@ TransmitEngine::TransmitEngine(LinkSettings* settings, SerialLink* link,
     });
     connect(mLink, &SerialLink::failed, this, &TransmitEngine::onLineFailed);
 
-    mReplyTimer.setSingleShot(true);
-    // A coarse timer may fire up to 5 % early: the wait is a promised minimum.
-    mReplyTimer.setTimerType(Qt::PreciseTimer);
-    connect(&mReplyTimer, &QTimer::timeout, this, &TransmitEngine::onReplyTimeout);
+    connect(&mReplyTimer, &ReplyDeadline::timeout, this, &TransmitEngine::onReplyTimeout);
     mCloseTransmitTimer.setSingleShot(true);
     mCloseTransmitTimer.setInterval(1000);
     connect(&mCloseTransmitTimer, &QTimer::timeout, this, &TransmitEngine::CloseTransmitTimer_Action);

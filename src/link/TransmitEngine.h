@@ -18,6 +18,7 @@
 // logic. Hooks (std::function members) stand in for windows the engine opens:
 // the port dialog, the controller information dialog, the read-back window.
 #include "link/LinkSettings.h"
+#include "link/ReplyDeadline.h"
 #include "link/SerialLink.h"
 
 #include <QByteArray>
@@ -133,6 +134,8 @@ public:
     static constexpr int kReplyTimeoutMs = 1000;
     static constexpr int kModemReplyTimeoutMs = 3000;  // the modem's command lines
     void setReplyTimeout(int ms) { mReplyTimeoutMs = ms; }
+    // The wait for the reply now running (tests put it on their own clock).
+    ReplyDeadline& replyDeadline() { return mReplyTimer; }
     void setRetryLimit(int n) { mRetryLimit = n; }
     void setEndOfUploadDelay(int ms) { mCloseTransmitTimer.setInterval(ms); }
     void setDirectCommandInterval(int ms) { mDirectCommandTimer.setInterval(ms); }
@@ -256,7 +259,7 @@ private:
     SerialLink* mLink;
     std::unique_ptr<PortLister> mLister;
 
-    QTimer mReplyTimer;          // no reply in time: retry or fail
+    ReplyDeadline mReplyTimer;   // no reply in time: retry or fail
     QTimer mCloseTransmitTimer;  // end of an upload, after the last reply
     QTimer mDirectCommandTimer;  // read-back sequencer
     QTimer mSerialBackUpTimer;   // reply poll of status commands

@@ -5,7 +5,6 @@
 #include "support/controller/LinkTestUtil.h"
 #include "platform/UiSink.h"
 
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTimer>
 #include <utility>
@@ -18,7 +17,16 @@ namespace {
 
 QByteArray H(const char* hex) { return QByteArray::fromHex(hex); }
 
-class EngineTest : public EmulatorTest {};
+// The engine's reply wait runs on the test's clock: a reply that is coming
+// is never given up on because the machine is slow, and a wait runs out
+// only where the test moves the clock on (ExpireUnanswered).
+class EngineTest : public EmulatorTest {
+protected:
+    void SetUp() override {
+        EmulatorTest::SetUp();
+        engine->replyDeadline().useManualClock();
+    }
+};
 
 TEST_F(EngineTest, RunIsOneEchoedByteAt9600ThenIdleAndClosed) {
     QStringList status;
@@ -253,9 +261,14 @@ private:
 TEST_F(EngineTest, ALongWriteIsNotTimedOutWhileItIsStillOnTheLine) {
     SlowLineLink link;
     TransmitEngine e(&settings, &link);
+    e.replyDeadline().useManualClock();
     e.setReplyTimeout(50);
     const quint64 id = e.RbCmdSend("SEND_STRING_COMMAND", QByteArray(200, 'a'));  // 208 ms at 9600
-    ASSERT_TRUE(WaitFor([&] { return e.State(id) != State::Running; }, 2000));
+    ASSERT_TRUE(WaitFor([&] { return e.replyDeadline().isActive() || e.State(id) != State::Running; }));
+    // The wait counts from the end of the bytes on the line.
+    EXPECT_GE(e.replyDeadline().remaining(), 50 + 208);
+    e.replyDeadline().advance(208);
+    ASSERT_TRUE(WaitFor([&] { return e.State(id) != State::Running; }));
     EXPECT_EQ(e.State(id), State::Finished) << e.FailureMessage(id).toStdString();
     EXPECT_EQ(e.mReadData, "k");
     e.RbPortClose(true);
@@ -268,10 +281,14 @@ TEST_F(EngineTest, EveryFailureModeEndsTheCommandWithThePortReleased) {
         {"silent run", F::Silent, 0, "RUN", {}},
         {"silent read", F::Silent, 0, "\xF7", QByteArray(3, 0)},
         {"drop after 5", F::DropAfter, 5, "\xF7", QByteArray(3, 0)},
-        {"slow", F::Slow, 1500, "STATUS_COMMAND", H("d20500")},
+        {"slow", F::Slow, 600000, "STATUS_COMMAND", H("d20500")},
         {"unplug", F::Unplug, 3, "\xF7", QByteArray(3, 0)},
         {"silent upload", F::DropAfter, 4, "TRANSMITION", QByteArray(300, 'u')},
         {"silent information", F::DropAfter, 20, "CONTROLER_INFORMATION", {}},
+    };
+    // The first host byte that gets no answer.
+    auto silentFrom = [](const Row& r) {
+        return r.failure == F::DropAfter ? r.count + 1 : r.failure == F::Unplug ? r.count : 1;
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -280,11 +297,12 @@ TEST_F(EngineTest, EveryFailureModeEndsTheCommandWithThePortReleased) {
         device.setFailure(r.failure, r.count);
         LinkSettings s = SettingsFor(device);
         TransmitEngine e(&s);
-        QElapsedTimer clock;
-        clock.start();
+        e.replyDeadline().useManualClock();
         const quint64 id = e.RbCmdSend(r.name, r.data, 0x100);
-        ASSERT_TRUE(WaitForEnd(e, id, 2000)) << "the command must end within 2 s";
-        EXPECT_LT(clock.elapsed(), 2000);
+        int waited = 0;
+        ASSERT_TRUE(ExpireUnanswered(e, device, id, silentFrom(r), 1000, &waited));
+        ASSERT_TRUE(WaitForEnd(e, id));
+        EXPECT_LT(waited, 2000) << "the command must end within 2 s";
         EXPECT_EQ(e.State(id), State::Failed);
         EXPECT_FALSE(e.FailureMessage(id).isEmpty());
         EXPECT_FALSE(e.mZelOpen);
@@ -301,6 +319,7 @@ TEST_F(EngineTest, AStalledReadIsSentAgainNeverMadeUp) {
     engine->setRetryLimit(2);
     engine->setReplyTimeout(150);
     const quint64 id = engine->Cmd_SRAM_READ(0x10, 1);
+    ASSERT_TRUE(ExpireUnanswered(*engine, emu, id, 4));
     ASSERT_TRUE(WaitForEnd(*engine, id));
     EXPECT_EQ(engine->State(id), State::Failed);
     EXPECT_EQ(emu.hostBytes(), H("f7100000" "00" "00")) << "the data step, then two retries";
@@ -314,6 +333,7 @@ TEST_F(EngineTest, ALostByteSentAgainCompletesTheRead) {
     engine->mStackCheckType = 1;
     engine->setReplyTimeout(150);
     const quint64 id = engine->Cmd_SRAM_READ(0x10, 1);
+    ASSERT_TRUE(ExpireUnanswered(*engine, emu, id, 4, 1));
     ASSERT_TRUE(WaitForEnd(*engine, id));
     EXPECT_EQ(engine->State(id), State::Finished);
     EXPECT_EQ(engine->mReadData, H("5a"));
@@ -338,6 +358,7 @@ TEST_F(EngineTest, WithoutTheStallWatchALostByteFailsTheRead) {
     emu.setFailure(ControllerEmulator::Failure::LoseByte, 4);
     engine->setReplyTimeout(150);
     const quint64 id = engine->Cmd_SRAM_READ(0x10, 1);
+    ASSERT_TRUE(ExpireUnanswered(*engine, emu, id, 4, 1));
     ASSERT_TRUE(WaitForEnd(*engine, id));
     EXPECT_EQ(engine->State(id), State::Failed);
     EXPECT_EQ(engine->FailureMessage(id), "The controller does not answer SRAM read.");
@@ -358,10 +379,12 @@ TEST_F(EngineTest, ALostReplyNeverGivesAWrongByte) {
             device.setFailure(ControllerEmulator::Failure::LoseReply, lost);
             LinkSettings s = SettingsFor(device);
             TransmitEngine e(&s);
+            e.replyDeadline().useManualClock();
             e.setReplyTimeout(100);
             e.mStackCheckType = watch ? 1 : 0;
             const quint64 id = e.Cmd_SRAM_READ(0x40, 3);
-            ASSERT_TRUE(WaitForEnd(e, id, 4000));
+            ASSERT_TRUE(ExpireUnanswered(e, device, id, lost, 1));  // one reply per host byte
+            ASSERT_TRUE(WaitForEnd(e, id));
             if (watch) {
                 EXPECT_EQ(e.State(id), State::Finished) << e.FailureMessage(id).toStdString();
                 EXPECT_EQ(e.mReadData, memory);
@@ -379,7 +402,9 @@ TEST_F(EngineTest, RunAnsweredAfter400msFailedAsNoReply) {
     engine->setReplyTimeout(TransmitEngine::kReplyTimeoutMs);
     emu.setFailure(ControllerEmulator::Failure::Slow, 800);
     const quint64 id = engine->RbCmdSend("RUN");
-    ASSERT_TRUE(WaitForEnd(*engine, id, 3000));
+    ASSERT_TRUE(WaitFor([&] { return engine->replyDeadline().isActive() && !emu.hostBytes().isEmpty(); }));
+    engine->replyDeadline().advance(800);  // as long as the controller takes
+    ASSERT_TRUE(WaitForEnd(*engine, id, 10000));
     EXPECT_EQ(engine->State(id), State::Finished) << engine->FailureMessage(id).toStdString();
     EXPECT_FALSE(engine->mZelOpen);
 }
@@ -387,12 +412,16 @@ TEST_F(EngineTest, RunAnsweredAfter400msFailedAsNoReply) {
 TEST_F(EngineTest, ASilentControllerFailsWithinTheBoundNamingTheCommand) {
     engine->setReplyTimeout(TransmitEngine::kReplyTimeoutMs);
     emu.setFailure(ControllerEmulator::Failure::Silent);
-    QElapsedTimer clock;
-    clock.start();
     const quint64 id = engine->RbCmdSend("RUN");
-    ASSERT_TRUE(WaitForEnd(*engine, id, 3000));
-    EXPECT_GE(clock.elapsed(), TransmitEngine::kReplyTimeoutMs);
-    EXPECT_LT(clock.elapsed(), TransmitEngine::kReplyTimeoutMs + 1000) << "the bound, with room for a busy machine";
+    ReplyDeadline& wait = engine->replyDeadline();
+    ASSERT_TRUE(WaitFor([&] { return wait.isActive() && !emu.hostBytes().isEmpty(); }));
+    // The bound: the reply time-out beyond the byte's time on the line.
+    EXPECT_GT(wait.remaining(), TransmitEngine::kReplyTimeoutMs);
+    EXPECT_LE(wait.remaining(), TransmitEngine::kReplyTimeoutMs + 5);
+    wait.advance(TransmitEngine::kReplyTimeoutMs);
+    EXPECT_EQ(engine->State(id), State::Running);
+    wait.advance(wait.remaining());
+    ASSERT_TRUE(WaitForEnd(*engine, id));
     EXPECT_EQ(engine->State(id), State::Failed);
     EXPECT_EQ(engine->FailureMessage(id), "The controller does not answer RUN.");
     EXPECT_EQ(engine->StatusText(), engine->FailureMessage(id));
@@ -407,6 +436,7 @@ TEST_F(EngineTest, ATimeOutInsideAToolsSeriesLeavesTheToolItsPort) {
     ASSERT_TRUE(engine->RbPortOpen());
     emu.setFailure(ControllerEmulator::Failure::DropAfter, 2);  // the first read's low address byte is its last answer
     const quint64 first = engine->Cmd_SRAM_READ(0x10, 1);
+    ASSERT_TRUE(ExpireUnanswered(*engine, emu, first, 3));
     ASSERT_TRUE(WaitForEnd(*engine, first));
     EXPECT_EQ(engine->State(first), State::Failed);
     EXPECT_TRUE(engine->mZelOpen);
@@ -429,7 +459,9 @@ TEST_F(EngineTest, ATimeOutInsideAToolsSeriesLeavesTheToolItsPort) {
 
     // A command that opened the port itself releases it on a time-out.
     fresh.setFailure(ControllerEmulator::Failure::Silent);
+    fresh.clearTranscript();
     const quint64 own = engine->RbCmdSend("RUN");
+    ASSERT_TRUE(ExpireUnanswered(*engine, fresh, own, 1));
     ASSERT_TRUE(WaitForEnd(*engine, own));
     EXPECT_EQ(engine->State(own), State::Failed);
     EXPECT_FALSE(engine->mZelOpen);
@@ -437,16 +469,20 @@ TEST_F(EngineTest, ATimeOutInsideAToolsSeriesLeavesTheToolItsPort) {
 
 TEST_F(EngineTest, LateBytesAreNotTakenAsTheNextCommandsAnswer) {
     settings.mNotAutoDisconnect = true;
-    const quint64 first = engine->RbCmdSend("RUN");
-    ASSERT_TRUE(WaitForEnd(*engine, first));
+    QSerialPortLink link;
+    TransmitEngine e(&settings, &link);
+    e.replyDeadline().useManualClock();
+    const quint64 first = e.RbCmdSend("RUN");
+    ASSERT_TRUE(WaitForEnd(e, first));
+    QSignalSpy arrived(&link, &SerialLink::readyRead);
     emu.inject(H("99"));  // a late or stray byte while idle
-    QTest::qWait(30);
+    ASSERT_TRUE(arrived.wait(10000));  // the engine has read it (its handler runs first)
     emu.setSram(0x20, H("42"));
-    const quint64 read = engine->Cmd_SRAM_READ(0x20, 1);
-    ASSERT_TRUE(WaitForEnd(*engine, read));
-    EXPECT_EQ(engine->State(read), State::Finished);
-    EXPECT_EQ(engine->mReadData, H("42"));
-    engine->RbPortClose(true);
+    const quint64 read = e.Cmd_SRAM_READ(0x20, 1);
+    ASSERT_TRUE(WaitForEnd(e, read));
+    EXPECT_EQ(e.State(read), State::Finished);
+    EXPECT_EQ(e.mReadData, H("42"));
+    e.RbPortClose(true);
 }
 
 TEST_F(EngineTest, ExtraBytesInOneReadAreNotExtraReplies) {

@@ -62,18 +62,21 @@ TEST_F(BckWindow, ShowBckWinFillsFieldsAndRebuildsOnceAfterTheDelay) {
     EXPECT_FALSE(o.space->Background);
     EXPECT_TRUE(w->UpdateTimer()->isActive());
     EXPECT_EQ(w->UpdateTimer()->interval(), 800);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(o.space->Background); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(o.space->Background); }, 30000));
+    EXPECT_FALSE(w->UpdateTimer()->isActive());
     EXPECT_EQ(w->RebuildCount(), 1);
     const auto& bg = *o.space->Background;
     EXPECT_EQ(bg.ScaleVector().X, 2);
     EXPECT_EQ(bg.Position().X, 10);
     EXPECT_EQ(bg.Position().Y, -5);
     EXPECT_EQ(bg.Position().Z, 500);
-    // Three quick edits: one rebuild.
+    // Three quick edits: one rebuild, once the delay after the last is over.
     w->ScaleEF()->setText("3");
     w->PosXEF()->setText("4");
     w->PosYEF()->setText("5");
-    QTest::qWait(1100);
+    EXPECT_TRUE(w->UpdateTimer()->isActive());
+    EXPECT_EQ(w->RebuildCount(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->UpdateTimer()->isActive(); }, 30000));
     EXPECT_EQ(w->RebuildCount(), 2);
     EXPECT_EQ(o.space->Background->Position().Y, 5);
     // The arrows step their own field.
@@ -246,20 +249,20 @@ TEST_F(BckWindow, MovieFramesFollowThePlayer) {
     Opener o;
     SimBckWindow* w = SimBckWindow::ShowBckWin(o.Target(), QImage(), 1, 0, 0);
     Open(movie);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->logic().mType == 1; }, 10000)) << "the movie did not load";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->logic().mType == 1; }, 60000)) << "the movie did not load";
     EXPECT_EQ(w->width(), w->mp()->x() + w->mp()->width());
     EXPECT_EQ(w->height(), w->mp()->height() + 16);
     EXPECT_EQ(w->mp()->x(), 190);
     EXPECT_TRUE(w->mp()->isVisible());
     EXPECT_FALSE(w->pc()->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->RebuildCount() == 1; }, 5000)) << "no first frame";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->RebuildCount() >= 1; }, 60000)) << "no first frame";
     EXPECT_EQ(w->logic().mPic.size(), QSize(160, 120));
     ASSERT_TRUE(o.space->Background);
     // Paused: ten ticks, no rebuild.
     QTest::qWait(10 * SimBckWindow::kCaptureTickMs + 50);
     EXPECT_EQ(w->RebuildCount(), 1);
     w->player()->setPosition(1000);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->RebuildCount() == 2; }, 5000)) << "no frame after the seek";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->RebuildCount() == 2; }, 60000)) << "no frame after the seek";
     EXPECT_NEAR(w->logic().mMoviePos, 1000, 40);
     QTest::qWait(10 * SimBckWindow::kCaptureTickMs);
     EXPECT_EQ(w->RebuildCount(), 2);

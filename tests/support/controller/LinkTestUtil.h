@@ -48,6 +48,26 @@ private:
     QList<SerialPortInfo> mPorts;
 };
 
+// For an engine whose reply wait is on the test's clock (ReplyDeadline::
+// useManualClock): until exchange `id` ends, lets the wait run out each time
+// the controller has taken host byte number `silentFrom` (counting from 1; a
+// byte sent again after a run-out counts on) and cannot answer it, at most
+// `times` times. The virtual milliseconds that passed are added to `waited`.
+inline bool ExpireUnanswered(TransmitEngine& engine, const ControllerEmulator& emu, quint64 id, int silentFrom,
+                             int times = 1000, int* waited = nullptr) {
+    auto ended = [&] { return engine.State(id) != TransmitEngine::ExchangeState::Running && !engine.IsBusy(); };
+    for (int next = silentFrom, n = 0; n < times; ++next, ++n) {
+        if (!WaitFor([&] { return ended() || (engine.replyDeadline().isActive() && emu.hostBytes().size() >= next); },
+                     20000))
+            return false;
+        if (ended()) return true;
+        const int left = engine.replyDeadline().remaining();
+        if (waited) *waited += left;
+        engine.replyDeadline().advance(left);
+    }
+    return true;
+}
+
 // Settings that point the engine at the emulator's pseudo-terminal.
 inline LinkSettings SettingsFor(const ControllerEmulator& emu) {
     LinkSettings s;
