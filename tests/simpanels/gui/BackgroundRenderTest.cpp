@@ -28,6 +28,7 @@ int CountWhere(const QImage& img, QRect area, bool (*match)(QRgb)) {
 }
 bool Red(QRgb c) { return qRed(c) > 180 && qGreen(c) < 40 && qBlue(c) < 40; }
 bool Blue(QRgb c) { return qBlue(c) > 180 && qRed(c) < 40 && qGreen(c) < 40; }
+bool Green(QRgb c) { return qGreen(c) > 80 && qGreen(c) > 2 * qRed(c) && qGreen(c) > 2 * qBlue(c); }
 void Save(const QImage& img, const char* name) {
     QDir().mkpath(QStringLiteral(KV7_TEST_OUTPUT));
     img.save(QStringLiteral(KV7_TEST_OUTPUT "/") + QLatin1String(name));
@@ -66,5 +67,12 @@ TEST(BackgroundRender, PictureBehindTheRobotReadsUnmirrored) {
     bg.ShowFloor(false);
     const QImage noFloor = renderer.render(*space, size);
     Save(noFloor, "background_3d_nofloor.png");
-    EXPECT_NE(noFloor, withFloor);
+    // The green floor lies in front of the picture's lower part; without it
+    // the picture shows there, and the robot stays as it was.
+    const QRect ground(40, 420, 560, 50), whole(0, 0, 640, 480);
+    EXPECT_GT(CountWhere(withFloor, ground, Green), ground.width() * ground.height() * 3 / 4);
+    EXPECT_EQ(CountWhere(noFloor, whole, Green), 0);
+    EXPECT_GT(CountWhere(noFloor, ground, Red) + CountWhere(noFloor, ground, Blue),
+              ground.width() * ground.height() * 3 / 4);
+    EXPECT_EQ(noFloor.copy(middle), withFloor.copy(middle));
 }
