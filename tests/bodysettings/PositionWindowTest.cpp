@@ -35,7 +35,10 @@ TEST(PositionWindowForm, GeometryTextsAndNoChangeWhileBuilding) {
     EXPECT_EQ(pw->MotorGroupST[3]->y(), 116);
     EXPECT_EQ(pw->MotorEF[7]->toolTip(), "#7");
     EXPECT_EQ(pw->PosOV[4]->geometry(), QRect(286, 104, 10, 10));
-    EXPECT_EQ(pw->MoveResetOV->mapTo(pw->form(), QPoint()), QPoint(352, 8));
+    // The motor reset dot sits in the heading's blanks, after the word.
+    const QPoint dot = pw->MoveResetOV->mapTo(pw->form(), QPoint());
+    EXPECT_EQ(dot.y(), 8);
+    EXPECT_GE(dot.x(), 310 + QFontMetrics(pw->StaticText3->font()).horizontalAdvance(QStringLiteral("Motor")));
     EXPECT_EQ(pw->RoboCheckTimer.interval(), 100);
     EXPECT_TRUE(pw->RoboCheckTimer.isSingleShot());
     EXPECT_FALSE(pw->RoboCheckTimer.isActive());

@@ -8,6 +8,9 @@
 #include "bodysettings/gui/PositionWindow.h"
 #include "codewindow/robotview/GroundingDirective.h"
 
+#include <algorithm>
+
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +42,21 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& r, int size
     l->setAlignment(align | Qt::AlignVCenter);
     l->setGeometry(r);
     return l;
+}
+
+// A heading at least as wide as its text, blanks for the dots included.
+void FitWidth(QLabel* heading) {
+    heading->resize(std::max(heading->width(), QFontMetrics(heading->font()).horizontalAdvance(heading->text())),
+                    heading->height());
+}
+
+// A reset dot of a heading, in the middle of the blanks after `prefix`: the
+// heading's words stay whole whatever the font makes of their widths.
+QRect DotAfter(const QLabel* heading, const QString& prefix) {
+    const QFontMetrics fm(heading->font());
+    const int start = fm.horizontalAdvance(prefix);
+    const int blanks = fm.horizontalAdvance(prefix + QStringLiteral("     ")) - start;
+    return {start + (blanks - 10) / 2, 0, 10, 10};
 }
 
 ShapeControl* MakeResetDot(QWidget* parent, const QRect& r) {
@@ -105,9 +123,10 @@ void PositionWindow::MakePositionControls() {
     }
     StaticText1 = MakeLabel(mForm, QStringLiteral("Position     / Angle     "), QRect(8, 8, 136, 16), 12,
                             Qt::AlignLeft, true);
+    FitWidth(StaticText1);
     // The dots are the heading's children, placed in its blanks.
-    PositionResetOV = MakeResetDot(StaticText1, QRect(60 - 8, 0, 10, 10));
-    RotationResetOV = MakeResetDot(StaticText1, QRect(125 - 8, 0, 10, 10));
+    PositionResetOV = MakeResetDot(StaticText1, DotAfter(StaticText1, QStringLiteral("Position")));
+    RotationResetOV = MakeResetDot(StaticText1, DotAfter(StaticText1, QStringLiteral("Position     / Angle")));
 }
 
 void PositionWindow::MakeMotorControls() {
@@ -121,7 +140,8 @@ void PositionWindow::MakeMotorControls() {
     BodyGroundingBtn = MakePicBtn(mForm, QStringLiteral("GroundingBtn16"), QRect(81, 80, 16, 16),
                                   KV7_TEXT("PositionWindow.kBodyGroundingHelpTag", "Body Grounding"));
     StaticText3 = MakeLabel(mForm, QStringLiteral("Motor     "), QRect(310, 8, 52, 16), 12, Qt::AlignLeft, true);
-    MoveResetOV = MakeResetDot(StaticText3, QRect(352 - 310, 0, 10, 10));
+    FitWidth(StaticText3);
+    MoveResetOV = MakeResetDot(StaticText3, DotAfter(StaticText3, QStringLiteral("Motor")));
     for (int i = 0; i < kMotorCount; ++i)
         MotorEF[size_t(i)] = MakeMotorField(mForm, QRect(348 + 32 * (i % 6), 42 + 24 * (i / 6), 30, 20));
 }
@@ -137,7 +157,7 @@ void PositionWindow::MakeRestControls() {
     PosBtn1 = MakePicBtn(mForm, QStringLiteral("Copy-small"), QRect(374, 6, 16, 16), QStringLiteral("Copy MOVE data..."));
     static const char* const kCopies[] = {"A>D", "D>A", "B>C", "C>B"};
     for (int b = 0; b < 4; ++b)
-        MotorBB[size_t(b)] = MakeBevel(mForm, QString::fromLatin1(kCopies[b]), QRect(401 + 25 * b, 6, 25, 18), 10);
+        MotorBB[size_t(b)] = MakeBevel(mForm, QString::fromLatin1(kCopies[b]), QRect(401 + 25 * b, 6, 25, 18), 9);
     MotorSLD = new QSlider(Qt::Horizontal, mForm);
     MotorSLD->setGeometry(374, 146, 120, 23);
     MotorSLD->setRange(kMotorMin, kMotorMax);
@@ -165,7 +185,8 @@ void PositionWindow::MakeRestControls() {
     for (int g = 0; g < 3; ++g) menu->addAction(robotview::GroundingHelpTag(g))->setData(g);
     FootGroundingBB->setMenu(menu);
     FootGroundingBB->setPopupMode(QToolButton::InstantPopup);
-    StaticText4 = MakeLabel(mForm, QStringLiteral("Grounding"), QRect(208, 8, 70, 16), 12, Qt::AlignLeft, true);
+    // Left of its "N" button, which it must not run into.
+    StaticText4 = MakeLabel(mForm, QStringLiteral("Grounding"), QRect(200, 8, 74, 16), 12, Qt::AlignLeft, true);
     for (int i = 0; i < kBodyValueCount; ++i)
         PosOV[size_t(i)] = MakeResetDot(mForm, QRect(i < 3 ? 134 : 286, 58 + 46 * (i % 3), 10, 10));
     for (int i = 0; i <= kHiddenMotor; ++i) MotorEF[size_t(i)]->setToolTip(QStringLiteral("#") + QString::number(i));

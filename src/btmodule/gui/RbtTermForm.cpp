@@ -114,12 +114,12 @@ void RbtTermWindow::buildForm() {
     OpcodePM = sized(new QComboBox(f), 11);
     OpcodePM->setGeometry(96, 208, 274, 26);
     OpcodePM->setMaxVisibleItems(24);
-    label(f, QStringLiteral("Data length:"))->setGeometry(2, 240, 92, 18);
+    label(f, QStringLiteral("Data length:"))->setGeometry(0, 240, 95, 18);
     DataLengthST = label(f, QStringLiteral("0x0000"));
     DataLengthST->setGeometry(96, 240, 274, 18);
     DataExST = label(f, QStringLiteral("ex."));
     DataExST->setGeometry(96, 258, 274, 18);
-    label(f, QStringLiteral("Packet Data:"))->setGeometry(2, 280, 92, 18);
+    label(f, QStringLiteral("Packet Data:"))->setGeometry(0, 280, 95, 18);
     PakectDataEF = textField(f, false);
     PakectDataEF->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     PakectDataEF->setGeometry(96, 280, 280, 48);

@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "app/widgets/EditMenuFields.h"
 #include "cmdref/RbDB.h"
 #include "cmdref/ReferencePage.h"
 #include "cmdref/TaggedImport.h"
@@ -469,10 +470,13 @@ bool RbCmdRfcWin::menuAction(const QString& name, int) {
         close();
         return true;
     }
-    return false;
+    return FieldEditAction(this, name);
 }
 
-void RbCmdRfcWin::enableMenuItems(QSet<QString>& enabled) { enabled << QStringLiteral("FileClose"); }
+void RbCmdRfcWin::enableMenuItems(QSet<QString>& enabled) {
+    enabled << QStringLiteral("FileClose");
+    FieldEditItems(this, enabled);
+}
 
 namespace RbDB {
 

@@ -1,5 +1,7 @@
 #include "music/gui/MusicWindow.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -10,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
 #include <QTextCursor>
 #include <QToolButton>
 
@@ -124,7 +127,25 @@ MusicWindow::MusicWindow(music::NotePlayer* sound, QWidget* parent) : QWidget(pa
     ListBox1 = at(new InstrumentList, c, 538, 27, 143, 140);
     ListBox1->setFont(pixels(12));
     ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    at(whiteLabel(KV7_TEXT("MusicWindow.kInstrument", "Instrument:"), 12, true, true), c, 543, 9, 102, 20);
+    {
+        // The list has no sideways scrolling: a size at which the longest
+        // instrument name reads whole beside the scroll bar.
+        QStyle* st = ListBox1->style();
+        const int room = ListBox1->width() - 2 * ListBox1->frameWidth() -
+                         st->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListBox1) -
+                         2 * (st->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ListBox1) + 1);
+        QFont f = ListBox1->font();
+        auto longest = [&] {
+            const QFontMetrics m(f);
+            int w = 0;
+            for (int i = 0; i < ListBox1->count(); ++i) w = std::max(w, m.horizontalAdvance(ListBox1->item(i)->text()));
+            return w;
+        };
+        while (f.pixelSize() > 8 && longest() > room) f.setPixelSize(f.pixelSize() - 1);
+        ListBox1->setFont(f);
+    }
+    // Clear of the list below, underline included.
+    at(whiteLabel(KV7_TEXT("MusicWindow.kInstrument", "Instrument:"), 12, true, true), c, 543, 6, 102, 20);
     KeyCan = at(new PianoKeyboard(677), c, 11, 224, 677, 113);
     KeyCan->setBackdrop(resourcePicture("PianoKeyPic.bmp"));
     KeyCan->setTarget(sound);

@@ -156,6 +156,9 @@ void QorMidiWindow::LoadMidiData(const QString& given) {
         AddData({KV7_TEXT("QorMidiWindow.kFormat", "Format"), QString::number(mMid->mFormat)});
         AddData({KV7_TEXT("QorMidiWindow.kTrackCount", "Tracks"), QString::number(mMid->mNumTracks)});
         AddData({KV7_TEXT("QorMidiWindow.kQuarterTicks", "Ticks per quarter note"), QString::number(mMid->mDeltatime)});
+        // The header captions read whole: the first column grows to the longest.
+        Lb->resizeColumnToContents(0);
+        if (Lb->columnWidth(0) < 100) Lb->setColumnWidth(0, 100);
         AddData({});
         AddData({KV7_TEXT("QorMidiWindow.kTrackData", "Track data")});
         if (!mConvertible) {

@@ -106,6 +106,11 @@ ServoList::ServoList(int group, const QStringList& rowCaptions, Cells cells, int
         }
     }
     resize(kListWidth, fullHeight());
+    // A motor name is longer than its cell can show: the cell's help tag
+    // gives it whole.
+    connect(this, &QTableWidget::itemChanged, this, [](QTableWidgetItem* item) {
+        if (item->column() > 0 && item->toolTip() != item->text()) item->setToolTip(item->text());
+    });
 }
 
 int ServoList::fullHeight() const {

@@ -9,7 +9,10 @@
 #include "remote/KV7ControllerRCPreferClass.h"
 #include "remote/gui/RCHelpTagWindow.h"
 
+#include <algorithm>
+
 #include <QEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -95,11 +98,18 @@ PropoWindow::PropoWindow()
 
     QFont bold = font();
     bold.setBold(true);
+    // The codes are bold captions of 22-pixel buttons: a size at which the
+    // widest ("112") still fits inside the button's edge.
+    QFont caption = bold;
+    int widest = 0;
+    for (int code : kStickButtonCodes) widest = std::max(widest, code);
+    while (caption.pointSize() > 6 && QFontMetrics(caption).horizontalAdvance(QString::number(widest)) > 22 - 4)
+        caption.setPointSize(caption.pointSize() - 1);
     for (int i = 0; i < kRCButtons; ++i) {
         auto* b = new StickButton(this, [this, i] { StickBB_HelpTag(i); });
         b->setGeometry(QRect(kStickButtonAt[i], QSize(22, 22)));
         b->setText(QString::number(kStickButtonCodes[i]));
-        b->setFont(bold);
+        b->setFont(caption);
         b->setFocusPolicy(Qt::NoFocus);
         b->setCursor(Qt::PointingHandCursor);
         connect(b, &QToolButton::clicked, this, [this, i] { StickBB_Action(i); });

@@ -124,7 +124,13 @@ void RemoconWindow::SetSettingText() {
         for (const QString& line : lines) w = std::max(w, m.horizontalAdvance(line));
         return w;
     };
-    while (f.pointSize() > 7 && widest() > SettingST->width()) f.setPointSize(f.pointSize() - 1);
+    // The three lines must also fit the label's height.
+    const auto tallest = [&] {
+        const QFontMetrics m(f);
+        return m.height() + int(lines.size() - 1) * m.lineSpacing();
+    };
+    while (f.pointSize() > 7 && (widest() > SettingST->width() || tallest() > SettingST->height()))
+        f.setPointSize(f.pointSize() - 1);
     SettingST->setFont(f);
     SettingST->setText(text);
 }

@@ -61,7 +61,8 @@ void zeroLabel(MyPicBtnClass* button, const QString& help) {
     auto* l = new QLabel(QStringLiteral("ZERO"), button);
     l->setGeometry(0, 5, 32, 20);
     l->setAlignment(Qt::AlignCenter);
-    l->setStyleSheet(QStringLiteral("color: #0000FF; font-weight: bold; font-size: 9pt;"));
+    // The form's sizes are pixels: "ZERO" fills the 32-pixel button at 9.
+    l->setStyleSheet(QStringLiteral("color: #0000FF; font-weight: bold; font-size: 9px;"));
     l->setToolTip(help);
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -165,8 +166,9 @@ void ZeroWindow::buildForm() {
         nzst[i] = new QLabel(this);
         nzst[i]->resize(28, 17);
         nzst[i]->setAlignment(Qt::AlignCenter);
+        // Size 10 in pixels keeps the number inside the arrow control's field.
         QFont f = nzst[i]->font();
-        f.setPointSize(10);
+        f.setPixelSize(10);
         f.setBold(true);
         nzst[i]->setFont(f);
         nzst[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -205,6 +207,9 @@ void ZeroWindow::buildForm() {
     StepMsgST->setGeometry(127, 494, 57, 20);
     ZeroPicPM = new QComboBox(this);
     ZeroPicPM->setToolTip(QStringLiteral("Select Robot Type"));
+    QFont typeFont = ZeroPicPM->font();
+    typeFont.setPixelSize(10);
+    ZeroPicPM->setFont(typeFont);
     EditCancelCnv = MakePicBtn(this, QStringLiteral("DeleteBtn"), QRect(427, 8, 32, 32),
                                KV7_TEXT("ZeroWindow.kCap_Cancel", "Cancel"));
     EditCancelST = caption(this, KV7_TEXT("ZeroWindow.kCap_Cancel", "Cancel"), QRect(427, 43, 32, 16));
@@ -223,7 +228,9 @@ void ZeroWindow::anchor() {
     RoboPicCV->setGeometry(0, kPictureTop, width(), height() - 120);
     CancelPB->setGeometry(width() - 80, height() - 41, 69, 20);
     findChild<QFrame*>(QStringLiteral("Separator1"))->setGeometry(0, height() - 60, width(), 4);
-    ZeroPicPM->setGeometry(234 + dw, 13, 76, 22);
+    // The room between the Cancel caption and the Edit Mode button: the
+    // default type names read whole.
+    ZeroPicPM->setGeometry(220 + dw, 13, 104, 22);
     EditCancelCnv->move(427 + dw, 8);
     EditCancelST->move(421 + dw, 43);
     EditModeCnv->move(327 + dw, 8);

@@ -61,6 +61,7 @@ Spot buttonSpot(const ModemCommand& c) {
 int paramWidth(const ModemCommand& c, int n) {
     if (c.group == ModemGroup::Change) return n == 0 ? 80 : 90;
     if (c.group == ModemGroup::Set && c.index == 16) return 75;  // room for its picker
+    if (c.group == ModemGroup::Get) return 190;  // the long choices of "G", up to the window's edge
     return kParamW;
 }
 

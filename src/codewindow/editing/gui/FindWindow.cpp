@@ -1,5 +1,6 @@
 #include "codewindow/editing/gui/FindWindow.h"
 
+#include "app/widgets/EditMenuFields.h"
 #include "platform/CooperativeTask.h"
 #include "platform/Localization.h"
 
@@ -152,11 +153,12 @@ bool FindWindow::menuAction(const QString& name, int) {
         findNext();
         return true;
     }
-    return false;
+    return FieldEditAction(this, name);
 }
 
 void FindWindow::enableMenuItems(QSet<QString>& enabled) {
     enabled << QStringLiteral("FileClose") << QStringLiteral("EditFind") << QStringLiteral("EditFindNext");
+    FieldEditItems(this, enabled);
 }
 
 void FindWindow::keyPressEvent(QKeyEvent* e) {

@@ -1,0 +1,256 @@
+// Captions that fit: every window and dialog of the program, opened as a user
+// opens it (its menu item, its button), at its own size and with the
+// program's fonts, shows each of its texts whole and uncovered.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "app/widgets/MyPicBtnClass.h"
+#include "app/windows/CaptionCheck.h"
+#include "app/program/App.h"
+#include "app/program/DiplomaticWindow.h"
+#include "app/program/ProgramParts.h"
+#include "app/program/WelcomeWindow.h"
+#include "app/windows/ProgramWindows.h"
+#include "codewindow/document/gui/CodeWindow.h"
+#include "codewindow/robotview/gui/RobotViewPane.h"
+#include "link/gui/TransmitWindow.h"
+#include "music/MidiFixtures.h"
+#include "music/gui/MusicWindow.h"
+#include "platform/Choosers.h"
+#include "terminal/gui/TerminalWindow.h"
+#include "prefswindow/gui/PreferencesWindow.h"
+
+using captions::CaptionFaults;
+using namespace programwindows;
+
+namespace {
+
+// The check itself: a caption that just fits passes, the same caption one
+// character longer is found, for each kind of caption it reads.
+TEST(CaptionCheck, ACaptionOneCharacterWiderThanItsRoomIsFound) {
+    const struct {
+        const char* kind;
+        std::function<QWidget*(QWidget*, const QString&)> make;
+    } kinds[] = {
+        {"label", [](QWidget* p, const QString& t) { return new QLabel(t, p); }},
+        {"push button", [](QWidget* p, const QString& t) { return new QPushButton(t, p); }},
+        {"check box", [](QWidget* p, const QString& t) { return new QCheckBox(t, p); }},
+        {"radio button", [](QWidget* p, const QString& t) { return new QRadioButton(t, p); }},
+        {"pop-up menu", [](QWidget* p, const QString& t) {
+             auto* c = new QComboBox(p);
+             c->addItems({QStringLiteral("A"), t});
+             c->setCurrentIndex(1);
+             return c;
+         }},
+        {"list row", [](QWidget* p, const QString& t) {
+             auto* l = new QListWidget(p);
+             l->addItem(t);
+             l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+             l->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+             l->setFrameShape(QFrame::NoFrame);
+             return l;
+         }},
+    };
+    const QString text = QStringLiteral("Ticks per quarter");
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        QWidget window;
+        window.resize(600, 100);
+        QWidget* w = k.make(&window, text);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        // The narrowest room in which the caption reads whole.
+        int width = 60;  // wider than a pop-up menu that is only its arrow
+        for (; width < 500; ++width) {
+            w->setGeometry(10, 10, width, 30);
+            QApplication::processEvents();  // the list lays its rows out
+            if (CaptionFaults(&window).isEmpty()) break;
+        }
+        ASSERT_LT(width, 500);
+        ASSERT_GT(width, 60);
+        // Whole at this width; one more character does not fit.
+        if (auto* l = qobject_cast<QLabel*>(w)) l->setText(text + QLatin1Char('e'));
+        else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(text + QLatin1Char('e'));
+        else if (auto* c = qobject_cast<QComboBox*>(w)) c->setItemText(1, text + QLatin1Char('e'));
+        else if (auto* l = qobject_cast<QListWidget*>(w)) l->item(0)->setText(text + QLatin1Char('e'));
+        QApplication::processEvents();
+        EXPECT_EQ(CaptionFaults(&window).size(), 1) << Lines(CaptionFaults(&window));
+    }
+}
+
+TEST(CaptionCheck, AControlOverAWordIsFoundOneInABlankIsNot) {
+    QWidget window;
+    window.resize(300, 60);
+    auto* heading = new QLabel(QStringLiteral("Position     / Angle"), &window);
+    heading->setGeometry(8, 8, 250, 20);
+    auto* dot = new QPushButton(&window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QFontMetrics fm(heading->font());
+    const int blank = 8 + fm.horizontalAdvance(QStringLiteral("Position "));
+    dot->setGeometry(blank, 10, 8, 8);
+    EXPECT_TRUE(CaptionFaults(&window).isEmpty()) << Lines(CaptionFaults(&window));
+    dot->setGeometry(blank - 6, 10, 8, 8);
+    EXPECT_EQ(CaptionFaults(&window).size(), 1) << Lines(CaptionFaults(&window));
+    // A child of the label covers it as well.
+    dot->setParent(heading);
+    dot->setGeometry(fm.horizontalAdvance(QStringLiteral("Posi")), 2, 8, 8);
+    dot->show();
+    EXPECT_EQ(CaptionFaults(&window).size(), 1) << Lines(CaptionFaults(&window));
+}
+
+class CaptionTest : public ProgramWindowsTest {
+public:
+    static QStringList Faults(QWidget* w, const QString& name) {
+        QStringList faults;
+        for (const QString& f : CaptionFaults(w)) faults << name + QStringLiteral(": ") + f;
+        return faults;
+    }
+
+protected:
+    QStringList Look(const QString& name, const std::function<void()>& action) { return Open(name, action, Faults); }
+    // A window of pages chosen from lists: each page is shown by a click on
+    // its row, as the user shows it, and looked at.
+    static QStringList PageFaults(QWidget* w, const QString& name) {
+        if (auto* prefs = qobject_cast<prefswindow::PreferencesWindow*>(w))
+            EXPECT_TRUE(QTest::qWaitFor([prefs] { return prefs->InitialSettingFinished(); }, 20000));
+        QStringList faults = Faults(w, name);
+        for (QListWidget* list : w->findChildren<QListWidget*>()) {
+            if (!list->isVisible()) continue;
+            for (int row = 0; row < list->count(); ++row) {
+                const QRect r = list->visualItemRect(list->item(row));
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+                QCoreApplication::sendPostedEvents();
+                const QString page = name + QStringLiteral(" (") + list->item(row)->text() + QLatin1Char(')');
+                Shot(w, page);
+                for (const QString& f : Faults(w, page))
+                    if (!faults.contains(f)) faults << f;
+            }
+        }
+        return faults;
+    }
+};
+
+TEST_F(CaptionTest, EveryWindowOfThePaletteShowsItsCaptionsWhole) {
+    QWidget* p = palette();
+    ASSERT_NE(p, nullptr);
+    auto* tw = static_cast<TransmitWindow*>(dazaRorirUtil::gTw);
+    QStringList faults = Faults(p, QStringLiteral("Controller palette"));
+    const struct {
+        const char* name;
+        std::function<void()> open;
+    } windows[] = {
+        {"Music editor", Menu(p, QStringLiteral("EditMusic"))},
+        {"Command test", Menu(p, QStringLiteral("ControllerTest"))},
+        {"Data monitor", Menu(p, QStringLiteral("ControllerMenuADIN"))},
+        {"IR remote", Menu(p, QStringLiteral("ControllerMenuIRRemocon"))},
+        {"Terminal", Menu(p, QStringLiteral("ControllerTerminal"))},
+        {"Snapshot list", Menu(p, QStringLiteral("WindowShowSnaplist"))},
+        {"Command reference", Menu(p, QStringLiteral("HelpShowCommandList"))},
+        {"Port settings", Click(tw->AccPort[5])},
+        {"Zero points", Click(tw->AccPort[7])},
+        {"Servo directions", Click(tw->AccPort[8])},
+        {"Stick pad", Click(tw->RCBtn)},
+    };
+    for (const auto& w : windows) faults += Look(QString::fromLatin1(w.name), w.open);
+    faults += Open(QStringLiteral("Preferences"), Menu(p, QStringLiteral("FilePreferences")), PageFaults);
+    EXPECT_TRUE(faults.isEmpty()) << Lines(faults);
+}
+
+// The windows that a tool window opens in its turn.
+TEST_F(CaptionTest, TheWindowsOfTheToolsShowTheirCaptionsWhole) {
+    QWidget* p = palette();
+    ASSERT_NE(p, nullptr);
+    QStringList faults = Open(QStringLiteral("Terminal"), Menu(p, QStringLiteral("ControllerTerminal")), Faults, true);
+    terminal::TerminalWindow* term = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<terminal::TerminalWindow*>(w); t && t->isVisible()) term = t;
+    ASSERT_NE(term, nullptr);
+    faults += Look(QStringLiteral("Number converter"), Click(term->CalcUtilBB));
+    faults += Look(QStringLiteral("BlueSMiRF panel"), Click(term->SMiRfUtilBB));
+    faults += Look(QStringLiteral("RBT-001 terminal"), Click(term->RbtUtilBB));
+    term->close();
+
+    faults += Open(QStringLiteral("Music editor"), Menu(p, QStringLiteral("EditMusic")), Faults, true);
+    MusicWindow* music = MusicWindow::instance();
+    const QString midi = mHome.filePath(QStringLiteral("song.mid"));
+    {
+        QFile f(midi);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(midifixture::file(1, {midifixture::notes({{0, 480, 60}, {480, 960, 62}})}));
+    }
+    platform::recordingChoosers().fileAnswers << midi;
+    faults += Look(QStringLiteral("MIDI import"), Click(music->SMFPB));
+    music->close();
+    EXPECT_TRUE(faults.isEmpty()) << Lines(faults);
+}
+
+TEST_F(CaptionTest, ACodeWindowAndTheWindowsItOpensShowTheirCaptionsWhole) {
+    QWidget* p = palette();
+    ASSERT_NE(p, nullptr);
+    QStringList faults = Open(QStringLiteral("Code window"), Menu(p, QStringLiteral("FileNew")), Faults, true);
+    auto* code = qobject_cast<CodeWindow*>(dazaRorirUtil::gCodeWinRef.front());
+    ASSERT_NE(code, nullptr);
+    ASSERT_NE(code->RobotPane, nullptr);
+    faults += Look(QStringLiteral("Body settings"), Click(code->RobotPane->BodyPosBtn));
+    faults += Look(QStringLiteral("Simulator settings"), Click(code->PlaySetCV));
+    faults += Look(QStringLiteral("Find"), Click(code->FindCnv));
+    faults += Look(QStringLiteral("Go to line"), Menu(code, QStringLiteral("EditMenuGotoLine")));
+    EXPECT_TRUE(faults.isEmpty()) << Lines(faults);
+}
+
+// The start-up windows, looked at while the program starts.
+TEST(StartUpCaptions, TheSplashAndTheDisclaimerShowTheirCaptionsWhole) {
+    QTemporaryDir home;
+    using platform::SpecialFolders;
+    for (auto kind : {SpecialFolders::Preferences, SpecialFolders::Documents, SpecialFolders::Pictures})
+        SpecialFolders::setOverride(kind, home.path());
+    platform::recordingUiSink().reset();
+    QStringList faults;
+    bool splashSeen = false, disclaimerSeen = false;
+    {
+        App app;
+        InstallProgramParts(app);
+        app.mBeforeSplash = [&](WelcomeWindow& splash) {
+            auto* poll = new QTimer(&splash);
+            poll->setInterval(1);
+            QObject::connect(poll, &QTimer::timeout, &splash, [&, poll, w = &splash] {
+                if (!w->isVisible() || !w->windowHandle() || !w->windowHandle()->isExposed()) return;
+                poll->stop();
+                splashSeen = true;
+                Shot(w, QStringLiteral("Splash"));
+                faults += CaptionTest::Faults(w, QStringLiteral("Splash"));
+            });
+            poll->start();
+        };
+        app.mBeforeDisclaimer = [&](DiplomaticWindow& d) {
+            QTimer::singleShot(0, &d, [&] {
+                if (QTest::qWaitForWindowExposed(&d)) {
+                    disclaimerSeen = true;
+                    Shot(&d, QStringLiteral("Disclaimer"));
+                    faults += CaptionTest::Faults(&d, QStringLiteral("Disclaimer"));
+                }
+                d.PushButton1->click();
+            });
+        };
+        ASSERT_EQ(app.Event_Open(), -1);
+        QList<QPointer<QWidget>> windows;
+        for (QWidget* w : QApplication::topLevelWidgets()) windows << w;
+        for (const auto& w : windows)
+            if (w && !w->parentWidget()) delete w.data();
+    }
+    SpecialFolders::clearOverrides();
+    EXPECT_TRUE(splashSeen);
+    EXPECT_TRUE(disclaimerSeen);
+    EXPECT_TRUE(faults.isEmpty()) << Lines(faults);
+}
+
+}  // namespace
