@@ -113,7 +113,8 @@ TEST_F(EditMenuTest, CopyAndSelectAllActOnTheFocusedFieldOfEveryToolWindow) {
     ASSERT_NE(p, nullptr);
     QStringList faults = Open(QStringLiteral("Command reference"), Menu(p, QStringLiteral("HelpShowCommandList")), EditMenuFaults);
 
-    faults += Open(QStringLiteral("Terminal"), Menu(p, QStringLiteral("ControllerTerminal")), NoLook, true);
+    faults += Open(QStringLiteral("Music editor"), Menu(p, QStringLiteral("EditMusic")), EditMenuFaults);
+    faults += Open(QStringLiteral("Terminal"), Menu(p, QStringLiteral("ControllerTerminal")), EditMenuFaults, true);
     terminal::TerminalWindow* term = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* t = qobject_cast<terminal::TerminalWindow*>(w); t && t->isVisible()) term = t;
