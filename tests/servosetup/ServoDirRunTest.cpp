@@ -23,7 +23,11 @@ class ServoDirRunTest : public EmulatorTest {
 protected:
     void SetUp() override {
         EmulatorTest::SetUp();
-        engine->setReplyTimeout(250);  // a loaded machine must not make a present servo absent
+        // A servo that does not answer is found by the reply wait running
+        // out; the wait is on the test's clock, so a present servo is never
+        // taken for an absent one on a slow machine.
+        engine->replyDeadline().useManualClock();
+        engine->setReplyTimeout(250);
         emu.setServoBus(true);
         bus = std::make_unique<EngineServoBus>(*engine);
         run = std::make_unique<ServoDirRun>(*bus);
@@ -35,7 +39,12 @@ protected:
     }
     bool go(bool reading) {
         run->DIR_READWRITE_FROM_SERVO(reading);
-        return WaitFor([&] { return !run->Running(); }, 20000);
+        return WaitFor(
+            [&] {
+                ExpireWhenQuiet(*engine, emu, expired);
+                return !run->Running();
+            },
+            20000);
     }
     int count(const QByteArray& head) const {
         int n = 0;
@@ -50,6 +59,7 @@ protected:
     std::unique_ptr<ServoDirRun> run;
     QStringList messages;
     int maxStep = 0;
+    int expired = 0;  // the last host byte whose reply wait was let run out
     int stepMax = 0;
 };
 
@@ -233,8 +243,7 @@ TEST_F(ServoDirRunTest, ANewRunMidRunWaitsForTheOutstandingAnswer) {
     run->DIR_READWRITE_FROM_SERVO(true);
     ASSERT_TRUE(WaitFor([&] { return emu.servoBusCommands().size() >= 5; }));
     run->SetTarget(9);
-    run->DIR_READWRITE_FROM_SERVO(true);
-    ASSERT_TRUE(WaitFor([&] { return !run->Running(); }, 20000));
+    ASSERT_TRUE(go(true));
     const QList<QByteArray> c = emu.servoBusCommands();
     EXPECT_EQ(c.mid(c.size() - 4), (QList<QByteArray>{H("fafafafa"), cmd("d00000", 9), cmd("f70000", 9),
                                                       cmd("f11b00", 9)}));

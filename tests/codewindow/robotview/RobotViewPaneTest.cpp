@@ -323,14 +323,12 @@ TEST_F(RobotPaneTest, HoverPressAndWheelInTheView) {
     ASSERT_GE(joint12.x(), 0) << "joint 12 is in view";
     const int frames = Frames();
     QTest::mouseMove(view, joint12);
-    QTest::qWait(50);
-    EXPECT_EQ(view->toolTip(), "#12");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->toolTip() == "#12"; }, 20000));
     EXPECT_EQ(view->cursor().shape(), Qt::PointingHandCursor);
     const QPoint body = PixelOfJoint(pane, 24);
     ASSERT_GE(body.x(), 0);
     QTest::mouseMove(view, body);
-    QTest::qWait(50);
-    EXPECT_EQ(view->toolTip(), "Body");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->toolTip() == "Body"; }, 20000));
     EXPECT_EQ(Frames(), frames) << "hovering draws nothing";
 
     window->MsgST->setText(QStringLiteral("before"));
@@ -338,8 +336,7 @@ TEST_F(RobotPaneTest, HoverPressAndWheelInTheView) {
     EXPECT_EQ(window->MsgST->text(), "before");
     QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(2, 2));
     QTest::mouseMove(view, body + QPoint(1, 0));
-    QTest::qWait(50);
-    EXPECT_EQ(pane->mouse().mDownN, 24);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pane->mouse().mDownN == 24; }, 20000));
     QTest::mousePress(view, Qt::LeftButton, {}, body);
     EXPECT_TRUE(window->MsgST->text().startsWith("X=")) << window->MsgST->text().toStdString();
     EXPECT_EQ(view->cursor().shape(), Qt::ClosedHandCursor);
@@ -406,7 +403,7 @@ TEST_F(RobotPaneTest, RunPausedAtLineTwelveWithItsVariablesAndTheLcd) {
     EXPECT_TRUE(pane->SrcPauseCV->isVisible());
     EXPECT_TRUE(pane->SrcStepCV->isVisible());
     EXPECT_EQ(pane->SrcPauseCV->toolTip(), "Pause");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->SrcUnpauseCV->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->SrcUnpauseCV->isVisible(); }, 60000));
     EXPECT_EQ(pane->SrcUnpauseCV->toolTip(), "Unpause...");
     EXPECT_EQ(window->DataEF->selectedText(), "STOP");
     EXPECT_EQ(window->DataEF->lineAt(window->DataEF->selStart()), 11) << "source line 12";

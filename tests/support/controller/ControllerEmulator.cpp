@@ -74,6 +74,7 @@ struct ControllerEmulator::State {
     QStringList violations;
     int hostCount = 0;
     int replyCount = 0;
+    int quietAfter = 0;  // the host byte after which the device went quiet unanswered
 
     // controller
     St st = St::Idle;
@@ -207,6 +208,11 @@ void ControllerEmulator::run() {
             State& s = *mS;
             const int index = ++s.hostCount;
             s.transcript.append({b, true, baud});
+            // No answer to this byte, and nothing more has come to answer.
+            const auto quiet = [&] {
+                pollfd fd{mMaster, POLLIN, 0};
+                if (pending.isEmpty() && !(::poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN))) s.quietAfter = index;
+            };
             if (s.unplugged) continue;
             if (s.failure == Failure::Unplug && index >= s.failureCount) {
                 s.unplugged = true;
@@ -216,17 +222,28 @@ void ControllerEmulator::run() {
                 mSlaveHold = -1;
                 return;
             }
-            if (s.passive) continue;
-            if (s.failure == Failure::LoseByte && index == s.failureCount) continue;
+            if (s.passive) {
+                quiet();
+                continue;
+            }
+            if (s.failure == Failure::LoseByte && index == s.failureCount) {
+                quiet();
+                continue;
+            }
             reply = process(b, baud, index);
-            if (reply.isEmpty()) continue;
-            if (s.failure == Failure::Silent) continue;
-            if (s.failure == Failure::DropAfter && index > s.failureCount) continue;
+            if (reply.isEmpty() || s.failure == Failure::Silent ||
+                (s.failure == Failure::DropAfter && index > s.failureCount)) {
+                quiet();
+                continue;
+            }
             if (s.failure == Failure::WrongReply && index > s.failureCount) {
                 for (char& c : reply) c = static_cast<char>(~c);
             }
             if (s.failure == Failure::Slow) slowMs = s.failureCount;
-            if (s.failure == Failure::LoseReply && ++s.replyCount == s.failureCount) continue;
+            if (s.failure == Failure::LoseReply && ++s.replyCount == s.failureCount) {
+                quiet();
+                continue;
+            }
             paced = s.paced && baud > 0;
             if (paced) {
                 const auto byteTime = std::chrono::nanoseconds(10'000'000'000LL / baud);
@@ -594,6 +611,8 @@ QStringList ControllerEmulator::violations() const { std::lock_guard l(mMutex); 
 int ControllerEmulator::currentBaud() const { std::lock_guard l(mMutex); return readBaud(); }
 int ControllerEmulator::modemRate() const { std::lock_guard l(mMutex); return mS->modemRate; }
 bool ControllerEmulator::unplugged() const { std::lock_guard l(mMutex); return mS->unplugged; }
+int ControllerEmulator::hostByteCount() const { std::lock_guard l(mMutex); return mS->hostCount; }
+int ControllerEmulator::quietAfter() const { std::lock_guard l(mMutex); return mS->quietAfter; }
 
 void ControllerEmulator::clearTranscript() {
     std::lock_guard l(mMutex);

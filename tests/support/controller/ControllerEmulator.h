@@ -155,6 +155,12 @@ public:
     int currentBaud() const;  // the rate the host's line is set to now
     int modemRate() const;
     bool unplugged() const;
+    // Host bytes taken since start (clearTranscript keeps counting).
+    int hostByteCount() const;
+    // The number of the last host byte the device left unanswered with nothing
+    // more to answer after it (0: none yet): while it equals hostByteCount(),
+    // the host waits for a reply that cannot come.
+    int quietAfter() const;
 
 private:
     struct State;

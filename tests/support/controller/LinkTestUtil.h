@@ -68,6 +68,17 @@ inline bool ExpireUnanswered(TransmitEngine& engine, const ControllerEmulator& e
     return true;
 }
 
+// For use inside a wait, with the engine's reply wait on the test's clock:
+// once the controller has gone quiet after a byte it does not answer, the
+// wait runs out (once per such byte; `expired` remembers the last).
+inline void ExpireWhenQuiet(TransmitEngine& engine, const ControllerEmulator& emu, int& expired) {
+    const int quiet = emu.quietAfter();
+    if (quiet > expired && quiet == emu.hostByteCount() && engine.replyDeadline().isActive()) {
+        expired = quiet;
+        engine.replyDeadline().advance(engine.replyDeadline().remaining());
+    }
+}
+
 // Settings that point the engine at the emulator's pseudo-terminal.
 inline LinkSettings SettingsFor(const ControllerEmulator& emu) {
     LinkSettings s;
