@@ -21,8 +21,11 @@ KVSpeechRecogWindow* KVSpeechRecogWindow::Instance() {
 
 KVSpeechRecogWindow* KVSpeechRecogWindow::Existing() { return sInstance; }
 
+// No close box: the panel closes after the word that ends remote control, or
+// when the program quits.
 KVSpeechRecogWindow::KVSpeechRecogWindow()
-    : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+    : QWidget(nullptr,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Speech Recognition"));
     setFixedSize(280, 160);

@@ -51,14 +51,16 @@ TEST(SpeechPanelTest, FormAndStoredChoiceShown) {
     }
 }
 
-// The panel once had no minimise box.
-TEST(SpeechPanelTest, PanelHasAMinimiseBoxAndNoZoomBox) {
+// The panel once had no minimise box, and a close box it should not have.
+TEST(SpeechPanelTest, PanelHasAMinimiseBoxAndNoZoomOrCloseBox) {
     SpeechFixture fx;
     KVSpeechRecogWindow* w = KVSpeechRecogWindow::Instance();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     const Qt::WindowFlags asked = w->windowHandle()->flags();
     EXPECT_TRUE(asked.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(asked.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(asked.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(asked.testFlag(Qt::CustomizeWindowHint)) << "only the boxes asked for";
     EXPECT_EQ(asked & Qt::WindowType_Mask, Qt::Tool) << "still a floating panel";
     w->showMinimized();
     EXPECT_TRUE(w->isMinimized());
