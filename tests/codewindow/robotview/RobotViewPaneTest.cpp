@@ -307,6 +307,15 @@ void Drop(QWidget* target, QMimeData* mime) {
     QApplication::sendEvent(target, &drop);
 }
 
+// The pointer moving over the view without a button. Sent to the view
+// itself: the tests of windows share one X display, where another test's
+// pointer may cross this window and move the hover away.
+void Hover(QWidget* view, const QPoint& at) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), view->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+}
+
 TEST_F(RobotPaneTest, HoverPressAndWheelInTheView) {
     auto* view = pane->RoboSpace();
     ASSERT_NE(view, nullptr);
@@ -322,12 +331,12 @@ TEST_F(RobotPaneTest, HoverPressAndWheelInTheView) {
     const QPoint joint12 = PixelOfJoint(pane, 12);
     ASSERT_GE(joint12.x(), 0) << "joint 12 is in view";
     const int frames = Frames();
-    QTest::mouseMove(view, joint12);
+    Hover(view, joint12);
     EXPECT_TRUE(QTest::qWaitFor([&] { return view->toolTip() == "#12"; }, 20000));
     EXPECT_EQ(view->cursor().shape(), Qt::PointingHandCursor);
     const QPoint body = PixelOfJoint(pane, 24);
     ASSERT_GE(body.x(), 0);
-    QTest::mouseMove(view, body);
+    Hover(view, body);
     EXPECT_TRUE(QTest::qWaitFor([&] { return view->toolTip() == "Body"; }, 20000));
     EXPECT_EQ(Frames(), frames) << "hovering draws nothing";
 
@@ -335,7 +344,7 @@ TEST_F(RobotPaneTest, HoverPressAndWheelInTheView) {
     QTest::mousePress(view, Qt::LeftButton, {}, QPoint(2, 2));  // the sky
     EXPECT_EQ(window->MsgST->text(), "before");
     QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(2, 2));
-    QTest::mouseMove(view, body + QPoint(1, 0));
+    Hover(view, body + QPoint(1, 0));
     EXPECT_TRUE(QTest::qWaitFor([&] { return pane->mouse().mDownN == 24; }, 20000));
     QTest::mousePress(view, Qt::LeftButton, {}, body);
     EXPECT_TRUE(window->MsgST->text().startsWith("X=")) << window->MsgST->text().toStdString();
