@@ -25,3 +25,27 @@ QString CodeContext::kParm関数() { return KV7_TEXT("rbDataClass.kParm関数", 
 QString CodeContext::kParmエラー() { return KV7_TEXT("rbDataClass.kParmエラー", "エラー"); }
 QString CodeContext::kOneStatementPerLine() { return KV7_TEXT("rbDataClass.kOneStatementPerLine", "Only one statement can be written on a line..."); }
 QString CodeContext::kBitOutOfRange() { return KV7_TEXT("rbDataClass.kBitOutOfRange", "The bit number is out of range for this variable..."); }
+QString CodeContext::kParameterMissing() { return KV7_TEXT("rbDataClass.kParameterMissing", "parameter#<--B--> of <--A--> is missing..."); }
+QString CodeContext::kRightSideMissing() { return KV7_TEXT("rbDataClass.kRightSideMissing", "the right side of <--A--> is missing..."); }
+QString CodeContext::kLeftSideMissing() { return KV7_TEXT("rbDataClass.kLeftSideMissing", "the left side of <--A--> is missing..."); }
+QString CodeContext::kOperatorMissing() { return KV7_TEXT("rbDataClass.kOperatorMissing", "an operator is missing between <--A--> and <--B-->..."); }
+QString CodeContext::kConditionMissing() { return KV7_TEXT("rbDataClass.kConditionMissing", "the condition of <--A--> is missing..."); }
+QString CodeContext::kLabelMissing() { return KV7_TEXT("rbDataClass.kLabelMissing", "the jump label of <--A--> is missing..."); }
+QString CodeContext::kClosingParenMissing() { return KV7_TEXT("rbDataClass.kClosingParenMissing", "the closing parenthesis of <--A--> is missing..."); }
+QString CodeContext::kValueMissing() { return KV7_TEXT("rbDataClass.kValueMissing", "the value of <--A--> is missing..."); }
+QString CodeContext::kVariableMissing() { return KV7_TEXT("rbDataClass.kVariableMissing", "the variable of <--A--> is missing..."); }
+QString CodeContext::kStartValueMissing() { return KV7_TEXT("rbDataClass.kStartValueMissing", "the start value of <--A--> is missing..."); }
+QString CodeContext::kEndValueMissing() { return KV7_TEXT("rbDataClass.kEndValueMissing", "the end value of <--A--> is missing..."); }
+QString CodeContext::kWordMissing() { return KV7_TEXT("rbDataClass.kWordMissing", "<--B--> is missing in the <--A--> sentence..."); }
+
+QString CodeContext::Missing(const QString& message, QStringView a, QStringView b) {
+    QString text = message;
+    return text.replace(QStringLiteral("<--A-->"), a.toString()).replace(QStringLiteral("<--B-->"), b.toString());
+}
+
+QString CodeContext::ParameterMissing(QStringView commandText, int index) {
+    // "SPEED ... " and "FORMAT..." name SPEED and FORMAT.
+    QStringView name = commandText.trimmed();
+    while (name.endsWith(QLatin1Char('.'))) name.chop(1);
+    return Missing(kParameterMissing(), name.trimmed(), QString::number(index));
+}

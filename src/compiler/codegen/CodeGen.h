@@ -39,10 +39,11 @@ void CheckAutoProgramRam(CodeContext& doc, const CodeLine& line);
 // line has its address (END, GOTO, GOSUB, MOVEPOS, ON, ERX).
 bool HasLabelOperand(const CodeLine& line);
 // Encodes such a statement again from its mParam (index: its place in mLine);
-// the length never changes between the two encodings.
+// the length never changes between the two encodings. The first encoding has
+// reported what is wrong with the statement: the second reports nothing.
 QByteArray EncodeLabelStatement(CodeContext& doc, CodeLine& line, int index);
 // The linking pass's form: line.mObj gets its final bytes, a GOTO or GOSUB by
-// writing its target over the two address bytes, with the same messages.
+// writing its target over the two address bytes, reporting nothing again.
 void RelinkLabelStatement(CodeContext& doc, CodeLine& line, int index);
 
 // ---- controller addresses and labels ------------------------------------
@@ -79,6 +80,13 @@ inline QByteArray ToObj(const ObjBuffer& b) { return QByteArray(b.constData(), b
 // The same two appended to out; false (nothing appended) after recording an error.
 bool AppendObjValue(CodeContext& doc, QStringView text, ObjBuffer& out);
 bool AppendUncheckedValue(CodeContext& doc, QStringView text, ObjBuffer& out);
+// The tokens from `from` on appended in source order, without precedence (the
+// controller evaluates them as they stand): operators, operands and a closing
+// THEN. An expression is complete or refused: every operator has its operands
+// (a sign may stand before an operand) and two operands never stand side by
+// side. False, after the one message that names what is missing, when it is
+// not. head is what the expression follows ("=" of an assignment, IF, ELSEIF).
+bool AppendExpression(CodeContext& doc, const QStringList& tokens, int from, QStringView head, ObjBuffer& out);
 // Reports a number outside the 16-bit constant (0..65535); true when it did.
 bool ReportWideConstant(CodeContext& doc, const QString& text);
 
@@ -93,8 +101,10 @@ void CheckParameter(CodeContext& doc, const QString& params, int index, const QS
                     int min, int max, int cautionMin, int cautionMax, const QString& commandText);
 void CheckParameter(CodeContext& doc, const QString& params, int index, const QString& kindWord,
                     int min, int max, const QString& commandText);
-// The rules of a statement or function table row, in order.
-void CheckParameters(CodeContext& doc, const QString& params, std::span<const mrc3024::ParamRule> rules,
+// The rules of a statement or function table row, in order. False, with
+// the one message that names it, when a parameter is left out: then the
+// caller encodes nothing.
+bool CheckParameters(CodeContext& doc, const QString& params, std::span<const mrc3024::ParamRule> rules,
                      std::string_view commandText);
 QString CheckCmdValue(CodeContext& doc, int value, int min, int max, const QString& message);
 QString CheckCmdValue(CodeContext& doc, const QString& value, int min, int max, const QString& message);

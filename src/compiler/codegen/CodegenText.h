@@ -58,8 +58,10 @@ CommaFields SplitAtCommas(QStringView text);
 // First channel and count of a group name (case ignored); false when unknown.
 bool FindMotorGroup(QStringView name, int& first, int& count);
 
-// The rules of a statement or function table row, in order, on fields cut once.
-void CheckParameters(CodeContext& doc, const ParamFields& fields, std::span<const mrc3024::ParamRule> rules,
+// The rules of a statement or function table row, in order, on fields cut
+// once. False, with the one message that names it, when a parameter is left
+// out: then the caller encodes nothing.
+bool CheckParameters(CodeContext& doc, const ParamFields& fields, std::span<const mrc3024::ParamRule> rules,
                      std::string_view commandText);
 inline void AddIssue(MRC3024_OBJECT_CODE::Issues* issues, const QString& message) {
     if (issues) issues->append({message, false});

@@ -129,9 +129,34 @@ QByteArray module(CodeContext& doc, F&& encode) {
     return out;
 }
 
+// The second encoding of a statement reads the same text with the same
+// labels as the first, which has reported all that is wrong with it: it
+// reports nothing again.
+class SecondEncoding final : public CodeContext {
+public:
+    explicit SecondEncoding(CodeContext& doc) : mDoc(doc) {
+        mTargetLine = doc.mTargetLine;
+        mTargetIndex = doc.mTargetIndex;
+        mMotorLimit = doc.mMotorLimit;
+    }
+    bool SrcError(const QString&, int) override { return true; }
+    void SrcCaution(const QString&, int) override {}
+    VariableOperand FindVariableOperand(QStringView text) const override { return mDoc.FindVariableOperand(text); }
+    std::optional<QString> VariableAtRam(int address) const override { return mDoc.VariableAtRam(address); }
+    int LabelAddress(const QString& label) const override { return mDoc.LabelAddress(label); }
+    int CodeSizeBefore(const CodeLine& line) const override { return mDoc.CodeSizeBefore(line); }
+    void SetLineElements(CodeLine& line) override { mDoc.SetLineElements(line); }
+
+private:
+    CodeContext& mDoc;
+};
+
 // Statements with a label operand or own address, from their mParam.
 QByteArray encodeJump(CodeContext& doc, const StatementInfo& s, CodeLine& line) {
-    if (is(s, "END")) return OUTPUT_END(doc, line);
+    if (is(s, "END")) {
+        if (!line.mParam.isEmpty()) doc.SrcError(CodeContext::kOneStatementPerLine(), doc.mTargetLine);
+        return OUTPUT_END(doc, line);
+    }
     if (is(s, "GOSUB")) return OUTPUT_GOSUB(doc, line.mParam);
     if (is(s, "GOTO")) {
         if (line.mParam == QStringLiteral("AUTO")) return M::Flow_GOTO_AUTO();
@@ -177,6 +202,14 @@ QByteArray special(CodeContext& doc, const StatementInfo& s, CodeLine& line) {
     if (is(s, "ETX")) return OUTPUT_ETX(doc, s, p);
     if (is(s, "PRINT")) {
         if (dazaRorirUtil::CheckRoboFunc(p, QStringLiteral("FORMAT("))) return INPUT_FORMAT(doc, line.mData);
+        // A comma outside the quotes that nothing follows or precedes would
+        // print as part of the text.
+        const ParamFields fields(p);
+        for (int n = 1; fields.size() > 1 && n <= fields.size(); ++n) {
+            if (!fields.at(n).isEmpty()) continue;
+            doc.SrcError(CodeContext::ParameterMissing(Text(s.commandText), n), doc.mTargetLine);
+            return {};
+        }
         return module(doc, [&](M::Issues* i) { return M::Lcd_PRINT(p, i); });
     }
     if (is(s, "MOVE") || is(s, "POS")) {
@@ -271,15 +304,21 @@ QByteArray MakeOutputCommand(CodeContext& doc, CodeLine& line) {
             doc.SrcError(CodeContext::kOneStatementPerLine(), doc.mTargetLine);
         }
         return line.mObj;
-    case StatementAction::Fixed: line.mObj = fixed(*s); break;
+    case StatementAction::Fixed:
+        // A statement that takes nothing would drop what stands behind it.
+        if (!line.mParam.isEmpty()) doc.SrcError(CodeContext::kOneStatementPerLine(), doc.mTargetLine);
+        line.mObj = fixed(*s);
+        break;
     case StatementAction::OneOperand:
-        codegen::CheckParameters(doc, ParamFields(line.mParam), s->rules, s->commandText);
-        line.mObj = OUTPUT_ONE_PARAM(doc, s->opcode, line.mParam);
+        line.mObj = codegen::CheckParameters(doc, ParamFields(line.mParam), s->rules, s->commandText)
+                        ? OUTPUT_ONE_PARAM(doc, s->opcode, line.mParam)
+                        : QByteArray();
         break;
     case StatementAction::TwoOperands: {
         const ParamFields fields(line.mParam);
-        codegen::CheckParameters(doc, fields, s->rules, s->commandText);
-        line.mObj = OUTPUT_TWO_PARAM(doc, s->opcode, fields);
+        line.mObj = codegen::CheckParameters(doc, fields, s->rules, s->commandText)
+                        ? OUTPUT_TWO_PARAM(doc, s->opcode, fields)
+                        : QByteArray();
         break;
     }
     case StatementAction::Special: line.mObj = special(doc, *s, line); break;
@@ -316,16 +355,17 @@ void RelinkLabelStatement(CodeContext& doc, CodeLine& line, int index) {
     if (!s || !jumpStatement(*s)) return;
     doc.mTargetLine = line.mNum;
     doc.mTargetIndex = index;
+    SecondEncoding second(doc);
     // A plain jump keeps its opcode: only its target is written over.
     const bool plain = is(*s, "GOSUB") || (is(*s, "GOTO") && line.mParam != QStringLiteral("AUTO"));
     if (plain && line.mObj.size() == 3 && static_cast<uint8_t>(line.mObj.at(0)) == s->opcode) {
-        const auto address = static_cast<quint32>(FindJumpAddress(doc, line.mParam));
+        const auto address = static_cast<quint32>(FindJumpAddress(second, line.mParam));
         char* code = line.mObj.data();
         code[1] = static_cast<char>(address & 0xFF);
         code[2] = static_cast<char>((address >> 8) & 0xFF);
         return;
     }
-    line.mObj = encodeJump(doc, *s, line);
+    line.mObj = encodeJump(second, *s, line);
 }
 
 QByteArray EncodeLabelStatement(CodeContext& doc, CodeLine& line, int index) {
@@ -333,5 +373,6 @@ QByteArray EncodeLabelStatement(CodeContext& doc, CodeLine& line, int index) {
     if (!s || !jumpStatement(*s)) return line.mObj;
     doc.mTargetLine = line.mNum;
     doc.mTargetIndex = index;
-    return encodeJump(doc, *s, line);
+    SecondEncoding second(doc);
+    return encodeJump(second, *s, line);
 }

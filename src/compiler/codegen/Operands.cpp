@@ -216,13 +216,22 @@ ParamFields::ParamFields(QStringView text) {
     mFields.append(text.mid(start));
 }
 
-void CheckParameters(CodeContext& doc, const ParamFields& fields, std::span<const ParamRule> rules,
+bool CheckParameters(CodeContext& doc, const ParamFields& fields, std::span<const ParamRule> rules,
                      std::string_view commandText) {
+    // A parameter left out is that one fault: it is named, and nothing is
+    // read of a text that is not there.
+    for (const ParamRule& rule : rules) {
+        if (fields.at(rule.index).isEmpty()) {
+            doc.SrcError(CodeContext::ParameterMissing(Text(commandText), rule.index), doc.mTargetLine);
+            return false;
+        }
+    }
     for (const ParamRule& rule : rules) {
         checkField(
             doc, fields.at(rule.index), rule.index, [&](OperandKind k) { return accepts(rule.kind, k); }, rule.min,
             rule.max, rule.cautionMin, rule.cautionMax, [&] { return Text(commandText); });
     }
+    return true;
 }
 
 }  // namespace codegen
@@ -235,6 +244,55 @@ bool AppendObjValue(CodeContext& doc, QStringView text, ObjBuffer& out) {
 
 bool AppendUncheckedValue(CodeContext& doc, QStringView text, ObjBuffer& out) {
     return appendUnchecked(doc, codegen::Trimmed(text), out);
+}
+
+bool AppendExpression(CodeContext& doc, const QStringList& tokens, int from, QStringView head, ObjBuffer& out) {
+    const auto refuse = [&](const QString& message, QStringView a, QStringView b = {}) {
+        doc.SrcError(CodeContext::Missing(message, a, b), doc.mTargetLine);
+        return false;
+    };
+    QStringView lastOperator = head;  // what the next operand is the right side of
+    QStringView lastOperand;
+    bool wantOperand = true;
+    bool anyOperand = false;
+    const auto rightSideMissing = [&] {
+        if (anyOperand || lastOperator != head) return refuse(CodeContext::kRightSideMissing(), lastOperator);
+        return head == u"=" ? refuse(CodeContext::kRightSideMissing(), head)
+                            : refuse(CodeContext::kConditionMissing(), head);
+    };
+    for (qsizetype k = from; k < tokens.size(); ++k) {
+        const QString& t = tokens.at(k);
+        if (t.size() == 4 && t == QLatin1String("THEN")) {
+            if (wantOperand) return rightSideMissing();
+            out.append(char(kExpressionEnd));
+            continue;
+        }
+        const int code = MRC3024_OBJECT_CODE::OperatorCode(t);
+        if (code >= 0) {
+            // A sign may stand before an operand (A = -5): the controller reads it so.
+            const bool sign = t == QLatin1String("-") || t == QLatin1String("+");
+            if (wantOperand && !sign) {
+                return anyOperand ? refuse(CodeContext::kRightSideMissing(), lastOperator)
+                                  : refuse(CodeContext::kLeftSideMissing(), t);
+            }
+            out.append(char(code));
+            lastOperator = t;
+            wantOperand = true;
+            continue;
+        }
+        if (!wantOperand) return refuse(CodeContext::kOperatorMissing(), lastOperand, t);
+        // A word operator is set apart only with a blank on both sides: at the
+        // end it stays on its left operand ("I AND").
+        for (const QLatin1StringView word : {QLatin1StringView(" AND"), QLatin1StringView(" OR"),
+                                             QLatin1StringView(" XOR"), QLatin1StringView(" MOD")})
+            if (t.size() > word.size() && !t.startsWith(QLatin1Char('"')) && t.endsWith(word, Qt::CaseInsensitive))
+                return refuse(CodeContext::kRightSideMissing(), QString(word.mid(1)));
+        AppendUncheckedValue(doc, t, out);
+        lastOperand = t;
+        wantOperand = false;
+        anyOperand = true;
+    }
+    return wantOperand ? rightSideMissing() : true;
 }
 
 QStringList SplitParams(const QString& text) {
@@ -300,9 +358,9 @@ void CheckParameter(CodeContext& doc, const QString& params, int index, const QS
     CheckParameter(doc, params, index, allowed, min, max, 0, 0, commandText);
 }
 
-void CheckParameters(CodeContext& doc, const QString& params, std::span<const ParamRule> rules,
+bool CheckParameters(CodeContext& doc, const QString& params, std::span<const ParamRule> rules,
                      std::string_view commandText) {
-    codegen::CheckParameters(doc, codegen::ParamFields(params), rules, commandText);
+    return codegen::CheckParameters(doc, codegen::ParamFields(params), rules, commandText);
 }
 
 QString CheckCmdValue(CodeContext& doc, int value, int min, int max, const QString& message) {
@@ -333,23 +391,42 @@ QString CheckCmdValue(CodeContext& doc, const QString& value, int min, int max, 
     return QString::number(v);
 }
 
+namespace {
+// The name a function's messages give it: its command text without the dots.
+QString functionName(const FunctionInfo& f) {
+    std::string_view name = f.commandText.empty() ? f.prefix : f.commandText;
+    while (!name.empty() && (name.back() == '.' || name.back() == '(')) name.remove_suffix(1);
+    return codegen::Text(name);
+}
+
+// A call opened with "(" must be closed; false after saying so.
+bool closed(CodeContext& doc, const QString& call, const QString& name) {
+    const qsizetype open = call.indexOf(QLatin1Char('('));
+    if (open < 0 || call.indexOf(QLatin1Char(')'), open + 1) > 0) return true;
+    doc.SrcError(CodeContext::Missing(CodeContext::kClosingParenMissing(), name), doc.mTargetLine);
+    return false;
+}
+}  // namespace
+
 QByteArray EncodeFunction(CodeContext& doc, const FunctionInfo& f, const QString& call) {
+    if (f.form == FunctionForm::Format) return INPUT_FORMAT(doc, call);
+    if (f.form != FunctionForm::Unsupported && !closed(doc, call, functionName(f))) return {};
     const QString args = dazaRorirUtil::BetweenChr(call, QStringLiteral("("), QStringLiteral(")"));
     const QByteArray opcode(1, static_cast<char>(f.opcode));
     switch (f.form) {
     case FunctionForm::OneOperand: {
-        CheckParameters(doc, args, f.rules, f.commandText);
+        if (!CheckParameters(doc, args, f.rules, f.commandText)) return {};
         const QByteArray operandBytes = ElemObjValue(doc, args);
         return operandBytes.isEmpty() ? QByteArray() : opcode + operandBytes;
     }
     case FunctionForm::Rcin:
-        CheckParameters(doc, args, f.rules, f.commandText);
+        if (!CheckParameters(doc, args, f.rules, f.commandText)) return {};
         return opcode + dazaRorirUtil::rbVChr(static_cast<int>(qBound(qint64(0), qint64(codegen::LeadingInt(args)) + kRcinOffset, qint64(0xFFFF))));
     case FunctionForm::TwoOperands:
-        CheckParameters(doc, args, f.rules, f.commandText);
+        if (!CheckParameters(doc, args, f.rules, f.commandText)) return {};
         return opcode + ElemObjValue(doc, ParamField(args, 1)) + ElemObjValue(doc, ParamField(args, 2));
     case FunctionForm::NoArgument: return opcode;
-    case FunctionForm::Format: return INPUT_FORMAT(doc, call);
+    case FunctionForm::Format: break;
     case FunctionForm::Unsupported:
         doc.SrcError(codegen::Text(f.commandText) + CodeContext::kIs_not_support(), doc.mTargetLine);
         return {};
@@ -358,10 +435,18 @@ QByteArray EncodeFunction(CodeContext& doc, const FunctionInfo& f, const QString
 }
 
 QByteArray INPUT_FORMAT(CodeContext& doc, const QString& text) {
-    const QString args = dazaRorirUtil::BetweenChr(text, QStringLiteral("("), QStringLiteral(")"));
     const QString cmd = QStringLiteral("FORMAT...");
-    const QString value = ParamField(args, 1);
-    const QString format = ParamField(args, 2);
+    if (!closed(doc, text, QStringLiteral("FORMAT"))) return {};
+    const QString args = dazaRorirUtil::BetweenChr(text, QStringLiteral("("), QStringLiteral(")"));
+    const codegen::ParamFields fields(args);
+    for (int n = 1; n <= 3; ++n) {
+        if (fields.at(n).isEmpty()) {
+            doc.SrcError(CodeContext::ParameterMissing(cmd, n), doc.mTargetLine);
+            return {};
+        }
+    }
+    const QString value = fields.at(1).toString();
+    const QString format = fields.at(2).toString();
     QByteArray out(1, static_cast<char>(op::PRINT));
     if (format.compare(QStringLiteral("HEX"), Qt::CaseInsensitive) == 0) {
         out.append(static_cast<char>(operand::kFormatHex));
@@ -378,7 +463,7 @@ QByteArray INPUT_FORMAT(CodeContext& doc, const QString& text) {
     CheckParameter(doc, args, 3, CodeContext::kParm数値(), 0, 255, cmd);
     out += valueBytes;
     // A digit count above 255 has been reported; the byte keeps the largest count.
-    out.append(static_cast<char>(qBound(0, codegen::LeadingInt(ParamField(args, 3)), 255)));
+    out.append(static_cast<char>(qBound(0, codegen::LeadingInt(fields.at(3)), 255)));
     return out;
 }
 

@@ -28,7 +28,22 @@ void appendAddress(ObjBuffer& out, int address) {
     out.append(static_cast<char>((u >> 8) & 0xFF));
 }
 
+// True, after naming it, when field index of a statement's parameters is left out.
+bool fieldMissing(CodeContext& doc, const ParamFields& fields, int index, const StatementInfo& s) {
+    if (!fields.at(index).isEmpty()) return false;
+    doc.SrcError(CodeContext::ParameterMissing(Text(s.commandText), index), doc.mTargetLine);
+    return true;
+}
+
+// True, after naming what is missing, when a label is left out.
+bool labelMissing(CodeContext& doc, QStringView label, QStringView statement) {
+    if (!Trimmed(label).isEmpty()) return false;
+    doc.SrcError(CodeContext::Missing(CodeContext::kLabelMissing(), statement), doc.mTargetLine);
+    return true;
+}
+
 QByteArray jumpTo(CodeContext& doc, uint8_t opcode, const QString& label) {
+    if (labelMissing(doc, label, opcode == op::GOTO ? u"GOTO" : u"GOSUB")) return {};
     ObjBuffer out = startWith(opcode);
     appendAddress(out, FindJumpAddress(doc, label));
     return ToObj(out);
@@ -38,9 +53,8 @@ QByteArray jumpTo(CodeContext& doc, uint8_t opcode, const QString& label) {
 // when the operand has no bytes.
 bool oneParam(CodeContext& doc, uint8_t opcode, const QString& text, ObjBuffer& out) {
     out.append(static_cast<char>(opcode));
-    if (AppendObjValue(doc, text, out)) return true;
-    doc.SrcError(opcode, doc.mTargetLine);
-    return false;
+    // An operand without bytes has recorded why.
+    return AppendObjValue(doc, text, out);
 }
 }  // namespace
 
@@ -53,10 +67,7 @@ QByteArray OUTPUT_TWO_PARAM(CodeContext& doc, uint8_t opcode, const ParamFields&
     ObjBuffer out = startWith(opcode);
     const bool first = AppendObjValue(doc, fields.at(1), out);
     const bool second = AppendObjValue(doc, fields.at(2), out);
-    if (!first || !second) {
-        doc.SrcError(opcode, doc.mTargetLine);
-        return {};
-    }
+    if (!first || !second) return {};  // the operand has recorded why
     return ToObj(out);
 }
 
@@ -65,7 +76,7 @@ QByteArray OUTPUT_TWO_PARAM(CodeContext& doc, uint8_t opcode, const QString& tex
 }
 
 QByteArray OUTPUT_DELAY(CodeContext& doc, const StatementInfo& s, const QString& text) {
-    CheckParameters(doc, ParamFields(text), s.rules, s.commandText);
+    if (!CheckParameters(doc, ParamFields(text), s.rules, s.commandText)) return {};
     ObjBuffer out;
     if (!oneParam(doc, op::DELAY, text, out)) return {};
     out.append(static_cast<char>(op::WAIT));
@@ -74,7 +85,7 @@ QByteArray OUTPUT_DELAY(CodeContext& doc, const StatementInfo& s, const QString&
 
 QByteArray OUTPUT_FPWM(CodeContext& doc, const StatementInfo& s, const QString& text) {
     const ParamFields fields(text);
-    CheckParameters(doc, fields, s.rules, s.commandText);
+    if (!CheckParameters(doc, fields, s.rules, s.commandText)) return {};
     // The operands are read from the last to the first: their messages keep that order.
     const QByteArray third = ElemImdValue(doc, fields.at(3).toString());
     const QByteArray second = ElemImdValue(doc, fields.at(2).toString());
@@ -84,7 +95,7 @@ QByteArray OUTPUT_FPWM(CodeContext& doc, const StatementInfo& s, const QString& 
 
 QByteArray OUTPUT_ACCEL_2000(CodeContext& doc, const StatementInfo& s, const QString& text) {
     const QStringView t = QStringView(text).trimmed();
-    CheckParameters(doc, ParamFields(t), s.rules, s.commandText);
+    if (!CheckParameters(doc, ParamFields(t), s.rules, s.commandText)) return {};
     double v = 0;
     const int value = IsNumber(t, &v) ? static_cast<int>((qint64(ToInt(v)) * op::kAccelStep) & 0xFF) : 0;
     ObjBuffer out = startWith(op::ACCEL);
@@ -106,7 +117,7 @@ QByteArray OUTPUT_AIMOTEROFF(CodeContext& doc, const QString& text) {
 }
 
 QByteArray OUTPUT_ACTION(CodeContext& doc, const StatementInfo& s, const QString& text) {
-    CheckParameters(doc, text, s.rules, s.commandText);
+    if (!CheckParameters(doc, text, s.rules, s.commandText)) return {};
     return MRC3024_OBJECT_CODE::Other_ACTION(text.trimmed());
 }
 
@@ -116,23 +127,32 @@ QByteArray OUTPUT_GOSUB(CodeContext& doc, const QString& text) { return jumpTo(d
 QByteArray OUTPUT_MOVEPOS(CodeContext& doc, const QString& text) {
     const QStringList fields = SplitParams(text);
     const QString label = fields.size() > 1 ? fields.at(1).trimmed() : text.trimmed();
+    if (labelMissing(doc, label, u"MOVEPOS")) return {};
     return opcodeByte(op::MOVEPOS) + JumpImdAddress(doc, label);
 }
 
 QByteArray OUTPUT_ONGOTO(CodeContext& doc, const QString& text) {
     const QString t = text.trimmed();
     const QString name = t.section(QLatin1Char(' '), 0, 0).trimmed().toUpper();
+    const auto missing = [&](const QString& message, QStringView word = {}) {
+        doc.SrcError(CodeContext::Missing(message, u"ON", word), doc.mTargetLine);
+        return QByteArray();
+    };
+    if (name.isEmpty() || name == QLatin1String("GOTO")) return missing(CodeContext::kValueMissing());
     const QByteArray operandBytes = ElemUncheckedValue(doc, name);
     if (operandBytes.isEmpty()) return {};
     const qsizetype at = t.indexOf(QStringLiteral(" GOTO "), 0, Qt::CaseInsensitive);
-    const QString labels = at < 0 ? QString() : t.mid(at + 6).trimmed();
-    QStringList fields = SplitParams(labels);
-    if (labels.endsWith(QLatin1Char(','))) fields.removeLast();
-    if (labels.isEmpty()) {
+    if (at < 0) {
         // ON without GOTO and labels cannot jump anywhere.
-        doc.SrcError(CodeContext::kラベルが見つかりません(), doc.mTargetLine);
-        fields.clear();
+        if (t.endsWith(QStringLiteral(" GOTO"), Qt::CaseInsensitive)) return missing(CodeContext::kLabelMissing());
+        return missing(CodeContext::kWordMissing(), u"GOTO");
     }
+    const QString labels = t.mid(at + 6).trimmed();
+    QStringList fields = SplitParams(labels);
+    // A comma behind the last label is let pass.
+    if (labels.endsWith(QLatin1Char(','))) fields.removeLast();
+    for (const QString& label : fields)
+        if (label.trimmed().isEmpty()) return missing(CodeContext::kLabelMissing());
     if (fields.size() > 255) {
         doc.SrcError(OutOfRange(QStringLiteral("ON..."), 0, 255), doc.mTargetLine);
         fields = fields.mid(0, 255);
@@ -145,7 +165,10 @@ QByteArray OUTPUT_ONGOTO(CodeContext& doc, const QString& text) {
 
 QByteArray OUTPUT_ERX(CodeContext& doc, const StatementInfo& s, const QString& text) {
     const ParamFields fields(text);
-    CheckParameters(doc, fields, s.rules, s.commandText);
+    // The rate and the label are no table rules: their absence is named here, in parameter order.
+    if (fieldMissing(doc, fields, 1, s) || !CheckParameters(doc, fields, s.rules, s.commandText) ||
+        fieldMissing(doc, fields, 3, s))
+        return {};
     ObjBuffer out = startWith(op::ERX);
     out.append(static_cast<char>(::ETXERXSpeed(doc, fields.at(1).toString())));
     // The label is looked up before the operand is read: their messages keep that order.
@@ -158,7 +181,7 @@ QByteArray OUTPUT_ERX(CodeContext& doc, const StatementInfo& s, const QString& t
 QByteArray OUTPUT_ETX(CodeContext& doc, const StatementInfo& s, const QString& text) {
     // The rate is checked against the rate table alone: 76800 and above are legal.
     const ParamFields fields(text);
-    CheckParameters(doc, fields, s.rules, s.commandText);
+    if (fieldMissing(doc, fields, 1, s) || !CheckParameters(doc, fields, s.rules, s.commandText)) return {};
     ObjBuffer out = startWith(op::ETX);
     out.append(static_cast<char>(::ETXERXSpeed(doc, fields.at(1).toString())));
     AppendObjValue(doc, fields.at(2), out);

@@ -21,22 +21,16 @@ constexpr char kGOTO = char(mrc3024::op::GOTO);
 constexpr char kLET = char(mrc3024::op::LET);
 }  // namespace
 
-// Tokens from `from` on, in source order, without precedence: the controller
-// evaluates them as they stand.
-static void appendExpression(rbDataClass& doc, const QStringList& tokens, int from, ObjBuffer& out) {
-    for (qsizetype k = from; k < tokens.size(); ++k) {
-        const QString& t = tokens.at(k);
-        if (t.size() == 4 && t == QLatin1String("THEN")) {
-            out.append(char(mrc3024::kExpressionEnd));
-            continue;
-        }
-        const int op = MRC3024_OBJECT_CODE::OperatorCode(t);
-        if (op >= 0) {
-            out.append(char(op));
-        } else {
-            AppendUncheckedValue(doc, t, out);
-        }
-    }
+// What a FOR line of fewer than six tokens (FOR v = a TO b) lacks.
+static QString forMissing(const QStringList& e) {
+    const auto missing = [](const QString& message, QStringView word = {}) {
+        return CodeContext::Missing(message, u"FOR", word);
+    };
+    if (e.value(2).isEmpty() || e.value(2) == QLatin1String("=")) return missing(CodeContext::kVariableMissing());
+    if (e.value(3) != QLatin1String("=")) return missing(CodeContext::kWordMissing(), u"=");
+    if (e.value(4).isEmpty() || is(e.value(4), "TO")) return missing(CodeContext::kStartValueMissing());
+    if (!is(e.value(5), "TO")) return missing(CodeContext::kWordMissing(), u"TO");
+    return missing(CodeContext::kEndValueMissing());
 }
 
 bool rbDataClass::ControlLine(int i) {
@@ -67,16 +61,27 @@ bool rbDataClass::ControlLine(int i) {
             mPass->stopped = true;
             return false;
         };
+        // An incomplete expression gives the line no code: it has been named.
+        const auto refused = [&] {
+            line.mObj.clear();
+            return true;
+        };
+        const auto refusedFor = [&](const QString& message) {
+            SrcError(message, line.mNum);
+            return refused();
+        };
+        if (is(line.mCmd, "FOR") && !is(first, "FOR"))  // FOR = 1 TO 5 reads as an assignment
+            return cannotComplete(CodeContext::Missing(CodeContext::kVariableMissing(), u"FOR"));
         if (is(first, "IF") || is(first, "ELSEIF")) {
             // Without THEN the condition has no end mark and the controller
             // would read the next instruction as part of it.
             if (e.last() != QLatin1String("THEN")) SrcError(kTHENMissing(), line.mNum);
             bytes.append(kIF);
             placeholder();
-            appendExpression(*this, e, 2, bytes);
+            if (!AppendExpression(*this, e, 2, first, bytes)) return refused();
             built = true;
         } else if (is(first, "FOR")) {
-            if (count < 6) return cannotComplete(kFORNEXT文に問題があります());
+            if (count < 6) return cannotComplete(forMissing(e));
             // Only a DIM variable can count; anything else would be written over.
             if (!FindDim(e.at(2))) SrcError(kFORVariable(), line.mNum);
             bytes.append(kFOR);
@@ -96,6 +101,8 @@ bool rbDataClass::ControlLine(int i) {
             placeholder();
             built = true;
         } else if (first == QLatin1String("=")) {
+            if (QStringView(line.mData).trimmed().startsWith(QLatin1Char('=')))
+                return refusedFor(CodeContext::Missing(CodeContext::kLeftSideMissing(), u"="));
             bytes.append(kLET);
             // Only a variable or one of its bits can take the value; a number,
             // character or function there would make the controller write
@@ -107,7 +114,7 @@ bool rbDataClass::ControlLine(int i) {
                     kind != mrc3024::operand::kBitVar)
                     SrcError(kLETVariable(), line.mNum);
             }
-            appendExpression(*this, e, 3, bytes);
+            if (!AppendExpression(*this, e, 3, first, bytes)) return refused();
             bytes.append(char(mrc3024::kExpressionEnd));
             built = true;
         }

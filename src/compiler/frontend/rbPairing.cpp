@@ -69,7 +69,11 @@ bool rbDataClass::FlowLine(int i) {
     }
     if (is(cmd, "FOR")) {
         s.forStack << i;
-        s.nextVariable << (line.mElement.size() > 2 ? line.mElement.at(2) : QString());
+        // A FOR without its variable is reported at the FOR; its NEXT is not held against it.
+        const QString variable = line.mElement.value(2);
+        const bool named = is(line.mElement.value(1), "FOR") && variable != QLatin1String("=") &&
+                           line.mElement.value(3) == QLatin1String("=");
+        s.nextVariable << (named ? variable : QString());
         s.forIfDepth << static_cast<int>(s.ifStack.size());
     } else if (is(cmd, "NEXT")) {
         const int f = s.forStack.last();
@@ -86,7 +90,8 @@ bool rbDataClass::FlowLine(int i) {
         };
         const QStringView param = QStringView(line.mParam).trimmed();
         const bool sameNext = f >= 1 && param.size() == variable.size() && param.compare(variable, CI) == 0;
-        if (!isExpected(QStringView(line.mData).trimmed()) || !sameNext) {
+        const bool forUnnamed = f >= 1 && variable.isEmpty();
+        if (!forUnnamed && (!isExpected(QStringView(line.mData).trimmed()) || !sameNext)) {
             SrcError(kFORNEXT文に問題があります() + QStringLiteral("...(") + line.mData.trimmed() +
                          QStringLiteral(")"),
                      line.mNum);
@@ -111,7 +116,8 @@ bool rbDataClass::FlowEnd() {
     PassState& s = *mPass;
     if (!s.stopped) {
         if (s.branchLine != 0) SrcError(kIF文の使用に問題があります(), Line(s.branchLine).mNum);
-        if (s.forStack.size() > 1) SrcError(kFORNEXT文に問題があります(), -1);
+        // An open loop is reported at the FOR that is still open.
+        if (s.forStack.size() > 1) SrcError(kFORNEXT文に問題があります(), Line(s.forStack.last()).mNum);
         Step(kIf文For文のジャンプ先きアドレスを設定());
     }
     return mErrBoo;

@@ -551,15 +551,22 @@ std::unique_ptr<rbSrcLineClass> rbSrcLineClass::CheckIFTHEN() {
     constexpr QStringView then = u" THEN";
     // Only the first THEN outside quotes ends the condition: the statement
     // behind it may hold the word again (PRINT "GO THEN STOP", GOTO THENCE).
-    const qsizetype at = IndexOutsideQuotes(mParam, then);
+    qsizetype at = IndexOutsideQuotes(mParam, then);
+    qsizetype skip = then.size();
+    // IF THEN stmt lacks its condition: the statement is still split off, so
+    // that the IF line alone reports it.
+    if (at < 0 && mParam.startsWith(QStringLiteral("THEN "), CI)) {
+        at = 0;
+        skip = then.size() - 1;
+    }
     if (at < 0) return nullptr;
-    const QStringView after = Trimmed(QStringView(mParam).mid(at + then.size()));
+    const QStringView after = Trimmed(QStringView(mParam).mid(at + skip));
     if (after.isEmpty()) return nullptr;
     auto statement = std::make_unique<rbSrcLineClass>(mNum, after);
     const QStringView condition = Trimmed(QStringView(mParam).left(at));
     QString param;
     param.reserve(condition.size() + then.size());
-    param.append(condition).append(then);
+    param.append(condition).append(condition.isEmpty() ? then.mid(1) : then);
     QString data;
     data.reserve(mCmd.size() + 1 + param.size());
     data.append(mCmd).append(QLatin1Char(' ')).append(param);

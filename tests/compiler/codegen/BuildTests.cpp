@@ -23,20 +23,20 @@ TEST(CodegenBuild, LabelsResolveToTheirLineAddress) {
     EXPECT_EQ(Code(doc).toStdString(), "C4 16 00 D1 11 11 C4 16 00 C4 19 00");
 }
 
-TEST(CodegenBuild, MissingLabelIsReportedForBothEncodings) {
+TEST(CodegenBuild, MissingLabelIsReportedOnceThoughEncodedTwice) {
     rbDataClass doc;
     Build(doc, QStringLiteral("OUT 1, 1\rGOTO NOWHERE"));
     EXPECT_TRUE(doc.mErrBoo);
     EXPECT_TRUE(doc.mTrs.isEmpty());
-    EXPECT_EQ(Entries(doc).toStdString(), "2:Not found the jump label .... | 2:Not found the jump label ....");
+    EXPECT_EQ(Entries(doc).toStdString(), "2:Not found the jump label ....");
 }
 
-TEST(CodegenBuild, UndefinedOperandInOutGivesFourEntriesAtItsLine) {
+TEST(CodegenBuild, UndefinedOperandInOutGivesNoInternalCode) {
     rbDataClass doc;
     Build(doc, QStringLiteral("DIM X AS BYTE\r\rOUT 1, Q"));
     EXPECT_EQ(Entries(doc).toStdString(),
               "3:\"Q\"... is not defined.... | 3:OUT...The Q cannot be used for parameter#2... | "
-              "3:\"Q\"... is not defined.... | 3:#209Code Error...");
+              "3:\"Q\"... is not defined....");
 }
 
 TEST(CodegenBuild, CautionsLeaveTheBuildSuccessful) {

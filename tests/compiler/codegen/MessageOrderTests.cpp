@@ -24,6 +24,6 @@ TEST(CodegenMessageOrder, ErxLooksUpItsLabelBeforeReadingItsOperand) {
     const std::string once =
         "1:\"Q\"... is not defined.... | 1:ERX...The Q cannot be used for parameter#2... | "
         "1:Not found the jump label .... | 1:\"Q\"... is not defined....";
-    // The linking pass encodes the statement again, with the same messages.
-    EXPECT_EQ(Entries(doc).toStdString(), once + " | " + once);
+    // The linking pass encodes the statement again and reports nothing again.
+    EXPECT_EQ(Entries(doc).toStdString(), once);
 }

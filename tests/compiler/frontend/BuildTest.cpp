@@ -103,10 +103,7 @@ using D = rbDataClass;
 INSTANTIATE_TEST_SUITE_P(
     Errors, FailingBuild,
     ::testing::Values(
-        FailCase{"gotoNowhere", lines({"GOTO NOWHERE"}),
-                 {{QStringLiteral("Not found the jump label ...."), 1},
-                  {QStringLiteral("Not found the jump label ...."), 1}},
-                 4},
+        FailCase{"gotoNowhere", lines({"GOTO NOWHERE"}), {{QStringLiteral("Not found the jump label ...."), 1}}, 4},
         FailCase{"nextWithoutFor", lines({"DIM I AS BYTE", "NEXT I"}),
                  {{QStringLiteral("There is a problem in the FOR...NEXT sentence......(NEXT I)"), 2},
                   {QStringLiteral("The use of the FOR...NEXT sentence is improper..."), 2}},
@@ -118,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"assignmentToANumber", lines({"5 = 1"}), {{D::kLETVariable(), 1}}, 2},
         FailCase{"assignmentToAFunction", lines({"DIM A AS BYTE", "AD(1) = A"}), {{D::kLETVariable(), 2}}, 2},
         FailCase{"assignmentToACharacter", lines({"\"A\" = 1"}), {{D::kLETVariable(), 1}}, 2},
-        FailCase{"forTooShort", lines({"DIM I AS BYTE", "FOR I = 1", "NEXT I"}), {{D::kFORNEXT文に問題があります(), 2}}, 2},
+        FailCase{"forTooShort", lines({"DIM I AS BYTE", "FOR I = 1", "NEXT I"}),
+                 {{CodeContext::Missing(CodeContext::kWordMissing(), u"FOR", u"TO"), 2}}, 2},
         FailCase{"bitBeyondByte", lines({"DIM A AS BYTE", "A.9 = 1"}),
                  {{QStringLiteral("\"A.9\" ") + D::kBitOutOfRange(), 2}}, 2},
         FailCase{"nextAloneInLoop", lines({"DIM I AS BYTE", "FOR I = 1 TO 2", "NEXT"}),
@@ -333,6 +331,6 @@ TEST_F(BuildTest, TwoDocumentsBuildInterleaved) {
     EXPECT_GT(steps, 7);  // the long source took several slices per pass
     EXPECT_EQ(entriesOf(good), Entries());
     EXPECT_EQ(good.mTrs.size(), 16 + 7500 + 3);
-    EXPECT_EQ(entriesOf(bad), Entries({{D::kラベルが見つかりません(), 2}, {D::kラベルが見つかりません(), 2}}));
+    EXPECT_EQ(entriesOf(bad), Entries({{D::kラベルが見つかりません(), 2}}));
 }
 }  // namespace

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{"unclosedNested", lines({"IF A = 1 THEN", "IF B = 1 THEN", "OUT 1, 1"}),
                  {{QStringLiteral("There is a problem in the use of the IF sentence..."), 2}}},
         PairCase{"openForLoops", lines({"DIM I", "FOR I = 1 TO 2", "FOR I = 1 TO 2", "FOR I = 1 TO 2"}),
-                 {{QStringLiteral("There is a problem in the FOR...NEXT sentence..."), -1}}},
+                 {{QStringLiteral("There is a problem in the FOR...NEXT sentence..."), 4}}},
         PairCase{"nextWithoutVariable", lines({"DIM I", "FOR I = 1 TO 2", "NEXT"}),
                  {{D::kFORNEXT文に問題があります() + QStringLiteral("...(NEXT)"), 3}}},
         PairCase{"nextOfOtherVariable", lines({"DIM I", "DIM J", "FOR I = 1 TO 2", "NEXT J"}),
