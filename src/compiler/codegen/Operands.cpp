@@ -283,10 +283,12 @@ bool AppendExpression(CodeContext& doc, const QStringList& tokens, int from, QSt
         if (!wantOperand) return refuse(CodeContext::kOperatorMissing(), lastOperand, t);
         // A word operator is set apart only with a blank on both sides: at the
         // end it stays on its left operand ("I AND").
-        for (const QLatin1StringView word : {QLatin1StringView(" AND"), QLatin1StringView(" OR"),
-                                             QLatin1StringView(" XOR"), QLatin1StringView(" MOD")})
-            if (t.size() > word.size() && !t.startsWith(QLatin1Char('"')) && t.endsWith(word, Qt::CaseInsensitive))
-                return refuse(CodeContext::kRightSideMissing(), QString(word.mid(1)));
+        if (!t.startsWith(QLatin1Char('"')) && t.contains(QLatin1Char(' '))) {
+            for (const QLatin1StringView word : {QLatin1StringView(" AND"), QLatin1StringView(" OR"),
+                                                 QLatin1StringView(" XOR"), QLatin1StringView(" MOD")})
+                if (t.endsWith(word, Qt::CaseInsensitive))
+                    return refuse(CodeContext::kRightSideMissing(), QString(word.mid(1)));
+        }
         AppendUncheckedValue(doc, t, out);
         lastOperand = t;
         wantOperand = false;
