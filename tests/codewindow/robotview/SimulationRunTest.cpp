@@ -89,11 +89,10 @@ TEST_F(SimulationRun, PressingTheModelDuringARunTouchesTheSensorInsteadOfPosingI
 }
 
 // The compiler takes the source; the player cannot link it (the IF of line 3
-// has no ENDIF where the player reads END IF as END, and the sum in line 4
-// lacks its operand): Play ran nothing and said nothing, with the Pause
-// button shown.
+// has no ENDIF where the player reads END IF as END): Play ran nothing and
+// said nothing, with the Pause button shown.
 TEST_F(SimulationRun, PlayOnASourceThePlayerCannotReadShowsWhyAndStopsInsteadOfShowingPause) {
-    Play({"DIM A AS BYTE", "A = 1", "IF A = 1 THEN", "A = 1 +", "END IF", "END"});
+    Play({"DIM A AS BYTE", "A = 1", "IF A = 1 THEN", "A = 2", "END IF", "END"});
     ASSERT_EQ(window->InfoLB->count(), 1);
     const QString row = window->InfoLB->item(0)->text();
     const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^([34])Line: \\S")).match(row);
