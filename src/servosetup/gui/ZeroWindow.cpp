@@ -24,6 +24,8 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -33,6 +35,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <algorithm>
+
 using dazaRorirUtil::gZeroPref;
 
 namespace servosetup {
@@ -40,6 +44,8 @@ namespace servosetup {
 namespace {
 
 constexpr int kPictureTop = 60;
+// The status line's place below the bars.
+constexpr int kMsgLeft = 15, kMsgTop = 521, kMsgHeight = 20;
 // The form's places of the value controls (those of types 1 and 3).
 constexpr int kFormPlaces[24][2] = {
     {285, 396}, {285, 358}, {285, 312}, {285, 260}, {285, 236}, {285, 196}, {252, 92},  {275, 155},
@@ -109,7 +115,7 @@ ZeroWindow::ZeroWindow(TransmitEngine& engine, QWidget* parent) : QDialog(parent
         SetEditMode(true);
     });
 
-    connect(mSeq.get(), &ZeroSequencer::message, MsgST, &QLabel::setText);
+    connect(mSeq.get(), &ZeroSequencer::message, this, &ZeroWindow::SetMsg);
     connect(mSeq.get(), &ZeroSequencer::progressChanged, this, [this](int value, int maximum) {
         StepBar->setMaximum(std::max(maximum, value));
         StepBar->setValue(value);
@@ -181,7 +187,9 @@ void ZeroWindow::buildForm() {
     CancelPB->setAutoDefault(false);
     StepBar = HiddenStepBar(this, QRect(15, 495, 100, 12));
     MsgST = new QLabel(this);
-    MsgST->setGeometry(15, 521, 350, 20);
+    MsgST->setGeometry(kMsgLeft, kMsgTop, 350, kMsgHeight);
+    mMsgFont = MsgST->font();
+    MsgST->setAttribute(Qt::WA_TransparentForMouseEvents);  // it may reach under the Close button
     ReadCnv = MakePicBtn(this, QStringLiteral("UploadProgramBtn"), QRect(10, 8, 32, 32),
                          KV7_TEXT("ZeroWindow.kゼロ点データをコントローラーから読込みます",
                                   "Read Zero point data from the controller..."));
@@ -425,7 +433,7 @@ bool ZeroWindow::DoEditSave() {
         if (!ok || (QFileInfo::exists(target) && !QFile::remove(target)) ||
             !QFile::rename(target + QStringLiteral(".part"), target)) {
             QFile::remove(target + QStringLiteral(".part"));
-            MsgST->setText(kNoSave());
+            SetMsg(kNoSave());
             platform::Beep();
             return false;
         }
@@ -438,7 +446,7 @@ bool ZeroWindow::DoEditSave() {
     }
     if (!gZeroPref->WriteData()) {
         *gZeroPref = saved;
-        MsgST->setText(kNoSave());
+        SetMsg(kNoSave());
         platform::Beep();
         return false;
     }
@@ -447,6 +455,26 @@ bool ZeroWindow::DoEditSave() {
     leaveEditMode();
     ZeroPictures::instance().MakePicIcon();
     return true;
+}
+
+// The status line spans the window below the bars. A long message (a refused
+// read names its channel and the range) takes a smaller face and, if it still
+// does not fit, two lines that reach up over the bars, so it is read whole.
+void ZeroWindow::SetMsg(const QString& text) {
+    const int room = width() - 2 * kMsgLeft;
+    QFont f = mMsgFont;
+    const int smallest = std::max(1, QFontInfo(f).pixelSize() - 2);
+    f.setPixelSize(QFontInfo(mMsgFont).pixelSize());
+    while (f.pixelSize() > smallest && QFontMetrics(f).horizontalAdvance(text) > room)
+        f.setPixelSize(f.pixelSize() - 1);
+    const bool twoLines = QFontMetrics(f).horizontalAdvance(text) > room;
+    MsgST->setFont(f);
+    MsgST->setWordWrap(twoLines);
+    // Two lines stay left of the Close button, which stands above the line.
+    const int extra = twoLines ? QFontMetrics(f).lineSpacing() : 0;
+    const int width = twoLines ? CancelPB->x() - kMsgLeft - 4 : room;
+    MsgST->setGeometry(kMsgLeft, kMsgTop - extra, width, kMsgHeight + extra);
+    MsgST->setText(text);
 }
 
 void ZeroWindow::DoEditCancel(bool builtIn) {
@@ -460,7 +488,7 @@ void ZeroWindow::DoEditCancel(bool builtIn) {
         gZeroPref->mPicFileName[mRoboType].clear();
         pictures.mPic[mRoboType] = ZeroPictures::BuiltIn(mRoboType);
         gZeroPref->SetLittleArrowPos(mRoboType);
-        if (!gZeroPref->WriteData()) MsgST->setText(kNoSave());
+        if (!gZeroPref->WriteData()) SetMsg(kNoSave());
         pictures.MakePicIcon();
     } else {
         pictures.LoadPicture(*gZeroPref, mRoboType);

@@ -6,6 +6,7 @@
 // picture edit mode (numbered markers dragged on the picture, a custom
 // picture, Kinetrax places).
 #include <QDialog>
+#include <QFont>
 #include <QImage>
 #include <QTimer>
 #include <array>
@@ -100,6 +101,7 @@ private:
     void CancelPB_Action();
     void ZERO_INSERT();
     void showContextMenu(const QPoint& at);
+    void SetMsg(const QString& text);
 
     TransmitEngine& mEngine;
     std::unique_ptr<ZeroSequencer> mSeq;
@@ -107,6 +109,7 @@ private:
     QString mPendingFile;
     bool mClosing = false;
     bool mClosed = false;
+    QFont mMsgFont;  // the status line's own face, before a long message shrinks it
 };
 
 }  // namespace servosetup

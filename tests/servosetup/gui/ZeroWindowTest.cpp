@@ -394,3 +394,32 @@ TEST_F(ZeroWindowTest, TheCodeWindowsZeroButtonOpensItForItsTypeWithoutTheMenu) 
 }
 
 }  // namespace
+
+// A read refused for a zero pose out of range said why in a line cut after
+// "the ser".
+TEST_F(ZeroWindowTest, ARefusedReadSaysWhyInFull) {
+    gZeroPref->mZeroPose[0][5] = 250;
+    ZeroWindow& w = open(0);
+    QTest::mouseClick(w.ReadCnv, Qt::LeftButton, {}, QPoint(16, 16));
+    const QString text = w.MsgST->text();
+    ASSERT_TRUE(text.startsWith(QStringLiteral("The zero pose of channel 5 is 250"))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("the servos are not read.")));
+    EXPECT_TRUE(emu.hostBytes().isEmpty()) << "a refused read sends nothing";
+    const QRect room = w.MsgST->contentsRect();
+    const QFontMetrics fm(w.MsgST->font());
+    const QRect needed = w.MsgST->wordWrap() ? fm.boundingRect(room, Qt::TextWordWrap, text)
+                                             : QRect(room.topLeft(), QSize(fm.horizontalAdvance(text), fm.height()));
+    EXPECT_LE(needed.width(), room.width());
+    EXPECT_LE(needed.height(), room.height());
+    EXPECT_LT(w.MsgST->geometry().right(), w.width()) << "inside the window";
+    save(w, QStringLiteral("servosetup_zero_refused_read.png"));
+
+    // A short message takes the line as it was.
+    gZeroPref->mZeroPose[0][5] = 100;
+    w.Prepare(0, true, false);
+    QTest::mouseClick(w.ReadCnv, Qt::LeftButton, {}, QPoint(16, 16));
+    ASSERT_TRUE(readDone());
+    EXPECT_EQ(w.MsgST->text(), QStringLiteral("Finish..."));
+    EXPECT_FALSE(w.MsgST->wordWrap());
+    EXPECT_EQ(w.MsgST->geometry().top(), 521);
+}
