@@ -180,17 +180,15 @@ void ADINControlWindow::build() {
 }
 
 void ADINControlWindow::connectHandlers() {
-    connect(TargetPM, &QComboBox::currentIndexChanged, this, [this] { ++handlerRuns; ChangeTaget(); });
+    connect(TargetPM, &QComboBox::currentIndexChanged, this, [this] { ChangeTaget(); });
     connect(AddressEF, &QLineEdit::textChanged, this, [this](const QString& t) {
-        ++handlerRuns;
         if (AddressEF->isEnabled()) mAddress = HexAddressToNum(t);
     });
     connect(AddressUD, &UpDownArrows::Up, this, [this] { AddressEF->setText(AddressUp(AddressEF->text())); });
     connect(AddressUD, &UpDownArrows::Down, this, [this] { AddressEF->setText(AddressDown(AddressEF->text())); });
     auto preset = [this](QComboBox* popup, QLineEdit* field, bool addressOnly) {
         connect(popup, &QComboBox::activated, this, [this, popup, field, addressOnly](int row) {
-            ++handlerRuns;
-            if (row < 0) return;
+                if (row < 0) return;
             const QString text = popup->itemText(row);
             field->setText(addressOnly ? PresetAddressText(text) : text);
             popup->setCurrentIndex(-1);
@@ -200,29 +198,25 @@ void ADINControlWindow::connectHandlers() {
     preset(PopupMenu1, EditField1, false);
     preset(PopupMenu3, EditField3, false);
     connect(EditField1, &QLineEdit::textChanged, this, [this](const QString& t) {
-        ++handlerRuns;
         mInterval = IntervalMicroseconds(t);
     });
     connect(EditField3, &QLineEdit::textChanged, this, [this](const QString& t) {
-        ++handlerRuns;
         mTotal = AutoStopCount(t);
     });
     connect(SensitiveSD, &QSlider::valueChanged, this, [this](int v) {
-        ++handlerRuns;
         // The period belongs to the run: outside one the palette keeps its own.
         if (mRun->running()) mEngine->setPollInterval(v);
     });
     connect(ShowAdCB, &QCheckBox::toggled, this, [this](bool on) { mShowAD = on; });
     connect(AcquisitionPB, &QPushButton::clicked, this, [this] { AcquisitionPB_Action(); });
-    connect(GraphTypePM, &QComboBox::currentIndexChanged, this, [this] { ++handlerRuns; GraphTypePM_Change(); });
-    connect(HistDivPM, &QComboBox::currentIndexChanged, this, [this] { ++handlerRuns; MakeResultGraph(); });
+    connect(GraphTypePM, &QComboBox::currentIndexChanged, this, [this] { GraphTypePM_Change(); });
+    connect(HistDivPM, &QComboBox::currentIndexChanged, this, [this] { MakeResultGraph(); });
     connect(ResExcelPB, &QPushButton::clicked, this, [this] { ResExcelPB_Action(); });
     connect(mRun, &MonitorRun::sampleAdded, this, &ADINControlWindow::onSample);
     connect(mRun, &MonitorRun::stopped, this, &ADINControlWindow::AcquisitionStop);
 }
 
 void ADINControlWindow::open() {
-    handlerRunsBeforeOpen = handlerRuns;
     // TargetPM_Open: the bit-input rows, then the first row chosen.
     TargetPM->addItems(TargetRows().mid(36));
     if (auto* model = qobject_cast<QStandardItemModel*>(TargetPM->model()))
@@ -351,7 +345,6 @@ void ADINControlWindow::MakeResultGraph() {
     }
     mResPic = g;
     ResCV->setPixmap(QPixmap::fromImage(mResPic));
-    ++graphDraws;
 }
 
 void ADINControlWindow::AddResList(int index) {

@@ -39,7 +39,6 @@ public:
     void MakeResultGraph();
     void CalcResult();
     int mHistMax = 0;
-    int graphDraws = 0;  // pictures drawn so far
     // Live drawing is held to this many milliseconds between pictures.
     static constexpr int kLiveRedrawMs = 100;
 
@@ -48,8 +47,6 @@ public:
     MonitorRun& run() { return *mRun; }
     QString mTargetName;
     bool mShowAD = false;
-    int handlerRuns = 0;  // change handlers run so far
-    int handlerRunsBeforeOpen = -1;  // of those, the ones that ran while building
 
     // Controls, by their names.
     QWidget* SettingCV = nullptr;

@@ -4,6 +4,7 @@
 
 #include "app/widgets/UpDownArrows.h"
 #include "monitor/MonitorExport.h"
+#include "monitor/MonitorTargets.h"
 #include "platform/Choosers.h"
 #include "support/controller/LinkTestUtil.h"
 
@@ -41,8 +42,11 @@ TEST_F(MonitorWindowTest, OpensInItsInitialStateWithoutRunningHandlers) {
     ADINControlWindow w(engine.get());
     w.show();
     save(w, "monitor_window_opened.png");
-    EXPECT_EQ(w.handlerRunsBeforeOpen, 0);
-    EXPECT_GT(w.handlerRuns, 0);  // the opening values go through the controls' handlers
+    // The opening values reach the run through the controls' handlers: the
+    // run asks for what the fields show.
+    EXPECT_EQ(w.parameters().intervalUs, IntervalMicroseconds(w.EditField1->text()));
+    EXPECT_EQ(w.parameters().total, AutoStopCount(w.EditField3->text()));
+    EXPECT_EQ(w.parameters().pollMs, w.SensitiveSD->value());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Various Controller Data"));
     EXPECT_EQ(w.TargetPM->count(), 100);
     EXPECT_EQ(w.TargetPM->currentText(), QStringLiteral("AD 0"));
@@ -196,12 +200,12 @@ TEST_F(MonitorWindowTest, ViewsFollowThePopupsAndTheStop) {
     w.ShowAdCB->setChecked(false);
     w.EditField1->setText(QStringLiteral("0"));
     w.EditField3->setText(QStringLiteral("8"));
-    const int before = w.graphDraws;
-    w.AcquisitionPB_Action();
+    const qint64 before = w.ResCV->pixmap().cacheKey();
+    QTest::mouseClick(w.AcquisitionPB, Qt::LeftButton);
     ASSERT_TRUE(kv7test::WaitFor([&] { return w.run().samples().size() >= 4 || !w.run().running(); }, 3000));
-    EXPECT_EQ(w.graphDraws, before);
+    EXPECT_EQ(w.ResCV->pixmap().cacheKey(), before) << "no picture shown during the run";
     ASSERT_TRUE(kv7test::WaitFor([&] { return !w.run().running(); }, 3000));
-    EXPECT_EQ(w.graphDraws, before + 1);
+    EXPECT_NE(w.ResCV->pixmap().cacheKey(), before) << "the stop shows the graph";
     EXPECT_EQ(w.Res_CountST->text(), QStringLiteral("8"));
     EXPECT_EQ(w.Res_AverageST->text(), QStringLiteral("200.0"));
     EXPECT_EQ(w.Res_StdDivST->text(), QStringLiteral("±.0"));
@@ -209,9 +213,9 @@ TEST_F(MonitorWindowTest, ViewsFollowThePopupsAndTheStop) {
     save(w, "monitor_window_line_graph.png");
 
     w.GraphTypePM->setCurrentIndex(1);
-    const int drawn = w.graphDraws;
+    const qint64 drawn = w.ResCV->pixmap().cacheKey();
     w.HistDivPM->setCurrentIndex(0);
-    EXPECT_EQ(w.graphDraws, drawn + 1);
+    EXPECT_NE(w.ResCV->pixmap().cacheKey(), drawn) << "a new division shows a new histogram";
     EXPECT_EQ(w.mResPic.pixel(200, 0), qRgb(0, 0, 0));
     EXPECT_EQ(w.mResPic.pixel(100, 255), qRgb(255, 255, 255));
     save(w, "monitor_window_histogram.png");
