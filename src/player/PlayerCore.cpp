@@ -268,7 +268,7 @@ int rbSrcPlayerClass::GetVal(const QString& operand) const {
     const qsizetype dot = operand.indexOf(QLatin1Char('.'));
     if (dot < 0) {
         if (operand.startsWith(QLatin1Char('"')) && operand.endsWith(QLatin1Char('"'))) {
-            if (operand.size() < 2) throw PlayerFault("a lone double quote");
+            if (operand.size() < 2) return 0;  // a double quote alone: the compiler encodes 0
             return operand.at(1).unicode();
         }
         const auto i = mVarIndex.constFind(operand.toUpper());

@@ -41,6 +41,8 @@ const Row kRows[] = {
     {"bit or", {"A = 12 OR 3"}, "A", "15", "OR on bits"},
     {"bit xor", {"A = 12 XOR 10"}, "A", "6", "XOR on bits"},
     {"quoted character", {"A = \"A\" + 1"}, "A", "66", "a quoted character is its code"},
+    {"empty quotes", {"A = \"\""}, "A", "34", "the compiler takes the code of the closing quote"},
+    {"lone quote", {"A = 5", "A = \""}, "A", "0", "a double quote alone is encoded as the value 0"},
     {"bit operand", {"A = 6", "B = A.1 + A.0"}, "B", "1", "A.1 is 1, A.0 is 0"},
     {"comparison as value", {"A = 3", "B = A > 2"}, "B", "1", "a comparison in an assignment gives 1 or 0"},
     // --- functions as operands ---
@@ -203,22 +205,21 @@ TEST(PlayerCompiledMeaning, FormsThatCannotRunAreRefusedBeforeTheRunWithTheirLin
     const struct {
         QStringList program;
         const char* reason;
-        bool compilerTakesIt;  // an incomplete statement the compiler still encodes
     } rows[] = {
-        {{"A = 1 +"}, "an operand is missing in line 5", true},
-        {{"A = 5 NOPE 3"}, "\"NOPE\" is no operator in line 5", false},
-        {{"A = FOO(3)"}, "FOO( is no function of the controller in line 5", false},
-        {{"A = MININ(1)"}, "MININ( is no function of the controller in line 5", false},
-        {{"A = AD(1"}, "AD( has no closing parenthesis in line 5", true},
-        {{"A = KEYIN(1)"}, "KEYIN( needs 2 arguments in line 5", false},
-        {{"IF A = THEN", "ENDIF"}, "an operand is missing in line 5", true},
-        {{"IF A = 1 B = 2 THEN", "ENDIF"}, "\"B\" is no operator in line 5", false},
-        {{"FOR I = 1", "NEXT I"}, "FOR has no TO in line 5", false},
+        {{"A = 1 +"}, "an operand is missing in line 5"},
+        {{"A = 5 NOPE 3"}, "\"NOPE\" is no operator in line 5"},
+        {{"A = FOO(3)"}, "FOO( is no function of the controller in line 5"},
+        {{"A = MININ(1)"}, "MININ( is no function of the controller in line 5"},
+        {{"A = AD(1"}, "AD( has no closing parenthesis in line 5"},
+        {{"A = KEYIN(1)"}, "KEYIN( needs 2 arguments in line 5"},
+        {{"IF A = THEN", "ENDIF"}, "an operand is missing in line 5"},
+        {{"IF A = 1 B = 2 THEN", "ENDIF"}, "\"B\" is no operator in line 5"},
+        {{"FOR I = 1", "NEXT I"}, "FOR has no TO in line 5"},
     };
     for (const auto& row : rows) {
         const QString source = PlayerHarness::Source(kDims + row.program);
         SCOPED_TRACE(row.program.join(" / ").toStdString());
-        if (!row.compilerTakesIt) EXPECT_FALSE(CompilerErrors(source).isEmpty());
+        EXPECT_FALSE(CompilerErrors(source).isEmpty()) << "the compiler refuses it too";
         PlayerHarness h;
         EXPECT_FALSE(h.player.Start(source));
         EXPECT_EQ(h.player.mParseError, QString::fromUtf8(row.reason));

@@ -121,10 +121,10 @@ TEST(PlayerSharedOperations, OperandValues) {
         {"12", 12},     {"-3", -3},   {"\"A\"", 65}, {"A.0", 1},       {"A.1", 0},       {"a.2", 1},
         {"B.15", 1},    {"B.16", 0},  {"B.64", 0},   {"B.1e300", 0},   {"&HFF", 255},    {"&hff", 255},    {"&B101", 5},
         {"&O17", 15},   {"1.9", 1},   {"-1.9", -1},  {"4294967297", 1}, {"A", 5},        {"b", 65535},
-        {"", 0},
+        {"", 0},        {"\"", 0},  // a double quote alone is the compiler's 0
     };
     for (const auto& row : rows) EXPECT_EQ(h.player.GetVal(row.operand), row.value) << row.operand;
-    for (const char* bad : {"C", "C.1", "\"", "A B"}) EXPECT_THROW(h.player.GetVal(bad), PlayerFault) << bad;
+    for (const char* bad : {"C", "C.1", "A B"}) EXPECT_THROW(h.player.GetVal(bad), PlayerFault) << bad;
     EXPECT_FALSE(h.player.SetVal(1, 3));
     EXPECT_FALSE(h.player.SetVal(1, -1));
 }
