@@ -3,8 +3,8 @@
 #include "DecompileTestUtil.h"
 
 #include "app/core/dazaRorirUtil.h"
-#include "compiler/codegen/MotorLimit.h"
 #include "compiler/frontend/rbDataClass.h"
+#include "support/CheckBuild.h"
 #include "platform/Clock.h"
 
 #include <QFile>
@@ -14,24 +14,9 @@
 
 namespace {
 
-struct Compiled {
-    QByteArray block;
-    QStringList errors;
-};
-
-Compiled Compile(const QString& source) {
-    if (dazaRorirUtil::gCmdAll.isEmpty()) dazaRorirUtil::SetCmdAll();
+CheckBuild Compile(const QString& source) {
     platform::Clock::setFixed(QDateTime(QDate(2009, 3, 14), QTime(15, 9, 26)));
-    rbDataClass doc;
-    doc.mErrChk = true;  // check build: no file is written
-    doc.mMotorLimit = std::make_shared<rbMotorLimitClass>();
-    doc.MakeObject(source);
-    Compiled c;
-    for (int i = 1; i <= doc.ErrorCount(); ++i)
-        if (!doc.mErrStr.at(i).contains(rbDataClass::kCmpCaution()))
-            c.errors << QString::number(doc.mErrLine.at(i)) + ": " + doc.mErrStr.at(i);
-    if (!doc.mErrBoo) c.block = doc.mTrs;
-    return c;
+    return CheckCompile(source);
 }
 
 QString Src(const char* text) { return QString::fromUtf8(text).replace(QLatin1Char('\n'), QLatin1Char('\r')); }
@@ -188,10 +173,10 @@ private:
 
 // Compiles, decodes and compiles again; the two blocks must be equal.
 void ExpectSameCode(const QString& program, const std::string& what) {
-    const Compiled first = Compile(program);
+    const CheckBuild first = Compile(program);
     ASSERT_TRUE(first.errors.isEmpty()) << what << "\n" << first.errors.join("\n").toStdString();
     const QString text = rbDecompile(first.block).SourceText();
-    const Compiled second = Compile(text);
+    const CheckBuild second = Compile(text);
     EXPECT_TRUE(second.errors.isEmpty()) << what << "\n" << second.errors.join("\n").toStdString();
     EXPECT_EQ(second.block.toHex(' ').toStdString(), first.block.toHex(' ').toStdString())
         << what << "\n--- decoded:\n" << QString(text).left(3000).replace('\r', '\n').toStdString();
@@ -225,7 +210,7 @@ TEST(RoundTrip, EveryByteValueAsFillDataComesBack) {
 TEST(RoundTrip, GotoToTheFirmwareAddressInsideALargeProgramIsALabel) {
     // GOTO L takes 16..18; the filler puts L at 10024, the firmware's entry.
     const QString program = QStringLiteral("GOTO L\rFILL 0,10005\rL:\rWAIT\rGOTO L\rGOTO AUTO\r");
-    const Compiled first = Compile(program);
+    const CheckBuild first = Compile(program);
     ASSERT_TRUE(first.errors.isEmpty()) << first.errors.join("\n").toStdString();
     ASSERT_EQ(quint8(first.block[10024]), 0xE9);  // WAIT
     const QString text = rbDecompile(first.block).SourceText();
@@ -238,11 +223,11 @@ TEST(RoundTrip, GotoToTheFirmwareAddressInsideALargeProgramIsALabel) {
 TEST(RoundTrip, RandomlyNestedBlocksComeBackAsTheSameCode) {
     for (quint32 seed = 1; seed <= 150; ++seed) {
         const QString program = ProgramMaker(seed).Make();
-        const Compiled first = Compile(program);
+        const CheckBuild first = Compile(program);
         ASSERT_TRUE(first.errors.isEmpty()) << seed << "\n" << QString(program).replace('\r', '\n').toStdString()
                                             << first.errors.join("\n").toStdString();
         const QString text = rbDecompile(first.block).SourceText();
-        const Compiled second = Compile(text);
+        const CheckBuild second = Compile(text);
         EXPECT_TRUE(second.errors.isEmpty()) << seed << "\n" << second.errors.join("\n").toStdString();
         EXPECT_EQ(second.block.toHex(' ').toStdString(), first.block.toHex(' ').toStdString())
             << "seed " << seed << "\n--- source:\n" << QString(program).replace('\r', '\n').toStdString()
@@ -253,12 +238,12 @@ TEST(RoundTrip, RandomlyNestedBlocksComeBackAsTheSameCode) {
 TEST(RoundTrip, CompiledDecompiledAndCompiledAgainGivesTheSameCode) {
     int checked = 0;
     for (const char* program : kPrograms) {
-        const Compiled first = Compile(Src(program));
+        const CheckBuild first = Compile(Src(program));
         ASSERT_TRUE(first.errors.isEmpty()) << program << "\n" << first.errors.join("\n").toStdString();
         ASSERT_FALSE(first.block.isEmpty()) << program;
         const rbDecompile decoded(first.block);
         const QString text = decoded.SourceText();
-        const Compiled second = Compile(text);
+        const CheckBuild second = Compile(text);
         EXPECT_TRUE(second.errors.isEmpty()) << program << "\n--- decoded:\n"
                                              << QString(text).replace('\r', '\n').toStdString() << "\n"
                                              << second.errors.join("\n").toStdString();
@@ -283,9 +268,9 @@ TEST(GoldenSource, SampleProgramsDecodeByteForByte) {
         // The same program as an object file.
         EXPECT_EQ(rbDecompile(decompile_test::ObjectFile(block, 3)).SourceText().toUtf8(), golden) << name;
         // The fixtures are what the compiler makes of their source, and of the decoded text.
-        const Compiled fromSource = Compile(rbDataClass::LoadBytes(ReadData(QString::fromLatin1(name) + ".bas")));
+        const CheckBuild fromSource = Compile(rbDataClass::LoadBytes(ReadData(QString::fromLatin1(name) + ".bas")));
         EXPECT_EQ(fromSource.block.mid(8).toHex(' '), block.mid(8).toHex(' ')) << name;
-        const Compiled fromText = Compile(decoded.SourceText());
+        const CheckBuild fromText = Compile(decoded.SourceText());
         EXPECT_EQ(fromText.block.mid(8).toHex(' '), block.mid(8).toHex(' ')) << name;
     }
 }
