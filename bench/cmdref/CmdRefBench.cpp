@@ -11,6 +11,7 @@
 #include "cmdref/RbDB.h"
 #include "cmdref/ReferencePage.h"
 #include "cmdref/TaggedImport.h"
+#include "QtBenchMain.h"
 
 using namespace cmdref;
 
@@ -75,9 +76,4 @@ BENCHMARK(BM_Import1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksWith<QCoreApplication>(argc, argv); }

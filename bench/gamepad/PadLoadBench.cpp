@@ -4,6 +4,7 @@
 #include "gamepad/GameInput.h"
 #include "gamepad/PadSettingFile.h"
 #include "gamepad/rbPadMgrClass.h"
+#include "QtBenchMain.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -63,10 +64,4 @@ BENCHMARK(RequestByName)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksWith<QCoreApplication>(argc, argv); }

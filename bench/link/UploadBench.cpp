@@ -9,6 +9,7 @@
 // wire_floor_ms, 11.4 ms; block_vs_wire shows the engine's own overhead.
 #include "link/TransmitEngine.h"
 #include "support/controller/LinkTestUtil.h"
+#include "QtBenchMain.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -98,10 +99,4 @@ BENCHMARK(BM_OneBlock)->UseManualTime()->Unit(benchmark::kMillisecond)->Iteratio
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksWith<QCoreApplication>(argc, argv); }

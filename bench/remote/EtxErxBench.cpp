@@ -5,6 +5,7 @@
 #include "app/core/PreferClass.h"
 #include "gamepad/rbPadModule.h"
 #include "remote/EtxErxResponder.h"
+#include "QtBenchMain.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -121,10 +122,4 @@ BENCHMARK(BM_AnswerOneByte)->UseManualTime()->Unit(benchmark::kMillisecond)->Ite
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksWith<QCoreApplication>(argc, argv); }

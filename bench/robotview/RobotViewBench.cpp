@@ -12,6 +12,7 @@
 #include "model3d/robo3D.h"
 #include "scene/Picking.h"
 #include "scene/Scene.h"
+#include "QtBenchMain.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -86,10 +87,4 @@ BENCHMARK(BM_HoverPick)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksWith<QCoreApplication>(argc, argv); }
