@@ -1,5 +1,6 @@
 #include "bodysettings/gui/PositionWindow.h"
 
+#include "app/widgets/EditMenuFields.h"
 #include "app/widgets/MyPicBtnClass.h"
 #include "app/widgets/ShapeControl.h"
 #include "app/widgets/UpDownArrows.h"
@@ -444,12 +445,15 @@ bool PositionWindow::NamePosST_KeyDown(int index) {
 // --- menu --------------------------------------------------------------------------
 
 bool PositionWindow::menuAction(const QString& name, int) {
-    if (name != QLatin1String("FileClose")) return false;
+    if (name != QLatin1String("FileClose")) return FieldEditAction(this, name);
     close();
     return true;
 }
 
-void PositionWindow::enableMenuItems(QSet<QString>& enabled) { enabled << QStringLiteral("FileClose"); }
+void PositionWindow::enableMenuItems(QSet<QString>& enabled) {
+    enabled << QStringLiteral("FileClose");
+    FieldEditItems(this, enabled);
+}
 
 void InstallBodySettings() {
     auto& hooks = robotview::RobotViewHooks::instance();

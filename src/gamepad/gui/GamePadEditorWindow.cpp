@@ -22,6 +22,7 @@
 #include <QTreeWidget>
 
 #include "app/core/dazaRorirUtil.h"
+#include "app/widgets/EditMenuFields.h"
 #include "gamepad/GameInput.h"
 #include "gamepad/rbPadMgrClass.h"
 #include "gamepad/rbPadModule.h"
@@ -335,12 +336,13 @@ bool GamePadEditorWindow::menuAction(const QString& name, int) {
         close();  // asks about unsaved changes first
         return true;
     }
-    return false;
+    return FieldEditAction(this, name);
 }
 
 void GamePadEditorWindow::enableMenuItems(QSet<QString>& enabled) {
     enabled << QStringLiteral("FileClose");
     if (mSaveEnable) enabled << QStringLiteral("FileSave");
+    FieldEditItems(this, enabled);
 }
 
 }  // namespace gamepad

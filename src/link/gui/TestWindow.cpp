@@ -15,6 +15,7 @@
 
 #include "app/core/PreferClass.h"
 #include "app/core/dazaRorirUtil.h"
+#include "app/widgets/EditMenuFields.h"
 #include "link/TransmitEngine.h"
 #include "link/gui/FormLayout.h"
 #include "link/gui/PortSettingWindow.h"
@@ -219,9 +220,10 @@ bool TestWindow::menuAction(const QString& name, int) {
         close();
         return true;
     }
-    return false;
+    return FieldEditAction(this, name);
 }
 
 void TestWindow::enableMenuItems(QSet<QString>& enabled) {
     if (isActiveWindow()) enabled.insert(QStringLiteral("FileClose"));
+    FieldEditItems(this, enabled);
 }

@@ -1,6 +1,7 @@
 // The game-pad editor on SDL's virtual pad: the element list with live
 // values, a rule added, set and saved byte for byte, the test line, the rule
 // group's fields, Del, the close prompt, and the editor without any device.
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -19,6 +20,7 @@
 #include "gamepad/gui/GamePadControlWindow.h"
 #include "gamepad/gui/GamePadEditorWindow.h"
 #include "gamepad/rbPadMgrClass.h"
+#include "support/EditMenuCheck.h"
 #include "support/FileSizeLimit.h"
 #include "support/controller/LinkTestUtil.h"
 
@@ -207,6 +209,27 @@ TEST_F(EditorTest, SelectingARuleShowsItsFieldsAndSetWritesThemBack) {
     EXPECT_FALSE(w.DelBB->isEnabled());
     EXPECT_FALSE(w.FileEF->isEnabled());
     EXPECT_TRUE(w.DevicePop->isEnabled());
+}
+
+// A setting chosen from the load menu and a rule clicked, as the user does;
+// then the Edit menu over each field of the rule.
+TEST_F(EditorTest, TheEditMenuCopiesAndSelectsInTheFocusedField) {
+    writeSetting(QStringLiteral("rules.txt"), {{"1: Axis 1", "10 - 3", "RCIN(1)", "0", "12"}});
+    GamePadEditorWindow& w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_EQ(w.LoadPM->count(), 1);
+    QTest::mouseClick(w.LoadPM, Qt::LeftButton);
+    QAbstractItemView* choices = w.LoadPM->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(choices->window()));
+    // The list takes a click only after the double-click time; keys at once.
+    QTest::keyClick(choices, Qt::Key_Down);
+    QTest::keyClick(choices, Qt::Key_Return);
+    ASSERT_EQ(w.FileEF->text(), "rules");
+    ASSERT_EQ(w.PadLB->topLevelItemCount(), 1);
+    QTest::mouseClick(w.PadLB->viewport(), Qt::LeftButton, {}, w.PadLB->visualItemRect(w.PadLB->topLevelItem(0)).center());
+    ASSERT_TRUE(w.RangEF->isEnabled() && w.NumEF->isEnabled());
+    const QStringList faults = editmenucheck::EditMenuFaults(&w, QStringLiteral("Game pad editor"));
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(EditorTest, ALoadedSettingClosesWithoutAskingAndAVanishedFileBeeps) {
