@@ -1,10 +1,12 @@
 #include "servosetup/EngineServoBus.h"
 
 #include "link/TransmitEngine.h"
+#include "platform/Clock.h"
 
 namespace servosetup {
 
-EngineServoBus::EngineServoBus(TransmitEngine& engine, QObject* parent) : QObject(parent), mEngine(engine) {
+EngineServoBus::EngineServoBus(TransmitEngine& engine, QObject* parent)
+    : QObject(parent), mEngine(engine), mClock([] { return platform::Clock::microseconds() / 1000; }) {
     mSavedQuiet = mEngine.mQuietStringTimeout;
     mEngine.mQuietStringTimeout = true;
     // Direct: the answer is taken as the exchange ends, before a later piece
@@ -44,11 +46,11 @@ void EngineServoBus::onEnded(quint64 id, bool ok, const QString& message) {
         mAnswer = Answer::NoAnswer;
         mMessage = message;
     }
-    mSince.start();
+    mEndedAt = mClock();
 }
 
 ServoBusLink::Answer EngineServoBus::TakeAnswer(quint8* first, QString* message) {
-    if (mAnswer == Answer::None || mSince.elapsed() < kSettleMs) return Answer::None;
+    if (mAnswer == Answer::None || mClock() - mEndedAt < kSettleMs) return Answer::None;
     const Answer a = mAnswer == Answer::NoAnswer && !mEngine.mZelOpen ? Answer::Failed : mAnswer;
     mAnswer = Answer::None;
     mId = 0;

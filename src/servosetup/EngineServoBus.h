@@ -10,8 +10,8 @@
 // in the middle of another tool's exchange (an upload, an EEPROM write).
 #include "servosetup/ServoDirRun.h"
 
-#include <QElapsedTimer>
 #include <QObject>
+#include <functional>
 
 class TransmitEngine;
 
@@ -28,6 +28,9 @@ public:
     void Release() override;
 
     static constexpr int kSettleMs = 8;
+    // The clock the quiet moment is measured on, in milliseconds; the
+    // platform's monotonic clock unless a test steps one of its own.
+    void setClock(std::function<qint64()> clock) { mClock = std::move(clock); }
 
 private:
     void onEnded(quint64 id, bool ok, const QString& message);
@@ -39,7 +42,8 @@ private:
     Answer mAnswer = Answer::None;
     quint8 mFirst = 0;
     QString mMessage;
-    QElapsedTimer mSince;
+    std::function<qint64()> mClock;
+    qint64 mEndedAt = 0;
 };
 
 }  // namespace servosetup

@@ -30,6 +30,9 @@ protected:
         engine->setReplyTimeout(250);
         emu.setServoBus(true);
         bus = std::make_unique<EngineServoBus>(*engine);
+        // The line's quiet moment after an answer is on the test's clock too,
+        // and passes only once the device has written every piece of it.
+        bus->setClock([this] { return settleClock; });
         run = std::make_unique<ServoDirRun>(*bus);
         QObject::connect(run.get(), &ServoDirRun::message, [this](const QString& m) { messages << m; });
         QObject::connect(run.get(), &ServoDirRun::progressChanged, [this](int v, int max, bool) {
@@ -37,11 +40,16 @@ protected:
             if (max > 0) stepMax = max;
         });
     }
+    // For use inside a wait: the test's clocks move on as far as the device lets them.
+    void pump() {
+        ExpireWhenQuiet(*engine, emu, expired);
+        if (!emu.replying()) settleClock += EngineServoBus::kSettleMs;
+    }
     bool go(bool reading) {
         run->DIR_READWRITE_FROM_SERVO(reading);
         return WaitFor(
             [&] {
-                ExpireWhenQuiet(*engine, emu, expired);
+                pump();
                 return !run->Running();
             },
             20000);
@@ -60,6 +68,7 @@ protected:
     QStringList messages;
     int maxStep = 0;
     int expired = 0;  // the last host byte whose reply wait was let run out
+    qint64 settleClock = 0;
     int stepMax = 0;
 };
 
@@ -241,7 +250,10 @@ TEST_F(ServoDirRunTest, KeepConnectedHoldsAfterARunAndAStop) {
 TEST_F(ServoDirRunTest, ANewRunMidRunWaitsForTheOutstandingAnswer) {
     run->SetTarget(ServoDirRun::kAllRow);
     run->DIR_READWRITE_FROM_SERVO(true);
-    ASSERT_TRUE(WaitFor([&] { return emu.servoBusCommands().size() >= 5; }));
+    ASSERT_TRUE(WaitFor([&] {
+        pump();
+        return emu.servoBusCommands().size() >= 5;
+    }));
     run->SetTarget(9);
     ASSERT_TRUE(go(true));
     const QList<QByteArray> c = emu.servoBusCommands();

@@ -75,6 +75,7 @@ struct ControllerEmulator::State {
     int hostCount = 0;
     int replyCount = 0;
     int quietAfter = 0;  // the host byte after which the device went quiet unanswered
+    bool replying = false;  // a reply is on its way out, not yet written whole
 
     // controller
     St st = St::Idle;
@@ -244,6 +245,7 @@ void ControllerEmulator::run() {
                 quiet();
                 continue;
             }
+            s.replying = true;
             paced = s.paced && baud > 0;
             if (paced) {
                 const auto byteTime = std::chrono::nanoseconds(10'000'000'000LL / baud);
@@ -271,8 +273,9 @@ void ControllerEmulator::run() {
         if (mMaster < 0) break;
         const bool pieces = mS->split || (mS->servoBus && mS->busPieces);
         const int chunk = pieces ? 1 : mS->rbt && mS->rbtChunk > 0 ? mS->rbtChunk : int(reply.size());
-        // The servo bus's extra bytes follow at once, before the host can
-        // have sent its next command.
+        // The servo bus's extra bytes follow at once; a host that lets the
+        // line settle only once replying() is false has them all before it
+        // sends its next command.
         const unsigned gapUs = mS->servoBus && mS->busPieces ? 100 : 2000;
         for (int i = 0; i < reply.size();) {
             const int n = std::min(chunk, static_cast<int>(reply.size()) - i);
@@ -285,6 +288,7 @@ void ControllerEmulator::run() {
             }
         }
         for (char c : reply) mS->transcript.append({static_cast<quint8>(c), false, 0});
+        mS->replying = false;
     }
 }
 
@@ -613,6 +617,7 @@ int ControllerEmulator::modemRate() const { std::lock_guard l(mMutex); return mS
 bool ControllerEmulator::unplugged() const { std::lock_guard l(mMutex); return mS->unplugged; }
 int ControllerEmulator::hostByteCount() const { std::lock_guard l(mMutex); return mS->hostCount; }
 int ControllerEmulator::quietAfter() const { std::lock_guard l(mMutex); return mS->quietAfter; }
+bool ControllerEmulator::replying() const { std::lock_guard l(mMutex); return mS->replying; }
 
 void ControllerEmulator::clearTranscript() {
     std::lock_guard l(mMutex);

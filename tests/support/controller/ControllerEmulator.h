@@ -161,6 +161,9 @@ public:
     // more to answer after it (0: none yet): while it equals hostByteCount(),
     // the host waits for a reply that cannot come.
     int quietAfter() const;
+    // Whether a reply is still being written: one sent in pieces takes the
+    // device a moment, during which later pieces are yet to come.
+    bool replying() const;
 
 private:
     struct State;
