@@ -13,7 +13,7 @@ endfunction()
 
 # kv7_add_test(NAME SOURCES ... DEPS ... [GUI] [GL] [TIMEOUT s])
 #   GUI: needs a QGuiApplication; runs on the offscreen platform.
-#   GL:  needs OpenGL; runs on the X display that xvfb-run provides.
+#   GL:  needs OpenGL; runs on an X display of its own (tests/support/own-display.sh).
 # Every test gets its own home and config folder inside the build tree, so
 # no test reads or writes the real user's settings.
 function(kv7_add_test name)
@@ -29,7 +29,12 @@ function(kv7_add_test name)
   target_compile_definitions(${name} PRIVATE
     KV7_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
     KV7_TEST_OUTPUT="${PROJECT_BINARY_DIR}/test-output")
-  add_test(NAME ${name} COMMAND ${name})
+  if(A_GL)
+    # Each on a display of its own: tests that run at once share no clipboard or pointer.
+    add_test(NAME ${name} COMMAND bash ${PROJECT_SOURCE_DIR}/tests/support/own-display.sh $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   set(home "${PROJECT_BINARY_DIR}/testhome/${name}")
   set(env "HOME=${home}" "XDG_CONFIG_HOME=${home}/.config" "XDG_DATA_HOME=${home}/.local/share"
           "XDG_RUNTIME_DIR=${home}/run" "LANG=C.UTF-8" "LC_ALL=C.UTF-8")

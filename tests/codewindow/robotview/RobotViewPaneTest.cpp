@@ -71,7 +71,7 @@ protected:
         ASSERT_NE(pane, nullptr);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        QTest::qWait(100);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Frames() > 0; }, 20000)) << "the view draws the model";
     }
     void TearDown() override {
         platform::recordingUiSink().answers = {2};  // Don't Save
@@ -81,7 +81,13 @@ protected:
     }
     void Caret(int line, int column = 0) {
         window->DataEF->setSelection(window->DataEF->lineStart(line) + column, 0);
-        QTest::qWait(30);  // the pose timer and the redraw it asks for
+        // The caret starts the pose timer; the model is posed when it fires.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !pane->PoseTimer.isActive(); }, 20000));
+    }
+    // A top-level resize reaches the window through the display server.
+    void Resize(const QSize& size) {
+        window->resize(size);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->size() == size; }, 20000)) << size.width() << "x" << size.height();
     }
     int Frames() const { return pane->RoboSpace()->framesDrawn(); }
     double Joint(int c) const { return pane->logic().mRobo->mMotor[size_t(c)]->GetAngle(); }
@@ -100,11 +106,9 @@ TEST_F(RobotPaneTest, ModelAndButtonsInTheRobotFrame) {
                                                       pane->ZeroSelBB})
         EXPECT_TRUE(w->isVisible()) << w->toolTip().toStdString();
     // Beside the zero-point button, also after the window grew.
-    window->resize(900, 700);
-    QTest::qWait(50);
+    Resize({900, 700});
     EXPECT_EQ(pane->ZeroSelBB->pos(), window->ZeroBtn->pos() + QPoint(33, 20));
-    window->resize(780, 640 + window->menuBar()->height());
-    QTest::qWait(100);
+    Resize({780, 640 + window->menuBar()->height()});
     const QImage shot = window->grab().toImage();
     Save(shot, "robotview-codewindow-780x640.png");
     const QImage frame = window->SpaceFrame->grab().toImage();
@@ -128,8 +132,7 @@ TEST_F(RobotPaneTest, TheBodySettingsButtonIsNotClippedByTheRobotFrame) {
     expectRowInside("default size");
     Save(frame->grab().toImage(), "robotview-row-default.png");
     // Grown with the window, the frame keeps its width and so its row.
-    window->resize(1000, 800);
-    QTest::qWait(50);
+    Resize({1000, 800});
     expectRowInside("a larger window");
 }
 
@@ -307,9 +310,8 @@ void Drop(QWidget* target, QMimeData* mime) {
     QApplication::sendEvent(target, &drop);
 }
 
-// The pointer moving over the view without a button. Sent to the view
-// itself: the tests of windows share one X display, where another test's
-// pointer may cross this window and move the hover away.
+// The pointer moving over the view without a button, sent to the view
+// itself: where the display's real pointer rests does not matter then.
 void Hover(QWidget* view, const QPoint& at) {
     QMouseEvent move(QEvent::MouseMove, QPointF(at), view->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
@@ -322,11 +324,12 @@ TEST_F(RobotPaneTest, HoverPressAndWheelInTheView) {
     EXPECT_EQ(pane->mouse().mDownN, -1);
     // A new window's first wheel turn moves the camera.
     const double tilt = pane->logic().mRobo->mCameraTilt;
+    const int unturned = Frames();
     QWheelEvent wheel(QPointF(5, 5), view->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(view, &wheel);
     EXPECT_DOUBLE_EQ(pane->logic().mRobo->mCameraTilt, tilt + 1);
-    QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Frames() > unturned; }, 20000)) << "the turned camera is drawn";
 
     const QPoint joint12 = PixelOfJoint(pane, 12);
     ASSERT_GE(joint12.x(), 0) << "joint 12 is in view";
@@ -426,10 +429,21 @@ TEST_F(RobotPaneTest, RunPausedAtLineTwelveWithItsVariablesAndTheLcd) {
     Save(window->grab().toImage(), "robotview-paused.png");
     Save(LCDWindow::Shared()->grab().toImage(), "robotview-lcd.png");
 
-    emit pane->SrcUnpauseCV->Action();
+    const auto where = [&] {
+        const auto& player = pane->simulation().player();
+        return QStringLiteral("status %1, timer %2 (%3), line %4, delay %5, moving %6")
+            .arg(player.mStatus)
+            .arg(int(player.Mode))
+            .arg(pane->SrcPlyTimer.isActive() ? "on" : "off")
+            .arg(player.mPlayPos)
+            .arg(player.mDelay)
+            .arg(player.IsMoving())
+            .toStdString();
+    };
+    QTest::mouseClick(pane->SrcUnpauseCV, Qt::LeftButton, {}, pane->SrcUnpauseCV->rect().center());
     EXPECT_TRUE(pane->SrcPauseCV->isVisible());
     EXPECT_EQ(window->InfoLB->count(), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->SrcPlayCV->isVisible(); }, 5000)) << "END stops the run";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->SrcPlayCV->isVisible(); }, 60000)) << "END stops the run; " << where();
     EXPECT_FALSE(pane->SrcStopCV->isEnabled());
     EXPECT_FALSE(pane->SrcStepCV->isVisible());
     LCDWindow::Shared()->close();
