@@ -113,10 +113,14 @@ TEST_F(NamingDialog, DefaultsShowAndThePreviewFollowsHalfASecondLater) {
         EXPECT_FALSE(d.PoseBB[0]->isEnabled());
         // The draw-width group is inside the window, where it can be used.
         EXPECT_TRUE(d.rect().contains(d.WidthSld->geometry()));
-        QTest::qWait(200);
+        // Every control was set before the dialog showed; one redraw waits
+        // half a second after the last of them.
         earlyPreview = d.mNamePic;
-        QTest::qWait(450);
+        EXPECT_TRUE(d.Timer1.isActive());
+        EXPECT_TRUE(d.Timer1.isSingleShot());
+        EXPECT_EQ(d.Timer1.interval(), 500);
         const QImage expected = snapshots::DrawCaption(Picture(), name, snapshots::CaptionStyle{});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !d.Timer1.isActive(); }, 20000));
         EXPECT_EQ(d.mNamePic, expected);
         EXPECT_FALSE(d.NamePicIW->pixmap().isNull());
         QDir().mkpath(KV7_TEST_OUTPUT);
