@@ -81,8 +81,7 @@ TEST(SourceEditorOpening, ALineIsColouredWhenFirstShownOrRead) {
     };
     EXPECT_FALSE(coloured(0));
     editor.show();
-    QTest::qWait(50);
-    EXPECT_TRUE(coloured(0)) << "a shown line";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return coloured(0); }, 20000)) << "a shown line";
     EXPECT_FALSE(coloured(1500)) << "a line not shown yet";
     editor.setFirstVisibleLine(1500);
     editor.viewport()->repaint();
@@ -101,7 +100,7 @@ TEST(SourceEditorOpening, ALineIsColouredWhenFirstShownOrRead) {
 
 TEST_F(EditorTest, ScreenshotOfColouredSample) {
     editor.show();
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
     QDir().mkpath(QStringLiteral(KV7_TEST_OUTPUT));
     const QImage shot = editor.grab().toImage();
     EXPECT_TRUE(shot.save(QStringLiteral(KV7_TEST_OUTPUT "/editor_coloured_sample.png")));
@@ -397,7 +396,7 @@ TEST(LabelListChoosing, ClickDoubleClickAndReturnJumpToTheLabelAndDropTheRow) {
 TEST_F(EditorTest, AltDoubleClickOnGotoJumpsToItsLabel) {
     editor.runLabelScanToEnd();
     editor.show();
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
     editor.setSelection(offsetOf("GOTO MAIN\r\tREMARK") + 6, 0);
     const QPoint at = editor.cursorRect().center();
     QTest::mouseDClick(editor.viewport(), Qt::LeftButton, Qt::AltModifier, at);
@@ -420,7 +419,7 @@ TEST_F(EditorTest, CopyAsHtmlEqualsTheGuiFreeResult) {
 
 TEST_F(EditorTest, HelpTagOverAValue) {
     editor.show();
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
     dazaRorirUtil::InitMotorName(0);
     editor.setHelpTagSettings({true, 0, 18, {true, true, true}});
     editor.setServoLimits({[](int, int) { return 10; }, [](int, int) { return 190; }});
@@ -490,7 +489,7 @@ TEST_F(EditorTest, GoToLineAndHistory) {
     for (int i = 1; i <= 100; ++i) lines << QStringLiteral("line %1").arg(i);
     editor.setSourceText(lines.join(u'\r'));
     editor.show();
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
     editor.setSelection(editor.lineStart(6), 0);
     editor.dataJump(40);
     EXPECT_EQ(editor.selStart(), editor.lineStart(39));
@@ -503,7 +502,8 @@ TEST_F(EditorTest, GoToLineAndHistory) {
 // first burst of typing after opening could not be undone.
 TEST_F(EditorTest, FirstTypingAfterOpeningCanBeUndone) {
     const QString opened = editor.text();
-    QTest::qWait(1700);  // the pause after opening
+    EXPECT_TRUE(editor.undoTimer().isActive()) << "the pause after opening";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !editor.undoTimer().isActive(); }, 20000));
     editor.setSelection(offsetOf("SPEED 5") + 6, 1);
     QTest::keyClicks(&editor, QStringLiteral("8"));
     ASSERT_NE(editor.text(), opened);
@@ -568,18 +568,29 @@ TEST_F(EditorTest, AltWheelChangesTheSelectedNumber) {
 
 TEST_F(EditorTest, HelpTagHidesAfterThreeSecondsAndComesBackToStay) {
     editor.show();
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
     editor.setHelpTagSettings({true, 0, 18, {true, false, false}});
     editor.setSelection(offsetOf("76"), 1);
     const QPoint at = editor.cursorRect().center();
     editor.pointerMovedTo(at);
     ASSERT_TRUE(editor.helpTag()->isVisible());
-    QTest::qWait(1500);
+    const QTimer& countdown = editor.hideTagTimer();
+    ASSERT_TRUE(countdown.isActive());
+    EXPECT_EQ(countdown.interval(), 3000);
+    // Part of the countdown runs out (more than the few per cent a coarse
+    // timer rounds by); the same motor again does not start it anew, which
+    // would put its remaining time back up near the full interval.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return countdown.remainingTime() < countdown.interval() - 400; }, 20000));
+    const int left = countdown.remainingTime();
     editor.pointerMovedTo(at + QPoint(1, 0));  // the same motor: no redraw, no new countdown
     EXPECT_TRUE(editor.helpTag()->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !editor.helpTag()->isVisible(); }, 2500));
+    ASSERT_TRUE(countdown.isActive());
+    EXPECT_LE(countdown.remainingTime(), left);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !editor.helpTag()->isVisible(); }, 20000));
+    EXPECT_FALSE(countdown.isActive());
     editor.pointerMovedTo(at);
     EXPECT_TRUE(editor.helpTag()->isVisible());
+    EXPECT_FALSE(countdown.isActive());
     QTest::qWait(3200);  // the hide timer is off now: the tag stays
     EXPECT_TRUE(editor.helpTag()->isVisible());
     editor.pointerLeft();

@@ -113,6 +113,8 @@ public:
     bool undoAvailable() const { return mUndoAvailable; }
     // The undo timer's tick (1500 ms after the last change); tests call it directly.
     void undoTimerTick();
+    // The pause before the next snapshot; tests wait on it.
+    const QTimer& undoTimer() const { return mUndoTimer; }
 
     // --- labels and jumps --------------------------------------------------------
     LabelListModel* labelModel() const { return mLabels; }
@@ -139,6 +141,8 @@ public:
     void pointerLeft();
     HelpTagWidget* helpTag() const { return mTag; }
     int previousMotorTag() const { return mPrevMotorTag; }
+    // The countdown that hides a help tag; tests read it.
+    const QTimer& hideTagTimer() const { return mHideTagTimer; }
 
     // --- servos ---------------------------------------------------------------
     // Without a link of its own the editor uses DefaultServoLink().
