@@ -33,6 +33,10 @@ protected:
         e->NumEF->selectAll();
         QTest::keyClicks(e->NumEF, text);
     }
+    // The apply that follows the last change has run.
+    static bool Applied(PositionEditWindow* e) {
+        return QTest::qWaitFor([e] { return !e->UpdateTimer.isActive(); }, 20000);
+    }
 };
 
 TEST_F(ValueEdit, ShowsTheModelsValueAndPlacesItselfBesideTheRow) {
@@ -60,8 +64,10 @@ TEST_F(ValueEdit, AppliesTheExactValueHalfASecondAfterTheLastChange) {
     PositionEditWindow* e = Open(0);
     Type(e, "12.345");
     EXPECT_TRUE(e->UpdateTimer.isActive());
+    EXPECT_TRUE(e->UpdateTimer.isSingleShot());
+    EXPECT_EQ(e->UpdateTimer.interval(), 500);
     EXPECT_EQ(Slider(0)->value(), 0);
-    Settle(650);
+    ASSERT_TRUE(Applied(e));
     EXPECT_EQ(Slider(0)->value(), 123);
     EXPECT_EQ(pw->PosST[0]->text(), "12.3");
     EXPECT_EQ(m.mBodyPos.X, 12.345);
@@ -70,13 +76,13 @@ TEST_F(ValueEdit, AppliesTheExactValueHalfASecondAfterTheLastChange) {
     e->NumEF->selectAll();
     QTest::keyClick(e->NumEF, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(e->NumEF->text(), "1.235");
-    Settle(650);
+    ASSERT_TRUE(Applied(e));
     EXPECT_EQ(m.mBodyPos.X, 1.235);
 
     e->NumEF->setText(QStringLiteral(".000"));
     emit e->uda[0]->Down();
     EXPECT_EQ(e->NumEF->text(), "-1.000");
-    Settle(650);
+    ASSERT_TRUE(Applied(e));
     EXPECT_EQ(Slider(0)->value(), -10);
     EXPECT_EQ(m.mBodyPos.X, -1);
 
@@ -86,7 +92,7 @@ TEST_F(ValueEdit, AppliesTheExactValueHalfASecondAfterTheLastChange) {
 
     Type(e, "-");
     EXPECT_EQ(e->NumEF->text(), "-");
-    Settle(650);
+    ASSERT_TRUE(Applied(e));
     EXPECT_EQ(m.mBodyPos.X, 0);
     EXPECT_EQ(Slider(0)->value(), 0);
 }
@@ -108,13 +114,12 @@ TEST_F(ValueEdit, WithNoModelItShowsAndSetsOnlyTheSlider) {
         platform::recordingUiSink().answers = {2};
         w->close();
     }
-    Settle(50);
-    ASSERT_EQ(pw->mRobo(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pw->mRobo() == nullptr; }, 20000));
     Slider(2)->setValue(-42);
     PositionEditWindow* e = Open(2);
     EXPECT_EQ(e->NumEF->text(), "-4.200");
     Type(e, "7.25");
-    Settle(650);
+    ASSERT_TRUE(Applied(e));
     EXPECT_EQ(Slider(2)->value(), 73);
     EXPECT_EQ(pw->PosST[2]->text(), "7.3");
 }

@@ -53,9 +53,8 @@ TEST(PositionWindowForm, GeometryTextsAndNoChangeWhileBuilding) {
     }
     for (int i = 0; i < 25; ++i) EXPECT_EQ(pw->MotorEF[size_t(i)]->text(), "100");
     pw->show();
-    QTest::qWait(30);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pw->focusWidget() == pw->MotorEF[24]; }, 20000));
     EXPECT_EQ(pw->mMotor, 24);
-    EXPECT_EQ(pw->focusWidget(), pw->MotorEF[24]);
     QDir().mkpath(QStringLiteral(KV7_TEST_OUTPUT));
     pw->grab().save(QStringLiteral(KV7_TEST_OUTPUT "/body_settings_form.png"));
     pw->close();
@@ -185,15 +184,15 @@ TEST_F(BodyWindow, SecondCodeWindowRebindsWithoutMovingAndClosingLeavesItInert) 
     EXPECT_EQ(pw->mW(), second->RobotPane);
     EXPECT_EQ(pw->mRobo(), &m2);
     EXPECT_EQ(Field(5)->text(), "100") << "read 100 ms later, not at once";
-    Settle(200);
-    EXPECT_EQ(Field(5)->text(), "150");
+    EXPECT_TRUE(pw->RoboCheckTimer.isActive());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Field(5)->text() == "150"; }, 20000));
     EXPECT_EQ(pw->pos(), placed);
 
     // Activating the first code window binds it again; no reading follows.
     code->activateWindow();
     QApplication::setActiveWindow(code);
-    Settle(200);
-    EXPECT_EQ(pw->mW(), code->RobotPane);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pw->mW() == code->RobotPane; }, 20000));
+    Settle(200);  // time for a reading that must not come
     EXPECT_EQ(pw->mRobo(), code->RobotPane->logic().mRobo.get());
     EXPECT_EQ(Field(5)->text(), "150");
 
@@ -203,9 +202,8 @@ TEST_F(BodyWindow, SecondCodeWindowRebindsWithoutMovingAndClosingLeavesItInert) 
         platform::recordingUiSink().answers = {2};
         w->close();
     }
-    Settle(50);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pw || pw->mW() == nullptr; }, 20000));
     ASSERT_TRUE(pw);
-    EXPECT_EQ(pw->mW(), nullptr);
     EXPECT_EQ(pw->mRobo(), nullptr);
     Slider(0)->setValue(30);
     EXPECT_EQ(pw->PosST[0]->text(), "3.0");

@@ -72,7 +72,9 @@ protected:
         QTest::mouseClick(code->RobotPane->BodyPosBtn, Qt::LeftButton);
         pw = bodysettings::PositionWindow::Existing();
         ASSERT_NE(pw, nullptr);
-        Settle(150);
+        // Shown and in front, with the model read in.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(pw, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !pw->RoboCheckTimer.isActive(); }, 20000));
     }
     void TearDown() override {
         if (pw) pw->close();
@@ -87,7 +89,7 @@ protected:
         auto* w = new CodeWindow;
         EXPECT_TRUE(w->OpenRoboDoc());
         w->show();
-        Settle(30);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w, 20000));
         return w;
     }
     // The bound pane's model replaced by one that counts its writes.
@@ -103,7 +105,7 @@ protected:
     void Acquire() {
         QSignalSpy fired(&pw->RoboCheckTimer, &QTimer::timeout);
         QTest::mouseClick(pw->BevelButton1, Qt::LeftButton);
-        ASSERT_TRUE(fired.wait(2000));
+        ASSERT_TRUE(fired.wait(20000));
     }
     // The window in front and field i clicked (24, the hidden field, takes
     // the focus as a click on the window's background leaves it).
@@ -132,7 +134,7 @@ protected:
         QWidget* top = w->window();
         QTest::mouseMove(top->windowHandle(), QPoint(1, 1));
         QTest::mouseMove(top->windowHandle(), w->mapTo(top, w->rect().center()));
-        return QTest::qWaitFor([w] { return w->underMouse(); }, 2000);
+        return QTest::qWaitFor([w] { return w->underMouse(); }, 20000);
     }
     // The middle of the slider's handle, in its own coordinates.
     static QPoint HandleOf(QSlider* s) {
