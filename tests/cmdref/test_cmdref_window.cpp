@@ -100,8 +100,8 @@ TEST_F(CommandWindow, OpensOnTheFirstCommandWithTintedRowsAndKeepsItsAnchors) {
 
     const QPoint saveFromRight(w->content()->width() - w->SaveCmd->x(), w->content()->height() - w->SaveCmd->y());
     w->resize(500, 400 + (w->height() - w->content()->height()));
-    QTest::qWait(20);
-    EXPECT_EQ(w->content()->size(), QSize(500, 400));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->content()->size() == QSize(500, 400); }, 20000))
+        << w->content()->width() << "x" << w->content()->height();
     EXPECT_EQ(w->CommandLB->geometry(), QRect(0, 0, 160, 524 - 170));
     EXPECT_EQ(w->CmdEF->geometry(), QRect(172, 42, 439 - 119, 477 - 170));
     EXPECT_EQ(QPoint(w->content()->width() - w->SaveCmd->x(), w->content()->height() - w->SaveCmd->y()), saveFromRight);

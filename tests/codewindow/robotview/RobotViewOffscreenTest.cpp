@@ -21,13 +21,14 @@ TEST(RobotViewOffscreen, ModelFollowsTheCaretWithoutAView) {
     auto* w = new CodeWindow;
     ASSERT_TRUE(w->OpenRoboDoc());
     w->show();
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     robotview::RobotViewPane* pane = w->RobotPane;
     ASSERT_NE(pane, nullptr);
     EXPECT_EQ(pane->RoboSpace(), nullptr);
     w->SetEditorText(QStringLiteral("MOVE G6D,100,76,145,93,100,100"));
     w->DataEF->setSelection(3, 0);
-    QTest::qWait(50);
+    EXPECT_TRUE(pane->PoseTimer.isActive()) << "the caret's move starts the pose timer";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pane->PoseTimer.isActive(); }, 20000));
     EXPECT_DOUBLE_EQ(pane->logic().mRobo->mMotor[19]->GetAngle(), 76);
     EXPECT_TRUE(pane->DoGetPicture(200, 200).isNull());
     EXPECT_TRUE(platform::Log::lines().isEmpty()) << platform::Log::lines().join('\n').toStdString();

@@ -89,8 +89,7 @@ TEST(DragCanvasWidgetTest, BufferFailureRecordsOneMessageAndDrawsNothing) {
     canvas.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
     canvas.grab();
-    canvas.update();
-    QTest::qWait(20);
+    canvas.repaint();  // a second paint, drawn now, says nothing more
     EXPECT_EQ(platform::recordingUiSink().messages.size(), 1);
     EXPECT_EQ(canvas.CountPics(), -1);
 }
