@@ -178,7 +178,7 @@ TEST_F(ProgramTest, ShortcutsFollowTheStateReachedByTypingWithoutOpeningAMenu) {
     // Saving is enabled only once the text differs from the file; the menu
     // has not been opened since the window came to the front.
     QTest::keyClicks(editor, QStringLiteral("WAIT\r"));
-    QTest::qWait(600);  // the unsaved state follows the colouring
+    EXPECT_TRUE(QTest::qWaitFor([&] { return code->isWindowModified(); }, 20000)) << "the title marks the change";
     QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(readAll(path).contains("WAIT")) << readAll(path).toStdString();
 }

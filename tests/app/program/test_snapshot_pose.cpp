@@ -66,7 +66,7 @@ TEST_F(SnapshotPose, PoseButtonsReposeTheFrontWindowsModelAndRenderIt) {
         EXPECT_GT(DifferentPixels(d.mPic, right), 100);
         d.PoseBB[2]->click();  // L
         EXPECT_EQ(pane->logic().mRobo->mGrounding, roboMODEL::kLeft);
-        QTest::qWait(600);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !d.Timer1.isActive(); }, 20000)) << "the preview is drawn";
         EXPECT_EQ(d.mNamePic.size(), QSize(200, 200));
         d.grab().save(QStringLiteral(KV7_TEST_OUTPUT "/snapshot_naming_dialog_posed.png"));
     });
