@@ -108,13 +108,14 @@ TEST(SceneRender, DrawsOnlyWhenAskedAndOncePerBurst) {
     view.resize(320, 200);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.framesDrawn() > 0; }, 20000)) << "the first frame";
+    QTest::qWait(100);  // time for a further frame the showing may ask for
     const int settled = view.framesDrawn();
     QTest::qWait(200);
     EXPECT_EQ(view.framesDrawn(), settled);  // nothing changed, nothing drawn
     for (int i = 0; i < 10; ++i) view.space()->Update();
-    QTest::qWait(200);
-    EXPECT_GE(view.framesDrawn(), settled + 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.framesDrawn() > settled; }, 20000));
+    QTest::qWait(200);  // time for frames of the burst that must not come
     EXPECT_LE(view.framesDrawn(), settled + 2);
 }
 

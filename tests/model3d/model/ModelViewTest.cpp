@@ -146,8 +146,9 @@ TEST_F(ModelView, ShownInAWindow) {
     view.resize(kShot);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const int drawn = view.framesDrawn();
     model->Update();
-    QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.framesDrawn() > drawn; }, 20000)) << "the updated model is drawn";
     const QImage img = view.grabFramebuffer();
     Save(img, "model_in_window.png");
     EXPECT_GT(GogglePixels(img, qRgb(0, 84, 255)), 500);

@@ -275,6 +275,8 @@ TEST_F(BckWindow, MovieFramesFollowThePlayer) {
     EXPECT_EQ(w->logic().mType, 0);
     EXPECT_EQ(w->player()->playbackState(), QMediaPlayer::StoppedState);
     EXPECT_TRUE(w->pc()->isVisible());
-    QTest::qWait(3 * SimBckWindow::kCaptureTickMs);
+    // The tick that was waiting finds a picture and starts no other.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w->CaptureTimer()->isActive(); }, 20000));
+    QTest::qWait(3 * SimBckWindow::kCaptureTickMs);  // time for a tick that must not come
     EXPECT_FALSE(w->CaptureTimer()->isActive());
 }
