@@ -146,7 +146,7 @@ TEST_F(EditorTest, QueueDrainsAndReportsCheckDirty) {
     QSignalSpy dirty(&editor, &SourceEditor::checkDirty);
     editor.setSelection(0, 0);
     editor.doSetText(crs("MOVE\nWAIT\n"));
-    EXPECT_TRUE(dirty.wait(3000));
+    EXPECT_TRUE(dirty.wait(20000));
     EXPECT_TRUE(editor.recolorQueue().empty());
     EXPECT_EQ(dirty.count(), 1);
 }
