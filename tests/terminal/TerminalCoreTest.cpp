@@ -8,7 +8,6 @@
 #include "support/controller/LinkTestUtil.h"
 #include "terminal/TerminalTestSupport.h"
 
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -170,20 +169,22 @@ TEST_F(OwnPortTest, AStreamShowsWhileItFlowsAndACompanionGetsEveryByte) {
     t.MakeSerialPortPopupMenu();
     t.DoConnect();
     ASSERT_TRUE(t.mConnected);
-    // A byte every 5 ms for 300 ms: the view is fed long before the stream pauses.
-    QElapsedTimer clock;
-    clock.start();
-    qint64 firstShown = -1;
+    // A byte every 5 ms or more: the view is fed while the stream flows, not
+    // once it pauses (a gathering timer that each byte started anew would
+    // show nothing before the last byte).
+    int injected = 0;
+    int injectedWhenFirstShown = -1;
     QObject::connect(&t, &TerminalCore::dataChanged, [&] {
-        if (firstShown < 0) firstShown = clock.elapsed();
+        if (injectedWhenFirstShown < 0) injectedWhenFirstShown = injected;
     });
     for (int i = 0; i < 60; ++i) {
         emu.inject(QByteArray(1, char('0' + i % 10)));
+        ++injected;
         WaitFor([] { return false; }, 5);
     }
-    ASSERT_TRUE(WaitFor([&] { return t.mData.size() == 60; }));
-    EXPECT_GE(firstShown, 0);
-    EXPECT_LT(firstShown, 150);
+    ASSERT_TRUE(WaitFor([&] { return t.mData.size() == 60; }, 20000));
+    EXPECT_GE(injectedWhenFirstShown, 1);
+    EXPECT_LT(injectedWhenFirstShown, 60);
 
     t.mData.clear();
     rbt.received.clear();
