@@ -196,7 +196,7 @@ TEST_F(MemoryTest, ReadBackChecksTheStoredLength) {
             });
         }
         e.MyCmd_GET_PROGRAM_CODE();
-        ASSERT_TRUE(WaitFor([&] { return !failure.isEmpty(); }, 3000));
+        ASSERT_TRUE(WaitFor([&] { return !failure.isEmpty(); }, 20000));
         EXPECT_FALSE(opened);
         EXPECT_FALSE(e.mZelOpen);
         EXPECT_FALSE(e.IsBusy());

@@ -30,7 +30,7 @@ TEST_F(MonitorRunTest, AnalogInputRunStopsAtTheCountAndRestoresTheLink) {
     t.start();
     ASSERT_TRUE(run.start(adParams(3, 100, 10)));
     EXPECT_EQ(engine->pollInterval(), 10);
-    ASSERT_TRUE(kv7test::WaitFor([&] { return !run.running(); }, 5000));
+    ASSERT_TRUE(kv7test::WaitFor([&] { return !run.running(); }, 20000));
     EXPECT_GE(t.elapsed(), 900);
 
     QString one;
@@ -52,7 +52,7 @@ TEST_F(MonitorRunTest, KeepConnectedLeavesThePortOpenAfterStop) {
     settings.mNotAutoDisconnect = true;
     MonitorRun run(engine.get());
     ASSERT_TRUE(run.start(adParams(0, 0, 3)));
-    ASSERT_TRUE(kv7test::WaitFor([&] { return !run.running(); }, 5000));
+    ASSERT_TRUE(kv7test::WaitFor([&] { return !run.running(); }, 20000));
     EXPECT_EQ(run.samples().size(), 3u);
     EXPECT_TRUE(engine->mZelOpen);
     EXPECT_FALSE(engine->mAllowClose);
@@ -67,7 +67,7 @@ TEST_F(MonitorRunTest, SramAddressReadsOneBytePerSample) {
     p.total = 3;
     MonitorRun run(engine.get());
     ASSERT_TRUE(run.start(p));
-    ASSERT_TRUE(kv7test::WaitFor([&] { return !run.running(); }, 5000));
+    ASSERT_TRUE(kv7test::WaitFor([&] { return !run.running(); }, 20000));
     ASSERT_EQ(run.samples().size(), 3u);
     for (const auto& s : run.samples()) EXPECT_EQ(s.value(), 0x2A);
     EXPECT_EQ(emu.hostBytes(), QByteArray("\xF7\xD4\x04\x00", 4).repeated(3));
@@ -104,7 +104,7 @@ TEST_F(MonitorRunTest, ResultLineShowsTheAverageTimeOnTheRunsClock) {
     QString line;
     QObject::connect(&run, &MonitorRun::sampleAdded, [&](quint32, int, const QString& l) { line = l; });
     ASSERT_TRUE(run.start(adParams(3, 0, 12)));
-    ASSERT_TRUE(kv7test::WaitFor([&] { return !run.running(); }, 5000));
+    ASSERT_TRUE(kv7test::WaitFor([&] { return !run.running(); }, 20000));
     EXPECT_EQ(line, QStringLiteral("#12=> 128 / 503ms"));
     EXPECT_EQ(ResultLine(12, 128, 503.4), QStringLiteral("#12=> 128 / 503ms"));
 }

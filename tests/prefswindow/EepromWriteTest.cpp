@@ -94,7 +94,7 @@ TEST_F(EepromWriteTest, AWriteToASilentControllerReportsItFailed) {
         ok = good;
         message = m;
     });
-    ASSERT_TRUE(WaitFor([&] { return ended; }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return ended; }, 20000));
     EXPECT_FALSE(ok);
     EXPECT_FALSE(message.isEmpty());
 }

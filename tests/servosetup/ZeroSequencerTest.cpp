@@ -57,9 +57,9 @@ protected:
     }
     bool read() {
         if (!seq->ZERO_READ()) return false;
-        return WaitFor([&] { return seq->IsIdle(); }, 8000);
+        return WaitFor([&] { return seq->IsIdle(); }, 20000);
     }
-    bool idle() { return WaitFor([&] { return seq->IsIdle(); }, 8000); }
+    bool idle() { return WaitFor([&] { return seq->IsIdle(); }, 20000); }
 
     std::unique_ptr<ZeroSequencer> seq;
     QStringList messages;

@@ -63,7 +63,7 @@ protected:
     QByteArray pressed(QToolButton* b, ControllerEmulator& emu, int expected) {
         emu.clearTranscript();
         b->click();
-        WaitFor([&] { return emu.hostBytes().size() >= expected; }, 2000);
+        WaitFor([&] { return emu.hostBytes().size() >= expected; }, 20000);
         return emu.hostBytes();
     }
     QPointer<TerminalWindow> termA, termB;

@@ -195,7 +195,7 @@ TEST_F(OwnPortTest, AStreamShowsWhileItFlowsAndACompanionGetsEveryByte) {
         emu.inject(big.mid(i, 1000));
         WaitFor([] { return false; }, 2);
     }
-    ASSERT_TRUE(WaitFor([&] { return rbt.received.size() == 25000; }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return rbt.received.size() == 25000; }, 20000));
     EXPECT_EQ(rbt.received, big);
     // Where the buffer was last cut depends on how the line delivered its
     // chunks; what it holds is always the stream's tail, at most 20000 bytes

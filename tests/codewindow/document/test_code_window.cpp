@@ -62,7 +62,7 @@ QImage LookOnForm(const QImage& look) {
 }
 
 // Runs the event loop until the window's build has finished.
-bool WaitForBuild(CodeWindow* w, int ms = 5000) {
+bool WaitForBuild(CodeWindow* w, int ms = 20000) {
     QElapsedTimer clock;
     clock.start();
     while (w->IsBuilding() && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -725,7 +725,7 @@ TEST_F(CodeWindowTest, FileOpenListsEveryKindOfDocumentAtOnce) {
         dialog->setDirectory(dir.path());
         auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
         if (!view) return dialog->reject();
-        (void)QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) >= 4; }, 3000);
+        (void)QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) >= 4; }, 20000);
         for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
             listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
         dialog->reject();

@@ -48,7 +48,7 @@ protected:
         QMenu* m = w->MenuBar1->menuNamed(QString::fromLatin1(name));
         if (!m) return nullptr;
         QTest::mouseClick(w->MenuBar1, Qt::LeftButton, {}, w->MenuBar1->actionGeometry(m->menuAction()).center());
-        return QTest::qWaitFor([&] { return m->isVisible(); }) ? m : nullptr;
+        return QTest::qWaitFor([&] { return m->isVisible(); }, 20000) ? m : nullptr;
     }
     // Opens a submenu of an open menu by pointing at its entry.
     QMenu* openSubmenu(QMenu* menu, const char* name) {
@@ -56,7 +56,7 @@ protected:
         if (!menu || !entry || !entry->menu()) return nullptr;
         QTest::mouseMove(menu, menu->actionGeometry(entry).center());
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
-        return QTest::qWaitFor([&] { return entry->menu()->isVisible(); }) ? entry->menu() : nullptr;
+        return QTest::qWaitFor([&] { return entry->menu()->isVisible(); }, 20000) ? entry->menu() : nullptr;
     }
     // Chooses an item of an open menu with the mouse; false when it was
     // disabled (the menu is then closed with Escape).

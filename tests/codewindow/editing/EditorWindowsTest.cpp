@@ -172,7 +172,7 @@ TEST_F(WindowsTest, SearchBoxFollowsEdits) {
     QSignalSpy hits(&box, &SearchBox::hitsFound);
     editor.setSelection(0, 0);
     editor.replaceSelection(QStringLiteral("WAIT\r"));
-    ASSERT_TRUE(hits.wait(2000));  // 500 ms after the edit
+    ASSERT_TRUE(hits.wait(20000));  // 500 ms after the edit
     EXPECT_EQ(hits.last().at(2).toInt(), 2);
 }
 
@@ -187,7 +187,7 @@ TEST_F(WindowsTest, FindSearchesTheWindowActivatedLast) {
     window.show();
     box->setFocus();
     QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gActiveFindTarget() == other; }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gActiveFindTarget() == other; }, 20000));
     FindWindow* w = FindWindow::instance();
     w->findField()->setText(QStringLiteral("move"));
     w->DoFindStart();

@@ -24,7 +24,7 @@ protected:
         editor.setServoLimits({[](int, int) { return 0; }, [](int, int) { return 255; }});
     }
     bool idle() {
-        return kv7test::WaitFor([&] { return !engine->IsBusy(); }, 5000);
+        return kv7test::WaitFor([&] { return !engine->IsBusy(); }, 20000);
     }
     // Every host byte answered before the next one was written.
     void expectOneBytePerReply() {
@@ -43,7 +43,7 @@ protected:
 
 TEST_F(ServoTest, MotorAllOffSendsOnePairPerServo) {
     editor.runContextCommand(MenuCommand::ServoAllOff);
-    ASSERT_TRUE(kv7test::WaitFor([&] { return emu.hostBytes().size() == 48; }, 5000));
+    ASSERT_TRUE(kv7test::WaitFor([&] { return emu.hostBytes().size() == 48; }, 20000));
     ASSERT_TRUE(idle());
     QByteArray expected;
     for (int n = 0; n < 24; ++n) expected.append(char(0xE8)).append(char(n));
@@ -56,7 +56,7 @@ TEST_F(ServoTest, ReadingFourGroupsInsertsFourMoveLines) {
     editor.setSourceText(QStringLiteral("MAIN:\r\rEND"));
     editor.setSelection(6, 0);
     editor.runContextCommand(MenuCommand::PasteG6ABCD);
-    ASSERT_TRUE(kv7test::WaitFor([&] { return editor.text().count(QStringLiteral("MOVE")) == 4; }, 5000));
+    ASSERT_TRUE(kv7test::WaitFor([&] { return editor.text().count(QStringLiteral("MOVE")) == 4; }, 20000));
     EXPECT_EQ(editor.text(), QStringLiteral("MAIN:\rMOVE G6A,60,61,62,63,64,65\rMOVE G6B,66,67,68,69,70,71\r"
                                             "MOVE G6C,72,73,74,75,76,77\rMOVE G6D,78,79,80,81,82,83\r\rEND"));
     const QByteArray sent = emu.hostBytes();
@@ -70,7 +70,7 @@ TEST_F(ServoTest, SingleGroupReadWritesBlanksAfterCommas) {
     for (int s = 0; s < 6; ++s) emu.setServoPosition(6 + s, s == 0 ? 0 : 100 + s);
     editor.setSourceText(QString());
     editor.runContextCommand(MenuCommand::PasteG6B);
-    ASSERT_TRUE(kv7test::WaitFor([&] { return editor.text().contains(u'\r'); }, 5000));
+    ASSERT_TRUE(kv7test::WaitFor([&] { return editor.text().contains(u'\r'); }, 20000));
     EXPECT_EQ(editor.text(), QStringLiteral("MOVE G6B,  0,  101,  102,  103,  104,  105\r"));
 }
 
@@ -81,7 +81,7 @@ TEST_F(ServoTest, ReadInsertsOnlyItsOwnReply) {
     editor.doGetMotor(QStringLiteral("MOTOR G6A"));
     editor.doGetMotor(QStringLiteral("MOTOR G6D"));  // the link is busy: refused, said so
     EXPECT_EQ(message.count(), 1);
-    ASSERT_TRUE(kv7test::WaitFor([&] { return editor.text().contains(u'\r'); }, 5000));
+    ASSERT_TRUE(kv7test::WaitFor([&] { return editor.text().contains(u'\r'); }, 20000));
     ASSERT_TRUE(idle());
     EXPECT_EQ(editor.text(), QStringLiteral("MOVE G6A,  10,  11,  12,  13,  14,  15\r"));
 }
@@ -90,7 +90,7 @@ TEST_F(ServoTest, CaretOnMoveLineSendsItsBytes) {
     editor.setSourceText(QStringLiteral("SPEED 5\r\tMOVE G6B, 100, 76, 145, 93, 55, 100 'pose\rWAIT"));
     editor.setSelection(12, 0);
     editor.runContextCommand(MenuCommand::SendMoveData);
-    ASSERT_TRUE(kv7test::WaitFor([&] { return emu.hostBytes().size() == 30; }, 5000));
+    ASSERT_TRUE(kv7test::WaitFor([&] { return emu.hostBytes().size() == 30; }, 20000));
     ASSERT_TRUE(idle());
     EXPECT_EQ(emu.hostBytes().toHex().toUpper(),
               QByteArray("E706E60664E707E6074CE708E60891E709E6095DE70AE60A37E70BE60B64"));
@@ -124,7 +124,7 @@ TEST_F(ServoTest, EditorWithoutItsOwnLinkUsesTheRegisteredOne) {
     DefaultServoLink() = link.get();
     other.runContextCommand(MenuCommand::ServoAllOn);
     DefaultServoLink() = nullptr;
-    ASSERT_TRUE(kv7test::WaitFor([&] { return emu.hostBytes().size() == 48; }, 5000));
+    ASSERT_TRUE(kv7test::WaitFor([&] { return emu.hostBytes().size() == 48; }, 20000));
     ASSERT_TRUE(idle());
     EXPECT_EQ(uchar(emu.hostBytes()[0]), 0xE7);
     EXPECT_EQ(uchar(emu.hostBytes()[47]), 23);

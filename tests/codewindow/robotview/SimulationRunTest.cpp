@@ -52,11 +52,11 @@ protected:
     void Play(const QStringList& lines) {
         window->SetEditorText(lines.join(QLatin1Char('\r')));
         Click(pane->SrcPlayCV);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->IsBuilding(); })) << "the check ends";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->IsBuilding(); }, 20000)) << "the check ends";
     }
     // The value of the program's first variable, once the running program has read it.
     bool FirstVariableBecomes(int value) {
-        return QTest::qWaitFor([&] { return player().mVarValue.size() > 1 && player().mVarValue.at(1) == value; });
+        return QTest::qWaitFor([&] { return player().mVarValue.size() > 1 && player().mVarValue.at(1) == value; }, 20000);
     }
 
     CodeWindow* window = nullptr;

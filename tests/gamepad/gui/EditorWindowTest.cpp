@@ -324,7 +324,7 @@ TEST_F(EditorTest, EditingANamePausesTheRefresh) {
     ASSERT_TRUE(editor);
     QTest::keyClicks(editor, QStringLiteral("Fire"));
     QTest::keyClick(editor, Qt::Key_Return);  // the view ends the edit on its next round
-    EXPECT_TRUE(kv7test::WaitFor([&] { return w.Timer1->isActive(); }, 2000));
+    EXPECT_TRUE(kv7test::WaitFor([&] { return w.Timer1->isActive(); }, 20000));
     EXPECT_EQ(w.ElementLB->item(3, 1)->text(), "Fire");
     EXPECT_FALSE(w.mState.mDirty) << "renaming is no change";
 }

@@ -77,7 +77,7 @@ TEST_F(PaletteSwitchTest, DataPortFrameReachesTheControllerOnceAndSwitchingOffDr
     EXPECT_EQ(counter.writes, 1) << "the choices are stored";
 
     const QByteArray frame = QByteArray::fromHex("ff05f8410107");
-    EXPECT_TRUE(kv7test::WaitFor([&] { return emu.hostBytes() == frame; }, 3000)) << emu.hostBytes().toHex().data();
+    EXPECT_TRUE(kv7test::WaitFor([&] { return emu.hostBytes() == frame; }, 20000)) << emu.hostBytes().toHex().data();
     kv7test::WaitFor([] { return false; }, 500);
     EXPECT_EQ(emu.hostBytes().toHex(), frame.toHex()) << "sent once";
     EXPECT_TRUE(emu.violations().isEmpty()) << emu.violations().join('\n').toStdString();

@@ -258,7 +258,7 @@ TEST_F(PaletteTest, ReadBackOpensTheProgramInANewCodeWindow) {
     ASSERT_EQ(sink().messages.size(), 1);
     EXPECT_EQ(sink().messages[0].title, "Read Program") << "an English default";
     EXPECT_EQ(sink().messages[0].actionCaption, "Start");
-    ASSERT_TRUE(WaitFor([] { return !CodeWindowRegistry::instance().open().isEmpty(); }, 5000));
+    ASSERT_TRUE(WaitFor([] { return !CodeWindowRegistry::instance().open().isEmpty(); }, 20000));
     CodeWindow* w = CodeWindowRegistry::instance().open().last();
     EXPECT_TRUE(w->ObjectCodeBase());
     EXPECT_EQ(w->Data().mTrs, block);

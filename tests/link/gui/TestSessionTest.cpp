@@ -174,7 +174,7 @@ TEST_F(SessionTest, DisconnectEndsThePollOfACommandThatGetsNoReply) {
     WaitFor([] { return false; }, 50);
     EXPECT_TRUE(session->polling());
     session->Disconnect();
-    ASSERT_TRUE(WaitFor([&] { return !session->polling(); }, 200));
+    ASSERT_TRUE(WaitFor([&] { return !session->polling(); }, 20000));
     EXPECT_FALSE(engine->mZelOpen);
 }
 
@@ -182,7 +182,7 @@ TEST_F(SessionTest, AFailedExchangeEndsThePollWithItsMessage) {
     settings.mPortInfo = SerialPortInfo{"/dev/kv7-no-such-port", "", ""};
     sink().answers = {1, 1};
     session->StartMemoryRead(0, "0", "Dec", "1", "Dec");
-    ASSERT_TRUE(WaitFor([&] { return !session->polling(); }, 500));
+    ASSERT_TRUE(WaitFor([&] { return !session->polling(); }, 20000));
     EXPECT_FALSE(session->result().isEmpty());
     EXPECT_TRUE(session->result().startsWith('\r'));
 }

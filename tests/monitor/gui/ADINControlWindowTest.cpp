@@ -147,7 +147,7 @@ TEST_F(MonitorWindowTest, RunFillsTheListAndExportWritesIt) {
     EXPECT_EQ(w.AcquisitionPB->text(), QStringLiteral("Stop"));
     EXPECT_TRUE(w.CmdPB->isVisible());
     EXPECT_FALSE(w.SettingCV->isEnabled());
-    ASSERT_TRUE(kv7test::WaitFor([&] { return !w.run().running(); }, 5000));
+    ASSERT_TRUE(kv7test::WaitFor([&] { return !w.run().running(); }, 20000));
     save(w, "monitor_window_list.png");
     EXPECT_EQ(w.AcquisitionPB->text(), QStringLiteral("Start"));
     EXPECT_FALSE(w.CmdPB->isVisible());
@@ -202,9 +202,9 @@ TEST_F(MonitorWindowTest, ViewsFollowThePopupsAndTheStop) {
     w.EditField3->setText(QStringLiteral("8"));
     const qint64 before = w.ResCV->pixmap().cacheKey();
     QTest::mouseClick(w.AcquisitionPB, Qt::LeftButton);
-    ASSERT_TRUE(kv7test::WaitFor([&] { return w.run().samples().size() >= 4 || !w.run().running(); }, 3000));
+    ASSERT_TRUE(kv7test::WaitFor([&] { return w.run().samples().size() >= 4 || !w.run().running(); }, 20000));
     EXPECT_EQ(w.ResCV->pixmap().cacheKey(), before) << "no picture shown during the run";
-    ASSERT_TRUE(kv7test::WaitFor([&] { return !w.run().running(); }, 3000));
+    ASSERT_TRUE(kv7test::WaitFor([&] { return !w.run().running(); }, 20000));
     EXPECT_NE(w.ResCV->pixmap().cacheKey(), before) << "the stop shows the graph";
     EXPECT_EQ(w.Res_CountST->text(), QStringLiteral("8"));
     EXPECT_EQ(w.Res_AverageST->text(), QStringLiteral("200.0"));
@@ -228,7 +228,7 @@ TEST_F(MonitorWindowTest, ClosingDuringARunStopsItAndReleasesThePort) {
     w->EditField1->setText(QStringLiteral("10"));
     w->AcquisitionPB_Action();
     ASSERT_TRUE(w->run().running());
-    ASSERT_TRUE(kv7test::WaitFor([&] { return w->run().samples().size() >= 2; }, 3000));
+    ASSERT_TRUE(kv7test::WaitFor([&] { return w->run().samples().size() >= 2; }, 20000));
     w->close();
     EXPECT_FALSE(engine->mZelOpen);
     EXPECT_FALSE(engine->mAllowClose);

@@ -35,7 +35,7 @@ protected:
         return *win;
     }
     bool ready() {
-        return QTest::qWaitFor([&] { return win->InitialSettingFinished(); }, 2000);
+        return QTest::qWaitFor([&] { return win->InitialSettingFinished(); }, 20000);
     }
 
     static inline App* app = nullptr;

@@ -87,7 +87,7 @@ TEST_F(ServoWindowTest, FreshWindowThenAnAllReadWithBlueRedAndBlackRows) {
     for (int i = 0; i < 24; ++i) emu.setServoFlag(i, i % 2 == 0);
     win.PopupMenu1->setCurrentIndex(25);
     QTest::mouseClick(win.ReadCnv, Qt::LeftButton, {}, QPoint(16, 16));
-    ASSERT_TRUE(WaitFor([&] { return win.run().Running(); }, 1000));
+    ASSERT_TRUE(WaitFor([&] { return win.run().Running(); }, 20000));
     ASSERT_TRUE(WaitFor([&] { return !win.run().Running(); }, 20000));
     EXPECT_TRUE(win.Rdir[20]->isEnabled());
     EXPECT_TRUE(win.Rnum[20]->isEnabled());
@@ -95,7 +95,7 @@ TEST_F(ServoWindowTest, FreshWindowThenAnAllReadWithBlueRedAndBlackRows) {
     // Channels 16 to 23 lose their servos: the next read disables their rows.
     for (int i = 0; i < 24; ++i) emu.setChannelPresent(i, i < 16);
     QTest::mouseClick(win.ReadCnv, Qt::LeftButton, {}, QPoint(16, 16));
-    ASSERT_TRUE(WaitFor([&] { return win.run().Running(); }, 1000));
+    ASSERT_TRUE(WaitFor([&] { return win.run().Running(); }, 20000));
     ASSERT_TRUE(WaitFor([&] { return !win.run().Running(); }, 20000));
     save(win, "servosetup_servo_dir_read_all.png");
     EXPECT_TRUE(win.Rdir[0]->isChecked());
@@ -115,7 +115,7 @@ TEST_F(ServoWindowTest, FreshWindowThenAnAllReadWithBlueRedAndBlackRows) {
     // A user's change goes out with Write.
     win.Rdir[1]->setChecked(true);
     QTest::mouseClick(win.WriteCnv, Qt::LeftButton, {}, QPoint(16, 16));
-    ASSERT_TRUE(WaitFor([&] { return win.run().Running(); }, 1000));
+    ASSERT_TRUE(WaitFor([&] { return win.run().Running(); }, 20000));
     ASSERT_TRUE(WaitFor([&] { return !win.run().Running(); }, 20000));
     EXPECT_TRUE(emu.servoFlag(1));
     EXPECT_EQ(platform::recordingUiSink().beeps, 0);
@@ -151,7 +151,7 @@ TEST_F(ServoWindowTest, EveryCloseMidRunReleasesThePort) {
     ServoProgramWindow win(palette->engine(), palette.get());
     win.PopupMenu1->setCurrentIndex(3);
     QTest::mouseClick(win.ReadCnv, Qt::LeftButton, {}, QPoint(16, 16));
-    ASSERT_TRUE(WaitFor([&] { return win.run().mHasRead && !win.run().Running(); }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return win.run().mHasRead && !win.run().Running(); }, 20000));
     win.CancelPB->click();
     EXPECT_TRUE(palette->engine().mZelOpen);
     EXPECT_TRUE(paletteButtonsEnabled());

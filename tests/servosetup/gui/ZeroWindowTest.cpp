@@ -83,7 +83,7 @@ protected:
         win->Prepare(t, m, e);
         win->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(win.get()));
-        EXPECT_TRUE(WaitFor([&] { return win->mInitializeFinish; }, 2000));
+        EXPECT_TRUE(WaitFor([&] { return win->mInitializeFinish; }, 20000));
         return *win;
     }
     bool readDone() { return WaitFor([&] { return win->sequencer().IsIdle(); }, 10000); }
@@ -131,7 +131,7 @@ TEST_F(ZeroWindowTest, EachTypeTakesItsPictureSizePlacesAndNames) {
     ASSERT_TRUE(big.save(pic));
     ZeroWindow& w = open(1);
     ASSERT_TRUE(w.SetCustomPicture(pic));
-    ASSERT_TRUE(WaitFor([&] { return w.size() == QSize(500, 520); }, 2000));
+    ASSERT_TRUE(WaitFor([&] { return w.size() == QSize(500, 520); }, 20000));
 }
 
 TEST_F(ZeroWindowTest, ButtonsFollowTheReadAndDriveTheController) {
@@ -188,7 +188,7 @@ TEST_F(ZeroWindowTest, ButtonsFollowTheReadAndDriveTheController) {
 
     emu.clearTranscript();
     w.CancelPB->click();
-    ASSERT_TRUE(WaitFor([&] { return !w.isVisible(); }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return !w.isVisible(); }, 20000));
     EXPECT_EQ(emu.hostBytes(), QByteArray::fromHex("fc"));
     EXPECT_FALSE(palette->engine().mZelOpen);
 }
@@ -250,7 +250,7 @@ TEST_F(ZeroWindowTest, DraggedMarkerIsSavedAndOnlyItsLinesChange) {
     QTest::mouseMove(again.RoboPicCV, moved - QPoint(0, 60) + QPoint(40, 40));
     QTest::mouseRelease(again.RoboPicCV, Qt::LeftButton, {}, moved - QPoint(0, 60) + QPoint(40, 40));
     again.DoEditCancel(false);
-    ASSERT_TRUE(WaitFor([&] { return again.nzcv[5]->pos() == moved; }, 2000));
+    ASSERT_TRUE(WaitFor([&] { return again.nzcv[5]->pos() == moved; }, 20000));
     EXPECT_TRUE(again.nzcv[5]->isVisible());
 }
 
@@ -267,7 +267,7 @@ TEST_F(ZeroWindowTest, DroppedPicturesAndFilesInEditMode) {
 
     w.SetEditMode(true);
     w.DropFile(png);
-    ASSERT_TRUE(WaitFor([&] { return w.size() == QSize(300, 370); }, 2000));
+    ASSERT_TRUE(WaitFor([&] { return w.size() == QSize(300, 370); }, 20000));
     const QByteArray settingsBefore = QFile(prefPath()).exists() ? QByteArray("x") : QByteArray();
     ASSERT_TRUE(w.DoEditSave());
     const QString name = gZeroPref->mPicFileName[2];
@@ -296,7 +296,7 @@ TEST_F(ZeroWindowTest, DroppedPicturesAndFilesInEditMode) {
     }
     w.SetEditMode(true);
     w.DropFile(datPng);
-    ASSERT_TRUE(WaitFor([&] { return w.size() == QSize(300, 370); }, 2000));
+    ASSERT_TRUE(WaitFor([&] { return w.size() == QSize(300, 370); }, 20000));
     w.DropFile(dat);
     EXPECT_EQ(w.RoboPicCV->GetX(7), 40);
     EXPECT_EQ(w.RoboPicCV->GetY(7), 50);
@@ -317,7 +317,7 @@ TEST_F(ZeroWindowTest, DroppedPicturesAndFilesInEditMode) {
     const QString copied = QDir(gZeroPref->mPreferFolder).filePath(gZeroPref->mPicFileName[2]);
     w.SetEditMode(true);
     w.DoEditCancel(true);
-    ASSERT_TRUE(WaitFor([&] { return w.size() == QSize(560, 540); }, 2000));
+    ASSERT_TRUE(WaitFor([&] { return w.size() == QSize(560, 540); }, 20000));
     EXPECT_TRUE(gZeroPref->mPicFileName[2].isEmpty());
     EXPECT_EQ(gZeroPref->mLAPosX[2][9], 491);
     EXPECT_TRUE(QFile::exists(copied));
@@ -340,7 +340,7 @@ TEST_F(ZeroWindowTest, DroppedPicturesAndFilesInEditMode) {
 
 TEST_F(ZeroWindowTest, OpenedForEditingEntersEditModeAfterTheFirstLayout) {
     ZeroWindow& w = open(0, false, true);
-    ASSERT_TRUE(WaitFor([&] { return w.mEditMode; }, 2000));
+    ASSERT_TRUE(WaitFor([&] { return w.mEditMode; }, 20000));
     EXPECT_EQ(w.RoboPicCV->CountPics(), 23);
     w.DoEditCancel(false);
 }

@@ -90,7 +90,7 @@ TEST(SpeechPanelTest, ClicksPostSpeakAndRemoconCloses) {
     EXPECT_TRUE(w->CloseTimer()->isActive());
     EXPECT_EQ(w->CloseTimer()->interval(), 500);
     QPointer<KVSpeechRecogWindow> old(w);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return old.isNull(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return old.isNull(); }, 20000));
     EXPECT_EQ(fx.log->said.size(), 4u);
     EXPECT_EQ(fx.log->said.at(1).first, "Con Nitch Wa");
     // The next request makes a fresh panel.

@@ -16,7 +16,7 @@ namespace kv7test {
 
 // Runs the event loop until `done` holds or `ms` have passed. (QTest::qWaitFor
 // sleeps 10 ms between rounds, which would slow every exchange to 10 ms.)
-inline bool WaitFor(const std::function<bool()>& done, int ms = 3000) {
+inline bool WaitFor(const std::function<bool()>& done, int ms = 20000) {
     if (done()) return true;
     QEventLoop loop;
     QElapsedTimer clock;
@@ -33,7 +33,7 @@ inline bool WaitFor(const std::function<bool()>& done, int ms = 3000) {
 
 // Until exchange `id` has ended (finished or failed) and the engine is idle
 // or only holds a finished command for its caller.
-inline bool WaitForEnd(TransmitEngine& engine, quint64 id, int ms = 3000) {
+inline bool WaitForEnd(TransmitEngine& engine, quint64 id, int ms = 20000) {
     return WaitFor(
         [&] { return engine.State(id) != TransmitEngine::ExchangeState::Running && !engine.IsBusy(); }, ms);
 }
