@@ -33,7 +33,7 @@ constexpr Constant kConstants[] = {
     {"kMenu_EditClear", "Clear"},
     {"kMenu_EditComment", "Comment"},
     {"kMenu_EditFind", "Find..."},
-    {"kMenu_EditFindNext", "Finde Next"},
+    {"kMenu_EditFindNext", "Find Next"},
     {"kMenu_EditCompare", "Differences"},
     {"kMenu_EditGotoLine", "Go to line..."},
     {"kMenu_EditMusic", "Edit Music..."},

@@ -73,7 +73,7 @@ TEST(MenuTable, SixMenusAndFiftyOneConstants) {
     for (const auto& m : MenuBar1()) names << m.name;
     EXPECT_EQ(names, (QStringList{"FileMenu", "EditMenu", "CompileMenu", "ControllerMenu", "WindowMenu", "HelpMenu"}));
     EXPECT_EQ(MenuLocalizeModule::ConstantNames().size(), 51);
-    EXPECT_EQ(FindMenuDef(QStringLiteral("EditFindNext"))->text, QStringLiteral("Finde Next"));
+    EXPECT_EQ(FindMenuDef(QStringLiteral("EditFindNext"))->text, QStringLiteral("Find Next"));
     EXPECT_EQ(FindMenuDef(QStringLiteral("WindowMenu"))->children.size(), kWindowMenuFixedItems);
 }
 
