@@ -33,7 +33,8 @@ QString kFileDamaged() {
 }  // namespace QorMidiTexts
 
 namespace {
-// The warning lines' place under the MUSIC field: 15, 319, 355 x 20 for one line.
+// The warning lines' place under the MUSIC field (10, 94, 370 wide): 15, 319,
+// 355 x 20 for one line; the field ends 7 above the first line.
 constexpr int kWarningWidth = 355;
 constexpr int kWarningHeight = 20;
 constexpr int kWarningBottom = 339;
@@ -75,13 +76,13 @@ QorMidiWindow::QorMidiWindow(QWidget* parent) : QDialog(parent) {
     TrackPM = at(new QComboBox, this, 103, 61, 188, 20, 12);
     ChannelPM = at(new QComboBox, this, 303, 61, 77, 20, 12);
     for (int c = 0; c < 16; ++c) ChannelPM->addItem(QStringLiteral("CH=%1").arg(c));
-    RbMusicEF = at(new QPlainTextEdit, this, 10, 94, 370, 218);
-    IncludeZeroST = at(new QLabel, this, 15, 319, 355, 20, 11);
+    RbMusicEF = new QPlainTextEdit(this);
+    IncludeZeroST = new QLabel(this);
     IncludeZeroST->setFont(pixels(11, true));
     IncludeZeroST->setWordWrap(true);
     IncludeZeroST->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     IncludeZeroST->setStyleSheet(QStringLiteral("color: #FF0000;"));
-    IncludeZeroST->hide();
+    showWarnings({});  // places the MUSIC field and the hidden warning line
     auto* corr = at(new QLabel(KV7_TEXT("QorMidiWindow.kCorrespondence", "Correspondence:")), this, 10, 345, 119, 20, 12);
     corr->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     NoteLenPM = at(new QComboBox, this, 141, 342, 229, 20, 12);
