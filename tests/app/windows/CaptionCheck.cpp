@@ -143,12 +143,8 @@ private:
             doc.setDefaultFont(l->font());
             doc.setHtml(text);
             plain = doc.toPlainText();
-            if (l->wordWrap()) {
-                doc.setTextWidth(room.width());
-                needed = QSize(qCeil(doc.idealWidth()), qCeil(doc.size().height()));
-            } else {
-                needed = QSize(qCeil(doc.idealWidth()), qCeil(doc.size().height()));
-            }
+            if (l->wordWrap()) doc.setTextWidth(room.width());
+            needed = QSize(qCeil(doc.idealWidth()), qCeil(doc.size().height()));
         } else if (l->wordWrap()) {
             const QFontMetrics fm(l->font());
             needed = fm.boundingRect(QRect(0, 0, room.width(), 100000), int(l->alignment()) | Qt::TextWordWrap, text).size();
