@@ -182,8 +182,6 @@ TEST_F(BckWindow, PicturesAndOtherFilesFromTheOpenButton) {
     w->grab().save(QStringLiteral(KV7_TEST_OUTPUT "/background_window.png"));
 }
 
-// A file the media backend called loaded but that gave no frame once left
-// the window shrunk around an empty player, without a word.
 // Narrowed until the picture view had no width and widened again, the view
 // once stayed blank.
 TEST_F(BckWindow, PictureComesBackAfterTheWindowWasNarrowedToNothingAndWidened) {
@@ -201,6 +199,8 @@ TEST_F(BckWindow, PictureComesBackAfterTheWindowWasNarrowedToNothingAndWidened) 
     EXPECT_EQ(middle(), QColor(0, 0, 200));
 }
 
+// A file the media backend called loaded but that gave no frame once left
+// the window shrunk around an empty player, without a word.
 TEST_F(BckWindow, AMovieFileThatGivesNoFrameIsRefusedByNameAndTheWindowStays) {
     QFile text(dir.filePath("x.mp4"));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
