@@ -223,8 +223,6 @@ TEST_F(ProgramTest, TheTerminalsBlueSMiRFAndConverterButtonsOpenTheirWindows) {
     EXPECT_EQ(platform::recordingUiSink().beeps, 0);
 }
 
-}  // namespace
-
 TEST_F(ProgramTest, ThePalettesOpenButtonAsksForADocumentAndOpensItInACodeWindow) {
     const QString path = doc(QStringLiteral("picked.bas"));
     ASSERT_EQ(mApp.Event_Open(), -1);
@@ -247,3 +245,5 @@ TEST_F(ProgramTest, ThePalettesOpenButtonAsksForADocumentAndOpensItInACodeWindow
     ASSERT_NE(code, nullptr);
     EXPECT_EQ(QFileInfo(code->Data().mFile).canonicalFilePath(), QFileInfo(path).canonicalFilePath());
 }
+
+}  // namespace
