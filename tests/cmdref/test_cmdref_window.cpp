@@ -195,7 +195,9 @@ TEST_F(CommandWindow, SaveWithAnEmptyOrBlankNameIsRefusedWithAMessage) {
     EXPECT_EQ(w->ClassifyEF->text(), QStringLiteral("kept"));
 
     // Emptying the name of a stored command is refused as well.
-    w->selectRow(1);
+    QTest::mouseClick(w->CommandLB->viewport(), Qt::LeftButton, {},
+                      w->CommandLB->visualItemRect(w->CommandLB->topLevelItem(1)).center());
+    ASSERT_EQ(selectedName(w), QStringLiteral("DELAY"));
     QTest::mouseClick(w->EditCmd, Qt::LeftButton);
     w->NameEF->setFocus();
     w->NameEF->selectAll();
