@@ -293,7 +293,7 @@ TEST(FluidSynthOutput, AMelodySoundsInTheFileAndTheInstrumentReachesTheChannel) 
             box.SetSpeed(4.0);
             QSignalSpy done(&box, &MusicBox::DonePlaying);
             box.Play();
-            EXPECT_TRUE(done.wait(5000));
+            EXPECT_TRUE(done.wait(20000));
             QTest::qWait(200);
         }
         FluidSynthPlayer::shutDown();

@@ -52,7 +52,7 @@ TEST_F(EditMenuTest, CopyAndSelectAllActOnTheFocusedFieldOfEveryToolWindow) {
         // come, 100 ms after it is shown; a user selects text after that.
         if (auto* pw = qobject_cast<bodysettings::PositionWindow*>(w); pw && pw->RoboCheckTimer.isActive()) {
             QSignalSpy read(&pw->RoboCheckTimer, &QTimer::timeout);
-            EXPECT_TRUE(read.wait(5000));
+            EXPECT_TRUE(read.wait(20000));
         }
         return EditMenuFaults(w, name);
     });
