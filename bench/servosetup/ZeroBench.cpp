@@ -12,6 +12,7 @@
 #include "model3d/robo3D.h"
 #include "servosetup/gui/DragCanvas.h"
 #include "servosetup/ZeroSequencer.h"
+#include "QtBenchMain.h"
 
 #include <QGuiApplication>
 #include <QElapsedTimer>
@@ -108,9 +109,5 @@ BENCHMARK(BM_DragStep);
 int main(int argc, char** argv) {
     // Offscreen: the drawing needs a GUI application but no display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWith<QGuiApplication>(argc, argv);
 }

@@ -4,6 +4,7 @@
 #include "snapshots/SnapshotList.h"
 #include "snapshots/SnapshotPicture.h"
 #include "snapshots/gui/SnaplistWindow.h"
+#include "QtBenchMain.h"
 
 #include <QApplication>
 #include <QDir>
@@ -63,9 +64,5 @@ BENCHMARK(BM_PaintVisibleRowsFromCache)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWith<QApplication>(argc, argv);
 }
