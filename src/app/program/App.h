@@ -4,7 +4,6 @@
 // documents handed over meanwhile), the menu commands that need no document
 // and the opening of documents.
 #include <QHash>
-#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
