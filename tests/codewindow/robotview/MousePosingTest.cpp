@@ -196,6 +196,29 @@ TEST_F(MousePosingTest, HoverPressAndFloor) {
     EXPECT_TRUE(platform::Log::lines().isEmpty());
 }
 
+TEST_F(MousePosingTest, TouchSensorWhileTheProgramRuns) {
+    bool running = true;
+    mouse.playerRunning = [&] { return running; };
+    dazaRorirUtil::Pref().mTouchSensorPort[0] = 3;
+    mouse.MouseMove(RayTo(7));
+    auto f = mouse.MouseDown(RayTo(7), 10, 10);
+    EXPECT_TRUE(f.accepted);
+    EXPECT_EQ(sliders.value(3, -9), 0);
+    EXPECT_FALSE(f.message);
+    mouse.MouseUp();
+    EXPECT_EQ(sliders.value(3), 255);
+    sliders.clear();
+    running = false;
+    f = mouse.MouseDown(RayTo(7), 10, 10);
+    EXPECT_EQ(f.cursor, RoboSpaceMouse::Cursor::ClosedHand) << "paused: the press poses as usual";
+    EXPECT_TRUE(sliders.isEmpty());
+    running = true;
+    dazaRorirUtil::Pref().mTouchSensorPort[0] = -1;
+    f = mouse.MouseDown(RayTo(7), 10, 10);
+    EXPECT_EQ(f.cursor, RoboSpaceMouse::Cursor::ClosedHand);
+    EXPECT_TRUE(sliders.isEmpty());
+}
+
 TEST_F(MousePosingTest, DroppedTextWithAMoveLinePoses) {
     EXPECT_TRUE(mouse.DropText(QStringLiteral("MOVE G6A,100,76,145,93,100,100")));
     EXPECT_DOUBLE_EQ(Joint(1), 76);
