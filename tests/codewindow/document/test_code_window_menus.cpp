@@ -118,7 +118,9 @@ TEST_F(CodeWindowMenus, EditItemsFollowTheFocusedFieldAndTextSizesAreEnabled) {
     w->DataEF->setSelection(0, 5);
     EXPECT_TRUE(choose("EditMenu", "EditClear"));
     EXPECT_EQ(w->EditorText(), "G6A,100\rWAIT");
-    w->DataEF->undoTimerTick();  // the pause after typing takes the snapshot
+    // The pause after typing takes the snapshot.
+    ASSERT_TRUE(w->DataEF->undoTimer().isActive());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->DataEF->undoTimer().isActive(); }, 20000));
     w->DataEF->setSelection(0, 3);
     QTest::keyClicks(w->DataEF, "X");
     EXPECT_EQ(w->EditorText(), "X,100\rWAIT");
