@@ -58,6 +58,10 @@ CommaFields SplitAtCommas(QStringView text);
 // First channel and count of a group name (case ignored); false when unknown.
 bool FindMotorGroup(QStringView name, int& first, int& count);
 
+// True, after the one message that names it, when parameter `index` is left
+// out: "parameter#index of NAME is missing", NAME the command text without
+// its dots ("SPEED ...", "FORMAT...").
+bool ParameterLeftOut(CodeContext& doc, const ParamFields& fields, int index, std::string_view commandText);
 // The rules of a statement or function table row, in order, on fields cut
 // once. False, with the one message that names it, when a parameter is left
 // out: then the caller encodes nothing.

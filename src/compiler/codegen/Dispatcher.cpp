@@ -205,11 +205,8 @@ QByteArray special(CodeContext& doc, const StatementInfo& s, CodeLine& line) {
         // A comma outside the quotes that nothing follows or precedes would
         // print as part of the text.
         const ParamFields fields(p);
-        for (int n = 1; fields.size() > 1 && n <= fields.size(); ++n) {
-            if (!fields.at(n).isEmpty()) continue;
-            doc.SrcError(CodeContext::ParameterMissing(Text(s.commandText), n), doc.mTargetLine);
-            return {};
-        }
+        for (int n = 1; fields.size() > 1 && n <= fields.size(); ++n)
+            if (ParameterLeftOut(doc, fields, n, s.commandText)) return {};
         return module(doc, [&](M::Issues* i) { return M::Lcd_PRINT(p, i); });
     }
     if (is(s, "MOVE") || is(s, "POS")) {

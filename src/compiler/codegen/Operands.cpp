@@ -216,16 +216,18 @@ ParamFields::ParamFields(QStringView text) {
     mFields.append(text.mid(start));
 }
 
+bool ParameterLeftOut(CodeContext& doc, const ParamFields& fields, int index, std::string_view commandText) {
+    if (!fields.at(index).isEmpty()) return false;
+    doc.SrcError(CodeContext::ParameterMissing(Text(commandText), index), doc.mTargetLine);
+    return true;
+}
+
 bool CheckParameters(CodeContext& doc, const ParamFields& fields, std::span<const ParamRule> rules,
                      std::string_view commandText) {
     // A parameter left out is that one fault: it is named, and nothing is
     // read of a text that is not there.
-    for (const ParamRule& rule : rules) {
-        if (fields.at(rule.index).isEmpty()) {
-            doc.SrcError(CodeContext::ParameterMissing(Text(commandText), rule.index), doc.mTargetLine);
-            return false;
-        }
-    }
+    for (const ParamRule& rule : rules)
+        if (ParameterLeftOut(doc, fields, rule.index, commandText)) return false;
     for (const ParamRule& rule : rules) {
         checkField(
             doc, fields.at(rule.index), rule.index, [&](OperandKind k) { return accepts(rule.kind, k); }, rule.min,
@@ -441,12 +443,8 @@ QByteArray INPUT_FORMAT(CodeContext& doc, const QString& text) {
     if (!closed(doc, text, QStringLiteral("FORMAT"))) return {};
     const QString args = dazaRorirUtil::BetweenChr(text, QStringLiteral("("), QStringLiteral(")"));
     const codegen::ParamFields fields(args);
-    for (int n = 1; n <= 3; ++n) {
-        if (fields.at(n).isEmpty()) {
-            doc.SrcError(CodeContext::ParameterMissing(cmd, n), doc.mTargetLine);
-            return {};
-        }
-    }
+    for (int n = 1; n <= 3; ++n)
+        if (codegen::ParameterLeftOut(doc, fields, n, "FORMAT...")) return {};
     const QString value = fields.at(1).toString();
     const QString format = fields.at(2).toString();
     QByteArray out(1, static_cast<char>(op::PRINT));

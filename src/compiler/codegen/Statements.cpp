@@ -28,13 +28,6 @@ void appendAddress(ObjBuffer& out, int address) {
     out.append(static_cast<char>((u >> 8) & 0xFF));
 }
 
-// True, after naming it, when field index of a statement's parameters is left out.
-bool fieldMissing(CodeContext& doc, const ParamFields& fields, int index, const StatementInfo& s) {
-    if (!fields.at(index).isEmpty()) return false;
-    doc.SrcError(CodeContext::ParameterMissing(Text(s.commandText), index), doc.mTargetLine);
-    return true;
-}
-
 // True, after naming what is missing, when a label is left out.
 bool labelMissing(CodeContext& doc, QStringView label, QStringView statement) {
     if (!Trimmed(label).isEmpty()) return false;
@@ -166,8 +159,8 @@ QByteArray OUTPUT_ONGOTO(CodeContext& doc, const QString& text) {
 QByteArray OUTPUT_ERX(CodeContext& doc, const StatementInfo& s, const QString& text) {
     const ParamFields fields(text);
     // The rate and the label are no table rules: their absence is named here, in parameter order.
-    if (fieldMissing(doc, fields, 1, s) || !CheckParameters(doc, fields, s.rules, s.commandText) ||
-        fieldMissing(doc, fields, 3, s))
+    if (ParameterLeftOut(doc, fields, 1, s.commandText) || !CheckParameters(doc, fields, s.rules, s.commandText) ||
+        ParameterLeftOut(doc, fields, 3, s.commandText))
         return {};
     ObjBuffer out = startWith(op::ERX);
     out.append(static_cast<char>(::ETXERXSpeed(doc, fields.at(1).toString())));
@@ -181,7 +174,7 @@ QByteArray OUTPUT_ERX(CodeContext& doc, const StatementInfo& s, const QString& t
 QByteArray OUTPUT_ETX(CodeContext& doc, const StatementInfo& s, const QString& text) {
     // The rate is checked against the rate table alone: 76800 and above are legal.
     const ParamFields fields(text);
-    if (fieldMissing(doc, fields, 1, s) || !CheckParameters(doc, fields, s.rules, s.commandText)) return {};
+    if (ParameterLeftOut(doc, fields, 1, s.commandText) || !CheckParameters(doc, fields, s.rules, s.commandText)) return {};
     ObjBuffer out = startWith(op::ETX);
     out.append(static_cast<char>(::ETXERXSpeed(doc, fields.at(1).toString())));
     AppendObjValue(doc, fields.at(2), out);
