@@ -7,11 +7,6 @@
 
 namespace gamepad {
 
-rbPadSetClass::rbPadSetClass(const std::shared_ptr<GameInputDevice>& device, const QString& elementText,
-                             const QString& valueTest, const QString& variable, const QString& result, int mask)
-    : rbPadSetClass(device ? device->Elements() : QList<std::shared_ptr<GameInputElement>>(), elementText, valueTest,
-                    variable, result, mask) {}
-
 rbPadSetClass::rbPadSetClass(const QList<std::shared_ptr<GameInputElement>>& elements, const QString& elementText,
                              const QString& valueTest, const QString& variable, const QString& result, int mask)
     : mVariable(variable), mNumber(result), mFree(mask) {

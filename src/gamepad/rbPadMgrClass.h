@@ -17,9 +17,7 @@ namespace gamepad {
 // value passes the rule's test.
 class rbPadSetClass {
 public:
-    rbPadSetClass(const std::shared_ptr<GameInputDevice>& device, const QString& elementText,
-                  const QString& valueTest, const QString& variable, const QString& result, int mask);
-    // The same on the device's elements, listed once by a caller that makes many rules.
+    // `elements` are the bound device's, listed once by the mapping for all its rules.
     rbPadSetClass(const QList<std::shared_ptr<GameInputElement>>& elements, const QString& elementText,
                   const QString& valueTest, const QString& variable, const QString& result, int mask);
     int GetNum() const;
