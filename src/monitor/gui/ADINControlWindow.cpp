@@ -188,7 +188,7 @@ void ADINControlWindow::connectHandlers() {
     connect(AddressUD, &UpDownArrows::Down, this, [this] { AddressEF->setText(AddressDown(AddressEF->text())); });
     auto preset = [this](QComboBox* popup, QLineEdit* field, bool addressOnly) {
         connect(popup, &QComboBox::activated, this, [this, popup, field, addressOnly](int row) {
-                if (row < 0) return;
+            if (row < 0) return;
             const QString text = popup->itemText(row);
             field->setText(addressOnly ? PresetAddressText(text) : text);
             popup->setCurrentIndex(-1);
