@@ -9,5 +9,7 @@ struct SerialPortInfo {
     QString mInputDriver;
     QString mOutputDriver;
     bool isEmpty() const { return mName.isEmpty(); }
+    // The device the line opens: the input driver, or the name for an entry without one.
+    QString devicePath() const { return mInputDriver.isEmpty() ? mName : mInputDriver; }
     bool operator==(const SerialPortInfo&) const = default;
 };

@@ -54,7 +54,7 @@ bool TransmitEngine::RbPortOpen() {
         return false;
     }
     SetMsg(name + KV7_TEXT("TransmitWindow.kに接続します", " Connect..."));
-    const QString path = mSerialPort->mInputDriver.isEmpty() ? mSerialPort->mName : mSerialPort->mInputDriver;
+    const QString path = mSerialPort->devicePath();
     QString detail;
     const SerialOpenError err = mLink->open(path, kLowRate, &detail);
     if (err != SerialOpenError::None) {

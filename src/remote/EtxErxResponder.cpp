@@ -114,7 +114,7 @@ bool EtxErxResponder::RbPortOpen() {
         pref.mETxERxPortInfo.reset();
         return false;
     }
-    const QString path = found->mInputDriver.isEmpty() ? found->mName : found->mInputDriver;
+    const QString path = found->devicePath();
     const int baud = pref.mETxERxBaudValue;
     const bool opened = mLink->openWith(path, baud, EtxErxLineSettings(pref), nullptr) == SerialOpenError::None;
     // A driver that takes another rate than asked would garble every answer.

@@ -144,7 +144,7 @@ bool TerminalCore::openOwnPort(const QString& name) {
     if (mConnected) return true;
     // A listed name, or a device path typed as in the palette's port dialog.
     const std::optional<SerialPortInfo> port = linktools::ResolvePortEntry(mLister->ports(), name);
-    const QString path = !port ? QString() : port->mInputDriver.isEmpty() ? port->mName : port->mInputDriver;
+    const QString path = port ? port->devicePath() : QString();
     if (path.isEmpty()) {
         platform::Beep();
         return false;
