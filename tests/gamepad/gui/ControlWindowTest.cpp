@@ -144,8 +144,7 @@ TEST_F(ControlTest, StartOnADamagedFileShowsTheEditorsNote) {
 
     GamePadEditorWindow* editor = GamePadEditorWindow::Instance();
     ASSERT_EQ(editor->LoadPM->count(), 1);
-    editor->LoadPM->setCurrentIndex(0);
-    editor->LoadPM_Change();
+    ASSERT_TRUE(chooseRow(editor->LoadPM, 0));
     ASSERT_EQ(sink().messages.size(), 2);
     EXPECT_EQ(sink().messages[1].message, note.message);
     EXPECT_EQ(sink().messages[1].explanation, note.explanation);

@@ -258,8 +258,7 @@ TEST_F(EditorTest, TestingADamagedFileShowsTheLoadsNote) {
     GamePadEditorWindow& w = open();
     w.show();
     ASSERT_EQ(w.LoadPM->count(), 1);
-    w.LoadPM->setCurrentIndex(0);
-    w.LoadPM_Change();
+    ASSERT_TRUE(chooseRow(w.LoadPM, 0));
     ASSERT_EQ(sink().messages.size(), 1);
     EXPECT_EQ(sink().messages[0].explanation, "line 28: the mask \"zero\" is not a number");
     QTest::mouseClick(w.ResCB, Qt::LeftButton, {}, QPoint(6, w.ResCB->height() / 2));  // on its box

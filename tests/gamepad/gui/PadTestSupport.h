@@ -4,11 +4,14 @@
 // the game-pad module and remembered choices back at their start values.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QtTest/QTest>
 
 #include "app/core/EtxErxAccess.h"
 #include "gamepad/VirtualPad.h"
@@ -34,6 +37,20 @@ inline bool replaceInFile(const QString& path, const QByteArray& from, const QBy
     if (!data.contains(from)) return false;
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data.replace(from, to)) >= 0;
+}
+
+// Picks row `row` of a popup as the user does: a click opens its list, the
+// keys move to the row and Return takes it (the list takes a click only after
+// the double-click time; keys at once).
+inline bool chooseRow(QComboBox* popup, int row) {
+    if (!QTest::qWaitForWindowExposed(popup->window())) return false;
+    QTest::mouseClick(popup, Qt::LeftButton);
+    QAbstractItemView* list = popup->view();
+    if (!QTest::qWaitForWindowExposed(list->window())) return false;
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int i = 0; i < row; ++i) QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    return !list->window()->isVisible();
 }
 
 inline QString shotPath(const char* name) {
