@@ -156,8 +156,7 @@ quint64 TransmitEngine::begin(const QByteArray& name, const QByteArray& data, in
     // The port dialog and the connection messages are modal: while they run
     // the event loop, no other command may start.
     mStarting = true;
-    if (!mSettings->mPortInfo && mShowPortSettings) mShowPortSettings();
-    if (!mZelOpen) mZelOpen = RbPortOpen();
+    OpenChosenPort();
     mStarting = false;
     if (!mZelOpen) {
         // The command ends here as it would through RbPortClose: its close

@@ -55,6 +55,10 @@ public:
     // holds it: a command of the series that times out fails, but the port
     // stays open for the tool, which closes it with RbPortClose.
     bool RbPortOpen();
+    // The port dialog only when no port is remembered, then the port opened:
+    // a remembered port that fails to open has said why, and is not asked
+    // about again. True when the port is open.
+    bool OpenChosenPort();
     // Ends the running command; closes the port when forced or when the
     // settings do not keep it connected.
     void RbPortClose(bool force);

@@ -86,6 +86,12 @@ bool TransmitEngine::RbPortOpen() {
     return true;
 }
 
+bool TransmitEngine::OpenChosenPort() {
+    if (!mSettings->mPortInfo && mShowPortSettings) mShowPortSettings();
+    if (!mZelOpen) mZelOpen = RbPortOpen();
+    return mZelOpen;
+}
+
 void TransmitEngine::stopExchange() {
     mReplyTimer.stop();
     mSerialBackUpTimer.stop();

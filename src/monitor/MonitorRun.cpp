@@ -31,11 +31,8 @@ MonitorRun::~MonitorRun() {
 
 bool MonitorRun::start(const RunParameters& p) {
     if (!mEngine || running() || mEngine->IsBusy()) return false;
-    // The connection dialog only when no port is remembered: a remembered
-    // port that fails to open has had the palette's message already.
-    if (!mEngine->Settings().mPortInfo && mEngine->mShowPortSettings) mEngine->mShowPortSettings();
-    if (!mEngine->mZelOpen) mEngine->mZelOpen = mEngine->RbPortOpen();
-    if (!mEngine->mZelOpen) return false;
+    // As for the palette's own commands: the dialog only when no port is remembered.
+    if (!mEngine->OpenChosenPort()) return false;
     mParams = p;
     mPollBefore = mEngine->pollInterval();
     mEngine->setPollInterval(p.pollMs);
