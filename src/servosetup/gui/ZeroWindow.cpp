@@ -462,9 +462,10 @@ bool ZeroWindow::DoEditSave() {
 // does not fit, two lines that reach up over the bars, so it is read whole.
 void ZeroWindow::SetMsg(const QString& text) {
     const int room = width() - 2 * kMsgLeft;
+    const int size = QFontInfo(mMsgFont).pixelSize();
+    const int smallest = std::max(1, size - 2);
     QFont f = mMsgFont;
-    const int smallest = std::max(1, QFontInfo(f).pixelSize() - 2);
-    f.setPixelSize(QFontInfo(mMsgFont).pixelSize());
+    f.setPixelSize(size);
     while (f.pixelSize() > smallest && QFontMetrics(f).horizontalAdvance(text) > room)
         f.setPixelSize(f.pixelSize() - 1);
     const bool twoLines = QFontMetrics(f).horizontalAdvance(text) > room;
