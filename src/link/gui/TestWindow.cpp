@@ -210,10 +210,8 @@ void TestWindow::PortPB_Action() {
     DispPortInfo();
 }
 
-void TestWindow::PortPB1_Action() {
-    mSession->Disconnect();
-    updateDisconnect();
-}
+// The forced close tells the window (forceCloseVisibleChanged), which then offers Disconnect no more.
+void TestWindow::PortPB1_Action() { mSession->Disconnect(); }
 
 bool TestWindow::menuAction(const QString& name, int) {
     if (name == QLatin1String("FileClose")) {
