@@ -385,9 +385,6 @@ TEST_F(PaletteTest, TrafficLogStartsAnewWithEveryCommand) {
     ASSERT_TRUE(idle());
 }
 
-}  // namespace
-namespace {
-
 // An upload that the controller stops answering ended with a status line
 // cut after "... block 2 of 4. Th", with no way to read the rest.
 TEST_F(PaletteTest, ALongFailureCanBeReadWholeOnHoverAndInTheLog) {

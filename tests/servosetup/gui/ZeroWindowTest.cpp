@@ -393,8 +393,6 @@ TEST_F(ZeroWindowTest, TheCodeWindowsZeroButtonOpensItForItsTypeWithoutTheMenu) 
     delete code;
 }
 
-}  // namespace
-
 // A read refused for a zero pose out of range said why in a line cut after
 // "the ser".
 TEST_F(ZeroWindowTest, ARefusedReadSaysWhyInFull) {
@@ -423,3 +421,5 @@ TEST_F(ZeroWindowTest, ARefusedReadSaysWhyInFull) {
     EXPECT_FALSE(w.MsgST->wordWrap());
     EXPECT_EQ(w.MsgST->geometry().top(), 521);
 }
+
+}  // namespace
