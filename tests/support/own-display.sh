@@ -22,7 +22,9 @@ trap 'exit 143' TERM INT
 # The server picks a free display number itself and writes it to fd 3 once
 # it takes connections, so tests started together never race for one.
 mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+# -terminate: the server also ends with its last client, should this script
+# be killed before it can stop it.
+Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp -terminate 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 display=
 read -r -t 60 display <"$work/display"
