@@ -5,6 +5,7 @@
 #include "support/controller/LinkTestUtil.h"
 #include "terminal/TerminalTestSupport.h"
 #include "platform/UiSink.h"
+#include "support/FixedWidth.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -234,7 +235,7 @@ TEST_F(TerminalWindowTest, HexViewShowsTheBufferAndTextSizeFollowsTheVisibleView
 TEST_F(TerminalWindowTest, ViewsStayFixedWidthWhenTheStoredFontIsNotInstalled) {
     window->SetTextFont(QStringLiteral("No Such Face Anywhere"), 12);
     for (QPlainTextEdit* e : {window->ResEF, window->HexEF})
-        EXPECT_TRUE(QFontInfo(e->font()).fixedPitch()) << QFontInfo(e->font()).family().toStdString();
+        EXPECT_TRUE(DrawsFixedWidth(e->font())) << QFontInfo(e->font()).family().toStdString();
 }
 
 TEST_F(TerminalWindowTest, ToolButtonsWithoutTheirWindowsBeep) {

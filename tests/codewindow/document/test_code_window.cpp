@@ -46,6 +46,7 @@
 #include "codewindow/document/gui/CodeWindowServices.h"
 #include "compiler/frontend/rbDataClass.h"
 #include "platform/UiSink.h"
+#include "support/FixedWidth.h"
 
 namespace {
 // A picture button as a screenshot shows it, and its look drawn on the
@@ -367,7 +368,7 @@ TEST_F(CodeWindowTest, HexViewStaysFixedWidthWhenTheStoredFontIsNotInstalled) {
     CodeWindow* w = newWindow();
     dazaRorirUtil::Pref().mHexTextFont = stored;
     ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(QFontInfo(w->ObjEF->font()).fixedPitch()) << QFontInfo(w->ObjEF->font()).family().toStdString();
+    EXPECT_TRUE(DrawsFixedWidth(w->ObjEF->font())) << QFontInfo(w->ObjEF->font()).family().toStdString();
 }
 
 TEST_F(CodeWindowTest, BuildRunsBetweenEventsAndASecondBuildIsRefused) {

@@ -27,6 +27,7 @@
 #include "prefswindow/gui/PoseSnapshotPage.h"
 #include "prefswindow/gui/PreferencesWindow.h"
 #include "servosetup/KV7ZeroPreferClass.h"
+#include "support/FixedWidth.h"
 #include <QListWidget>
 #include <QStackedWidget>
 
@@ -104,7 +105,7 @@ TEST_F(CommonPagesTest, AFontThatIsNotInstalledShowsItsFixedWidthStandIn) {
     pref.mSrcTextFont = QStringLiteral("No Such Face Anywhere");
     pref.mHexTextFont = QStringLiteral("No Such Face Anywhere");
     const QString standIn = MissingFontFamily();
-    ASSERT_TRUE(QFontInfo(QFont(standIn)).fixedPitch()) << standIn.toStdString();
+    ASSERT_TRUE(DrawsFixedWidth(QFont(standIn))) << standIn.toStdString();
     ASSERT_TRUE(TextUtilModule::gFontProp.contains(standIn)) << standIn.toStdString();
     PreferencesWindow w;
     w.Prepare();
@@ -116,7 +117,7 @@ TEST_F(CommonPagesTest, AFontThatIsNotInstalledShowsItsFixedWidthStandIn) {
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->FontsPopup->currentText(), standIn);
     EXPECT_EQ(page->HexFontsPopup->currentText(), standIn);
-    EXPECT_TRUE(QFontInfo(page->SampleEF->font()).fixedPitch()) << QFontInfo(page->SampleEF->font()).family().toStdString();
+    EXPECT_TRUE(DrawsFixedWidth(page->SampleEF->font())) << QFontInfo(page->SampleEF->font()).family().toStdString();
     EXPECT_EQ(page->HexFontsPopup->findText(QStringLiteral("No Such Face Anywhere")), -1);
     saveShot(*page, "prefs_editor_text_missing_font");
     QTest::mouseClick(w.OkPB, Qt::LeftButton);
