@@ -204,6 +204,12 @@ signals:
     // The port has been closed (a command's end, the force-disconnect button,
     // a failed line): whoever borrowed it has lost it.
     void portClosed();
+    // The controller's port is gone for the tools: the line broke, or the
+    // port would not open (or none was chosen). A tool that repeats commands
+    // on a timer stops on it: its next command would open the port again,
+    // and ask the user again, on every tick. Sent once the engine has closed
+    // the port and ended the command, before any message box of its own.
+    void lineLost(const QString& message);
 
 private:
     enum class Frame { None, OneByte, ModemLine };

@@ -24,7 +24,10 @@ bool TransmitEngine::RbPortOpen() {
     // Inside RbCmdSend the command opens the port; any other caller is a
     // tool that keeps it for a series of its own.
     mHeldByTool = !mStarting;
-    if (!mSettings->mPortInfo) return false;
+    if (!mSettings->mPortInfo) {
+        emit lineLost(KV7_TEXT("TransmitWindow.kNoPort", "No serial port is chosen."));
+        return false;
+    }
     mOpenFailure = KV7_TEXT("TransmitWindow.kコントローラーに接続できませんでした",
                             "The controller was not able to connect it...");
     const QString name = mSettings->mPortInfo->mName;
@@ -43,6 +46,7 @@ bool TransmitEngine::RbPortOpen() {
     const QString title;
     if (!mSerialPort) {
         platform::Beep();
+        emit lineLost(mOpenFailure);
         MsgDlg(2, QStringLiteral("OK"), QString(), QString(),
                KV7_TEXT("TransmitWindow.kコントローラーに接続できませんでした",
                         "The controller was not able to connect it..."),
@@ -67,6 +71,7 @@ bool TransmitEngine::RbPortOpen() {
                            "group (sudo usermod -aG dialout YOUR_NAME), then log out and in again.")
                 : KV7_TEXT("TransmitWindow.k電源がオンになっているか確認して下さい",
                            "Please confirm whether the power supply turns on...");
+        emit lineLost(mOpenFailure);
         MsgDlg(2, QStringLiteral("OK"), QString(), QString(),
                KV7_TEXT("TransmitWindow.kコントローラーに接続できませんでした",
                         "The controller was not able to connect it..."),

@@ -87,9 +87,11 @@ void TransmitEngine::onLineFailed(const QString& detail) {
                                    .arg(mBlockCount)));
         else
             fail(message);
+        emit lineLost(FailureMessage(mZelId));
         return;
     }
     platform::Beep();
     RbPortClose(true);
     SetMsg(message);
+    emit lineLost(message);
 }

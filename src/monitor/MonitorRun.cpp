@@ -23,6 +23,12 @@ MonitorRun::MonitorRun(TransmitEngine* engine, ClockFn clock, QObject* parent)
     if (!mClock) mClock = [] { return double(platform::Clock::microseconds()); };
     mTimer.setInterval(kTickMs);
     connect(&mTimer, &QTimer::timeout, this, &MonitorRun::tick);
+    if (mEngine)
+        connect(mEngine, &TransmitEngine::lineLost, this, [this](const QString& message) {
+            if (!running()) return;
+            stop();
+            emit lineLost(message);
+        });
 }
 
 MonitorRun::~MonitorRun() {
@@ -82,6 +88,12 @@ void MonitorRun::tick() {
         }
     }
     if (!running()) return;
+    // Closed under the run (the palette's disconnect, another tool): the
+    // next request would open it again.
+    if (!mEngine->mZelOpen) {
+        stop();
+        return;
+    }
     if (!mPending && mClock() >= mNext) send();
 }
 

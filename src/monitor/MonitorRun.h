@@ -3,7 +3,8 @@
 // palette's engine at an interval and keeps every answer as a time-stamped
 // sample. The run owns its exchange: it sends the next request only when the
 // previous one has ended (answered, or failed on the engine's time-out), and
-// takes its own reply by exchange id.
+// takes its own reply by exchange id. A run never opens the port again: it
+// ends when the line is lost or the port is closed under it.
 #include "link/TransmitEngine.h"
 #include "monitor/MonitorTargets.h"
 
@@ -62,6 +63,8 @@ public:
 signals:
     void sampleAdded(quint32 count, int value, const QString& resultLine);
     void stopped();
+    // After `stopped`: the run ended because the line to the controller was lost.
+    void lineLost(const QString& message);
 
 private:
     void send();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QElapsedTimer>
+
 #include "app/core/PreferClass.h"
 #include "gamepad/rbPadModule.h"
 #include "platform/UiSink.h"
@@ -78,7 +80,11 @@ EtxErxResponder::EtxErxResponder(SerialLink* link, const PortLister* lister, QOb
     }
     connect(mLink, &SerialLink::readyRead, this, &EtxErxResponder::TRSerial_DataAvailable);
     // A line that broke (adapter pulled) takes nothing more.
-    connect(mLink, &SerialLink::failed, this, [this] { RbPortClose(); });
+    connect(mLink, &SerialLink::failed, this, [this](const QString& detail) {
+        if (!mZelOpen) return;
+        RbPortClose();
+        emit lineLost(detail);
+    });
     mTimer1.setInterval(kLampPeriodMs);
     connect(&mTimer1, &QTimer::timeout, this, &EtxErxResponder::Timer1_Action);
     mTimer1.start();
@@ -101,9 +107,10 @@ bool EtxErxResponder::RbPortOpen() {
     if (mZelOpen) return true;
     PreferClass& pref = Pref();
     if (!pref.mETxERxPortInfo) return false;
+    const QString name = pref.mETxERxPortInfo->mName;
     std::optional<SerialPortInfo> found;
     for (const SerialPortInfo& p : lister().ports()) {
-        if (p.mName == pref.mETxERxPortInfo->mName) {
+        if (p.mName == name) {
             found = p;
             break;
         }
@@ -138,17 +145,30 @@ void EtxErxResponder::RbPortClose() {
 int EtxErxResponder::OpenBaudRate() const { return mLink->baudRate(); }
 
 void EtxErxResponder::TRSerial_DataAvailable() {
-    if (!mZelOpen) return;
-    const QByteArray bytes = mLink->readAll();
-    if (bytes.isEmpty()) return;
-    emit rawReceived(static_cast<quint8>(bytes.back()));
-    // No yield between the bytes: each answer follows its byte at once, and
-    // the mapping and the port are looked at again before every byte, so a
-    // switch-off never leaves an arrival half answered on a closed port.
-    for (const char b : bytes) {
-        if (!rbPadModule::gRPM || !mZelOpen) return;
-        mCmd = QByteArray(1, b);
-        if (!SendResult()) return;
+    // Bytes that come in while an answer is being written are taken into the
+    // port's buffer without another data-available event: they are read here
+    // before returning, or they would wait for the robot's next byte. A robot
+    // that never pauses gets the rest from the event loop's next turn, so the
+    // windows are not starved.
+    QElapsedTimer busy;
+    busy.start();
+    for (;;) {
+        if (!mZelOpen) return;
+        if (busy.elapsed() >= kAnswerSliceMs) {
+            QMetaObject::invokeMethod(this, &EtxErxResponder::TRSerial_DataAvailable, Qt::QueuedConnection);
+            return;
+        }
+        const QByteArray bytes = mLink->readAll();
+        if (bytes.isEmpty()) return;
+        emit rawReceived(static_cast<quint8>(bytes.back()));
+        // No yield between the bytes: each answer follows its byte at once, and
+        // the mapping and the port are looked at again before every byte, so a
+        // switch-off never leaves an arrival half answered on a closed port.
+        for (const char b : bytes) {
+            if (!rbPadModule::gRPM || !mZelOpen) return;
+            mCmd = QByteArray(1, b);
+            if (!SendResult()) return;
+        }
     }
 }
 

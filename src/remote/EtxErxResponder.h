@@ -61,6 +61,8 @@ public:
     static constexpr int kLampPeriodMs = 1000;
     static constexpr double kLampStep = 0.25;
     static constexpr double kLampFloor = 0.25;
+    // The longest the responder answers without letting the event loop run.
+    static constexpr int kAnswerSliceMs = 50;
 
     // Without `link` the responder opens a serial port of its own; without
     // `lister`, EtxErxPortLister() at each use.
@@ -79,7 +81,8 @@ public:
     void Stop();
     bool RbPortOpen();
     void RbPortClose();
-    // Bytes have arrived: each is answered in order while a mapping is on.
+    // Bytes have arrived: each is answered in order while a mapping is on,
+    // also those that arrive while the answers are being written.
     void TRSerial_DataAvailable();
     // Answers the byte in mCmd; false when the answer did not leave the
     // port within the link's bound.
@@ -109,6 +112,9 @@ signals:
     // One byte answered (or found without a value): mCount, mCmd, mRx are new.
     void answered();
     void lampChanged(double value);
+    // The line broke (adapter pulled, robot's cable out): the port has been
+    // closed and nothing more is answered.
+    void lineLost(const QString& detail);
 
 private:
     bool writeZero();

@@ -161,6 +161,33 @@ TEST_F(EtxErxTest, SwitchOffBetweenTwoBytesLeavesTheRestUnanswered) {
     EXPECT_EQ(responder->mCount, 1);
 }
 
+// Bytes that came in while an answer was being written used to wait for the
+// robot's next byte.
+TEST_F(EtxErxTest, EveryByteOfABurstIsAnsweredWithoutAnotherByteToFollow) {
+    map({{"ETX \"A\"", 1}});
+    ASSERT_TRUE(started());
+    emu.clearTranscript();
+    const int burst = 5000;
+    emu.inject(QByteArray(burst, 'A'));
+    EXPECT_TRUE(WaitFor([&] { return emu.hostBytes().size() >= burst; }))
+        << emu.hostBytes().size() << " answers of " << burst;
+    EXPECT_EQ(emu.hostBytes().count('\x01'), burst) << "each answered with its value";
+    EXPECT_EQ(responder->mCount, burst);
+}
+
+TEST_F(EtxErxTest, ABrokenLineClosesThePortAndSaysSoOnce) {
+    emu.setFailure(ControllerEmulator::Failure::Unplug, 2);  // the answer to the robot's first byte
+    map({{"ETX \"A\"", 1}});
+    ASSERT_TRUE(started());
+    QStringList lost;
+    QObject::connect(responder.get(), &EtxErxResponder::lineLost, [&](const QString& d) { lost << d; });
+    emu.inject("A");
+    ASSERT_TRUE(WaitFor([&] { return !lost.isEmpty(); }));
+    WaitFor([] { return false; }, 100);
+    EXPECT_EQ(lost.size(), 1);
+    EXPECT_FALSE(responder->mZelOpen);
+}
+
 TEST_F(EtxErxTest, StartWithoutAStoredPortAsksForOne) {
     Pref().mETxERxPortInfo.reset();
     int asked = 0;

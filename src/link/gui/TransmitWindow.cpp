@@ -115,6 +115,11 @@ TransmitWindow::TransmitWindow(SerialLink* link, std::unique_ptr<PortLister> lis
     hooks.writeSettings = [] { Pref().WriteData(); };
     hooks.sendFrame = [this](const QByteArray& frame) { mEngine->Cmd_Excute(frame, true); };
     mRelay = std::make_unique<linktools::RemoteRelay>(std::move(hooks));
+    // The data-port relay sends whenever the pad changes: with the line gone
+    // each frame would open the port again and ask the user again.
+    connect(mEngine.get(), &TransmitEngine::lineLost, this, [this] {
+        if (mRelay->padTimerRunning()) SetGamePadValueAndClick(false);
+    });
 
     buildForm();
     wireEngine();

@@ -214,6 +214,8 @@ void ADINControlWindow::connectHandlers() {
     connect(ResExcelPB, &QPushButton::clicked, this, [this] { ResExcelPB_Action(); });
     connect(mRun, &MonitorRun::sampleAdded, this, &ADINControlWindow::onSample);
     connect(mRun, &MonitorRun::stopped, this, &ADINControlWindow::AcquisitionStop);
+    // Told from the event loop: the engine is still inside its line failure.
+    connect(mRun, &MonitorRun::lineLost, this, &ADINControlWindow::sayLineLost, Qt::QueuedConnection);
 }
 
 void ADINControlWindow::open() {
@@ -317,6 +319,16 @@ void ADINControlWindow::AcquisitionStop() {
     AcquisitionPB->setText(kAcquisionStart());
     CalcResult();
     mTargetName = TargetNameOf(TargetPM->currentText());
+}
+
+void ADINControlWindow::sayLineLost(const QString& message) {
+    platform::MessageRequest m;
+    m.icon = 2;
+    m.actionCaption = QStringLiteral("OK");
+    m.message = KV7_TEXT("ADINControlWindow.kRunEnded", "The data monitor stopped: the controller cannot be reached.");
+    m.explanation = message;
+    m.title = windowTitle();
+    platform::UiSink::current().message(m);
 }
 
 void ADINControlWindow::CalcResult() {

@@ -86,6 +86,7 @@ private:
     void MakeResultListBox();
     void onSample(quint32 count, int value, const QString& line);
     void AcquisitionStop();
+    void sayLineLost(const QString& message);
     void setStatistics(const QString& text);
 
     TransmitEngine* mEngine;

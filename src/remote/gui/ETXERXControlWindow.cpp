@@ -1,6 +1,8 @@
 #include "remote/gui/ETXERXControlWindow.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QTimer>
 #include <QLabel>
 #include <QToolButton>
 
@@ -8,6 +10,8 @@
 #include "app/core/PreferClass.h"
 #include "app/widgets/ShapeControl.h"
 #include "link/gui/FormLayout.h"
+#include "platform/Localization.h"
+#include "platform/UiSink.h"
 #include "remote/gui/ETXERXSettingWindow.h"
 
 using linkgui::label;
@@ -61,6 +65,7 @@ ETXERXControlWindow::ETXERXControlWindow() {
     connect(&mResponder, &EtxErxResponder::answered, this, &ETXERXControlWindow::ShowResult);
     connect(&mResponder, &EtxErxResponder::rawReceived, this, &ETXERXControlWindow::RawResST_Update);
     connect(&mResponder, &EtxErxResponder::lampChanged, this, &ETXERXControlWindow::Lamp_Update);
+    connect(&mResponder, &EtxErxResponder::lineLost, this, &ETXERXControlWindow::LineLost);
     connect(ConnectOval, &ShapeControl::MouseDown, &mResponder, [this] { mResponder.ConnectOval_MouseDown(); });
 }
 
@@ -97,6 +102,21 @@ void ETXERXControlWindow::closeEvent(QCloseEvent* e) {
     if (dazaRorirUtil::gTw) dazaRorirUtil::gTw->SetGamePadValueAndClick(false);
     mResponder.RbPortClose();
     e->accept();
+}
+
+void ETXERXControlWindow::LineLost(const QString& detail) {
+    const auto& port = dazaRorirUtil::Pref().mETxERxPortInfo;
+    platform::MessageRequest m;
+    m.icon = 2;
+    m.actionCaption = QStringLiteral("OK");
+    m.message = KV7_TEXT("ETXERXControlWindow.kLineLost", "The line to the robot on %1 was lost; ETX/ERX has stopped.")
+                    .arg(port ? port->mName : QString());
+    m.explanation = detail;
+    m.title = windowTitle();
+    if (dazaRorirUtil::gTw) dazaRorirUtil::gTw->SetGamePadValueAndClick(false);
+    if (!mMayClose) CloseWindow();  // shown without the switch
+    // Shown from the event loop once the window has gone: it is not its own.
+    QTimer::singleShot(0, qApp, [m] { platform::UiSink::current().message(m); });
 }
 
 void ETXERXControlWindow::ShowResult() {

@@ -36,6 +36,10 @@ public:
     void ShowResult();
     void RawResST_Update(int value);
     void Lamp_Update(double value);
+    // The robot's line broke: the user is told, and the game-pad switch goes
+    // off, which closes this window; a window left up would still name the
+    // port as if it answered.
+    void LineLost(const QString& detail);
 
     EtxErxResponder& responder() { return mResponder; }
 

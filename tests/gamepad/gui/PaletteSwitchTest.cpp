@@ -7,12 +7,16 @@
 #include "PadTestSupport.h"
 #include "app/core/PreferClass.h"
 #include "app/program/PaletteWiring.h"
+#include "app/widgets/MyPicBtnClass.h"
 #include "gamepad/gui/GamePadControlWindow.h"
 #include "gamepad/gui/GamePadSimWindow.h"
 #include "gamepad/rbPadMgrClass.h"
 #include "link/gui/PaletteTestUtil.h"
 #include "link/gui/TransmitWindow.h"
 #include "model3d/robo3D.h"
+#include "remote/EtxErxResponder.h"
+#include "remote/gui/ETXERXControlWindow.h"
+#include "remote/gui/EtxErxInstall.h"
 #include "support/controller/LinkTestUtil.h"
 
 using namespace gamepad;
@@ -40,6 +44,7 @@ protected:
         counter.writes = 0;
     }
     void TearDown() override {
+        remote::SetEtxErxPortLister(nullptr);
         palette.reset();
         PaletteTools::instance() = PaletteTools();
         dazaRorirUtil::setModel3DPrefs(nullptr);
@@ -93,6 +98,55 @@ TEST_F(PaletteSwitchTest, DataPortFrameReachesTheControllerOnceAndSwitchingOffDr
     EXPECT_EQ(feed->mRPM->GetNumber(QStringLiteral("1")), 0) << "the feed still reads the pad";
     SDL_JoystickSetVirtualHat(mPad, 0, SDL_HAT_CENTERED);
     EXPECT_EQ(feed->mRPM->GetNumber(QStringLiteral("1")), 5);
+}
+
+// A lost line used to leave the relay on: each later frame opened the port
+// again and asked the user again.
+TEST_F(PaletteSwitchTest, DataPortLineLostTurnsTheSwitchOff) {
+    writeSetting(QStringLiteral("relay.txt"), {{"6: Hat 0", "0", "1", "0", "5"}});
+    rbPadModule::gGIM_SelectDeviceName = kPadName;
+    rbPadModule::gGIM_SelectFileName = QStringLiteral("relay.txt");
+    rbPadModule::gGIM_SelectControl = 2;
+    emu.setFailure(kv7test::ControllerEmulator::Failure::Unplug, 1);
+    clickWhenAsked(&GamePadControlWindow::StartPB);
+    palette->SetGamePadValueAndClick(true);
+    ASSERT_TRUE(palette->relay().isOn());
+    ASSERT_TRUE(kv7test::WaitFor([&] { return emu.unplugged(); }, 20000));
+    EXPECT_TRUE(kv7test::WaitFor([&] { return !palette->relay().isOn(); }, 20000));
+    EXPECT_FALSE(palette->RSCtrBtn->Value);
+    EXPECT_FALSE(rbPadModule::gRPM);
+    EXPECT_TRUE(sink().messages.isEmpty()) << "the port was not opened again";
+}
+
+// The responder used to close its port without a word, leaving its window
+// naming the port and the switch on.
+TEST_F(PaletteSwitchTest, EtxErxLineLostTurnsTheSwitchOffAndSaysSo) {
+    remote::InstallEtxErx(PaletteTools::instance().gamePad);
+    remote::SetEtxErxPortLister(
+        std::make_unique<kv7test::ListedPorts>(QList<SerialPortInfo>{{"ttyRobot", emu.path(), emu.path()}}));
+    Pref().mETxERxPortInfo = SerialPortInfo{"ttyRobot", "", ""};
+    emu.setPassive(true);
+    writeSetting(QStringLiteral("etx.txt"), {{"6: Hat 0", "0", "ETX \"A\"", "0", "5"}});
+    rbPadModule::gGIM_SelectDeviceName = kPadName;
+    rbPadModule::gGIM_SelectFileName = QStringLiteral("etx.txt");
+    rbPadModule::gGIM_SelectControl = 1;
+    clickWhenAsked(&GamePadControlWindow::StartPB);
+    palette->SetGamePadValueAndClick(true);
+    ASSERT_TRUE(palette->relay().isOn());
+    QPointer<remote::ETXERXControlWindow> w = remote::ETXERXControlWindow::Existing();
+    ASSERT_TRUE(w && w->isVisible() && w->responder().mZelOpen);
+    sink().reset();
+    emu.setFailure(kv7test::ControllerEmulator::Failure::Unplug, 2);  // the answer to the robot's byte
+    emu.inject("A");
+    ASSERT_TRUE(kv7test::WaitFor([&] { return !sink().messages.isEmpty(); }, 20000));
+    kv7test::WaitFor([] { return false; }, 100);
+    ASSERT_EQ(sink().messages.size(), 1);
+    EXPECT_TRUE(sink().messages[0].message.contains(QStringLiteral("ttyRobot")))
+        << sink().messages[0].message.toStdString();
+    EXPECT_FALSE(palette->relay().isOn());
+    EXPECT_FALSE(palette->RSCtrBtn->Value);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull()) << "no window left naming the port";
 }
 
 TEST_F(PaletteSwitchTest, CancellingTheDialogLeavesNoMapping) {

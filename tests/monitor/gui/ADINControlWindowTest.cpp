@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -219,6 +220,57 @@ TEST_F(MonitorWindowTest, ViewsFollowThePopupsAndTheStop) {
     EXPECT_EQ(w.mResPic.pixel(200, 0), qRgb(0, 0, 0));
     EXPECT_EQ(w.mResPic.pixel(100, 255), qRgb(255, 255, 255));
     save(w, "monitor_window_histogram.png");
+}
+
+// A line that goes away mid-run (the adapter pulled) used to reopen the
+// port and show its message on every request, with Stop out of reach.
+TEST_F(MonitorWindowTest, LineLostDuringARunStopsItOnceWithOneMessage) {
+    emu.setFailure(kv7test::ControllerEmulator::Failure::Unplug, 3 * 4 + 1);  // inside the fifth request
+    int dialogs = 0;
+    engine->mShowPortSettings = [&] { ++dialogs; };
+    ADINControlWindow w(engine.get());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.EditField1->selectAll();
+    QTest::keyClicks(w.EditField1, QStringLiteral("100"));
+    QTest::mouseClick(w.AcquisitionPB, Qt::LeftButton);
+    ASSERT_EQ(w.AcquisitionPB->text(), QStringLiteral("Stop"));
+    ASSERT_TRUE(kv7test::WaitFor([&] { return emu.unplugged(); }, 20000));
+    QElapsedTimer since;
+    since.start();
+    ASSERT_TRUE(kv7test::WaitFor([&] { return !sink().messages.isEmpty(); }, 20000));
+    EXPECT_LT(since.elapsed(), 1000);
+    // Long enough for several more requests of the run, had it gone on.
+    kv7test::WaitFor([] { return false; }, 500);
+    ASSERT_EQ(sink().messages.size(), 1);
+    EXPECT_TRUE(sink().messages[0].explanation.contains(QStringLiteral("lost"))) << sink().messages[0].explanation.toStdString();
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_FALSE(w.run().running());
+    EXPECT_EQ(w.AcquisitionPB->text(), QStringLiteral("Start"));
+    EXPECT_TRUE(w.SettingCV->isEnabled());
+    EXPECT_FALSE(w.ResultGB->isEnabled());
+    EXPECT_EQ(w.Res_CountST->text(), QStringLiteral("4"));
+    EXPECT_FALSE(engine->mZelOpen);
+    EXPECT_TRUE(settings.mPortInfo.has_value()) << "the port was never opened again, so it is still remembered";
+    engine->mShowPortSettings = nullptr;
+}
+
+// The palette's disconnect during a run ends the run, which does not open
+// the port again behind the user's back.
+TEST_F(MonitorWindowTest, PortClosedUnderARunEndsItWithoutReopening) {
+    ADINControlWindow w(engine.get());
+    w.show();
+    w.EditField1->setText(QStringLiteral("20"));
+    QTest::mouseClick(w.AcquisitionPB, Qt::LeftButton);
+    ASSERT_TRUE(kv7test::WaitFor([&] { return w.run().samples().size() >= 2; }, 20000));
+    engine->RbPortClose(true);
+    const int sent = emu.hostByteCount();
+    ASSERT_TRUE(kv7test::WaitFor([&] { return !w.run().running(); }, 20000));
+    kv7test::WaitFor([] { return false; }, 200);
+    EXPECT_FALSE(engine->mZelOpen);
+    EXPECT_EQ(emu.hostByteCount(), sent);
+    EXPECT_EQ(w.AcquisitionPB->text(), QStringLiteral("Start"));
+    EXPECT_TRUE(sink().messages.isEmpty());
 }
 
 TEST_F(MonitorWindowTest, ClosingDuringARunStopsItAndReleasesThePort) {
