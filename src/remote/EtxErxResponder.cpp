@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 
 #include "app/core/PreferClass.h"
 #include "gamepad/rbPadModule.h"
@@ -115,6 +116,8 @@ bool EtxErxResponder::RbPortOpen() {
             break;
         }
     }
+    // A path the user typed is opened as it stands, as the controller's port is.
+    if (!found && IsTypedDevicePath(name) && QFileInfo::exists(name)) found = SerialPortInfo{name, name, name};
     if (!found) {
         // Forgotten, so that the next start asks for a port again.
         platform::Beep();

@@ -12,6 +12,7 @@
 #include "app/core/dazaRorirUtil.h"
 #include "link/SerialLink.h"
 #include "link/gui/FormLayout.h"
+#include "link/gui/PortEntry.h"
 #include "link/gui/TransmitWindow.h"
 #include "link/tools/PortChoice.h"
 #include "platform/Localization.h"
@@ -49,13 +50,7 @@ PortSettingWindow::PortSettingWindow(QWidget* parent) : QDialog(parent) {
                         Qt::AlignRight, 11);
     PortPM = new QComboBox(this);
     place(PortPM, 104, 40, 236, 20, 12);
-    // Besides the listed ports a device path can be typed (a USB adapter's
-    // udev link, a pseudo-terminal), which the system does not list.
-    PortPM->setEditable(true);
-    PortPM->setInsertPolicy(QComboBox::NoInsert);
-    PortPM->lineEdit()->setPlaceholderText(QStringLiteral("/dev/ttyUSB0"));
-    PortPM->setToolTip(KV7_TEXT("PortSettingWindow.kTypePath",
-                                "Choose a listed port, or type the device path of the port (/dev/...)."));
+    linkgui::MakePortEntry(PortPM);
 
     ConnectTypeST = label(this, KV7_TEXT("PortSettingWindow.k接続方法S", "Connect:"), 7, 75, 90, 20,
                           Qt::AlignRight, 11);
@@ -96,18 +91,7 @@ PortSettingWindow::PortSettingWindow(QWidget* parent) : QDialog(parent) {
 
 void PortSettingWindow::PortPM_Open() {
     mSerialPort = lister() ? lister()->ports() : PortLister().ports();
-    for (const SerialPortInfo& p : mSerialPort) PortPM->addItem(p.mName);
-    const std::optional<SerialPortInfo>& remembered = Pref().mPortInfo;
-    const int row = linktools::InitialPortRow(mSerialPort, remembered);
-    const bool typedElsewhere = remembered && IsTypedDevicePath(remembered->mName) &&
-                                (row < 0 || mSerialPort[row].mName != remembered->mName);
-    if (typedElsewhere) {
-        PortPM->setCurrentIndex(-1);
-        PortPM->setEditText(remembered->mName);
-    } else {
-        PortPM->setCurrentIndex(row);
-        if (row < 0) PortPM->setEditText(QString());
-    }
+    linkgui::FillPortEntry(PortPM, mSerialPort, Pref().mPortInfo);
 }
 
 void PortSettingWindow::ConnectTypePM_Change() {
@@ -127,20 +111,9 @@ void PortSettingWindow::HidePortDetails() {
 }
 
 void PortSettingWindow::OkPB_Action() {
-    const QString entry = PortPM->currentText().trimmed();
-    std::optional<SerialPortInfo> port;
-    const int row = PortPM->currentIndex();
-    if (row >= 0 && row < mSerialPort.size() && PortPM->itemText(row) == entry) port = mSerialPort[row];
-    else port = linktools::ResolvePortEntry(mSerialPort, entry);
-    if (!port && !entry.isEmpty()) {
-        platform::Beep();
-        MsgDlg(1, QStringLiteral("OK"), QString(), QString(),
-               KV7_TEXT("PortSettingWindow.kNoSuchPort", "There is no serial port named \"%1\".").arg(entry),
-               KV7_TEXT("PortSettingWindow.kChoosePort",
-                        "Choose a listed port, or type the device path of the port (/dev/...)."),
-               windowTitle());
-        return;
-    }
+    bool refused = false;
+    const std::optional<SerialPortInfo> port = linkgui::PortOfEntry(PortPM, mSerialPort, windowTitle(), &refused);
+    if (refused) return;
     linktools::PortDialogChoice choice;
     choice.port = port;
     choice.connectType = ConnectTypePM->currentIndex();

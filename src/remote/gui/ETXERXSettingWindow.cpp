@@ -9,7 +9,7 @@
 
 #include "app/core/PreferClass.h"
 #include "link/gui/FormLayout.h"
-#include "link/tools/PortChoice.h"
+#include "link/gui/PortEntry.h"
 #include "platform/Localization.h"
 #include "remote/EtxErxResponder.h"
 
@@ -47,6 +47,7 @@ ETXERXSettingWindow::ETXERXSettingWindow(QWidget* parent) : QDialog(parent) {
     StaticText2->setFont(bold);
     StaticText1 = label(this, kSerialPortS(), 7, 48, 90, 20, Qt::AlignRight, 11);
     PortPM = place(new QComboBox(this), 104, 46, 236, 22, 12);
+    linkgui::MakePortEntry(PortPM);
     StaticText3 = label(this, QStringLiteral("Baud: "), 7, 82, 90, 20, Qt::AlignRight, 11);
     BaudPM = place(new QComboBox(this), 104, 80, 100, 22, 12);
     for (int rate : EtxErxBaudRates()) BaudPM->addItem(QString::number(rate));
@@ -75,16 +76,15 @@ ETXERXSettingWindow::ETXERXSettingWindow(QWidget* parent) : QDialog(parent) {
 }
 
 void ETXERXSettingWindow::PortPM_Open() {
-    PortPM->clear();
     mSerialPort = EtxErxPortLister().ports();
-    for (const SerialPortInfo& p : mSerialPort) PortPM->addItem(p.mName);
-    PortPM->setCurrentIndex(linktools::InitialPortRow(mSerialPort, Pref().mETxERxPortInfo));
+    linkgui::FillPortEntry(PortPM, mSerialPort, Pref().mETxERxPortInfo);
 }
 
 void ETXERXSettingWindow::OkPB_Action() {
     EtxErxChoice choice;
-    const int row = PortPM->currentIndex();
-    if (row >= 0 && row < mSerialPort.size()) choice.port = mSerialPort[row];
+    bool refused = false;
+    choice.port = linkgui::PortOfEntry(PortPM, mSerialPort, windowTitle(), &refused);
+    if (refused) return;
     choice.baudRow = BaudPM->currentIndex();
     choice.xon = XonCB->isChecked();
     choice.cts = CtsCB->isChecked();

@@ -3,6 +3,7 @@
 #include "app/core/PreferClass.h"
 #include "app/core/dazaRorirUtil.h"
 #include "app/widgets/EditMenuFields.h"
+#include "link/gui/PortEntry.h"
 #include "platform/Localization.h"
 #include "platform/UiSink.h"
 
@@ -146,11 +147,7 @@ void TerminalWindow::buildForm() {
 
     auto* portRow = new QHBoxLayout;
     PortPM = sized(new QComboBox, 12);
-    // As in the palette's port dialog, a device path the system does not
-    // list (a udev link, a pseudo-terminal) can be typed.
-    PortPM->setEditable(true);
-    PortPM->setInsertPolicy(QComboBox::NoInsert);
-    PortPM->lineEdit()->setPlaceholderText(QStringLiteral("/dev/ttyUSB0"));
+    linkgui::MakePortEntry(PortPM);
     PushButton1 = sized(new QPushButton(KV7_TEXT("TerminalWindow.kScan", "Scan")), 11);
     ConnectPB = sized(new QPushButton(kConnect()), 11);
     portRow->addWidget(PortPM, 1);

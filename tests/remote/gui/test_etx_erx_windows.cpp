@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -156,6 +157,40 @@ TEST_F(EtxErxWindowsTest, OkTakesThePortAsListedWhenTheDialogOpened) {
     });
     EXPECT_EQ(Pref().mETxERxPortInfo->mName, "ttyRobot") << "no port listed: the stored one stays";
     EXPECT_EQ(Pref().mETxERxBaudValue, 115200);
+}
+
+// The dialog was a plain list: a port the system does not list (a udev
+// link, a pseudo-terminal) could not be chosen, as it can in the palette's.
+TEST_F(EtxErxWindowsTest, DialogTakesATypedDevicePathAndTheResponderOpensIt) {
+    listPorts({{"ttyA", "/dev/ttyA", "/dev/ttyA"}});  // the robot's line is not listed
+    runDialog([this](ETXERXSettingWindow& d) {
+        ASSERT_TRUE(d.PortPM->isEditable());
+        d.PortPM->lineEdit()->selectAll();
+        QTest::keyClicks(d.PortPM->lineEdit(), emu.path());
+        QTest::mouseClick(d.OkPB, Qt::LeftButton);
+    });
+    ASSERT_TRUE(Pref().mETxERxPortInfo.has_value());
+    EXPECT_EQ(Pref().mETxERxPortInfo->mName, emu.path());
+    runDialog([this](ETXERXSettingWindow& d) { EXPECT_EQ(d.PortPM->currentText(), emu.path()) << "shown as typed"; });
+
+    // A name that is no port is refused, and the dialog stays open.
+    runDialog([](ETXERXSettingWindow& d) {
+        d.PortPM->lineEdit()->selectAll();
+        QTest::keyClicks(d.PortPM->lineEdit(), QStringLiteral("ttyNowhere"));
+        QTest::mouseClick(d.OkPB, Qt::LeftButton);
+        EXPECT_TRUE(d.isVisible());
+        ASSERT_EQ(platform::recordingUiSink().messages.size(), 1);
+        EXPECT_TRUE(platform::recordingUiSink().messages[0].message.contains("ttyNowhere"));
+        QTest::mouseClick(d.CancelPB, Qt::LeftButton);
+    });
+    EXPECT_EQ(Pref().mETxERxPortInfo->mName, emu.path());
+
+    rbPadModule::gRPM = std::make_shared<FixedMapping>();
+    ETXERXControlWindow* w = ETXERXControlWindow::Instance();
+    ASSERT_TRUE(w->Start());
+    EXPECT_TRUE(WaitFor([&] { return emu.hostBytes() == QByteArray(1, '\0'); }));
+    EXPECT_EQ(w->PortNameST->text(), emu.path() + "/19200bps");
+    w->Stop();
 }
 
 TEST_F(EtxErxWindowsTest, RunningResponderShowsItsLabelsAndLastAnswer) {
