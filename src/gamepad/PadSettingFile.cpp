@@ -26,33 +26,49 @@ void noteProblem(QString* problem, const QString& note) {
     if (problem && problem->isEmpty()) *problem = note;
 }
 
-// The count on the next line. Text there is a damaged file, not an empty
-// setting: the count reads as 0 and the note names the line. A line past the
-// end of a short file is not noted here (it reads as 0, as the format says).
-int readCount(Lines& lines, QString* problem) {
+// A count as the file gives it: the text, for the notes, and its value.
+struct Count {
+    QString text;
+    int value = 0;
+};
+
+// The count on the next line. Text there, or a count below 0, is a damaged
+// file, not an empty setting: the count reads as 0 and the note names the
+// line. A line past the end of a short file is not noted here (it reads as
+// 0, as the format says).
+Count readCount(Lines& lines, QString* problem) {
     const bool present = lines.remaining() > 0;
-    const QString text = lines.next();
-    if (present && !IsWholeNumber(text))
-        noteProblem(problem, QStringLiteral("line %1: the count \"%2\" is not a number").arg(lines.position()).arg(text));
-    return LeadingInteger(text);
+    Count c{lines.next().trimmed(), 0};
+    if (!present) return c;
+    if (!IsWholeNumber(c.text)) {
+        noteProblem(problem, QStringLiteral("line %1: the count \"%2\" is not a number").arg(lines.position()).arg(c.text));
+        return c;
+    }
+    c.value = LeadingInteger(c.text);
+    if (c.value < 0) {
+        noteProblem(problem, QStringLiteral("line %1: the count \"%2\" is below 0").arg(lines.position()).arg(c.text));
+        c.value = 0;
+    }
+    return c;
 }
 
 // A count read at line `line` that promises more groups of `groupLines` lines
-// than the file holds is cut to the groups that start inside the file.
-int boundedCount(int count, qsizetype line, qsizetype remaining, int groupLines, QString* problem) {
-    if (count < 0) count = 0;
+// than the file holds is cut to the groups that start inside the file. The
+// note quotes the count as written: one past 32 bits reads as the largest.
+int boundedCount(const Count& count, qsizetype line, qsizetype remaining, int groupLines, QString* problem) {
     const qsizetype fits = (remaining + groupLines - 1) / groupLines;
-    if (count > fits) {
-        noteProblem(problem, QStringLiteral("line %1: the count %2 is larger than the file holds").arg(line).arg(count));
+    if (count.value > fits) {
+        noteProblem(problem,
+                    QStringLiteral("line %1: the count %2 is larger than the file holds").arg(line).arg(count.text));
         return int(fits);
     }
-    return count;
+    return count.value;
 }
 
 // Lines 1 to 4 and the element labels; returns n.
 int readElements(Lines& lines, QStringList* labels, int keep, QString* problem) {
     lines.skip(3);
-    const int count = readCount(lines, problem);
+    const Count count = readCount(lines, problem);
     const int n = boundedCount(count, lines.position(), lines.remaining(), 2, problem);
     for (int i = 0; i < n; ++i) {
         lines.skip(1);
@@ -64,7 +80,7 @@ int readElements(Lines& lines, QStringList* labels, int keep, QString* problem) 
 
 int readRuleCount(Lines& lines, QString* problem) {
     lines.skip(1);
-    const int count = readCount(lines, problem);
+    const Count count = readCount(lines, problem);
     return boundedCount(count, lines.position(), lines.remaining(), 8, problem);
 }
 

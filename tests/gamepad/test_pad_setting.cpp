@@ -95,6 +95,7 @@ TEST_F(PadFixture, DamagedFilesReadLenientlyByPosition) {
         QList<PadRuleRow> rules;
         bool problem;
         int line = 10;  // the damaged line the note names
+        const char* quoted = nullptr;  // the count as written, in the note
     };
     const QByteArray example = WritePadSetting(exampleModel());
     QByteArray misspelt = example;
@@ -116,6 +117,12 @@ TEST_F(PadFixture, DamagedFilesReadLenientlyByPosition) {
         {"more labels than elements", example, 1, {"X"}, {fire}, false},
         {"count past the end", QByteArray(example).replace("PadCount\n1\n", "PadCount\n1000000000\n"), 2,
          {"X", "Fire"}, {fire}, true},
+        {"negative count", QByteArray(example).replace("PadCount\n1\n", "PadCount\n-5\n"), 2, {"X", "Fire"}, {},
+         true, 10, "\"-5\""},
+        {"negative element count", QByteArray(example).replace("ElementCount\n2\n", "ElementCount\n-1\n"), 2, {},
+         {}, true, 4, "\"-1\""},
+        {"count past 32 bits", QByteArray(example).replace("PadCount\n1\n", "PadCount\n99999999999999999999\n"), 2,
+         {"X", "Fire"}, {fire}, true, 10, "99999999999999999999"},
         {"empty", QByteArray(), 2, {}, {}, false},
         {"text for a mask", QByteArray(example).replace("10/0", "10/x"), 2, {"X", "Fire"},
          {{"1: Fire", "1", "RCIN(1)", "0", "10"}}, true, 18},
@@ -128,6 +135,9 @@ TEST_F(PadFixture, DamagedFilesReadLenientlyByPosition) {
         EXPECT_EQ(!r.problem.isEmpty(), c.problem) << c.name << ": " << r.problem.toStdString();
         if (c.problem) {
             EXPECT_TRUE(r.problem.startsWith(QStringLiteral("line %1:").arg(c.line))) << r.problem.toStdString();
+            if (c.quoted) {
+                EXPECT_TRUE(r.problem.contains(QLatin1String(c.quoted))) << r.problem.toStdString();
+            }
         }
         EXPECT_EQ(ReadPadSettingRules(c.data).size(), c.rules.size()) << c.name;
     }
