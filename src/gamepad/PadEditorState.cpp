@@ -45,6 +45,17 @@ QString TestCaption(const rbPadMgrClass& mapping) {
     return text;
 }
 
+QString TestCaption(rbPadMgrClass& mapping, const std::function<bool(const QString&)>& fits) {
+    QString text;
+    for (qsizetype i = 1; i < mapping.mVariable.size(); ++i) {
+        rbPadVarClass& variable = *mapping.mVariable.at(i);
+        variable.Check();
+        text += mapping.mVarNum.value(i) + QLatin1Char('=') + QString::number(variable.mNumber) + QStringLiteral("  ");
+        if (!fits(text)) break;
+    }
+    return text;
+}
+
 QStringList SettingFolderItems(const QString& folder) {
     if (folder.isEmpty()) return {};
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Unsorted);

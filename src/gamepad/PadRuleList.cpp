@@ -38,6 +38,13 @@ QString InvertedNumber(const QString& number) {
     return QString::number(low ^ 0xFFu);
 }
 
+bool ResultFitsField(const QString& text) {
+    if (!IsWholeNumber(text)) return true;
+    bool ok = false;
+    text.trimmed().toInt(&ok);
+    return ok;
+}
+
 void FieldsFromRule(const PadRuleRow& row, RuleFields* f) {
     SplitElementText(row.element, &f->pad, &f->name);
     f->variable = row.variable;

@@ -40,6 +40,10 @@ QString NumberForMode(int mode, const QString& number);
 // a text without a number counts as 0; "-1" has all bits set -> "0").
 QString InvertedNumber(const QString& number);
 
+// Whether the result field may hold `text`: anything but a whole number
+// outside 32 bits, which a test would read as the nearest 32-bit value.
+bool ResultFitsField(const QString& text);
+
 // Fills the fields from a rule. Fields the rule does not speak of keep their
 // text: the range's second end when the rule has no range, the mode when the
 // number is neither a number nor "D" nor "D8".

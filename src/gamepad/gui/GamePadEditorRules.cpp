@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QValidator>
 
 #include "app/core/dazaRorirUtil.h"
 #include "gamepad/GameInput.h"
@@ -63,6 +64,14 @@ void setComboText(QComboBox* c, const QString& text) {
     c->setCurrentText(text);
     if (c->lineEdit()) c->lineEdit()->setText(text);
 }
+
+// Refuses the keystroke that would take a number in the result field past
+// 32 bits.
+class ResultValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override { return ResultFitsField(input) ? Acceptable : Invalid; }
+};
 
 }  // namespace
 
@@ -150,6 +159,7 @@ void GamePadEditorWindow::buildRules(QWidget* c) {
     caption(g, QStringLiteral("Result:"), 24, 108, 54);
     NumEF = new QLineEdit(QStringLiteral("1"), g);
     NumEF->setGeometry(84, 108, 60, 22);
+    NumEF->setValidator(new ResultValidator(NumEF));
     DirectlyPM = new QComboBox(g);
     DirectlyPM->addItems({kGP_FixedValue(), kGP_Directly(), kGP_Directly8()});
     DirectlyPM->setGeometry(148, 107, 104, 24);

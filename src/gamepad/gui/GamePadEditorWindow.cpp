@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -16,6 +17,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolButton>
@@ -214,8 +217,15 @@ void GamePadEditorWindow::Timer1_Action() {
         }
     }
     if (mRPM) {
-        mRPM->GetNumber();
-        ResCB->setText(TestCaption(*mRPM));
+        // One line, cut at the box's edge: only what can be read is evaluated.
+        const QFontMetrics metrics(ResCB->font());
+        QStyleOptionButton option;
+        option.initFrom(ResCB);
+        const int indicator = ResCB->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, ResCB).left();
+        const int room = std::max(0, ResCB->width() - indicator);
+        const QString line =
+            TestCaption(*mRPM, [&](const QString& text) { return metrics.horizontalAdvance(text) <= room; });
+        ResCB->setText(metrics.horizontalAdvance(line) <= room ? line : metrics.elidedText(line, Qt::ElideRight, room));
     }
     mSaveEnable = mState.SaveEnable(int(mRules.rows.size()), FileEF->text());
     if (SavePB->isEnabled() != mSaveEnable) SavePB->setEnabled(mSaveEnable);

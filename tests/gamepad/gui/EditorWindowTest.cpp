@@ -4,6 +4,10 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFontMetrics>
+#include <QTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QGroupBox>
@@ -14,6 +18,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest/QTest>
+#include <sys/resource.h>
 
 #include "PadTestSupport.h"
 #include "gamepad/GameInput.h"
@@ -269,6 +274,66 @@ TEST_F(EditorTest, TestingADamagedFileShowsTheLoadsNote) {
     EXPECT_EQ(sink().messages[1].explanation, sink().messages[0].explanation);
     w.Timer1_Action();
     EXPECT_EQ(w.ResCB->text(), "RCIN(1)=0  ") << "what could be read is tested";
+}
+
+// The test line evaluated and wrote out every variable of the setting 40
+// times a second, a core kept busy, and ran past the window's edge.
+TEST_F(EditorTest, TestingALargeSettingEvaluatesOnlyTheLineItShows) {
+    QList<PadRuleRow> rules;
+    for (int i = 0; i < 20000; ++i)
+        rules.append({QStringLiteral("3: Button 1"), QStringLiteral("1"), QStringLiteral("V%1").arg(i),
+                      QStringLiteral("0"), QString::number(i)});
+    writeSetting(QStringLiteral("large.txt"), rules);
+    GamePadEditorWindow& w = open();
+    w.show();
+    ASSERT_TRUE(chooseRow(w.LoadPM, 0));
+    ASSERT_EQ(w.PadLB->topLevelItemCount(), 20000);
+    QTest::mouseClick(w.ResCB, Qt::LeftButton, {}, QPoint(6, w.ResCB->height() / 2));
+    ASSERT_TRUE(w.mRPM);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.ResCB->text().startsWith(QStringLiteral("V0=0  V1=0  ")); }, 20000));
+
+    // The process's processor time over one second of the test running.
+    const auto cpuMs = [] {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+    };
+    const double before = cpuMs();
+    QEventLoop second;
+    QTimer::singleShot(1000, &second, &QEventLoop::quit);
+    second.exec();
+    EXPECT_LT(cpuMs() - before, 250.0) << "processor time in one second of testing";
+
+    const QFontMetrics metrics(w.ResCB->font());
+    EXPECT_LE(metrics.horizontalAdvance(w.ResCB->text()), w.ResCB->width()) << "one line, cut at the box";
+    EXPECT_TRUE(w.rect().contains(w.ResCB->geometry()));
+    QElapsedTimer untick;
+    untick.start();
+    QTest::mouseClick(w.ResCB, Qt::LeftButton, {}, QPoint(6, w.ResCB->height() / 2));
+    EXPECT_FALSE(w.mRPM);
+    EXPECT_LT(untick.elapsed(), 300);
+}
+
+// A result past 32 bits was taken as typed and read as the nearest 32-bit
+// value when tested.
+TEST_F(EditorTest, TheResultFieldRefusesANumberPast32Bits) {
+    GamePadEditorWindow& w = open();
+    w.show();
+    addRule(w, 3, QStringLiteral("RCIN(1)"), QStringLiteral("10"));
+    ASSERT_TRUE(w.NumEF->isEnabled());
+    const struct { const char* typed; const char* kept; } cases[] = {
+        {"99999999999", "999999999"},
+        {"2147483648", "214748364"},
+        {"2147483647", "2147483647"},
+        {"-2147483648", "-2147483648"},
+        {"-21474836489", "-2147483648"},
+    };
+    for (const auto& c : cases) {
+        w.NumEF->selectAll();
+        QTest::keyClick(w.NumEF, Qt::Key_Delete);
+        QTest::keyClicks(w.NumEF, QString::fromLatin1(c.typed));
+        EXPECT_EQ(w.NumEF->text(), QString::fromLatin1(c.kept)) << c.typed;
+    }
 }
 
 // File > Close was disabled in the editor.
