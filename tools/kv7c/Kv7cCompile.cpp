@@ -1,40 +1,27 @@
 #include "Kv7cCompile.h"
 
-#include "app/core/TextUtilModule.h"
 #include "app/core/dazaRorirUtil.h"
 #include "compiler/frontend/rbDataClass.h"
 #include "platform/Clock.h"
 #include "platform/SaveFile.h"
-#include "platform/TextEncoding.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 namespace {
 
-// The program saves sources as Shift-JIS; a source written elsewhere may be
-// UTF-8, told apart the way the program guesses a text's encoding.
+// Read as the program's windows read a source (Shift-JIS, or UTF-8 written
+// elsewhere). The compiled program must be the one the program would save,
+// so a text that a Shift-JIS file cannot hold is refused.
 bool ReadSource(rbDataClass& doc, QTextStream& err) {
-    QFile file(doc.mFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        err << "kv7c: cannot read " << doc.mFile << "\n";
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (platform::TextEncoding::guessJapanese(bytes) != platform::TextEncoding::Japanese::Utf8) {
-        if (doc.OpenDazaRorir()) return true;
+    if (!doc.OpenDazaRorir()) {
         err << "kv7c: " << doc.mLoadError << "\n";
         return false;
     }
-    QString text = QString::fromUtf8(bytes);
-    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-    // Read as the program reads its own files, so that both give one text.
-    const TextUtilModule::FileBytes sjis = TextUtilModule::UTF8toSJISWinEOL(text);
-    if (!sjis.ok) {
-        err << "kv7c: " << doc.mFile << " holds characters that Shift-JIS cannot hold: " << sjis.badChars << "\n";
+    if (!doc.mNotShiftJis.isEmpty()) {
+        err << "kv7c: " << doc.mFile << " holds characters that Shift-JIS cannot hold: " << doc.mNotShiftJis << "\n";
         return false;
     }
-    doc.mData = rbDataClass::LoadBytes(sjis.bytes);
     return true;
 }
 

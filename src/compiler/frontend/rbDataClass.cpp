@@ -4,6 +4,7 @@
 
 #include "app/core/TextUtilModule.h"
 #include "app/core/dazaRorirUtil.h"
+#include "platform/TextEncoding.h"
 
 #include <QDir>
 #include <QFile>
@@ -144,8 +145,28 @@ void SetObjAddress(rbDataClass& doc) {
 
 // ---- loading ----------------------------------------------------------------
 
-QString rbDataClass::LoadBytes(const QByteArray& bytes) {
-    QString text = TextUtilModule::SJISFileToText(bytes).text;
+namespace {
+// The program writes its sources as Shift-JIS; a file that is valid UTF-8
+// with non-ASCII text in it was written elsewhere as UTF-8 (no Shift-JIS
+// text of any length passes as UTF-8 by chance). Such a text goes through
+// Shift-JIS and back when it can, so that it reads exactly as the same source
+// saved by the program would; characters Shift-JIS cannot hold are kept as
+// they are and reported.
+QString DecodeSource(const QByteArray& bytes, QString* notShiftJis) {
+    if (platform::TextEncoding::guessJapanese(bytes) != platform::TextEncoding::Japanese::Utf8)
+        return TextUtilModule::SJISFileToText(bytes).text;
+    QString text = QString::fromUtf8(bytes);
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    const TextUtilModule::FileBytes sjis = TextUtilModule::UTF8toSJISWinEOL(text);
+    if (sjis.ok) return TextUtilModule::SJISFileToText(sjis.bytes).text;
+    if (notShiftJis) *notShiftJis = sjis.badChars;
+    return TextUtilModule::NormalizeLineEnds(text, dazaRorirUtil::gEOM);
+}
+}  // namespace
+
+QString rbDataClass::LoadBytes(const QByteArray& bytes, QString* notShiftJis) {
+    if (notShiftJis) notShiftJis->clear();
+    QString text = DecodeSource(bytes, notShiftJis);
     // Before every line end the blanks go, then the tabs before them; blanks
     // in front of such tabs stay ("A \t" keeps "A "). In place, in one walk:
     // the text only gets shorter.
@@ -169,8 +190,9 @@ QString rbDataClass::LoadBytes(const QByteArray& bytes) {
     return text;
 }
 
-QString rbDataClass::LoadData(const QString& file, bool* ok) {
+QString rbDataClass::LoadData(const QString& file, bool* ok, QString* notShiftJis) {
     if (ok) *ok = true;
+    if (notShiftJis) notShiftJis->clear();
     if (file.isEmpty()) return {};
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -182,14 +204,15 @@ QString rbDataClass::LoadData(const QString& file, bool* ok) {
         if (ok) *ok = false;
         return {};
     }
-    return LoadBytes(bytes);
+    return LoadBytes(bytes, notShiftJis);
 }
 
 bool rbDataClass::OpenDazaRorir() {
     mLoadError.clear();
+    mNotShiftJis.clear();
     if (mFile.isEmpty()) return true;
     bool ok = true;
-    mData = LoadData(mFile, &ok);
+    mData = LoadData(mFile, &ok, &mNotShiftJis);
     if (!ok) {
         // Keeping the file would let a later save replace it with an empty text.
         mLoadError = kCannotReadSource() + QStringLiteral(" (") + QFileInfo(mFile).fileName() +

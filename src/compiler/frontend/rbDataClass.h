@@ -53,6 +53,9 @@ public:
     BuildProgressFactory mProgressFactory;
     // Set by OpenDazaRorir when the file could not be read (then mFile is cleared).
     QString mLoadError;
+    // Set by OpenDazaRorir: the characters of a UTF-8 source that a Shift-JIS
+    // file cannot hold; empty when there are none.
+    QString mNotShiftJis;
     // The caller wants the object file beside mFile and nowhere else: a build
     // never replaces mFile by a default file (kv7c, whose source may be read-only).
     bool mKeepFile = false;
@@ -88,9 +91,11 @@ public:
     // file cannot be read.
     bool OpenDazaRorir();
     // The cleaned source text of a file; empty for no file or an unreadable one.
-    static QString LoadData(const QString& file, bool* ok = nullptr);
-    // The cleaning rules alone, on file bytes.
-    static QString LoadBytes(const QByteArray& bytes);
+    static QString LoadData(const QString& file, bool* ok = nullptr, QString* notShiftJis = nullptr);
+    // The file's bytes as text (Shift-JIS, or UTF-8 when they are valid UTF-8
+    // with non-ASCII text) with the cleaning rules applied; notShiftJis gets
+    // the characters of a UTF-8 text that Shift-JIS cannot hold.
+    static QString LoadBytes(const QByteArray& bytes, QString* notShiftJis = nullptr);
 
     // ---- passes -----------------------------------------------------------
     QString RemoveComment(const QString& line);

@@ -128,6 +128,24 @@ TEST_F(CodeWindowTest, OpeningAShiftJisFileShowsCleanTextUnmodified) {
     EXPECT_EQ(CodeWindowRegistry::instance().front(), w);
 }
 
+// The same source written elsewhere in UTF-8 read as Shift-JIS showed
+// mojibake; it opens as its text and is saved as the program saves.
+TEST_F(CodeWindowTest, OpeningAUtf8FileShowsItsTextNotMojibake) {
+    QFile f(dir.filePath("utf8.bas"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("' \xE6\xAD\xA9\xE8\xA1\x8C\nPRINT \"\xE3\x83\x86\"\nEND\n");
+    f.close();
+    CodeWindow* w = newWindow(f.fileName());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->EditorText(), QStringLiteral("' 歩行\rPRINT \"テ\"\rEND\r"));
+    EXPECT_FALSE(w->IsDirty());
+    EXPECT_TRUE(sink().messages.isEmpty());
+    w->DataEF->insertPlainText("'");
+    ASSERT_TRUE(w->SaveSourceCode(false));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("'' \x95\xE0\x8D\x73\r\nPRINT \"\x83\x65\"\r\nEND\r\n"));
+}
+
 TEST_F(CodeWindowTest, UnreadableFileOpensNothingAndSaysSo) {
     auto* w = new CodeWindow;
     EXPECT_FALSE(w->OpenRoboDoc(dir.filePath("missing.bas")));

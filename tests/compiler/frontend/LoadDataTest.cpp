@@ -7,12 +7,15 @@ struct LoadCase {
     const char* name;
     QByteArray bytes;
     QString text;
+    QString notShiftJis = {};  // what the text holds that a Shift-JIS file cannot
 };
 
 class LoadDataTable : public ::testing::TestWithParam<LoadCase> {};
 
 TEST_P(LoadDataTable, CleansLineEndsAndTrailingBlanks) {
-    EXPECT_EQ(rbDataClass::LoadBytes(GetParam().bytes), GetParam().text) << GetParam().name;
+    QString notShiftJis = QStringLiteral("stale");
+    EXPECT_EQ(rbDataClass::LoadBytes(GetParam().bytes, &notShiftJis), GetParam().text) << GetParam().name;
+    EXPECT_EQ(notShiftJis, GetParam().notShiftJis) << GetParam().name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -30,6 +33,13 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"lastLineKeepsTrailing", QByteArray("A\r\nB \t "), QStringLiteral("A\rB \t ")},
         LoadCase{"leadingAndInnerKept", QByteArray("  A \t B\r\n"), QStringLiteral("  A \t B\r")},
         LoadCase{"shiftJis", QByteArray("PRINT \"\x83\x65\"\r\n"), QStringLiteral("PRINT \"テ\"\r")},
+        // A source written elsewhere in UTF-8 reads as the same source saved
+        // by the program; one that Shift-JIS cannot hold is kept as it is.
+        LoadCase{"utf8", QByteArray("' \xE6\xAD\xA9\xE8\xA1\x8C  \r\nPRINT \"\xE3\x83\x86\"\n"),
+                 QStringLiteral("' 歩行\rPRINT \"テ\"\r")},
+        LoadCase{"utf8WithMark", QByteArray("\xEF\xBB\xBF' \xE3\x83\x86\r\n"), QStringLiteral("' テ\r")},
+        LoadCase{"utf8BeyondShiftJis", QByteArray("' \xF0\x9F\x98\x80 \xE3\x83\x86 \r\nEND\n"),
+                 QStringLiteral("' 😀 テ\rEND\r"), QStringLiteral("😀")},
         LoadCase{"empty", QByteArray(), QString()}),
     [](const auto& info) { return std::string(info.param.name); });
 
