@@ -16,6 +16,7 @@
 #include "codewindow/document/gui/CodeWindow.h"
 #include "codewindow/document/gui/CodeWindowRegistry.h"
 #include "codewindow/document/gui/CodeWindowServices.h"
+#include "codewindow/editing/gui/LabelListView.h"
 #include "codewindow/editing/gui/SearchBox.h"
 #include "codewindow/editing/gui/SourceEditor.h"
 #include "music/NotePlayer.h"
@@ -139,6 +140,22 @@ TEST_F(CodeWindowMenus, EditItemsFollowTheFocusedFieldAndTextSizesAreEnabled) {
     EXPECT_TRUE(choose("EditMenu", "EditClear"));
     EXPECT_EQ(w->SearchBox->currentText(), "");
     EXPECT_EQ(w->EditorText(), "X,100\rWAIT");
+}
+
+// After Select All and Delete the label list still showed "L1".
+TEST_F(CodeWindowMenus, LabelListFollowsTheTextAfterSelectAllAndDelete) {
+    const auto listed = [&] {
+        QStringList rows;
+        const QAbstractItemModel* m = w->MarkerLB->model();
+        for (int r = 0; r < m->rowCount(); ++r) rows << m->index(r, 0).data().toString();
+        return rows;
+    };
+    QTest::keyClicks(w->DataEF, "L1:");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listed() == QStringList{"L1"}; }, 20000)) << listed().join(' ').toStdString();
+    EXPECT_TRUE(choose("EditMenu", "EditSelectAll"));
+    QTest::keyClick(w->DataEF, Qt::Key_Delete);
+    ASSERT_EQ(w->EditorText(), "");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listed().isEmpty(); }, 20000)) << listed().join(' ').toStdString();
 }
 
 namespace {

@@ -326,6 +326,7 @@ void SourceEditor::onContentsChange(int position, int removed, int added) {
         for (int l = first.blockNumber(); l <= last.blockNumber(); ++l) mQueue.add(l);
         mTextStyledTimer.stop();
         mTextStyledTimer.start();
+        mLabelsStale = true;
         mUndoTimer.stop();
         mUndoTimer.start();
         emit textChangedByUser();
@@ -347,7 +348,10 @@ void SourceEditor::onCursorMoved() {
 
 void SourceEditor::undoTimerTick() {
     guarded("UndoTimer", [&] {
-        if (mUndo.takeSnapshotIfChanged(*this)) makeMarkerList();
+        mUndo.takeSnapshotIfChanged(*this);
+        // The list follows every change, also one to a text the undo takes
+        // no snapshot of (the empty text after Select All and Delete).
+        if (mLabelsStale) makeMarkerList();
     });
 }
 

@@ -262,6 +262,7 @@ private:
     quint64 mReadSerial = 0;
     int mLastSelLine = -1;
     bool mSettingText = false;
+    bool mLabelsStale = false;  // the text changed since the label scan last started
     bool mUndoAvailable = false;
     bool mRedoAvailable = false;
     bool mUndoing = false;

@@ -19,6 +19,7 @@ using sourceeditor::guarded;
 // --- labels and jumps ----------------------------------------------------------------
 
 void SourceEditor::makeMarkerList() {
+    mLabelsStale = false;
     mLabelScan.start();
     mMakeMarkerTimer.stop();
     mMakeMarkerTimer.start();
