@@ -139,7 +139,8 @@ RoboSpaceMouse::Feedback RoboSpaceMouse::MouseDown(const scene::Ray& ray, int x,
     Feedback f;
     try {
         int port = -1;
-        if (TouchPort(port)) {
+        mTouching = TouchPort(port);
+        if (mTouching) {
             if (setAdSlider) setAdSlider(port, 0);  // touched
             f.accepted = true;
             return f;
@@ -180,6 +181,7 @@ RoboSpaceMouse::Feedback RoboSpaceMouse::MouseDown(const scene::Ray& ray, int x,
 }
 
 void RoboSpaceMouse::MouseUp() {
+    mTouching = false;
     int port = -1;
     if (TouchPort(port) && setAdSlider) setAdSlider(port, 255);
 }
@@ -190,7 +192,9 @@ void RoboSpaceMouse::RePose() {
 }
 
 void RoboSpaceMouse::MouseDrag(int x, int y) {
-    if (mDownN < 0 || !mView.mRobo) return;
+    // A touch press left mDownX and mDownY at the last posing press: a step
+    // from there would fling the body.
+    if (mTouching || mDownN < 0 || !mView.mRobo) return;
     bool applied = false;
     if (x != mDownX) {
         applied |= ApplyPoseRules(*mView.mRobo, mDownN, PoseInput::Drag, mDownX - x, std::nullopt);

@@ -71,6 +71,7 @@ public:
 
 private:
     bool TouchPort(int& port) const;
+    bool mTouching = false;  // the button went down on the touch sensor: drags pose nothing
     void RePose();
     RobotView& mView;
 };

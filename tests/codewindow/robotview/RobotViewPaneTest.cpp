@@ -16,6 +16,7 @@
 #include "platform/UiSink.h"
 #include "scene/Picking.h"
 #include "scene/gl/SceneView.h"
+#include "ViewPointer.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -38,6 +39,8 @@
 
 using robotview::RobotViewHooks;
 using robotview::RobotViewPane;
+using viewpointer::Hover;
+using viewpointer::PixelOfJoint;
 
 namespace {
 
@@ -243,26 +246,6 @@ TEST_F(RobotPaneTest, ButtonsWriteTheMoveLineAndTheDirectiveIntoTheEditor) {
     EXPECT_EQ(window->EditorText(), "MAIN:\r" + pane->logic().MoveLine() + "\r'<--FOOTGROUNDING RIGHT-->");
 }
 
-// The pixel of the view nearest the middle of the pixels that show a joint's parts.
-QPoint PixelOfJoint(RobotViewPane* pane, int joint) {
-    const auto* view = pane->RoboSpace();
-    const auto& space = *pane->logic().space();
-    QList<QPoint> hits;
-    for (int y = 0; y < view->height(); y += 2)
-        for (int x = 0; x < view->width(); x += 2) {
-            const auto hit = scene::Pick(space, scene::CameraRay(space, x, y, view->width(), view->height()));
-            if (hit.object && robotview::JointOfPart(*pane->logic().mRobo, hit.object.get()) == joint) hits << QPoint(x, y);
-        }
-    if (hits.isEmpty()) return {-1, -1};
-    QPoint sum;
-    for (const QPoint& p : hits) sum += p;
-    const QPoint centre = sum / int(hits.size());
-    QPoint best = hits.first();
-    for (const QPoint& p : hits)
-        if ((p - centre).manhattanLength() < (best - centre).manhattanLength()) best = p;
-    return best;
-}
-
 // A JPEG whose COM segment holds the text, or none when the text is empty.
 QByteArray JpegWithComment(const QByteArray& comment) {
     QImage img(8, 8, QImage::Format_RGB32);
@@ -310,14 +293,6 @@ void Drop(QWidget* target, QMimeData* mime) {
     QApplication::sendEvent(target, &drop);
 }
 
-// The pointer moving over the view without a button, sent to the view
-// itself: where the display's real pointer rests does not matter then.
-void Hover(QWidget* view, const QPoint& at) {
-    QMouseEvent move(QEvent::MouseMove, QPointF(at), view->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(view, &move);
-}
-
 TEST_F(RobotPaneTest, HoverPressAndWheelInTheView) {
     auto* view = pane->RoboSpace();
     ASSERT_NE(view, nullptr);
@@ -353,9 +328,7 @@ TEST_F(RobotPaneTest, HoverPressAndWheelInTheView) {
     EXPECT_TRUE(window->MsgST->text().startsWith("X=")) << window->MsgST->text().toStdString();
     EXPECT_EQ(view->cursor().shape(), Qt::ClosedHandCursor);
     const double x = pane->logic().mRobo->mBodyPos.X;
-    QMouseEvent drag(QEvent::MouseMove, QPointF(body - QPoint(10, 0)), view->mapToGlobal(QPointF(body - QPoint(10, 0))),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(view, &drag);
+    viewpointer::DragTo(view, body - QPoint(10, 0));
     QTest::mouseRelease(view, Qt::LeftButton, {}, body - QPoint(10, 0));
     EXPECT_NEAR(pane->logic().mRobo->mBodyPos.X, x + 1.0, 1e-9);
 }
