@@ -2,6 +2,10 @@
 
 #include "codewindow/document/CodeWindowTexts.h"
 
+QString ResultRowText(const QString& message, int line) {
+    return line >= 0 ? QString::number(line) + CodeWindowText::kLineNumS() + message : message;
+}
+
 BuildResultRows MakeResultRows(const QStringList& messages, const QList<int>& lines, const QString& cautionMarker) {
     BuildResultRows out;
     const qsizetype n = qMin(messages.size(), lines.size());
@@ -16,7 +20,7 @@ BuildResultRows MakeResultRows(const QStringList& messages, const QList<int>& li
             ResultRow row;
             row.caution = isCaution;
             row.tag = lines.at(i);
-            row.text = lines.at(i) >= 0 ? QString::number(lines.at(i)) + CodeWindowText::kLineNumS() + msg : msg;
+            row.text = ResultRowText(msg, lines.at(i));
             out.rows << row;
             (isCaution ? out.cautions : out.errors) += 1;
         }

@@ -17,6 +17,10 @@ struct BuildResultRows {
     int cautions = 0;
 };
 
+// A message as the result list shows it: "12Line: message" for line 12,
+// the message alone for a line below 0.
+QString ResultRowText(const QString& message, int line);
+
 // messages[i] and lines[i] belong together (both 0-based lists here);
 // `cautionMarker` is the compiler's "(Caution)" text.
 BuildResultRows MakeResultRows(const QStringList& messages, const QList<int>& lines, const QString& cautionMarker);

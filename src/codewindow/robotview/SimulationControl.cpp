@@ -1,5 +1,6 @@
 #include "codewindow/robotview/SimulationControl.h"
 
+#include "codewindow/document/BuildResult.h"
 #include "codewindow/document/CodeWindowTexts.h"
 #include "codewindow/robotview/RobotView.h"
 #include "codewindow/robotview/SimHost.h"
@@ -38,10 +39,12 @@ void SimulationControl::wireEvents() {
     mPlayer.AD = [&h](P& p, int port) { return h.AD(port, p.mAD7PortIsIR); };
     mPlayer.SERVO = [&h](P&, int c, int v) { h.SERVO(c, v); };
     mPlayer.ERROR_MESSAGE = [this](P& p, const QString& text) {
+        // The statement that failed, named as the check names its errors.
+        const int line = p.GetPauseLine();
         // Stopped first, so no tick comes while the message is open.
         p.Stop();
         SrcPlyStop();
-        if (showErrorMessage) showErrorMessage(text);
+        if (showErrorMessage) showErrorMessage(ResultRowText(text, line >= 1 ? line : -1));
     };
     mPlayer.STOP_EVENT = [this](P&) { SrcPlyStop(); };
     mPlayer.DIR = [&h](P&, const QList<double>& directions, const QList<bool>& named) {
@@ -79,7 +82,7 @@ bool SimulationControl::Play(bool checkFailed, const QString& source) {
     mHost.SetSimObjCode();
     showRunning(true, false);
     mPlayer.mAD7PortIsIR = mHost.PrepareSimulatoin(source);
-    if (!mPlayer.Start(source)) {
+    if (!startPlayer(mPlayer, source)) {
         // The compiler took the source, the player cannot read it: nothing
         // runs, and the user learns why and where instead of a Pause button.
         SrcPlyStop();

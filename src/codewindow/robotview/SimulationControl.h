@@ -48,6 +48,10 @@ public:
     std::function<void()> lcdHome;  // the cursor back at (0,0)
     std::function<void(int x, int y)> lcdLocate;
     std::function<void(const QString& text)> lcdPrint;
+    // How Play starts the player on the source (the player's own Start; a
+    // test may stand in for it).
+    std::function<bool(rbSrcPlayerClass& player, const QString& source)> startPlayer =
+        [](rbSrcPlayerClass& player, const QString& source) { return player.Start(source); };
 
     // --- the buttons ---
     // Play once the check has run: with errors nothing changes (false). A

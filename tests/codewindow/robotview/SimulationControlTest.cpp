@@ -107,12 +107,23 @@ TEST_F(SimulationControlTest, PauseStepAndStop) {
     EXPECT_NEAR(view.mRobo->mBodyAngle.X, robo3D::getRadian(3), 1e-12);
 }
 
-TEST_F(SimulationControlTest, ErrorStopsTheRunAndIsShownOnce) {
-    ASSERT_TRUE(control.Play(false, Src({"S:", "GOSUB S"})));
-    Run();
-    EXPECT_EQ(errors, QStringList({"Stack overflow..."}));
-    EXPECT_EQ(control.buttons(), Stopped());
-    EXPECT_EQ(control.player().Mode, rbSrcPlayerClass::TimerMode::Off);
+// The message named no line, so a user could not tell which RETURN failed.
+TEST_F(SimulationControlTest, ErrorStopsTheRunAndIsShownOnceWithItsLine) {
+    struct Row {
+        QStringList source;
+        const char* shown;
+    } rows[] = {
+        {{"S:", "GOSUB S"}, "2Line: Stack overflow..."},
+        {{"DIM A AS BYTE", "A = 1", "RETURN", "END"}, "3Line: Stack error..."},
+    };
+    for (const Row& r : rows) {
+        errors.clear();
+        ASSERT_TRUE(control.Play(false, Src(r.source)));
+        Run();
+        EXPECT_EQ(errors, QStringList({r.shown}));
+        EXPECT_EQ(control.buttons(), Stopped()) << r.shown;
+        EXPECT_EQ(control.player().Mode, rbSrcPlayerClass::TimerMode::Off) << r.shown;
+    }
 }
 
 TEST_F(SimulationControlTest, ProgramMemoryOutlivesTheRunAndLcdFollowsThePrints) {

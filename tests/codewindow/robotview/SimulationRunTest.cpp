@@ -8,7 +8,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTextBlock>
-#include <QRegularExpression>
 #include <QTest>
 
 #include "app/core/PreferClass.h"
@@ -18,6 +17,7 @@
 #include "model3d/roboMODEL.h"
 #include "scene/Picking.h"
 #include "scene/gl/SceneView.h"
+#include "ViewPointer.h"
 
 namespace {
 
@@ -88,30 +88,63 @@ TEST_F(SimulationRun, PressingTheModelDuringARunTouchesTheSensorInsteadOfPosingI
     EXPECT_EQ(player().mVarValue.at(1), 255);
 }
 
-// The sum in line 4 lacks its operand: the check refuses the source, and
-// Play runs nothing and shows why in the result list, not a Pause button.
-// (Which state Stop keeps after a refused check is left to the pane's own
-// tests.)
-TEST_F(SimulationRun, PlayOnASourceThePlayerCannotReadShowsWhyAndStopsInsteadOfShowingPause) {
-    Play({"DIM A AS BYTE", "A = 1", "IF A = 1 THEN", "A = 1 +", "END IF", "END"});
+// The touch press kept the place of the last posing press, and the drag
+// stepped the body from there: a few pixels flung it across the view.
+TEST_F(SimulationRun, ATouchPressMovedByAFewPixelsLeavesTheModelWhereItStands) {
+    using namespace viewpointer;
+    scene::SceneView* view = pane->RoboSpace();
+    ASSERT_NE(view, nullptr);
+    // A posing press on the arm, far from the body, before the run.
+    const QPoint arm = PixelOfJoint(pane, 12);
+    ASSERT_GE(arm.x(), 0);
+    Hover(view, arm);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->mouse().mDownN == 12; }, 20000));
+    QTest::mousePress(view, Qt::LeftButton, {}, arm);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, arm);
+
+    Play({"'<--DRENNIX TOUCH SENSOR AD 3-->", "DIM A AS BYTE", "L1:", "A = AD(3)", "GOTO L1"});
+    ASSERT_EQ(player().mStatus, 2) << "the program runs";
+    ASSERT_TRUE(FirstVariableBecomes(255));
+    const QPoint body = PixelOfJoint(pane, 24);
+    ASSERT_GE(body.x(), 0);
+    Hover(view, body);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->mouse().mDownN == 24; }, 20000));
+    const roboMODEL& robo = *pane->logic().mRobo;
+    const auto pose = [&] {
+        QList<double> values{robo.mBodyPos.X, robo.mBodyPos.Y, robo.mBodyPos.Z};
+        for (const auto& joint : robo.mMotor) values << joint->GetAngle();
+        return values;
+    };
+    const QList<double> before = pose();
+
+    QTest::mousePress(view, Qt::LeftButton, {}, body);
+    EXPECT_TRUE(FirstVariableBecomes(0)) << "touched";
+    for (const QPoint step : {QPoint(2, 0), QPoint(3, 2), QPoint(3, 4)}) DragTo(view, body + step);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, body + QPoint(3, 4));
+    EXPECT_TRUE(FirstVariableBecomes(255)) << "released";
+    EXPECT_EQ(pose(), before) << "a touch press poses nothing";
+}
+
+// What a refused Play leaves: one result-list row that names the line in
+// front, as the build's rows do, and leads there on a double click; the
+// player stopped and the stopped buttons; no dialog.
+void ExpectRefusedWithTheRowOfLine(CodeWindow* window, robotview::RobotViewPane* pane, int line) {
     ASSERT_EQ(window->InfoLB->count(), 1);
     const QString row = window->InfoLB->item(0)->text();
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^([34])Line: \\S")).match(row);
-    EXPECT_TRUE(m.hasMatch()) << row.toStdString();
+    EXPECT_TRUE(row.startsWith(QString::number(line) + QStringLiteral("Line: "))) << row.toStdString();
     EXPECT_FALSE(row.contains(QStringLiteral(" in line "))) << "the line stands in front, as in the build's rows";
     EXPECT_TRUE(window->StopNumST->isVisible());
     EXPECT_EQ(window->StopNumST->text(), ":1");
 
-    EXPECT_EQ(player().mStatus, 0);
-    EXPECT_EQ(player().Mode, rbSrcPlayerClass::TimerMode::Off);
+    const rbSrcPlayerClass& player = pane->simulation().player();
+    EXPECT_EQ(player.mStatus, 0);
+    EXPECT_EQ(player.Mode, rbSrcPlayerClass::TimerMode::Off);
     EXPECT_TRUE(pane->SrcPlayCV->isVisible());
     EXPECT_FALSE(pane->SrcPauseCV->isVisible());
     EXPECT_FALSE(pane->SrcUnpauseCV->isVisible());
     EXPECT_FALSE(pane->SrcStepCV->isVisible());
     EXPECT_EQ(pane->SrcPlayCV->toolTip(), "Start simulation...");
     EXPECT_TRUE(platform::recordingUiSink().messages.isEmpty()) << "no dialog: the result list says it";
-    QDir().mkpath(QStringLiteral(KV7_TEST_OUTPUT));
-    window->grab().save(QStringLiteral(KV7_TEST_OUTPUT "/robotview-play-refused.png"));
 
     // The row leads to its line like the build's rows: selected, then double-clicked.
     QListWidgetItem* item = window->InfoLB->item(0);
@@ -119,7 +152,33 @@ TEST_F(SimulationRun, PlayOnASourceThePlayerCannotReadShowsWhyAndStopsInsteadOfS
     QTest::mouseClick(window->InfoLB->viewport(), Qt::LeftButton, {}, at.center());
     QTest::mouseDClick(window->InfoLB->viewport(), Qt::LeftButton, {}, at.center());
     const QTextCursor selected = window->DataEF->textCursor();
-    EXPECT_EQ(window->DataEF->document()->findBlock(selected.selectionStart()).blockNumber() + 1, m.captured(1).toInt());
+    EXPECT_EQ(window->DataEF->document()->findBlock(selected.selectionStart()).blockNumber() + 1, line);
+}
+
+// The sum in line 4 lacks its operand: the check refuses the source, and
+// Play runs nothing. (Which state Stop keeps after a refused check is left
+// to the pane's own tests.)
+TEST_F(SimulationRun, PlayOnASourceTheCheckRefusesRunsNothingAndListsWhy) {
+    Play({"DIM A AS BYTE", "A = 1", "IF A = 1 THEN", "A = 1 +", "END IF", "END"});
+    ExpectRefusedWithTheRowOfLine(window, pane, 4);
+}
+
+// The check passed a source that the player then could not read: Play showed
+// Pause over a run that never started. No source of today's language gets
+// that far, so the player's start stands in with such a refusal.
+TEST_F(SimulationRun, PlayOnASourceThePlayerCannotReadShowsWhyAndStopsInsteadOfShowingPause) {
+    QString started;
+    pane->simulation().startPlayer = [&](rbSrcPlayerClass& p, const QString& source) {
+        started = source;
+        p.mParseError = QStringLiteral("The motor group cannot be read in line 3");
+        return false;
+    };
+    Play({"DIM A AS BYTE", "A = 1", "MOVE G6A,100,100,100,100,100", "END"});
+    EXPECT_EQ(started, window->EditorText()) << "the check passed and the player got the text";
+    ExpectRefusedWithTheRowOfLine(window, pane, 3);
+    EXPECT_TRUE(window->InfoLB->item(0)->text().endsWith(QStringLiteral("The motor group cannot be read")));
+    QDir().mkpath(QStringLiteral(KV7_TEST_OUTPUT));
+    window->grab().save(QStringLiteral(KV7_TEST_OUTPUT "/robotview-play-refused.png"));
 }
 
 }  // namespace
