@@ -17,7 +17,7 @@ PACKAGES=(
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   libsdl2-dev libfluidsynth-dev fluid-soundfont-gm
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils imagemagick fonts-dejavu-core fonts-noto-cjk
+  xvfb xauth x11-utils imagemagick fonts-dejavu-core fonts-noto-cjk fonts-noto-mono
   lua5.4
   gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 )

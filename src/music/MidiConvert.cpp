@@ -42,7 +42,12 @@ QString MidiFileProblem(const QorMidiClass& f) {
     if (f.mDeltatime == 0) return QStringLiteral("its division is 0");
     if (f.mDeltatime & 0x8000) return QStringLiteral("its division counts time code, not ticks");
     if (f.mTrack.isEmpty()) return QStringLiteral("it holds no track");
-    return {};
+    // Meta events only, or a file cut before its first note: no track and
+    // channel would give a melody.
+    for (const QorMidiTrackClass& t : f.mTrack)
+        for (const QorMidiEventClass& e : t.mEvent)
+            if (e.Kind() == 0 && (e.mEvent & 0xF0) == 0x90 && e.mVerosity > 0) return {};
+    return QStringLiteral("it holds no notes");
 }
 
 namespace {

@@ -79,9 +79,10 @@ TEST_F(MidiWindow, TracksHeaderAndTheResultString) {
     QorMidiWindow cleared;
     EXPECT_EQ(run(cleared, three, 1, [&] {
                   cleared.RbMusicEF->clear();
-                  cleared.ConvPB->click();
+                  EXPECT_FALSE(cleared.ConvPB->isEnabled()) << "an emptied MUSIC text is not handed back";
+                  QTest::mouseClick(cleared.ConvPB, Qt::LeftButton);
               }),
-              QStringLiteral("@@@@@120@@@@@5"));
+              QStringLiteral("@@@@@@@@@@"));
     QorMidiWindow cancelled;
     EXPECT_EQ(run(cancelled, three, 1, [&] { cancelled.CancelPB->click(); }), QStringLiteral("@@@@@@@@@@"));
     QorMidiWindow none;
@@ -109,7 +110,11 @@ TEST_F(MidiWindow, TracksHeaderAndTheResultString) {
 TEST_F(MidiWindow, AFileThatCannotBeImportedIsReportedAndOpensNoWindow) {
     const QString files[] = {write(QStringLiteral("text.mid"), "just some text\n"),
                              write(QStringLiteral("div0.mid"), file(1, {notes({{0, 480, 60}})}, 0)),
-                             write(QStringLiteral("empty.mid"), file(1, {}))};
+                             write(QStringLiteral("empty.mid"), file(1, {})),
+                             write(QStringLiteral("meta_only.mid"),
+                                   file(1, {notes({}, 0, named("Conductor")), notes({}, 0, named("Melody"))})),
+                             write(QStringLiteral("cut_before_notes.mid"),
+                                   file(0, {notes({{0, 480, 60}}, 0, named("Melody"))}).left(14 + 8 + 12))};
     for (const QString& f : files) {
         platform::recordingUiSink().reset();
         QorMidiWindow w;
@@ -140,6 +145,54 @@ TEST_F(MidiWindow, AFileThatCannotBeImportedIsReportedAndOpensNoWindow) {
         EXPECT_TRUE(w.isVisible());
     });
     EXPECT_EQ(platform::recordingUiSink().messages.size(), 1);
+}
+
+// A channel without notes converted to an empty MUSIC text, and OK then
+// replaced the editor's melody with nothing.
+TEST_F(MidiWindow, OkIsOffWhileTheMusicTextIsEmpty) {
+    const QString f = write(QStringLiteral("channel0.mid"), file(0, {notes({{0, 480, 60}, {480, 960, 62}})}));
+    QorMidiWindow w;
+    const QString result = run(w, f, 1, [&] {
+        ASSERT_EQ(w.RbMusicEF->toPlainText(), QStringLiteral("4O3CD"));
+        EXPECT_TRUE(w.ConvPB->isEnabled());
+        w.ChannelPM->setFocus();
+        QTest::keyClick(w.ChannelPM, Qt::Key_Down);  // CH=1: no notes there
+        ASSERT_EQ(w.ChannelPM->currentIndex(), 1);
+        EXPECT_TRUE(w.RbMusicEF->toPlainText().isEmpty());
+        EXPECT_FALSE(w.ConvPB->isEnabled());
+        QTest::keyClick(w.ChannelPM, Qt::Key_Up);
+        EXPECT_TRUE(w.ConvPB->isEnabled());
+        // Emptied by the user, blanks left: still nothing to hand back.
+        w.RbMusicEF->setFocus();
+        QTest::keyClick(w.RbMusicEF, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w.RbMusicEF, QStringLiteral("  "));
+        EXPECT_FALSE(w.ConvPB->isEnabled());
+        QTest::mouseClick(w.ConvPB, Qt::LeftButton);
+        EXPECT_TRUE(w.isVisible());
+        QTest::keyClicks(w.RbMusicEF, QStringLiteral("C"));
+        EXPECT_TRUE(w.ConvPB->isEnabled());
+        QTest::mouseClick(w.ConvPB, Qt::LeftButton);
+    });
+    EXPECT_EQ(result, QStringLiteral("  C@@@@@120@@@@@"));
+}
+
+// Read of a file that cannot be imported left the previous file's MUSIC
+// text in the field.
+TEST_F(MidiWindow, ReadOfAFileThatCannotBeImportedClearsTheMusicText) {
+    const QString good = write(QStringLiteral("good.mid"), file(0, {notes({{0, 480, 60}})}));
+    const QString bad = write(QStringLiteral("meta.mid"), file(0, {notes({}, 0, named("Only a name"))}));
+    platform::recordingChoosers().reset();
+    platform::recordingChoosers().fileAnswers = {bad};
+    QorMidiWindow w;
+    run(w, good, 1, [&] {
+        ASSERT_EQ(w.RbMusicEF->toPlainText(), QStringLiteral("4O3C"));
+        QTest::mouseClick(w.PushButton1, Qt::LeftButton);
+        EXPECT_TRUE(w.RbMusicEF->toPlainText().isEmpty());
+        EXPECT_FALSE(w.ConvPB->isEnabled());
+        EXPECT_EQ(w.TrackPM->count(), 0);
+    });
+    ASSERT_EQ(platform::recordingUiSink().messages.size(), 1);
+    EXPECT_TRUE(platform::recordingUiSink().messages[0].message.contains(QStringLiteral("meta.mid")));
 }
 
 TEST_F(MidiWindow, AFileCutInsideATrackSaysItIsDamagedAndKeepsWhatWasRead) {

@@ -13,20 +13,26 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <QToolButton>
 
+#include "MidiFixtures.h"
 #include "app/core/CodeWindowAccess.h"
 #include "app/core/WindowRegistry.h"
+#include "app/widgets/MenuBar.h"
 #include "app/widgets/UpDownArrows.h"
 #include "music/gui/InstrumentList.h"
 #include "music/gui/MusicWindow.h"
 #include "music/MusicEditing.h"
 #include "music/Tempo.h"
 #include "music/gui/PianoKeyboard.h"
+#include "music/gui/QorMidiWindow.h"
+#include "platform/Choosers.h"
 #include "platform/UiSink.h"
+#include "support/FixedWidth.h"
 
 using namespace music;
 
@@ -136,6 +142,24 @@ TEST_F(MusicEditor, EmptyingTheTempoFieldDoesNotWriteOneUnderTheCaret) {
     QTest::mouseClick(w->PushButton1, Qt::LeftButton);  // Stop
 }
 
+// The field went on showing 99999 while Apply wrote TEMPO 255.
+TEST_F(MusicEditor, TheTempoFieldShowsTheTempoApplyWritesOnceTypingEnds) {
+    w->TempoEF->setFocus();
+    w->TempoEF->selectAll();
+    QTest::keyClicks(w->TempoEF, QStringLiteral("99999"));
+    EXPECT_EQ(w->TempoSD->value(), 255);
+    ASSERT_TRUE(w->TempoEF->hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->TempoEF->text() == QStringLiteral("255"); }, 20000))
+        << w->TempoEF->text().toStdString();
+    EXPECT_TRUE(w->TempoEF->hasFocus()) << "the field keeps the focus";
+    // The arrows step from the tempo the field stands for, and show it.
+    w->TempoEF->selectAll();
+    QTest::keyClicks(w->TempoEF, QStringLiteral("400"));
+    QTest::mouseClick(w->UpDownArrows1->downButton(), Qt::LeftButton);
+    EXPECT_EQ(w->TempoSD->value(), 254);
+    EXPECT_EQ(w->TempoEF->text(), QStringLiteral("254"));
+}
+
 TEST_F(MusicEditor, TheMusicStringsContextMenuActsOnItsSelection) {
     w->EditField2->setPlainText(QStringLiteral("O4CDE"));
     QTest::mouseClick(w->EditField2->viewport(), Qt::LeftButton, {}, QPoint(4, 8));
@@ -174,10 +198,31 @@ TEST_F(MusicEditor, TheMusicStringsContextMenuActsOnItsSelection) {
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("O4"));
 }
 
-TEST_F(MusicEditor, TheMusicStringTellsTheOctaveMarkFromTheZero) {
+// At the size shown, a dotted zero of one or two pixels read "0O3" as "003".
+TEST_F(MusicEditor, TheMusicStringsTellTheOctaveMarkFromTheZeroAtTheSizeShown) {
+    QorMidiWindow import;
+    for (const QPlainTextEdit* field : {w->EditField2, import.RbMusicEF}) {
+        const QFont shown = field->font();
+        const QFontMetrics m(shown);
+        auto glyph = [&](QChar c) {
+            QImage image(m.maxWidth() + 4, m.height() + 4, QImage::Format_Grayscale8);
+            image.fill(255);
+            QPainter p(&image);
+            p.setFont(shown);
+            p.setPen(Qt::black);
+            p.drawText(2, 2 + m.ascent(), QString(c));
+            return image;
+        };
+        const QImage zero = glyph(QLatin1Char('0')), oh = glyph(QLatin1Char('O'));
+        int differing = 0;
+        for (int y = 0; y < zero.height(); ++y)
+            for (int x = 0; x < zero.width(); ++x)
+                if (std::abs(qGray(zero.pixel(x, y)) - qGray(oh.pixel(x, y))) > 64) ++differing;
+        EXPECT_GE(differing, 10) << QFontInfo(shown).family().toStdString() << " " << QFontInfo(shown).pixelSize();
+    }
     const QFont font = w->EditField2->font();
-    EXPECT_TRUE(QFontInfo(font).fixedPitch());
-    EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("DejaVu Sans Mono"));
+    EXPECT_TRUE(DrawsFixedWidth(font));
+    EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("Noto Sans Mono"));
     // A slashed or dotted zero has ink in its middle; the letter O has none.
     auto inkInTheMiddle = [&font](QChar c) {
         QFont big = font;
@@ -270,6 +315,75 @@ TEST_F(MusicEditor, ButtonsApplyImportAndPlay) {
     ASSERT_FALSE(sound.calls.isEmpty());
     EXPECT_EQ(sound.calls.last().velocity, 0) << "closing while playing silences the note";
     w = nullptr;
+}
+
+// A file without notes opened an empty import window whose OK replaced the
+// melody with nothing and the tempo with that of a hidden BPM field.
+TEST_F(MusicEditor, AMidiFileWithoutNotesOpensNoImportAndKeepsTheMelody) {
+    using namespace midifixture;
+    QTemporaryDir dir;
+    const QByteArray tempo100("\x00\xFF\x51\x03\x09\x27\xC0", 7);
+    const QByteArray name("\x00\xFF\x03\x06Melody", 10);
+    const QString metaOnly = dir.filePath(QStringLiteral("meta_only.mid"));
+    const QString withNotes = dir.filePath(QStringLiteral("notes.mid"));
+    for (const auto& [path, bytes] : {std::pair{metaOnly, file(1, {notes({}, 0, tempo100), notes({}, 0, name)})},
+                                      std::pair{withNotes, file(0, {notes({{0, 480, 60}, {480, 960, 62}})})}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    platform::recordingChoosers().reset();
+    platform::recordingChoosers().fileAnswers = {metaOnly, withNotes};
+    const QString melody = w->EditField2->toPlainText();
+    const int tempo = w->TempoSD->value();
+    int importsShown = 0;
+    bool okOn = false;
+    QTimer watch;  // runs inside the import window's own loop
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* import = qobject_cast<QorMidiWindow*>(QApplication::activeModalWidget());
+        if (!import || !import->isVisible()) return;
+        ++importsShown;
+        okOn = import->ConvPB->isEnabled();
+        QTest::mouseClick(import->ConvPB, Qt::LeftButton);
+        if (import->isVisible()) import->reject();
+    });
+    watch.start(0);
+    QTest::mouseClick(w->SMFPB, Qt::LeftButton);
+    EXPECT_EQ(importsShown, 0) << "no import window for a file without notes";
+    ASSERT_EQ(platform::recordingUiSink().messages.size(), 1);
+    EXPECT_TRUE(platform::recordingUiSink().messages[0].message.contains(QStringLiteral("meta_only.mid")));
+    EXPECT_EQ(w->EditField2->toPlainText(), melody);
+    EXPECT_EQ(w->TempoSD->value(), tempo);
+    EXPECT_EQ(w->BpmST->text(), QStringLiteral("(BPM=144)"));
+
+    // A file with notes replaces the melody as one edit: Undo brings it back.
+    QTest::mouseClick(w->SMFPB, Qt::LeftButton);
+    watch.stop();
+    EXPECT_EQ(importsShown, 1);
+    EXPECT_TRUE(okOn);
+    EXPECT_EQ(w->EditField2->toPlainText(), QStringLiteral("4O3CD"));
+    w->EditField2->setFocus();
+    QTest::keyClick(w->EditField2, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(w->EditField2->toPlainText(), melody);
+}
+
+// Edit > Text Size opened onto twelve sizes that were all off.
+TEST_F(MusicEditor, TextSizeIsOffWhenNoneOfItsSizesApplies) {
+    auto* bar = w->findChild<KV7MenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QMenu* edit = bar->menuNamed(QStringLiteral("EditMenu"));
+    QMenu* sizes = bar->menuNamed(QStringLiteral("kMenu_EditMenuTextSize"));
+    ASSERT_TRUE(edit && sizes);
+    for (QWidget* field : {static_cast<QWidget*>(w->EditField2), static_cast<QWidget*>(w->TempoEF)}) {
+        field->setFocus();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(edit->menuAction()).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return edit->isVisible(); }, 20000));
+        for (QAction* size : sizes->actions()) ASSERT_FALSE(size->isEnabled()) << size->text().toStdString();
+        EXPECT_FALSE(sizes->menuAction()->isEnabled());
+        EXPECT_TRUE(bar->item(QStringLiteral("EditSelectAll"))->isEnabled()) << "the rest of the menu still works";
+        QTest::keyClick(edit, Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !edit->isVisible(); }, 20000));
+    }
 }
 
 TEST(PianoKeyboardPicture, KeyboardMeasuresAndPressesOnTheShippedPicture) {

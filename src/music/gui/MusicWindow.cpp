@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -25,6 +24,7 @@
 #include "music/MusicEditing.h"
 #include "music/Tempo.h"
 #include "music/gui/InstrumentList.h"
+#include "music/gui/MusicStringFont.h"
 #include "music/gui/PianoKeyboard.h"
 #include "music/gui/QorMidiWindow.h"
 #include "platform/Choosers.h"
@@ -33,6 +33,10 @@
 #include "platform/UiSink.h"
 
 namespace {
+
+// How long the tempo field waits after the last keystroke before it shows
+// the tempo that its text stands for.
+constexpr int kTempoSettleMs = 1000;
 
 QPointer<MusicWindow>& theWindow() {
     static QPointer<MusicWindow> w;
@@ -59,18 +63,6 @@ QLabel* whiteLabel(const QString& text, int px, bool bold, bool underline) {
     l->setFont(pixels(px, bold, underline));
     l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     return l;
-}
-
-// The MUSIC string's face: fixed-width, with a slashed zero, since "O"
-// (octave) and "0" (sixteenth) are both tokens; Japanese text falls back to
-// a fixed-width CJK face.
-QFont musicStringFont() {
-    QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    f.setFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Noto Sans Mono CJK JP"),
-                   QStringLiteral("Noto Sans Mono CJK SC"), f.family()});
-    f.setStyleHint(QFont::Monospace);
-    f.setPixelSize(14);
-    return f;
 }
 
 QImage resourcePicture(const char* name) {
@@ -121,7 +113,7 @@ MusicWindow::MusicWindow(music::NotePlayer* sound, QWidget* parent) : QWidget(pa
     PushButton1->setToolTip(QStringLiteral("再生"));
     at(whiteLabel(KV7_TEXT("MusicWindow.kMusicString", "Music String:"), 14, true, true), c, 18, 8, 98, 22);
     EditField2 = at(new QPlainTextEdit, c, 15, 35, 515, 92);
-    EditField2->setFont(musicStringFont());
+    EditField2->setFont(MusicStringFont());
     EditField2->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #CCCCCC; }"));
     UseEditMenuAsContextMenu(EditField2, mMenuBar);
     ListBox1 = at(new InstrumentList, c, 538, 27, 143, 140);
@@ -239,9 +231,11 @@ MusicWindow::MusicWindow(music::NotePlayer* sound, QWidget* parent) : QWidget(pa
     connect(ListBox1, &InstrumentList::InstrumentChanged, this, [this](int program) { rbNotePlayer->setInstrument(program); });
     connect(TempoSD, &QSlider::valueChanged, this, &MusicWindow::TempoSD_ValueChanged);
     connect(UpDownArrows1, &UpDownArrows::Up, this, [this] {
+        FinishTempoEdit();
         if (TempoSD->value() < 255) TempoSD->setValue(TempoSD->value() + 1);
     });
     connect(UpDownArrows1, &UpDownArrows::Down, this, [this] {
+        FinishTempoEdit();
         if (TempoSD->value() > 1) TempoSD->setValue(TempoSD->value() - 1);
     });
     // While the user types, the slider follows the field but the field keeps
@@ -253,6 +247,14 @@ MusicWindow::MusicWindow(music::NotePlayer* sound, QWidget* parent) : QWidget(pa
         mTempoTyping = false;
     });
     connect(TempoEF, &QLineEdit::editingFinished, this, &MusicWindow::FinishTempoEdit);
+    // Typing that pauses has ended too: the field then shows the tempo that
+    // Apply and Play would take (an emptied field waits for the next digits).
+    mTempoSettle.setSingleShot(true);
+    mTempoSettle.setInterval(kTempoSettleMs);
+    connect(TempoEF, &QLineEdit::textEdited, &mTempoSettle, qOverload<>(&QTimer::start));
+    connect(&mTempoSettle, &QTimer::timeout, this, [this] {
+        if (!TempoEF->text().trimmed().isEmpty()) FinishTempoEdit();
+    });
     connect(ApplyPB, &QPushButton::clicked, this, &MusicWindow::ApplyPB_Action);
     connect(SMFPB, &QPushButton::clicked, this, &MusicWindow::SMFPB_Action);
     connect(NoteLenPM, &QComboBox::currentIndexChanged, this, [this](int row) { mNoteLen = row == 2 ? 4 : (row == 1 ? 2 : 1); });
@@ -291,6 +293,7 @@ void MusicWindow::OctBB_Action(int index) { insertAtCaret(music::OctaveButtonTex
 void MusicWindow::LenBB_Action(int index) { insertAtCaret(music::LengthButtonText(index)); }
 
 void MusicWindow::FinishTempoEdit() {
+    mTempoSettle.stop();
     TempoSD->setValue(music::TempoFromText(TempoEF->text()));
     const QString shown = QString::number(TempoSD->value());
     if (TempoEF->text() != shown) TempoEF->setText(shown);
@@ -339,7 +342,11 @@ void MusicWindow::SMFPB_Action() {
 void MusicWindow::TakeImportResult(const QString& result) {
     if (result == QLatin1String("@@@@@@@@@@") || !result.contains(QLatin1String("@@@@@"))) return;
     const QStringList fields = result.split(QStringLiteral("@@@@@"));
-    EditField2->setPlainText(fields.value(0));
+    // As one edit, so Undo brings the melody back.
+    QTextCursor all(EditField2->document());
+    all.select(QTextCursor::Document);
+    all.insertText(fields.value(0));
+    EditField2->setTextCursor(all);
     TempoSD->setValue(music::CalcBPM2TEMPO(fields.value(1).toDouble()));
     const QString program = fields.value(2);
     if (!program.isEmpty()) ListBox1->setCurrentRow(program.toInt());

@@ -5,6 +5,7 @@
 // inserted with its TEMPO into the code window activated last. One window;
 // not modal.
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 
@@ -78,4 +79,5 @@ private:
     QWidget* mContent;
     KV7MenuBar* mMenuBar;
     bool mTempoTyping = false;
+    QTimer mTempoSettle;
 };

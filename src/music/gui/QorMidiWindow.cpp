@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "music/MidiConvert.h"
+#include "music/gui/MusicStringFont.h"
 #include "platform/Choosers.h"
 #include "platform/Localization.h"
 #include "platform/UiSink.h"
@@ -77,6 +78,7 @@ QorMidiWindow::QorMidiWindow(QWidget* parent) : QDialog(parent) {
     ChannelPM = at(new QComboBox, this, 303, 61, 77, 20, 12);
     for (int c = 0; c < 16; ++c) ChannelPM->addItem(QStringLiteral("CH=%1").arg(c));
     RbMusicEF = new QPlainTextEdit(this);
+    RbMusicEF->setFont(MusicStringFont());
     IncludeZeroST = new QLabel(this);
     IncludeZeroST->setFont(pixels(11, true));
     IncludeZeroST->setWordWrap(true);
@@ -117,6 +119,7 @@ QorMidiWindow::QorMidiWindow(QWidget* parent) : QDialog(parent) {
         Convert2RbMusic();
     });
     connect(BpmEF, &QLineEdit::textChanged, this, [this] { showBpm(); });
+    connect(RbMusicEF, &QPlainTextEdit::textChanged, this, &QorMidiWindow::updateOk);
     connect(ConvPB, &QPushButton::clicked, this, [this] {
         mResNote = RbMusicEF->toPlainText();
         mResBpm = BpmEF->text();
@@ -163,9 +166,12 @@ void QorMidiWindow::LoadMidiData(const QString& given) {
         AddData({});
         AddData({KV7_TEXT("QorMidiWindow.kTrackData", "Track data")});
         if (!mConvertible) {
+            // Nothing of the previous file stays to be taken for this one's.
+            RbMusicEF->clear();
+            showWarnings({});
             message(KV7_TEXT("QorMidiWindow.kNotConvertible", "%1 cannot be imported: %2.")
                         .arg(QFileInfo(file).fileName(), problem));
-            ConvPB->setEnabled(false);
+            updateOk();
             return;
         }
         TrackPM->blockSignals(true);
@@ -182,7 +188,13 @@ void QorMidiWindow::LoadMidiData(const QString& given) {
     const int row = TrackPM->count() >= 2 ? 1 : 0;
     if (TrackPM->currentIndex() == row) Convert2RbMusic();
     else TrackPM->setCurrentIndex(row);
-    ConvPB->setEnabled(true);
+    mLoaded = true;
+    updateOk();
+}
+
+void QorMidiWindow::updateOk() {
+    // An empty MUSIC text would replace the editor's melody with nothing.
+    ConvPB->setEnabled(mLoaded && mConvertible && !RbMusicEF->toPlainText().trimmed().isEmpty());
 }
 
 void QorMidiWindow::Convert2RbMusic() {

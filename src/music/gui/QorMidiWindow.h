@@ -47,10 +47,13 @@ public:
 
 private:
     void showBpm();
+    // OK takes a MUSIC text, so it is off while there is none.
+    void updateOk();
     void showWarnings(const QStringList& warnings);
     QString mDamage;  // says which tracks are cut short; empty for a whole file
     bool mAccepted = false;
     bool mConvertible = false;
+    bool mLoaded = false;  // a file has been listed and converted
 };
 
 namespace QorMidiTexts {
