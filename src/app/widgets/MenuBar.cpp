@@ -1,6 +1,7 @@
 #include "app/widgets/MenuBar.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -121,6 +122,11 @@ void KV7MenuBar::refresh() {
             a->setEnabled(enabled.contains(name));
             if (texts.contains(name)) a->setText(texts.value(name));
         }
+    }
+    // A submenu of sizes none of which applies is itself disabled.
+    if (QAction* sizes = item(QStringLiteral("kMenu_EditMenuTextSize"))) {
+        const bool any = std::any_of(mTextSize.cbegin(), mTextSize.cend(), [](QAction* a) { return a->isEnabled(); });
+        sizes->setEnabled(sizes->isEnabled() && any);
     }
     for (const QString& hidden : dazaRorirUtil::HiddenItems()) {
         if (QAction* a = item(hidden)) a->setVisible(false);
