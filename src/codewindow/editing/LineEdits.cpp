@@ -96,13 +96,17 @@ void InsertStatements(EditBuffer& b, const QString& statements) {
     const int line = b.lineAt(at);
     const int lineStart = b.lineStart(line);
     const int lineEnd = lineStart + int(b.lineText(line).size());
-    const bool breakBefore = at > lineStart;
-    QString text = statements;
-    if (breakBefore) text.prepend(u'\r');
-    if (at < lineEnd) text.append(u'\r');
-    b.setSelection(at, 0);
-    b.replaceSelection(text);
-    b.setSelection(at + (breakBefore ? 1 : 0) + int(statements.size()), 0);
+    // The caret's line stays whole ("GOSUB" / ... / " WALK1" would no longer
+    // compile): the statements go before it from its start, else after it.
+    if (at == lineStart) {
+        b.setSelection(lineStart, 0);
+        b.replaceSelection(lineEnd > lineStart ? statements + u'\r' : statements);
+        b.setSelection(lineStart + int(statements.size()), 0);
+        return;
+    }
+    b.setSelection(lineEnd, 0);
+    b.replaceSelection(u'\r' + statements);
+    b.setSelection(lineEnd + 1 + int(statements.size()), 0);
 }
 
 QString WheelStepNumber(const QString& selected, int step) {

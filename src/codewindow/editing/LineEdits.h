@@ -26,10 +26,10 @@ void ShiftLines(EditBuffer& buffer, bool indent);
 // then do "[" and "]" shift the block; otherwise they are typed.
 bool SelectionIsWholeLines(const EditBuffer& buffer);
 
-// Inserts statements (CR-separated lines) at the caret, which is the
+// Inserts statements (CR-separated lines) by the caret, which is the
 // selection's start; the selection is not replaced. The statements stand on
-// lines of their own: a line end goes before them when the caret is inside
-// a line, after them when text follows on the caret's line. The caret ends
+// lines of their own and the caret's line stays whole: they go before that
+// line when the caret is at its start, after it otherwise. The caret ends
 // right after the statements.
 void InsertStatements(EditBuffer& buffer, const QString& statements);
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -184,9 +185,25 @@ TEST_F(MusicApply, CaretInsideALineGetsTheStatementsOnLinesOfTheirOwn) {
     w->SetEditorText("MOVE G6A,100\rWAIT 10\rEND");
     w->DataEF->setSelection(17, 0);  // after "WAIT"
     QTest::mouseClick(music->ApplyPB, Qt::LeftButton);
-    EXPECT_EQ(w->EditorText(), "MOVE G6A,100\rWAIT\rTEMPO 130\rMUSIC \"O4CDE\"\r 10\rEND");
-    EXPECT_EQ(w->DataEF->selStart(), 41);  // right after the MUSIC line
+    EXPECT_EQ(w->EditorText(), "MOVE G6A,100\rWAIT 10\rTEMPO 130\rMUSIC \"O4CDE\"\rEND");
+    EXPECT_EQ(w->DataEF->selStart(), 44);  // right after the MUSIC line
     EXPECT_EQ(music->LenBB[10]->text(), "Rest") << "the rest button in English";
+}
+
+// Apply split the caret's statement: "GOSUB" / TEMPO / MUSIC / " WALK1",
+// which no longer compiled.
+TEST_F(MusicApply, CaretMidStatementKeepsTheStatementWholeAndTheSourceCompiles) {
+    w->SetEditorText("MAIN:\rGOSUB WALK1\rEND\rWALK1:\rRETURN");
+    w->DataEF->setSelection(11, 0);  // after "GOSUB"
+    QTest::mouseClick(music->ApplyPB, Qt::LeftButton);
+    EXPECT_EQ(w->EditorText(), "MAIN:\rGOSUB WALK1\rTEMPO 130\rMUSIC \"O4CDE\"\rEND\rWALK1:\rRETURN");
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(w->MenuBar1->choose(QStringLiteral("CompileSourceCheck")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->IsBuilding(); }, 20000));
+    QStringList listed;
+    for (int i = 0; i < w->InfoLB->count(); ++i) listed << w->InfoLB->item(i)->text();
+    EXPECT_TRUE(listed.isEmpty()) << listed.join(QLatin1Char('\n')).toStdString();
 }
 
 // Apply over a selection inserted at the selection's end.

@@ -137,7 +137,8 @@ TEST(WheelStep, NumberTable) {
 }  // namespace
 
 // The music editor's Apply wrote its statements into the middle of the
-// caret's line ("WAITTEMPO 130"), and after a selection instead of at it.
+// caret's line ("WAITTEMPO 130"), after a selection instead of at it, and
+// then split the caret's statement in two ("GOSUB" / ... / " WALK1").
 TEST(InsertStatements, StandOnLinesOfTheirOwnAtTheCaret) {
     const struct {
         const char* what;
@@ -147,12 +148,13 @@ TEST(InsertStatements, StandOnLinesOfTheirOwnAtTheCaret) {
         int caret;
     } rows[] = {
         {"caret at the end of a line", "WAIT\nEND", 4, 0, "WAIT\nS1\nS2\nEND", 10},
-        {"caret inside a line", "WAIT 10", 4, 0, "WAIT\nS1\nS2\n 10", 10},
+        {"caret inside a line", "WAIT 10", 4, 0, "WAIT 10\nS1\nS2", 13},
+        {"caret inside a line, lines after it", "GOSUB WALK1\nEND", 5, 0, "GOSUB WALK1\nS1\nS2\nEND", 17},
         {"caret at a line's start", "WAIT", 0, 0, "S1\nS2\nWAIT", 5},
         {"an empty line", "A\n\nB", 2, 0, "A\nS1\nS2\nB", 7},
         {"an empty text", "", 0, 0, "S1\nS2", 5},
         {"a selection: at its start, kept", "ABC\nDEF", 4, 3, "ABC\nS1\nS2\nDEF", 9},
-        {"a selection inside a line", "WAIT 10", 2, 3, "WA\nS1\nS2\nIT 10", 8},
+        {"a selection inside a line", "WAIT 10", 2, 3, "WAIT 10\nS1\nS2", 13},
     };
     for (const auto& r : rows) {
         StringBuffer b(crs(r.before));
