@@ -11,8 +11,13 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <optional>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace SnapPoseModule {
 
@@ -52,7 +57,36 @@ QString UsableFolder() {
     return QFileInfo(gSnapPoseFolder).isDir() ? QDir(gSnapPoseFolder).absolutePath() : QString();
 }
 
+// The most bytes a file name may have in the folder; the usual 255 where the
+// folder is not known yet (the save chooser is asked later).
+qsizetype MaxFileNameBytes(const QString& folder) {
+#ifdef Q_OS_UNIX
+    if (!folder.isEmpty()) {
+        const long most = pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+        if (most > 0) return qsizetype(most);
+    }
+#else
+    Q_UNUSED(folder);
+#endif
+    return 255;
+}
+
 }  // namespace
+
+qsizetype SnapshotNameRoom(const QString& name, const QString& folder) {
+    const qsizetype most = MaxFileNameBytes(folder);
+    const auto fits = [most](const QString& n) {
+        return QFile::encodeName(n + QStringLiteral(".jpg")).size() <= most;
+    };
+    if (fits(name)) return name.size();
+    qsizetype room = 0;
+    for (qsizetype i = 0; i < name.size();) {
+        const qsizetype next = i + (name.at(i).isHighSurrogate() && i + 1 < name.size() ? 2 : 1);
+        if (!fits(name.left(next))) break;
+        room = i = next;
+    }
+    return room;
+}
 
 void SetSnapshotNamer(SnapshotNamer n) { namer() = std::move(n); }
 
@@ -79,6 +113,15 @@ void DoExpotJPEGImage(const QImage& givenPicture, const QString& givenText) {
     std::optional<QString> agreed;
     const NameCheck mayUse = [&agreed](const QString& n) {
         const QString folder = IsUsableSnapshotName(n) ? UsableFolder() : QString();
+        // Refused here, while the caption and the pose text are still there
+        // to be kept, rather than by the file system after the dialog.
+        if (const qsizetype room = SnapshotNameRoom(n, folder); room < n.size()) {
+            Tell(1, KV7_TEXT("SnapPoseModule.kNameTooLong", "The name is too long for a file name."),
+                 KV7_TEXT("SnapPoseModule.kNameTooLongHint", "It has %1 characters; at most %2 of them can be used.")
+                     .arg(n.size())
+                     .arg(room));
+            return false;
+        }
         const QString there = folder.isEmpty() ? QString() : QDir(folder).filePath(n + QStringLiteral(".jpg"));
         if (!there.isEmpty() && QFileInfo::exists(there) && !AgreeToReplace(there)) return false;
         agreed = n;

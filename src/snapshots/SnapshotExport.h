@@ -27,6 +27,10 @@ QString SnapshotName(const QDateTime& time);
 // "/", "\", ".." and no control character.
 bool IsUsableSnapshotName(const QString& name);
 
+// How many characters of the name a file "name.jpg" in the folder can hold
+// (the file system counts encoded bytes): the name's own length when it fits.
+qsizetype SnapshotNameRoom(const QString& name, const QString& folder);
+
 // The robot view's snapshot button lands here.
 void DoExpotJPEGImage(const QImage& picture, const QString& text);
 

@@ -417,6 +417,48 @@ TEST_F(NamingDialog, CancellingTheReplaceQuestionKeepsTheDialogOpenWithItsCaptio
     EXPECT_EQ(JPEGClass::FromFile(file).GetComment(), kG24.toUtf8());
 }
 
+// A 300-character name was found too long only after the dialog had closed:
+// "The snapshot could not be saved." and the caption was gone.
+TEST_F(NamingDialog, ANameTooLongForAFileIsRefusedWhileTheDialogIsOpen) {
+    SnapPoseModule::SetSnapshotNamer(PoseShotNameWindow::NameSnapshot);
+    auto& sink = platform::recordingUiSink();
+    const QString tooLong(300, QLatin1Char('a'));
+    bool openAfterOk = false;
+    QString captionAfterOk;
+    int messagesWhileOpen = 0;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<PoseShotNameWindow*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        d->NameCB->setChecked(false);
+        d->ImageEF->setFocus();
+        d->ImageEF->selectAll();
+        QTest::keyClicks(d->ImageEF, QStringLiteral("Left kick"));
+        d->NameEF->setFocus();
+        d->NameEF->selectAll();
+        QTest::keyClicks(d->NameEF, tooLong);
+        QTest::mouseClick(d->PushButton1, Qt::LeftButton);
+        messagesWhileOpen = int(sink.messages.size());
+        openAfterOk = d->isVisible();
+        captionAfterOk = d->ImageEF->text();
+        if (!openAfterOk) return;
+        QTest::keyClick(d->NameEF, Qt::Key_End);
+        for (int i = 0; i < 200; ++i) QTest::keyClick(d->NameEF, Qt::Key_Backspace);
+        QTest::mouseClick(d->PushButton1, Qt::LeftButton);
+        if (d->isVisible()) d->reject();
+    });
+    SnapPoseModule::DoExpotJPEGImage(Picture(), kG24);
+    SnapPoseModule::SetSnapshotNamer(nullptr);
+    EXPECT_TRUE(openAfterOk) << "the dialog stays open";
+    EXPECT_EQ(captionAfterOk, QStringLiteral("Left kick"));
+    ASSERT_EQ(messagesWhileOpen, 1);
+    EXPECT_EQ(sink.messages[0].message, QStringLiteral("The name is too long for a file name."));
+    EXPECT_TRUE(sink.messages[0].explanation.contains(QStringLiteral("300"))) << sink.messages[0].explanation.toStdString();
+    EXPECT_TRUE(sink.messages[0].explanation.contains(QStringLiteral("251")));
+    ASSERT_EQ(sink.messages.size(), 1) << "nothing after the dialog: " << sink.messages.last().message.toStdString();
+    const QString file = home.filePath("Pictures/KV7Snap/" + QString(100, QLatin1Char('a')) + ".jpg");
+    EXPECT_EQ(JPEGClass::FromFile(file).GetComment(), kG24.toUtf8());
+}
+
 }  // namespace
 
 #include "PoseShotNameWindowTest.moc"

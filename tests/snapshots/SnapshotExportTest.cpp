@@ -187,6 +187,32 @@ TEST_F(SnapshotExport, NameThatWouldLeaveTheFolderIsRefused) {
     EXPECT_TRUE(SnapPoseModule::IsUsableSnapshotName(QStringLiteral("pose 1")));
 }
 
+// The file system counts the encoded bytes of "name.jpg".
+TEST_F(SnapshotExport, TheRoomOfANameCountsTheFilesEncodedBytes) {
+    const QString folder = dir.filePath("KV7Snap");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const struct {
+        const char* what;
+        QString name;
+        QString folder;
+        qsizetype room;
+    } rows[] = {
+        {"fits", QString(251, u'a'), folder, 251},
+        {"one too many", QString(252, u'a'), folder, 251},
+        {"300 characters", QString(300, u'a'), folder, 251},
+        {"Japanese, three bytes each", QString(100, QChar(0x3042)), folder, 83},
+        {"a folder still unknown", QString(300, u'a'), QString(), 251},
+        {"a folder that cannot exist", QString(300, u'a'), QStringLiteral("/dev/null/x"), 251},
+    };
+    for (const auto& r : rows) EXPECT_EQ(SnapPoseModule::SnapshotNameRoom(r.name, r.folder), r.room) << r.what;
+    // A refused name keeps the dialog open; a shorter one is then saved.
+    okPresses = {QString(300, u'a'), QStringLiteral("short")};
+    SnapPoseModule::DoExpotJPEGImage(Picture(), kPose);
+    EXPECT_EQ(refusedWhileOpen, 1);
+    ASSERT_EQ(platform::recordingUiSink().messages.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(Snap(QStringLiteral("short"))));
+}
+
 TEST_F(SnapshotExport, FailedSaveNamesTheFile) {
     // A folder in the way cannot be replaced by a file, even as root.
     ASSERT_TRUE(QDir().mkpath(Snap()));
