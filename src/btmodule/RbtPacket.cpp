@@ -2,6 +2,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <climits>
+
 namespace btmodule {
 
 namespace {
@@ -37,7 +40,11 @@ RbtRequestCode CreateRequestCode(const RbtCmdClass* cmd, const QString& packetDa
     QString digits = RbtCleanHex(packetData);
     if (digits.size() % 2) digits += QLatin1Char('0');
     const qsizetype n = digits.size() / 2;
-    if (n > kMaxDataLength) return r;  // the length field cannot say it
+    if (n > kMaxDataLength) {  // the length field cannot say it
+        r.tooLong = true;
+        r.dataLength = int(std::min<qsizetype>(n, INT_MAX));
+        return r;
+    }
     r.ok = true;
     r.dataLength = int(n);
     r.checksum = RbtHeaderChecksum(kTypeREQ, cmd->mOpcode, r.dataLength);
@@ -95,6 +102,18 @@ RbtPacketRow SetCmdLst(int rowIndex, const QString& packetText, bool damaged) {
     return {QString::number(rowIndex + 1), RbtTypeLabel(packetText), packetText, damaged};
 }
 
+namespace {
+// The packet that starts at `at` is whole in the buffer, its header adds up
+// and its end byte is in place: a start byte that frames this is a packet's.
+bool FramesWholePacket(const uchar* d, qsizetype size, qsizetype at) {
+    if (size - at < kPacketOverhead) return false;
+    const qsizetype n = qsizetype(d[at + 3]) + 256 * qsizetype(d[at + 4]);
+    if (!HeaderAddsUp(d[at + 1], d[at + 2], int(n), d[at + 5])) return false;
+    const qsizetype total = n + kPacketOverhead;
+    return size - at >= total && d[at + total - 1] == uchar(kEnd);
+}
+}  // namespace
+
 std::vector<RbtPacketFramer::Packet> RbtPacketFramer::SetReceiveData(const QByteArray& chunk) {
     std::vector<Packet> out;
     mRcvData.append(chunk);
@@ -106,18 +125,34 @@ std::vector<RbtPacketFramer::Packet> RbtPacketFramer::SetReceiveData(const QByte
         while (at < size && d[at] != kStart) ++at;
         if (size - at < kPacketOverhead) break;
         const qsizetype n = qsizetype(d[at + 3]) + 256 * qsizetype(d[at + 4]);
-        // A start byte whose header does not add up is a data byte (or noise),
-        // not a packet: waiting for its length would hold back every packet
-        // behind it.
-        if (!HeaderAddsUp(d[at + 1], d[at + 2], int(n), d[at + 5])) {
-            ++at;
+        const qsizetype total = n + kPacketOverhead;
+        const bool addsUp = HeaderAddsUp(d[at + 1], d[at + 2], int(n), d[at + 5]);
+        const bool whole = size - at >= total;
+        const bool endInPlace = whole && d[at + total - 1] == uchar(kEnd);
+        if (addsUp && endInPlace) {
+            out.push_back({StrToHex(mRcvData.mid(at, total)), false});
+            at += total;
             continue;
         }
-        const qsizetype total = n + kPacketOverhead;
-        if (size - at < total) break;  // waits for the rest
-        const QByteArray packet = mRcvData.mid(at, total);
-        out.push_back({StrToHex(packet), d[at + total - 1] != uchar(kEnd)});
-        at += total;
+        // A doubtful start: a stray 02 whose header may even add up (2 in 256
+        // do) and then names up to 64 KB. A later start byte inside its span
+        // that frames a whole packet is where the stream really goes on, so
+        // the wait for the doubtful one never holds back the packets after it.
+        qsizetype later = -1;
+        for (qsizetype s = at + 1, span = std::min(size, at + total); s < span && later < 0; ++s)
+            if (d[s] == uchar(kStart) && FramesWholePacket(d, size, s)) later = s;
+        if (later >= 0) {
+            at = later;
+            continue;
+        }
+        if (!whole) break;  // waits for the rest
+        if (addsUp || endInPlace) {
+            // One of header and end is right: a real packet, listed as damaged.
+            out.push_back({StrToHex(mRcvData.mid(at, total)), true});
+            at += total;
+        } else {
+            ++at;  // neither: a data byte or noise
+        }
     }
     mRcvData.remove(0, at);
     return out;

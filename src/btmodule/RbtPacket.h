@@ -22,6 +22,7 @@ int RbtHeaderChecksum(int type, int opcode, int dataLength);
 // What composing shows: the length and checksum labels and the request text.
 struct RbtRequestCode {
     bool ok = false;        // false when there is no command or the data is too long
+    bool tooLong = false;   // more data than kMaxDataLength; dataLength says how much
     int dataLength = 0;
     int checksum = 0;
     QString dataLengthText; // "0x0002 (2)"
@@ -53,20 +54,22 @@ struct RbtPacketRow {
     QString number;   // position counted from 1
     QString label;    // "REQ", "CFM", "IND", "RES" or empty; also the cell's tag
     QString text;     // the packet text
-    bool damaged = false;  // received with a wrong end byte
+    bool damaged = false;  // received with a wrong header checksum or end byte
 };
 QString RbtTypeLabel(const QString& packetText);
 RbtPacketRow SetCmdLst(int rowIndex, const QString& packetText, bool damaged = false);
 
 // Cuts the received byte stream into packets. Bytes in front of a start byte
-// are dropped, and so is a start byte whose header checksum does not match;
-// a packet still arriving stays buffered over any number of chunks; every
-// complete packet of a chunk is handed out.
+// are dropped; a packet still arriving stays buffered over any number of
+// chunks, unless a later start byte frames a whole packet first (the earlier
+// start was a stray byte); a packet whose header checksum or end byte is
+// wrong is handed out as damaged; every complete packet of a chunk is handed
+// out.
 class RbtPacketFramer {
 public:
     struct Packet {
         QString text;       // the packet text, upper-case digits
-        bool damaged = false;
+        bool damaged = false;  // its header checksum or its end byte is wrong
     };
     std::vector<Packet> SetReceiveData(const QByteArray& chunk);
     qsizetype buffered() const { return mRcvData.size(); }

@@ -127,26 +127,56 @@ TEST(RbtFramer, MoreThanHundredPacketsInOneChunkAllListed) {
     EXPECT_EQ(f.SetReceiveData(chunk).size(), 250u);
 }
 
-TEST(RbtFramer, WrongEndByteListedAndMarked) {
+// A real packet whose header checksum was damaged was dropped without a row.
+TEST(RbtFramer, WrongHeaderChecksumOrEndByteListedAndMarked) {
     RbtPacketFramer f;
-    const auto p = f.SetReceiveData(bytes({0x02, 0x43, 0x03, 0x00, 0x00, 0x46, 0x04,
+    const auto p = f.SetReceiveData(bytes({0x02, 0x43, 0x03, 0x00, 0x00, 0x47, 0x03,
+                                           0x02, 0x43, 0x03, 0x00, 0x00, 0x46, 0x04,
                                            0x02, 0x41, 0x03, 0x00, 0x00, 0x44, 0x03}));
-    ASSERT_EQ(p.size(), 2u);
+    ASSERT_EQ(p.size(), 3u);
     EXPECT_TRUE(p[0].damaged);
-    EXPECT_EQ(p[0].text, "02430300004604");
-    EXPECT_FALSE(p[1].damaged);
-    EXPECT_EQ(SetCmdLst(1, p[1].text).label, "");
+    EXPECT_EQ(p[0].text, "02430300004703");
+    EXPECT_TRUE(p[1].damaged);
+    EXPECT_EQ(p[1].text, "02430300004604");
+    EXPECT_FALSE(p[2].damaged);
+    EXPECT_EQ(SetCmdLst(2, p[2].text).label, "");
+    EXPECT_EQ(f.buffered(), 0);
 }
 
-// A stray start byte with a header that does not add up (here followed by
-// a length of 0xFFFF) is no packet start: the packets behind it come out at once.
-TEST(RbtFramer, StrayStartByteWithABadHeaderChecksumHoldsBackNoPacket) {
+namespace {
+// The stray bytes, then three good packets, in one chunk and chunk by chunk:
+// the three come out whole and nothing stays buffered.
+void ExpectThreeGoodPacketsAfter(const char* what, const QByteArray& stray) {
     QByteArray longOne = bytes({0x02, 0x69, 0x10, 0x2C, 0x01, (0x69 + 0x10 + 0x2C) & 0xFF});  // the composer's sum
     for (int i = 0; i < 300; ++i) longOne.append(char(0x02));  // data full of start bytes
     longOne.append(char(0x03));
     const QByteArray real[3] = {bytes({0x02, 0x43, 0x03, 0x00, 0x00, 0x46, 0x03}),
                                 bytes({0x02, 0x69, 0x10, 0x01, 0x00, 0x7A, 0x55, 0x03}), longOne};
     const QByteArray three = real[0] + real[1] + real[2];
+    for (const bool oneChunk : {true, false}) {
+        RbtPacketFramer f;
+        std::vector<RbtPacketFramer::Packet> p;
+        if (oneChunk) {
+            p = f.SetReceiveData(stray + three);
+        } else {
+            for (const QByteArray& chunk : {stray, real[0], real[1], real[2]}) {
+                const auto got = f.SetReceiveData(chunk);
+                p.insert(p.end(), got.begin(), got.end());
+            }
+        }
+        ASSERT_EQ(p.size(), 3u) << what << (oneChunk ? " in one chunk" : " chunk by chunk");
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(p[size_t(i)].text, StrToHex(real[i])) << what;
+            EXPECT_FALSE(p[size_t(i)].damaged) << what;
+        }
+        EXPECT_EQ(f.buffered(), 0) << what;
+    }
+}
+}  // namespace
+
+// A stray start byte with a header that does not add up (here followed by
+// a length of 0xFFFF) is no packet start: the packets behind it come out at once.
+TEST(RbtFramer, StrayStartByteWithABadHeaderChecksumHoldsBackNoPacket) {
     const struct {
         const char* what;
         QByteArray stray;
@@ -156,24 +186,19 @@ TEST(RbtFramer, StrayStartByteWithABadHeaderChecksumHoldsBackNoPacket) {
         {"two stray starts", bytes({0x02, 0x02, 0x43, 0x10, 0x00, 0x47})},
         {"noise, then a start with a bad sum", bytes({0x41, 0x02, 0x52, 0x00, 0x80, 0x99, 0x00})},
     };
-    for (const auto& r : rows) {
-        for (const bool oneChunk : {true, false}) {
-            RbtPacketFramer f;
-            std::vector<RbtPacketFramer::Packet> p;
-            if (oneChunk) {
-                p = f.SetReceiveData(r.stray + three);
-            } else {
-                for (const QByteArray& chunk : {r.stray, real[0], real[1], real[2]}) {
-                    const auto got = f.SetReceiveData(chunk);
-                    p.insert(p.end(), got.begin(), got.end());
-                }
-            }
-            ASSERT_EQ(p.size(), 3u) << r.what << (oneChunk ? " in one chunk" : " chunk by chunk");
-            for (int i = 0; i < 3; ++i) {
-                EXPECT_EQ(p[size_t(i)].text, StrToHex(real[i])) << r.what;
-                EXPECT_FALSE(p[size_t(i)].damaged) << r.what;
-            }
-            EXPECT_EQ(f.buffered(), 0) << r.what;
-        }
-    }
+    for (const auto& r : rows) ExpectThreeGoodPacketsAfter(r.what, r.stray);
+}
+
+// A stray start whose header happened to add up (2 in 256 do) made the
+// framer wait for 65,542 bytes and held back every packet after it.
+TEST(RbtFramer, StrayStartWhoseHeaderAddsUpHoldsBackNoPacket) {
+    const struct {
+        const char* what;
+        QByteArray stray;
+    } rows[] = {
+        {"the module's sum, length 0xFFFF", bytes({0x02, 0x43, 0x00, 0xFF, 0xFF, 0x41})},
+        {"the composer's sum, length 0x0101", bytes({0x02, 0x69, 0x10, 0x01, 0x01, 0x7A})},
+        {"a length of 0 that would take the next start byte for its end", bytes({0x02, 0x43, 0x03, 0x00, 0x00, 0x46})},
+    };
+    for (const auto& r : rows) ExpectThreeGoodPacketsAfter(r.what, r.stray);
 }

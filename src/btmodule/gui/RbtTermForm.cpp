@@ -59,6 +59,9 @@ QFrame* divider(QWidget* parent, QFrame::Shape shape) {
 QString RbtTermWindow::kClear() { return KV7_TEXT("RbtTermWindow.kClear", "Clear"); }
 QString RbtTermWindow::kRequest() { return KV7_TEXT("RbtTermWindow.kRequest", "Request"); }
 QString RbtTermWindow::kAdd() { return KV7_TEXT("RbtTermWindow.kAdd", "Add"); }
+QString RbtTermWindow::kDataTooLong() {
+    return KV7_TEXT("RbtTermWindow.kDataTooLong", "%1 bytes: the limit is %2");
+}
 QString RbtTermWindow::kUp() { return KV7_TEXT("RbtTermWindow.kUp", "Up"); }
 QString RbtTermWindow::kDown() { return KV7_TEXT("RbtTermWindow.kDown", "Dw"); }
 
@@ -123,6 +126,9 @@ void RbtTermWindow::buildForm() {
     PakectDataEF = textField(f, false);
     PakectDataEF->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     PakectDataEF->setGeometry(96, 280, 280, 48);
+    // Hex digits are one long word: looking for word boundaries to wrap at
+    // made every keystroke in 64 KB of data take seconds.
+    PakectDataEF->setWordWrapMode(QTextOption::WrapAnywhere);
     auto* checksumLabel = label(f, QStringLiteral("Checksum"));
     checksumLabel->setAlignment(Qt::AlignCenter);
     checksumLabel->setGeometry(2, 298, 88, 16);

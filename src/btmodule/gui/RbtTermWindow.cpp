@@ -132,11 +132,14 @@ void RbtTermWindow::CreateRequestCode() {
     // it, and no earlier request stays in the field as if it were this one.
     mDataTooLong = !code.ok;
     if (!code.ok) {
-        DataLengthST->clear();
+        // Said where the length is shown, so Request's beep has its reason.
+        DataLengthST->setText(kDataTooLong().arg(code.dataLength).arg(kMaxDataLength));
+        DataLengthST->setStyleSheet(QStringLiteral("color: #C00000;"));
         ChecksumST->clear();
         RequestEF->clear();
         return;
     }
+    DataLengthST->setStyleSheet(QString());
     DataLengthST->setText(code.dataLengthText);
     ChecksumST->setText(code.checksumText);
     RequestEF->setText(code.requestText);

@@ -96,6 +96,8 @@ public:
     static QString kRequest();
     static QString kAdd();
     static QString kUp();
+    // The length label when the packet data is more than a packet can hold.
+    static QString kDataTooLong();
     static QString kDown();
 
 protected:

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -192,7 +193,9 @@ TEST_F(RbtTermWindowTest, RefusedOverlongDataLeavesNoEarlierRequestInTheField) {
     w.PakectDataEF->setPlainText(tooLong);
     EXPECT_EQ(w.RequestEF->text(), "");
     EXPECT_EQ(w.ChecksumST->text(), "");
-    EXPECT_EQ(w.DataLengthST->text(), "");
+    // It says why (it only beeped): the data passes the limit.
+    EXPECT_EQ(w.DataLengthST->text(), "65536 bytes: the limit is 65535");
+    EXPECT_LE(w.DataLengthST->fontMetrics().horizontalAdvance(w.DataLengthST->text()), w.DataLengthST->width());
     EXPECT_FALSE(w.AddBB->isEnabled());
     const int beeps = sink().beeps;
     QTest::mouseClick(w.RequestPB, Qt::LeftButton);
@@ -207,6 +210,32 @@ TEST_F(RbtTermWindowTest, RefusedOverlongDataLeavesNoEarlierRequestInTheField) {
     for (int i = 0; i < 3; ++i) QTest::keyClick(w.PakectDataEF, Qt::Key_Backspace);
     EXPECT_TRUE(w.RequestEF->text().startsWith("02 52 04 FFFF ")) << w.RequestEF->text().left(20).toStdString();
     EXPECT_TRUE(w.AddBB->isEnabled());
+    EXPECT_TRUE(w.DataLengthST->text().startsWith("0xFFFF ")) << w.DataLengthST->text().toStdString();
+}
+
+// Recomposing a field of 131,070 hex digits took seconds per keystroke,
+// most of it spent looking for word boundaries to wrap the digits at.
+TEST_F(RbtTermWindowTest, TypingIntoAFullPacketDataFieldStaysResponsive) {
+    RbtTermWindow& w = open(tw);
+    choose(w, "GAP_WRITE_LOCAL_NAME");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.PakectDataEF->setFocus();
+    w.PakectDataEF->setPlainText(QString(131068, QLatin1Char('A')));
+    QTextCursor end = w.PakectDataEF->textCursor();
+    end.movePosition(QTextCursor::End);
+    w.PakectDataEF->setTextCursor(end);
+    QCoreApplication::processEvents();
+    qint64 slowest = 0;
+    QElapsedTimer clock;
+    for (int i = 0; i < 2; ++i) {
+        clock.start();
+        QTest::keyClick(w.PakectDataEF, Qt::Key_B);
+        QCoreApplication::processEvents();  // the field's layout and paint
+        slowest = std::max(slowest, clock.elapsed());
+    }
+    ASSERT_TRUE(w.RequestEF->text().startsWith("02 52 04 FFFF ")) << "65,535 bytes, composed";
+    // About 70 ms here under load; the fault took 2 to 4 s.
+    EXPECT_LT(slowest, 1000);
 }
 
 TEST_F(RbtTermWindowTest, RequestListButtonsAndSettings) {
@@ -395,6 +424,27 @@ TEST_F(RbtModuleExchangeTest, RequestAndConfirmListedAndDecoded) {
     EXPECT_EQ(w.ResPacketTypeST->text(), "Request (0x52)");
     w.CmdLB->clearSelection();
     EXPECT_EQ(w.ResPacketTypeST->text(), "Request (0x52)");
+}
+
+// A stray start byte whose header adds up made the list wait for 64 KB; a
+// packet with a damaged header checksum got no row.
+TEST_F(RbtModuleExchangeTest, AStrayStartHoldsBackNoPacketAndADamagedHeaderIsListedMarked) {
+    const QByteArray stray = QByteArray::fromHex("024300FFFF41");
+    const QByteArray confirm = QByteArray::fromHex("02430306004C00044142434403");
+    const QByteArray damagedHeader = QByteArray::fromHex("02430300004703");
+    const QByteArray indication = QByteArray::fromHex("02691001007A5503");
+    emu.setRbtAnswer(0x03, stray + confirm + damagedHeader + indication + confirm);
+    RbtTermWindow& w = open(*port);
+    choose(w, "GAP_READ_LOCAL_NAME");
+    QTest::mouseClick(w.RequestPB, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return w.mPackets.rowCount() == 5; })) << w.mPackets.rowCount();
+    const QStringList expected = {"1|REQ|02520300005503", "2|CFM|02430306004C00044142434403",
+                                  "3!|CFM|02430300004703", "4|IND|02691001007A5503",
+                                  "5|CFM|02430306004C00044142434403"};
+    QStringList rows;
+    for (int r = 0; r < w.mPackets.rowCount(); ++r) rows << cell(w, r, 0) + '|' + cell(w, r, 1) + '|' + cell(w, r, 2);
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(w.mFramer.buffered(), 0);
 }
 
 TEST_F(RbtModuleExchangeTest, LongRequestAcceptedWithItsChecksum) {
