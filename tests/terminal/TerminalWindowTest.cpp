@@ -147,6 +147,25 @@ TEST_F(TerminalWindowTest, ControlKeysAndTextBeyondLatin1ReachThePeer) {
     EXPECT_EQ(platform::recordingUiSink().beeps, 0);
 }
 
+// Typed and received control bytes showed as empty boxes.
+TEST_F(TerminalWindowTest, ControlBytesShowAsReadableMarks) {
+    TerminalWindow& w = *window;
+    QTest::mouseClick(w.ConnectPB, Qt::LeftButton);
+    ASSERT_EQ(w.ConnectPB->text(), "Disconnect");
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.ResEF->setFocus();
+    for (Qt::Key key : {Qt::Key_C, Qt::Key_Z, Qt::Key_BracketLeft})
+        QTest::keyClick(w.ResEF, key, Qt::ControlModifier);
+    ASSERT_TRUE(WaitFor([&] { return emu.hostBytes() == QByteArray("\x03\x1A\x1B"); }));
+    EXPECT_EQ(w.ResEF->toPlainText(), QStringLiteral("^C^Z^["));
+    emu.inject(QByteArray("a\x03\tb\x1A\x1B\x7F\x00z\r\n", 11));
+    ASSERT_TRUE(WaitFor([&] { return w.core().mData.endsWith("z\r\n"); }));
+    EXPECT_EQ(w.ResEF->toPlainText(), QStringLiteral("^C^Z^[a^C\tb^Z^[^?^@z\n"));
+    EXPECT_EQ(w.core().mData, QByteArray("\x03\x1A\x1B" "a\x03\tb\x1A\x1B\x7F\x00z\r\n", 14))
+        << "the buffer keeps the bytes";
+}
+
 // Copy and Select All act on the focused field, from the menu bar and from
 // the field's context menu.
 TEST_F(TerminalWindowTest, EditMenuCopiesASelectionInTheReceiveAndHexFields) {

@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace terminal {
 
 namespace {
@@ -287,11 +289,27 @@ void TerminalWindow::takeLineSettings() {
     mCore.mLine.dtr = DtrCB->isChecked();
 }
 
-// CR, LF and CR LF each end a line.
+// CR, LF and CR LF each end a line; every other control character but TAB
+// has no glyph of its own (it would show as an empty box), so it shows in
+// caret notation: 03 as ^C, 1B as ^[, 7F as ^?.
 static QString shownLines(QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
+    const auto isMarked = [](QChar c) {
+        return (c.unicode() < 0x20 && c != u'\n' && c != u'\t') || c.unicode() == 0x7F;
+    };
+    if (std::none_of(text.cbegin(), text.cend(), isMarked)) return text;
+    QString shown;
+    shown.reserve(text.size() + 16);
+    for (const QChar c : text) {
+        if (!isMarked(c)) {
+            shown += c;
+            continue;
+        }
+        shown += u'^';
+        shown += c.unicode() == 0x7F ? u'?' : QChar(u'@' + c.unicode());
+    }
+    return shown;
 }
 
 // The bytes as UTF-8, the encoding typed keys and modem lines go out in; a
