@@ -37,21 +37,13 @@ bool PadEditorState::SaveEnable(int ruleCount, const QString& nameText) const {
     return mDirty && ruleCount > 0 && !nameText.isEmpty();
 }
 
-QString TestCaption(const rbPadMgrClass& mapping) {
-    QString text;
-    for (qsizetype i = 1; i < mapping.mVariable.size(); ++i)
-        text += mapping.mVarNum.value(i) + QLatin1Char('=') + QString::number(mapping.mVariable.at(i)->mNumber) +
-                QStringLiteral("  ");
-    return text;
-}
-
 QString TestCaption(rbPadMgrClass& mapping, const std::function<bool(const QString&)>& fits) {
     QString text;
     for (qsizetype i = 1; i < mapping.mVariable.size(); ++i) {
         rbPadVarClass& variable = *mapping.mVariable.at(i);
         variable.Check();
         text += mapping.mVarNum.value(i) + QLatin1Char('=') + QString::number(variable.mNumber) + QStringLiteral("  ");
-        if (!fits(text)) break;
+        if (fits && !fits(text)) break;
     }
     return text;
 }

@@ -1,11 +1,11 @@
 #pragma once
-#include <functional>
 // What the game-pad editor and the control window decide without a window:
 // the editor's save state (changed, modified mark, Save allowed), the test
 // line of a mapping, the setting folder's items and the control window's
 // preselection of its three lists.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace gamepad {
@@ -32,12 +32,11 @@ public:
     bool SaveEnable(int ruleCount, const QString& nameText) const;
 };
 
-// "name=value  " for each variable of the mapping, as evaluated last.
-QString TestCaption(const rbPadMgrClass& mapping);
-// The test line as far as it is seen: each variable is evaluated just before
-// it is added, and the first that no longer `fits` is the last one added. A
-// setting of many thousand variables thus costs only what the line shows.
-QString TestCaption(rbPadMgrClass& mapping, const std::function<bool(const QString&)>& fits);
+// The test line, "name=value  " for each variable of the mapping, as far as
+// it is seen: each variable is evaluated just before it is added, and the
+// first that no longer `fits` is the last one added (without `fits`, all).
+// A setting of many thousand variables thus costs only what the line shows.
+QString TestCaption(rbPadMgrClass& mapping, const std::function<bool(const QString&)>& fits = {});
 
 // The visible items of a folder (files and sub-folders), in the folder's own
 // order; hidden items are left out.

@@ -307,6 +307,7 @@ TEST_F(EditorTest, TestingALargeSettingEvaluatesOnlyTheLineItShows) {
     const QFontMetrics metrics(w.ResCB->font());
     EXPECT_LE(metrics.horizontalAdvance(w.ResCB->text()), w.ResCB->width()) << "one line, cut at the box";
     EXPECT_TRUE(w.rect().contains(w.ResCB->geometry()));
+    ASSERT_TRUE(w.grab().save(shotPath("gamepad_editor_large_test.png")));
     QElapsedTimer untick;
     untick.start();
     QTest::mouseClick(w.ResCB, Qt::LeftButton, {}, QPoint(6, w.ResCB->height() / 2));
