@@ -176,8 +176,10 @@ quint64 TransmitEngine::begin(const QByteArray& name, const QByteArray& data, in
     mZelCmd = name;
     const int connectType = mSettings->mConnectType;
 
+    // Every maximum counts every reply of the exchange: the bar is full only
+    // when the last one is in.
     if (name == kInformation) {
-        setProgress(0, 78);
+        setProgress(0, kInformationReplies);
         mZelEcho = IntToChrLow(0xF0);
         SetMsg(KV7_TEXT("TransmitWindow.kコントローラー情報取得中", "Loading Controller Information...") +
                QString::number(LineRate()) + QStringLiteral(" baud"));
@@ -190,12 +192,13 @@ quint64 TransmitEngine::begin(const QByteArray& name, const QByteArray& data, in
         int maximum = 0;
         if (connectType == LinkSettings::kBlueSMiRF) {
             mCntCmd = 1;
-            maximum = 4;
+            maximum = 4;  // the modem's two commands before the upload and two after
         }
         mWriteData = data;
         mDataSize = static_cast<int>(data.size());
         mBlockCount = (mDataSize + kUploadBlockData - 1) / kUploadBlockData;
-        setProgress(0, maximum + 3 + mBlockCount);
+        // EC, the size's two bytes and "?" are answered, then every block.
+        setProgress(0, maximum + 4 + mBlockCount);
         mZelEcho = IntToChrLow(0xEC);
         writeOut(mZelEcho);
     } else if (name == kTransmition || name == kDelete) {
@@ -205,7 +208,7 @@ quint64 TransmitEngine::begin(const QByteArray& name, const QByteArray& data, in
         mWirelessChunk = qBound(LinkSettings::kMinWirelessWriteSize, mSettings->mWirelessWriteSize,
                                 LinkSettings::kMaxWirelessWriteSize);
         mBlockCount = (mDataSize + mWirelessChunk - 1) / mWirelessChunk;
-        setProgress(0, 3 + mBlockCount);
+        setProgress(0, 4 + mBlockCount);  // F1, 0E, the size's two bytes, then every chunk
         mZelEcho = IntToChrLow(0xF1);
         writeOut(mZelEcho);
     } else if (name == kStatusCommand) {
@@ -316,16 +319,22 @@ void TransmitEngine::dispatch(const QByteArray& reply) {
     const quint64 id = mZelId;
     if (isOneByteCommand(cmd)) {
         InitPrg(true);
-        if (reply.right(1) != mZelEcho) {
-            platform::Beep();
-            mZelFinish = true;
-            finishExchange(false, KV7_TEXT("TransmitWindow.kWrongEcho", "The controller answered %1 instead of %2.")
-                                      .arg(HexStr(reply), HexStr(mZelEcho)));
-        } else {
+        if (reply.right(1) == mZelEcho) {
             markFinished();
+            RbPortClose(false);
+            return;  // no progress step
         }
+        const QString message = KV7_TEXT("TransmitWindow.kWrongEcho", "The controller answered the %1 with %2 instead of %3.")
+                                    .arg(commandTitle(), HexStr(reply), HexStr(mZelEcho));
+        platform::Beep();
+        emit diagnostic(message);
+        mZelFinish = true;
+        finishExchange(false, message);
         RbPortClose(false);
-        return;  // no progress step
+        // The port's close says "Disconnected...", as after a good answer:
+        // the wrong answer is what the user must read.
+        SetMsg(message);
+        return;
     }
     if (cmd == kStatusCommand) {
         statusReply(reply);

@@ -8,8 +8,9 @@
 // get back an exchange id. Every exchange ends in a terminal state that
 // State(id) reports: Finished, or Failed with a plain message (no reply in
 // time, lost line, port not opened, empty or refused request). The content of
-// a reply is never judged, except the echo of the one-byte commands: any
-// reply paces the next write, and only a missing reply fails a command.
+// a reply is judged only where the controller says yes or no with it: the
+// echo of the one-byte commands and the answer to an upload block. Any other
+// reply paces the next write, and only a missing one fails a command.
 // One command runs at a time: a new one while another runs is refused (the
 // exception is a command that has already reported its data and only stays
 // current because its caller keeps the port: the next command replaces it).
@@ -239,6 +240,9 @@ private:
     void Receive_SRAM_CHECKSUM(const QByteArray& reply);
     void Receive_PROGRAM_INFORMATION(const QByteArray& reply);
     void Receive_TRANSMITION(const QByteArray& reply);
+    // False (the upload ended as failed) when `reply` is not the
+    // acknowledgement of the block just written.
+    bool blockTaken(const QByteArray& reply);
     void Receive_Wireless_TRANSMITION(const QByteArray& reply);
     void memoryReadWrite(const QByteArray& reply);
     void Receive_ROM_WRITE(const QByteArray& reply);
@@ -247,6 +251,7 @@ private:
     bool modemLineComplete();
     void takeModemLine();
     QString commandTitle() const;
+    QString noReplyMessage() const;
     QString uploadFailure(const QString& what) const;
 
     void SetMsg(const QString& text);
@@ -287,6 +292,7 @@ private:
     int mBlockNo = 0;
     int mBlockCount = 0;
     bool mBlockAnswered = false;
+    char mBlockSum = 0;        // the sum byte of the block last written
     bool mHeldByTool = false;  // opened by a tool's own RbPortOpen, not by a command
     bool mCloseAtEnd = false;  // mAllowClose as it stood when the command started
     bool mStarting = false;    // inside RbCmdSend (a modal dialog may run the event loop)

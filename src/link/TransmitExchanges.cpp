@@ -166,7 +166,7 @@ void TransmitEngine::Receive_PROGRAM_INFORMATION(const QByteArray& reply) {
         writeOut(cEXTROM_READ);
         return;
     }
-    setProgress(0, 0);
+    setProgress(kInformationReplies, kInformationReplies);  // the last reply is in
     finishExchange(true, QString());
     if (mOnControllerInformation) mOnControllerInformation(mInfoCtrlr, mInfoChecksum, mInfoProg);
     InitPrg(false);
@@ -211,7 +211,7 @@ void TransmitEngine::memoryEndTest(const QByteArray& reply) {
         // the address is read again, and only a clean exchange counts.
         mByteResent = false;
         if (++mRereads > mRetryLimit) {
-            fail(KV7_TEXT("TransmitWindow.kNoReplyTo", "The controller does not answer %1.").arg(commandTitle()), true);
+            fail(noReplyMessage(), true);
             return;
         }
         emit diagnostic(QStringLiteral("address %1 read again after a byte was sent again").arg(mZelAddr));

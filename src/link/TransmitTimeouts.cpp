@@ -11,23 +11,35 @@
 using namespace dazaRorirUtil;
 using namespace transmit;
 
+// The command as the user knows it, for messages: never its wire name.
 QString TransmitEngine::commandTitle() const {
-    const QByteArray& c = mZelCmd;
-    if (c == cSRAM_READ) return QStringLiteral("SRAM read");
-    if (c == cSRAM_WRITE) return QStringLiteral("SRAM write");
-    if (c == cINTROM_READ) return QStringLiteral("internal EEPROM read");
-    if (c == cINTROM_WRITE) return QStringLiteral("internal EEPROM write");
-    if (c == cEXTROM_READ) return QStringLiteral("external EEPROM read");
-    if (c == cEXTROM_WRITE) return QStringLiteral("external EEPROM write");
-    if (c == kSramChecksum || c == kProgramInformation) return QString::fromLatin1(kInformation);
-    if (c.startsWith(kWirelessPrefix)) return QString::fromLatin1(c.mid(kWirelessPrefix.size()));
-    return QString::fromLatin1(c);
+    const QByteArray c = mZelCmd.startsWith(kWirelessPrefix) ? mZelCmd.mid(kWirelessPrefix.size()) : mZelCmd;
+    if (c == cSRAM_READ) return KV7_TEXT("TransmitWindow.kCmdSramRead", "SRAM read");
+    if (c == cSRAM_WRITE) return KV7_TEXT("TransmitWindow.kCmdSramWrite", "SRAM write");
+    if (c == cINTROM_READ) return KV7_TEXT("TransmitWindow.kCmdIntRomRead", "internal EEPROM read");
+    if (c == cINTROM_WRITE) return KV7_TEXT("TransmitWindow.kCmdIntRomWrite", "internal EEPROM write");
+    if (c == cEXTROM_READ) return KV7_TEXT("TransmitWindow.kCmdExtRomRead", "external EEPROM read");
+    if (c == cEXTROM_WRITE) return KV7_TEXT("TransmitWindow.kCmdExtRomWrite", "external EEPROM write");
+    if (c == kInformation || c == kSramChecksum || c == kProgramInformation)
+        return KV7_TEXT("TransmitWindow.kCmdInformation", "controller information request");
+    if (c == kTransmition) return KV7_TEXT("TransmitWindow.kCmdUpload", "program upload");
+    if (c == kDelete) return KV7_TEXT("TransmitWindow.kCmdDelete", "program delete");
+    if (c == kRun) return KV7_TEXT("TransmitWindow.kCmdRun", "run command");
+    if (c == kStop) return KV7_TEXT("TransmitWindow.kCmdStop", "stop command");
+    if (c == kReset) return KV7_TEXT("TransmitWindow.kCmdReset", "reset command");
+    if (c == kBreak) return KV7_TEXT("TransmitWindow.kCmdBreak", "break command");
+    if (c == kStatusCommand) return KV7_TEXT("TransmitWindow.kCmdDirect", "direct command");
+    if (c == kSendString) return KV7_TEXT("TransmitWindow.kCmdServo", "servo command");
+    return KV7_TEXT("TransmitWindow.kCmdOther", "command");
+}
+
+QString TransmitEngine::noReplyMessage() const {
+    return KV7_TEXT("TransmitWindow.kNoReplyTo", "The controller does not answer the %1.").arg(commandTitle());
 }
 
 void TransmitEngine::onReplyTimeout() {
     if (mZelCmd == kSendString && State(mZelId) == ExchangeState::Running) {
-        const QString message =
-            KV7_TEXT("TransmitWindow.kNoReplyTo", "The controller does not answer %1.").arg(commandTitle());
+        const QString message = noReplyMessage();
         if (mQuietStringTimeout) {
             finishExchange(false, message);
             return;
@@ -53,7 +65,7 @@ void TransmitEngine::onReplyTimeout() {
                                     .arg(mBlockNo)
                                     .arg(mBlockCount));
     } else {
-        message = KV7_TEXT("TransmitWindow.kNoReplyTo", "The controller does not answer %1.").arg(commandTitle());
+        message = noReplyMessage();
     }
     fail(message, true);
 }
@@ -61,7 +73,7 @@ void TransmitEngine::onReplyTimeout() {
 void TransmitEngine::Receive_RAM_READWRITE(const QByteArray&) {
     if (!isMemoryRead(mZelCmd) || mFrame == Frame::None || mLastWrite.size() != 1) return;
     if (mRetries >= mRetryLimit) {
-        fail(KV7_TEXT("TransmitWindow.kNoReplyTo", "The controller does not answer %1.").arg(commandTitle()), true);
+        fail(noReplyMessage(), true);
         return;
     }
     resendLast();

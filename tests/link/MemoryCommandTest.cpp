@@ -117,8 +117,8 @@ TEST_F(MemoryTest, ControllerInformationIn79Replies) {
     EXPECT_EQ(engine->StatusText(), "Loading Controller Information...9600 baud");
     ASSERT_TRUE(WaitForEnd(*engine, id));
     EXPECT_EQ(engine->State(id), State::Finished);
-    EXPECT_EQ(lastValue, 78);
-    EXPECT_EQ(lastMaximum, 78);
+    EXPECT_EQ(lastValue, 79) << "full once the last reply is in";
+    EXPECT_EQ(lastMaximum, 79);
 
     QByteArray sent = H("f000") + H("0102 0540 be");
     sent += H("f7f20400" "f7f30400");

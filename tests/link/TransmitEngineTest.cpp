@@ -78,7 +78,7 @@ TEST_F(EngineTest, WrongEchoBeepsAndIsReported) {
     ASSERT_TRUE(WaitForEnd(*engine, id));
     EXPECT_EQ(sink().beeps, 1);
     EXPECT_EQ(engine->State(id), State::Failed);
-    EXPECT_EQ(engine->FailureMessage(id), "The controller answered 04 instead of FB.");
+    EXPECT_EQ(engine->FailureMessage(id), "The controller answered the run command with 04 instead of FB.");
     EXPECT_TRUE(engine->mZelCmd.isEmpty());
     EXPECT_FALSE(engine->mZelOpen);
 }
@@ -361,8 +361,8 @@ TEST_F(EngineTest, WithoutTheStallWatchALostByteFailsTheRead) {
     ASSERT_TRUE(ExpireUnanswered(*engine, emu, id, 4, 1));
     ASSERT_TRUE(WaitForEnd(*engine, id));
     EXPECT_EQ(engine->State(id), State::Failed);
-    EXPECT_EQ(engine->FailureMessage(id), "The controller does not answer SRAM read.");
-    EXPECT_EQ(engine->StatusText(), "The controller does not answer SRAM read.");
+    EXPECT_EQ(engine->FailureMessage(id), "The controller does not answer the SRAM read.");
+    EXPECT_EQ(engine->StatusText(), "The controller does not answer the SRAM read.");
 }
 
 // Whether a byte or its reply was lost cannot be told on the host side, and
@@ -423,7 +423,7 @@ TEST_F(EngineTest, ASilentControllerFailsWithinTheBoundNamingTheCommand) {
     wait.advance(wait.remaining());
     ASSERT_TRUE(WaitForEnd(*engine, id));
     EXPECT_EQ(engine->State(id), State::Failed);
-    EXPECT_EQ(engine->FailureMessage(id), "The controller does not answer RUN.");
+    EXPECT_EQ(engine->FailureMessage(id), "The controller does not answer the run command.");
     EXPECT_EQ(engine->StatusText(), engine->FailureMessage(id));
     EXPECT_FALSE(engine->mZelOpen) << "the port is released";
     EXPECT_EQ(sink().messages.size(), 0) << "the status line says it; no dialog";

@@ -1,5 +1,6 @@
 // Program upload and delete over the three connection types, byte for byte
 // with the line rate of every byte, and the ways an upload fails.
+#include "app/core/dazaRorirUtil.h"
 #include "link/LinkBytes.h"
 #include "link/TransmitEngine.h"
 #include "support/controller/LinkTestUtil.h"
@@ -46,7 +47,7 @@ TEST_F(UploadTest, Direct200Bytes) {
     const QByteArray data = Program(200);
     settings.mNotAutoDisconnect = true;  // so the rate after the upload can be read
     const quint64 id = engine->RbCmdSend("TRANSMITION", data);
-    EXPECT_EQ(engine->ProgressMaximum(), 5);
+    EXPECT_EQ(engine->ProgressMaximum(), 6);
     ASSERT_TRUE(WaitForEnd(*engine, id));
     EXPECT_EQ(engine->State(id), State::Finished) << engine->FailureMessage(id).toStdString();
 
@@ -72,7 +73,7 @@ TEST_F(UploadTest, BlueSMiRF200Bytes) {
     use(Connection::BlueSMiRF, LinkSettings::kBlueSMiRF);
     const QByteArray data = Program(200);
     const quint64 id = engine->RbCmdSend("TRANSMITION", data);
-    EXPECT_EQ(engine->ProgressMaximum(), 9);
+    EXPECT_EQ(engine->ProgressMaximum(), 10);
     ASSERT_TRUE(WaitForEnd(*engine, id));
     EXPECT_EQ(engine->State(id), State::Finished) << engine->FailureMessage(id).toStdString();
     const QString t = emu.transcriptText();
@@ -132,7 +133,7 @@ TEST_F(UploadTest, Wireless20BytesInChunksOf16) {
     emu.setWirelessWriteSize(16);
     const QByteArray data = Program(20);
     const quint64 id = engine->RbCmdSend("TRANSMITION", data);
-    EXPECT_EQ(engine->ProgressMaximum(), 5);
+    EXPECT_EQ(engine->ProgressMaximum(), 6);
     ASSERT_TRUE(WaitForEnd(*engine, id));
     EXPECT_EQ(engine->State(id), State::Finished) << engine->FailureMessage(id).toStdString();
     EXPECT_EQ(emu.transcriptText().toStdString(), Golden("upload_wireless_20.txt", emu.transcriptText()));
@@ -146,7 +147,7 @@ TEST_F(UploadTest, DeleteSendsTheEmptyProgramAsTwoBlocks) {
     const QByteArray block = dazaRorirUtil::MakeDeleteData("NoData!!");
     platform::Clock::setFixed(std::nullopt);
     const quint64 id = engine->RbCmdSend("DELETE", block);
-    EXPECT_EQ(engine->ProgressMaximum(), 5);
+    EXPECT_EQ(engine->ProgressMaximum(), 6);
     ASSERT_TRUE(WaitForEnd(*engine, id));
     EXPECT_EQ(engine->State(id), State::Finished);
     const QByteArray last = QByteArray(1, block[128]) + QByteArray(127, '\0');
@@ -154,10 +155,10 @@ TEST_F(UploadTest, DeleteSendsTheEmptyProgramAsTwoBlocks) {
     EXPECT_EQ(emu.extRom(0, 129), block);
 }
 
-// A controller that answers blocks with anything but their sum (06 was
-// seen) used to stop the upload after block 1, with the new header already
-// stored. Every answer paces; the EEPROM ends holding the transmit block
-// exactly, and nothing behind it is touched.
+// A controller that answers blocks with ACK (06 was seen) rather than their
+// sum used to stop the upload after block 1, with the new header already
+// stored. Either acknowledgement paces; the EEPROM ends holding the transmit
+// block exactly, and nothing behind it is touched.
 TEST_F(UploadTest, UploadStoppedAfterBlockOneWhenTheAnswerWasNotTheSum) {
     using A = ControllerEmulator::BlockAnswer;
     using F = ControllerEmulator::Failure;
@@ -166,7 +167,6 @@ TEST_F(UploadTest, UploadStoppedAfterBlockOneWhenTheAnswerWasNotTheSum) {
     const Row rows[] = {
         {"upload, sum", A::Sum, F::None, "TRANSMITION", program},
         {"upload, constant 06", A::Constant, F::None, "TRANSMITION", program},
-        {"upload, every answer after the ? the complement", A::Sum, F::WrongReply, "TRANSMITION", program},
         {"delete, sum", A::Sum, F::None, "DELETE", {}},
         {"delete, constant 06", A::Constant, F::None, "DELETE", {}},
     };
@@ -188,6 +188,85 @@ TEST_F(UploadTest, UploadStoppedAfterBlockOneWhenTheAnswerWasNotTheSum) {
         EXPECT_EQ(block.left(8), r.data.isEmpty() ? QByteArray("NoData!!") : program.left(8));
         EXPECT_EQ(device.extRom(0, 1024), block + QByteArray(1024 - block.size(), '\xAA'));
         EXPECT_TRUE(device.violations().isEmpty()) << device.violations().join('\n').toStdString();
+    }
+}
+
+// A controller that answered a block with an error (FF) ended the upload
+// with "Disconnected..." as after a good one, and the program counted as
+// sent. An answer that is neither the block's sum nor ACK ends the upload
+// as failed, naming the block; nothing more is sent.
+TEST_F(UploadTest, ErrorReplyToABlockFailsTheUploadNamingTheBlock) {
+    using F = ControllerEmulator::Failure;
+    struct Row { const char* what; F failure; int count; int blocks; int refused; const char* answer; int sentBytes; };
+    const Row rows[] = {
+        {"block 1 of 3 answered FF", F::RefuseBlock, 1, 3, 1, "FF", 4 + 130},
+        {"the last block answered FF", F::RefuseBlock, 3, 3, 3, "FF", 4 + 130 + 130 + 129},
+        {"block 1 answered with the complement of its sum", F::WrongReply, 4, 3, 1, "", 4 + 130},
+    };
+    const QByteArray program = Program(300);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ControllerEmulator device;
+        ASSERT_TRUE(device.start());
+        device.setFailure(r.failure, r.count);
+        LinkSettings s = SettingsFor(device);
+        s.mNotAutoDisconnect = true;  // a failed upload releases the port all the same
+        TransmitEngine e(&s);
+        e.setEndOfUploadDelay(10);
+        const quint64 id = e.RbCmdSend("TRANSMITION", program);
+        ASSERT_TRUE(WaitForEnd(e, id));
+        EXPECT_EQ(e.State(id), State::Failed);
+        const QByteArray sums[] = {dazaRorirUtil::MakeSendData129(program.left(128)).right(1),
+                                   dazaRorirUtil::MakeSendData129(program.mid(128, 128)).right(1),
+                                   dazaRorirUtil::MakeSendData129(program.mid(256)).right(1)};
+        const QString answer =
+            *r.answer ? QString(r.answer) : dazaRorirUtil::HexStr(QByteArray(1, char(~sums[r.refused - 1][0])));
+        const QString failure = QString("The upload failed: the controller answered block %1 of %2 with %3, not with "
+                                        "its acknowledgement. The program in the controller may be incomplete.")
+                                    .arg(r.refused)
+                                    .arg(r.blocks)
+                                    .arg(answer);
+        EXPECT_EQ(e.FailureMessage(id), failure);
+        EXPECT_EQ(e.StatusText(), failure) << "not \"Disconnected...\"";
+        EXPECT_FALSE(e.mZelOpen);
+        ASSERT_TRUE(WaitFor([&] { return device.hostBytes().size() >= r.sentBytes; }));
+        EXPECT_EQ(device.hostBytes().size(), r.sentBytes) << "nothing is sent after the refusal";
+        EXPECT_TRUE(device.violations().isEmpty()) << device.violations().join('\n').toStdString();
+    }
+}
+
+// The bar read 4/4 while the last block's reply was still awaited: every
+// maximum counts every reply, so the bar is full only once the last is in.
+TEST_F(UploadTest, UploadBarIsFullOnlyOnceTheLastReplyIsIn) {
+    struct Row { const char* what; Connection c; int type; int size; int maximum; bool lastAnswered; };
+    const Row rows[] = {
+        {"direct, 200 bytes", Connection::Direct, LinkSettings::kDirect, 200, 6, true},
+        {"BlueSMiRF, 200 bytes", Connection::BlueSMiRF, LinkSettings::kBlueSMiRF, 200, 10, true},
+        {"wireless, 20 bytes in chunks of 16", Connection::Wireless, LinkSettings::kWireless, 20, 6, true},
+        {"direct, the last block never answered", Connection::Direct, LinkSettings::kDirect, 200, 6, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ControllerEmulator device;
+        ASSERT_TRUE(device.start());
+        device.setConnection(r.c);
+        device.setWirelessWriteSize(16);
+        if (!r.lastAnswered) device.setFailure(ControllerEmulator::Failure::DropAfter, 4 + 130);
+        LinkSettings s = SettingsFor(device);
+        s.mConnectType = r.type;
+        s.mWirelessWriteSize = 16;
+        TransmitEngine e(&s);
+        e.setEndOfUploadDelay(10);
+        e.setReplyTimeout(200);
+        int peak = 0;
+        QObject::connect(&e, &TransmitEngine::progressChanged, [&](int value, int maximum, const QString&) {
+            if (maximum == r.maximum) peak = qMax(peak, value);
+        });
+        const quint64 id = e.RbCmdSend("TRANSMITION", Program(r.size));
+        EXPECT_EQ(e.ProgressMaximum(), r.maximum);
+        ASSERT_TRUE(WaitForEnd(e, id));
+        EXPECT_EQ(e.State(id), r.lastAnswered ? State::Finished : State::Failed) << e.FailureMessage(id).toStdString();
+        EXPECT_EQ(peak, r.lastAnswered ? r.maximum : r.maximum - 1);
     }
 }
 

@@ -4,6 +4,7 @@
 // when it opens and clears the registration when it closes.
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace dazaRorirUtil {
 
@@ -13,6 +14,13 @@ public:
     // Starts the named exchange ("RUN", "STOP", "RESET", "DELETE",
     // "CONTROLER_INFORMATION", "TRANSMITION", ...) and returns at once.
     virtual void RbCmdSend(const QString& command, const QByteArray& data) = 0;
+    // Uploads a transmit block ("TRANSMITION") and tells `done` how the
+    // upload ended, once the palette is idle again, for the window that
+    // asked. A palette that cannot tell only starts the upload.
+    virtual void SendProgram(const QByteArray& block, std::function<void(bool ok, const QString& message)> done) {
+        (void)done;
+        RbCmdSend(QStringLiteral("TRANSMITION"), block);
+    }
     // Sends the bytes as a status command and returns at once; with
     // closeAfter the port is released when the exchange ends.
     virtual void Cmd_Excute(const QByteArray& bytes, bool closeAfter) = 0;

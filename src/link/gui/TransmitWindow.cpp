@@ -14,6 +14,7 @@
 #include "app/core/PreferClass.h"
 #include "app/core/dazaRorirUtil.h"
 #include "app/widgets/MyPicBtnClass.h"
+#include "link/ExchangeEnd.h"
 #include "link/LinkBytes.h"
 #include "link/SerialLink.h"
 #include "link/TransmitEngine.h"
@@ -216,8 +217,15 @@ void TransmitWindow::wireEngine() {
         if (!ok) sayFailure(message);
     });
     connect(e, &TransmitEngine::progressChanged, this, [this](int value, int maximum, const QString& label) {
-        PrgPB->setRange(0, qMax(0, maximum));
-        PrgPB->setValue(qBound(0, value, qMax(0, maximum)));
+        // A range of 0 to 0 is drawn as a busy bar, which reads as full: an
+        // exchange without a known count shows an empty bar until it ends.
+        if (maximum <= 0) {
+            PrgPB->setRange(0, 1);
+            PrgPB->setValue(0);
+        } else {
+            PrgPB->setRange(0, maximum);
+            PrgPB->setValue(qBound(0, value, maximum));
+        }
         PrgST->setText(label);
     });
     connect(e, &TransmitEngine::progressVisibleChanged, this, [this](bool visible) {
@@ -388,6 +396,12 @@ void TransmitWindow::ClickGamePadButton() {
 
 void TransmitWindow::RbCmdSend(const QString& command, const QByteArray& data) {
     sayIfEnded(mEngine->RbCmdSend(command.toLatin1(), data));
+}
+
+void TransmitWindow::SendProgram(const QByteArray& block, std::function<void(bool, const QString&)> done) {
+    const quint64 id = mEngine->RbCmdSend(QByteArrayLiteral("TRANSMITION"), block);
+    sayIfEnded(id);
+    linktools::WhenExchangeEnds(*mEngine, id, std::move(done));
 }
 
 void TransmitWindow::sayIfEnded(quint64 id) {

@@ -55,6 +55,7 @@ public:
 
     // --- IControllerPalette ---
     void RbCmdSend(const QString& command, const QByteArray& data) override;
+    void SendProgram(const QByteArray& block, std::function<void(bool ok, const QString& message)> done) override;
     void Cmd_Excute(const QByteArray& bytes, bool closeAfter) override;
     void Cmd_DirectValue(int value, bool closeAfter) override;
     void MyCmd_GET_PROGRAM_CODE() override;

@@ -17,6 +17,7 @@
 #include <QtTest/QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <functional>
 
 #include "PaletteTestUtil.h"
 
@@ -217,9 +218,9 @@ TEST_F(PaletteTest, ErrorLogWindowRaisedForEveryRefusal) {
     emu.setFailure(ControllerEmulator::Failure::Silent);
     palette->AccPort_Action(2);
     ASSERT_TRUE(idle());
-    EXPECT_EQ(palette->MsgST->text(), "The controller does not answer RUN.");
+    EXPECT_EQ(palette->MsgST->text(), "The controller does not answer the run command.");
     EXPECT_TRUE(platform::Log::lines().isEmpty()) << platform::Log::lines().join('\n').toStdString();
-    EXPECT_TRUE(palette->mZelLog().contains("The controller does not answer RUN.")) << "kept in the traffic log";
+    EXPECT_TRUE(palette->mZelLog().contains("The controller does not answer the run command.")) << "kept in the traffic log";
 }
 
 TEST_F(PaletteTest, InformationButtonFillsTheInformationDialog) {
@@ -402,6 +403,91 @@ TEST_F(PaletteTest, ALongFailureCanBeReadWholeOnHoverAndInTheLog) {
     EXPECT_TRUE(palette->grab().save(ShotPath("palette_long_failure.png")));
     palette->MsgST->setStatus(QStringLiteral("Disconnected..."));
     EXPECT_TRUE(palette->MsgST->toolTip().isEmpty()) << "a text that fits needs no help tag";
+}
+
+// A wrong answer to Run, Stop or Reset was written over by "Disconnected...",
+// the same line as after a good run.
+TEST_F(PaletteTest, WrongAnswerToAOneByteCommandStaysOnTheStatusLine) {
+    palette->show();
+    emu.setFailure(ControllerEmulator::Failure::WrongReply);  // every byte answered with its complement
+    const struct {
+        int button;
+        const char* text;
+    } rows[] = {
+        {2, "The controller answered the run command with 04 instead of FB."},
+        {3, "The controller answered the stop command with 05 instead of FA."},
+        {1, "The controller answered the reset command with 03 instead of FC."},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.text);
+        QTest::mouseClick(palette->AccPort[r.button], Qt::LeftButton);
+        ASSERT_TRUE(idle());
+        EXPECT_EQ(palette->MsgST->text(), r.text);
+        EXPECT_TRUE(palette->mZelLog().contains(r.text)) << palette->mZelLog().toStdString();
+    }
+}
+
+// Messages named the command by its wire name ("... does not answer
+// CONTROLER_INFORMATION.", "TRANSMITION").
+TEST_F(PaletteTest, MessagesNameTheCommandAsTheUserKnowsIt) {
+    palette->show();
+    palette->engine().setReplyTimeout(100);
+    emu.setFailure(ControllerEmulator::Failure::Silent);
+    const struct {
+        std::function<void()> start;
+        const char* text;
+    } rows[] = {
+        {[&] { QTest::mouseClick(palette->AccPort[4], Qt::LeftButton); },
+         "The controller does not answer the controller information request."},
+        {[&] { QTest::mouseClick(palette->AccPort[2], Qt::LeftButton); }, "The controller does not answer the run command."},
+        {[&] {
+             sink().answers = {1};  // "Delete"
+             QTest::mouseClick(palette->AccPort[0], Qt::LeftButton);
+         },
+         "The controller does not answer the program delete."},
+        {[&] { palette->RbCmdSend(QStringLiteral("TRANSMITION"), QByteArray(10, 'p')); },
+         "The controller does not answer the program upload."},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.text);
+        r.start();
+        ASSERT_TRUE(idle());
+        EXPECT_EQ(palette->MsgST->text(), r.text);
+    }
+}
+
+// The bar was full before the reply it waits for: a one-byte command's bar
+// (no count: drawn busy) before anything came, an upload's while the last
+// block's reply was still awaited.
+TEST_F(PaletteTest, ProgressBarIsNotFullWhileAReplyIsAwaited) {
+    palette->show();
+    const struct {
+        const char* what;
+        ControllerEmulator::Failure failure;
+        int count;
+        std::function<void()> start;
+        std::function<bool()> waiting;  // the last reply is due
+    } rows[] = {
+        // First: the emulator counts the bytes to drop after from its start.
+        {"upload of two blocks", ControllerEmulator::Failure::DropAfter, 4 + 130,
+         [&] { palette->RbCmdSend(QStringLiteral("TRANSMITION"), QByteArray(200, 'p')); },
+         [&] { return emu.hostBytes().size() == 4 + 130 + 129 && palette->engine().mZelStep == 4; }},
+        {"run", ControllerEmulator::Failure::Silent, 0, [&] { QTest::mouseClick(palette->AccPort[2], Qt::LeftButton); },
+         [&] { return emu.hostBytes().size() == 1; }},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        emu.clearTranscript();
+        emu.setFailure(r.failure, r.count);
+        r.start();
+        ASSERT_TRUE(WaitFor(r.waiting));
+        EXPECT_TRUE(palette->PrgPB->isVisible());
+        EXPECT_LT(palette->PrgPB->value(), palette->PrgPB->maximum())
+            << palette->PrgPB->value() << " of " << palette->PrgPB->maximum() << ", " << palette->PrgST->text().toStdString();
+        palette->grab().save(ShotPath((std::string("palette_waiting_") + r.what + ".png").c_str()));
+        palette->FoceClose_Action();
+        ASSERT_TRUE(idle());
+    }
 }
 
 // A palette command whose port dialog was cancelled ended without a word.

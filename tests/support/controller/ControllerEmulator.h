@@ -66,6 +66,7 @@ public:
         Unplug,      // closes the pseudo-terminal after `count` host bytes
         LoseByte,    // host byte number `count` is lost on the line (once)
         LoseReply,   // reply number `count` is lost on the line (once); the device goes on
+        RefuseBlock, // answers wired upload block number `count` with FF, stores nothing of it and drops the upload
     };
     struct Byte {
         quint8 value = 0;
