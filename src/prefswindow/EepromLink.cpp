@@ -1,7 +1,6 @@
 #include "prefswindow/EepromLink.h"
 
-#include <memory>
-
+#include "link/ExchangeEnd.h"
 #include "link/TransmitEngine.h"
 #include "prefswindow/PrefsSession.h"
 
@@ -13,32 +12,13 @@ bool EngineEepromLink::Busy() const { return mEngine.IsBusy(); }
 
 void EngineEepromLink::WriteInternalEeprom(int address, const QByteArray& data,
                                            std::function<void(bool, const QString&)> done) {
-    auto finished = std::make_shared<bool>(false);
-    auto report = [finished, done](bool ok, const QString& message) {
-        if (*finished) return;
-        *finished = true;
-        if (done) done(ok, message);
-    };
-    auto waiting = std::make_shared<quint64>(0);
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    // The engine, not this link, carries the wait: the outcome is reported
-    // also when the page that asked (and its link) is gone by then.
-    *connection = connect(&mEngine, &TransmitEngine::exchangeEnded, &mEngine,
-                          [waiting, connection, report](quint64 id, bool ok, const QString& message) {
-                              if (*waiting == 0 || id != *waiting) return;
-                              QObject::disconnect(*connection);
-                              report(ok, message);
-                          });
     // The palette gives the port back once the last byte is written.
     mEngine.mAllowClose = true;
-    const quint64 id = mEngine.Cmd_INTROM_WRITE(address, data);
-    *waiting = id;
-    // A command refused at once may have ended before its id was known.
-    const auto state = mEngine.State(id);
-    if (state == TransmitEngine::ExchangeState::Finished || state == TransmitEngine::ExchangeState::Failed) {
-        disconnect(*connection);
-        report(state == TransmitEngine::ExchangeState::Finished, mEngine.FailureMessage(id));
-    }
+    // The engine, not this link, carries the wait: the outcome is reported
+    // also when the page that asked (and its link) is gone by then, and only
+    // once the palette has ended the write, so that the box telling it holds
+    // neither the port nor the palette's running state.
+    linktools::WhenExchangeEnds(mEngine, mEngine.Cmd_INTROM_WRITE(address, data), std::move(done));
 }
 
 QString WriteStandardPose(EepromLink& link, const QByteArray& image,

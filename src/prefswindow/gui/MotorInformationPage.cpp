@@ -121,7 +121,8 @@ void MotorInformationPage::PushButton7_Action() {
     if (!link) return platform::Beep();
     // The outcome needs nothing of the page: it is told however the window was left.
     const QString refused = WriteStandardPose(*link, image, [](bool ok, const QString& message) {
-        showCaution(ok ? kWritten() : kNotWritten().arg(message));
+        if (ok) showNote(kWritten());
+        else showCaution(kNotWritten().arg(message));
     });
     if (!refused.isEmpty()) return showCaution(refused);
 }

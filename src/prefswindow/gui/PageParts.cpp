@@ -56,13 +56,19 @@ void fillPopup(QComboBox* popup, const QStringList& rows, const std::optional<in
     popup->setCurrentIndex(row < popup->count() ? row : -1);
 }
 
-void showCaution(const QString& message) {
+namespace {
+void showBox(int icon, const QString& message) {
     platform::MessageRequest m;
-    m.icon = 1;
+    m.icon = icon;
     m.message = message;
     m.actionCaption = QStringLiteral("OK");
     platform::UiSink::current().message(m);
 }
+}  // namespace
+
+void showCaution(const QString& message) { showBox(1, message); }
+
+void showNote(const QString& message) { showBox(0, message); }
 
 bool askQuestion(const QString& message, const QString& action, const QString& explanation) {
     platform::MessageRequest m;

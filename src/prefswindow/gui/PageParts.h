@@ -18,8 +18,10 @@ QLabel* pagePicture(QWidget* parent, const QString& file, const QPoint& at);
 // Rebuilds the popup: its rows, then an extra row for `extra` when given,
 // and selects `row` (-1 none); no change signal.
 void fillPopup(QComboBox* popup, const QStringList& rows, const std::optional<int>& extra, int row);
-// A caution with an OK button; the answer of a question (true: action).
+// A caution with an OK button, an information box (a good outcome) with
+// OK; the answer of a question (true: action).
 void showCaution(const QString& message);
+void showNote(const QString& message);
 bool askQuestion(const QString& message, const QString& action, const QString& explanation = {});
 QString kInitBtn();
 // The rows of the individual page list, which are also the pages' captions.

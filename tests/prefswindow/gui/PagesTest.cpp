@@ -30,11 +30,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace prefswindow;
 using platform::SpecialFolders;
@@ -200,6 +202,32 @@ TEST_F(EepromPagesTest, WriteToEepromTellsItsOutcomeAfterTheWindowWasClosed) {
     ASSERT_TRUE(kv7test::WaitFor([] { return platform::recordingUiSink().messages.size() == 2; }, 10000));
     EXPECT_TRUE(platform::recordingUiSink().messages[1].message.contains("was written"));
     EXPECT_EQ(emu.intRom(0x0FC0, 24).toHex(), "644c915d6464641e50646464641e50646464644c915d6464");
+}
+
+// The outcome box came while the palette still ended the write: until its OK
+// the palette showed the write as running and held the port; and a success
+// came with a warning icon.
+TEST_F(EepromPagesTest, WriteToEepromOutcomeBoxComesOnceThePaletteHasEndedTheWrite) {
+    open();
+    MotorInformationPage& m = motor();
+    QTest::mouseClick(m.PushButton4, Qt::LeftButton);
+    struct Seen {
+        int icon = -1;
+        bool portOpen = true, barShown = true, busy = true;
+    };
+    std::optional<Seen> seen;
+    platform::recordingUiSink().reset();
+    platform::recordingUiSink().answerer = [&](const platform::MessageRequest& r) {
+        if (r.message.contains("was written"))
+            seen = Seen{r.icon, palette->engine().mZelOpen, !palette->PrgPB->isHidden(), palette->engine().IsBusy()};
+        return 1;
+    };
+    QTest::mouseClick(m.PushButton7, Qt::LeftButton);  // the question, answered Write
+    ASSERT_TRUE(kv7test::WaitFor([&] { return seen.has_value(); }, 10000));
+    EXPECT_EQ(seen->icon, 0) << "information, not caution";
+    EXPECT_FALSE(seen->portOpen);
+    EXPECT_FALSE(seen->barShown);
+    EXPECT_FALSE(seen->busy);
 }
 
 TEST_F(PagesTest, LimitAndDirectionPresetsFillTheirListsAndARefusedSwitchShowsTheCell) {
