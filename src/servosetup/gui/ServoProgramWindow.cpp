@@ -3,6 +3,7 @@
 #include "app/core/MenuTable.h"
 #include "app/widgets/MyPicBtnClass.h"
 #include "link/TransmitEngine.h"
+#include "link/gui/StatusLine.h"
 #include "platform/Localization.h"
 #include "platform/SpecialFolders.h"
 #include "servosetup/EngineServoBus.h"
@@ -59,7 +60,7 @@ ServoProgramWindow::ServoProgramWindow(TransmitEngine& engine, QWidget* parent)
     buildForm();
 
     connect(mRun.get(), &ServoDirRun::rowChanged, this, &ServoProgramWindow::showRow);
-    connect(mRun.get(), &ServoDirRun::message, MsgST, &QLabel::setText);
+    connect(mRun.get(), &ServoDirRun::message, MsgST, &linkgui::StatusLine::setStatus);
     connect(mRun.get(), &ServoDirRun::writeEnabledChanged, this, &ServoProgramWindow::EnableDisableButton);
     connect(mRun.get(), &ServoDirRun::progressChanged, this, [this](int value, int maximum, bool visible) {
         StepBar->setMaximum(std::max(maximum, value));
@@ -129,7 +130,11 @@ void ServoProgramWindow::buildForm() {
     CancelPB = new QPushButton(MenuLocalizeModule::Text(QStringLiteral("kMenu_FileClose")), this);
     CancelPB->setGeometry(216, 170, 76, 26);
     CancelPB->setAutoDefault(false);
-    MsgST = label(this, QString(), QRect(12, 199, 282, 18));
+    // The palette's status line: a message longer than the line ends in
+    // "..." and is read whole in its help tag.
+    MsgST = new linkgui::StatusLine(this);
+    MsgST->setGeometry(12, 199, 282, 18);
+    MsgST->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     picture(this, QStringLiteral("ServoProg.bmp"), QPoint(302, 10));
 }

@@ -17,6 +17,9 @@ class QProgressBar;
 class QPushButton;
 class MyPicBtnClass;
 class TransmitEngine;
+namespace linkgui {
+class StatusLine;
+}
 
 namespace servosetup {
 
@@ -44,7 +47,7 @@ public:
     QProgressBar* StepBar = nullptr;
     QProgressBar* StepCar = nullptr;
     QLabel* StepMsgST = nullptr;
-    QLabel* MsgST = nullptr;
+    linkgui::StatusLine* MsgST = nullptr;
     QPushButton* CancelPB = nullptr;
 
     void reject() override;  // Escape and the close box end like Close

@@ -195,6 +195,27 @@ TEST_F(ServoWindowTest, CloseAndReadDuringAnEepromWriteLeaveTheWriteToFinish) {
     EXPECT_FALSE(engine.mZelOpen) << "the write gave the port back as it ended";
 }
 
+// The status line cut its messages at 282 pixels, the busy refusal among
+// them, with no way to read the rest.
+TEST_F(ServoWindowTest, StatusLineMessagesCanBeReadWhole) {
+    emu.setServoBus(false);
+    emu.setFailure(ControllerEmulator::Failure::Slow, 5);
+    TransmitEngine& engine = palette->engine();
+    engine.mAllowClose = true;
+    const quint64 write = engine.Cmd_INTROM_WRITE(0x0FC0, QByteArray(4, char(100)));
+    ServoProgramWindow win(engine, palette.get());
+    win.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    QTest::mouseClick(win.ReadCnv, Qt::LeftButton, {}, QPoint(16, 16));  // refused: the palette is busy
+    const QString text = win.MsgST->text();
+    ASSERT_TRUE(text.contains(QStringLiteral("busy"))) << text.toStdString();
+    const bool fits = win.MsgST->fontMetrics().horizontalAdvance(text) <= win.MsgST->contentsRect().width();
+    EXPECT_TRUE(fits || win.MsgST->toolTip() == text) << "shown cut, and its help tag holds nothing";
+    EXPECT_LE(win.MsgST->geometry().right(), win.width()) << "the line stays inside the window";
+    save(win, "servo_window_busy.png");
+    ASSERT_TRUE(WaitForEnd(engine, write, 20000));
+}
+
 TEST_F(ServoWindowTest, ThePalettesButtonOpensTheWindow) {
     App app;
     InstallProgramParts(app);
