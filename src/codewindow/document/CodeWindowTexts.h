@@ -38,6 +38,10 @@ QString k転送();
 QString kプログラム();
 QString kサイズ();
 QString kコントローラーにこのプログラムを転送しますか();
+// The send's progress and outcome in the window that asked: "%1" the program.
+QString kSending();
+QString kSent();
+QString kNotSent();
 QString kSバイト();
 QString kラベル();
 QString kソースコード();

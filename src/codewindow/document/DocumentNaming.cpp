@@ -45,8 +45,8 @@ QString ProgramNameOfTitle(const QString& title) {
     return dot < 0 ? title : title.left(dot);
 }
 
-QString SendConfirmMessage(const QString& title, qsizetype bytes) {
-    return CodeWindowText::kプログラム() + QStringLiteral(":") + ProgramNameOfTitle(title) + QStringLiteral("(") +
+QString SendConfirmMessage(const QString& name, qsizetype bytes) {
+    return CodeWindowText::kプログラム() + QStringLiteral(":") + ProgramNameOfTitle(name) + QStringLiteral("(") +
            CodeWindowText::kサイズ() + QStringLiteral(":") + QString::number(bytes) + CodeWindowText::kSバイト() +
            QStringLiteral("\uFF09");
 }

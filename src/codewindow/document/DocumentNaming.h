@@ -28,8 +28,9 @@ std::optional<SaveAsProposal> SaveAsDefaultName(const QString& title);
 
 // The program name of a window title: up to its first ".".
 QString ProgramNameOfTitle(const QString& title);
-// "Program:walk(Size:1234 Byte）" — the send question's message.
-QString SendConfirmMessage(const QString& title, qsizetype bytes);
+// "Program:walk(Size:1234 Byte）" — the send question's message, for the
+// program name "walk" or "walk.bas".
+QString SendConfirmMessage(const QString& name, qsizetype bytes);
 // "[Total: 1234 Byte]" — the object-size label.
 QString ObjectSizeText(qsizetype bytes);
 

@@ -122,7 +122,8 @@ void rbBuild::assemble() {
     }
     code += MRC3024_OBJECT_CODE::Flow_ENDOFOBJ(mrc3024::kCodeStart + static_cast<int>(code.size()));
     d.mObj = code;
-    d.mTrs = MRC3024_OBJECT_CODE::Header_OBJINFO(code, QFileInfo(d.mFile).fileName());
+    d.mTrs = MRC3024_OBJECT_CODE::Header_OBJINFO(
+        code, d.mProgramName.isEmpty() ? QFileInfo(d.mFile).fileName() : d.mProgramName);
     if (d.mTrs.isEmpty()) {
         // Its length and every jump target would wrap in their 16-bit fields.
         d.SrcError(rbDataClass::kProgramTooLarge(), -1);

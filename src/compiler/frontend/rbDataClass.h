@@ -59,6 +59,10 @@ public:
     // The caller wants the object file beside mFile and nowhere else: a build
     // never replaces mFile by a default file (kv7c, whose source may be read-only).
     bool mKeepFile = false;
+    // The program name the transmit block carries; empty: the name of mFile.
+    // A document without a file of its own is named as its window is, not
+    // after the default file a build chose for it.
+    QString mProgramName;
 
     // ---- error list -------------------------------------------------------
     using CodeContext::SrcError;  // the error-code form

@@ -331,7 +331,7 @@ TEST_F(CodeWindowTest, BuildListsErrorsThenCautionsAndDoubleClickSelectsTheLine)
 
 TEST_F(CodeWindowTest, SendAsksFirstAndNeverSendsAfterErrors) {
     QList<QByteArray> sent;
-    CodeWindowServices::instance().sendProgram = [&](const QByteArray& b) { sent << b; };
+    CodeWindowServices::instance().sendProgram = [&](const QByteArray& b, CodeWindowServices::SendDone) { sent << b; };
     dialogAnswers << dir.filePath("go.bas");
     CodeWindow* w = newWindow();
     w->SetEditorText("DELAY 100\rEND");

@@ -26,7 +26,9 @@ protected:
         auto& svc = CodeWindowServices::instance();
         svc = CodeWindowServices{};
         svc.saveDialog = [this](CodeWindow*, const QString& proposed, bool) { return dir.filePath(proposed); };
-        svc.sendProgram = [this](const QByteArray& block) { lastId = engine->RbCmdSend("TRANSMITION", block); };
+        svc.sendProgram = [this](const QByteArray& block, CodeWindowServices::SendDone) {
+            lastId = engine->RbCmdSend("TRANSMITION", block);
+        };
     }
     void TearDown() override {
         for (CodeWindow* w : CodeWindowRegistry::instance().open()) {

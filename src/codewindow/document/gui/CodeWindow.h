@@ -179,7 +179,9 @@ private:
     void DetachOnClose();
     void ShowResultRows(const BuildResultRows& rows);
     void BuildFinished();
-    void AskAndSend();
+    // Asks, then sends `block`; the window tells how the send ended.
+    void AskAndSend(const QByteArray& block);
+    void ShowSendOutcome(const QString& program, bool ok, const QString& message);
     void ShowCodeTypeView();
     void recordJump(int targetLine, int fromLine);
     void wireEditor();

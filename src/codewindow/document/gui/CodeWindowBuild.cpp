@@ -11,6 +11,7 @@
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollBar>
@@ -42,6 +43,10 @@ void CodeWindow::MakeObjectData(bool checkOnly, const QString& source, std::func
     try {
         InfoLBClear();
         mData->mErrChk = checkOnly;
+        // Without a file of its own (untitled, read back) the program bears
+        // the window's name, not that of the default file the build picks.
+        mData->mProgramName = mData->mFile.isEmpty() || mData->mTempFile ? DocumentNaming::ProgramNameOfTitle(mTitle)
+                                                                         : QString();
         const QString text = source.isEmpty() ? EditorText() : source;
         mResultMessage = 2;
         if (!mData->mMotorLimit) mData->mMotorLimit = std::make_shared<rbMotorLimitClass>();
@@ -86,20 +91,57 @@ void CodeWindow::BuildFinished() {
     if (auto then = std::move(mAfterBuild)) then();
 }
 
-void CodeWindow::DoCheckAndBuildAndSend() { MakeObjectData(false, QString(), [this] { AskAndSend(); }); }
+void CodeWindow::DoCheckAndBuildAndSend() {
+    if (mObjectCodeBase) {
+        // An object document holds its code already: there is no source to
+        // build, and what was opened is sent once it proves to be a program.
+        const QString reason = rbDecompile::NotAProgramReason(mData->mTrs);
+        if (!reason.isEmpty()) {
+            InfoLBShowError(reason, -1);
+            return;
+        }
+        AskAndSend(rbDecompile::TrimmingObject(mData->mTrs));
+        return;
+    }
+    MakeObjectData(false, QString(), [this] {
+        // A failed build never sends: neither its bytes nor an older block.
+        if (!mData->mErrBoo) AskAndSend(mData->mTrs);
+    });
+}
 
-void CodeWindow::AskAndSend() {
-    // A failed build never sends: neither its bytes nor an older block.
-    if (mData->mErrBoo) return;
-    mTransData = mData->mTrs;
+void CodeWindow::AskAndSend(const QByteArray& block) {
+    mTransData = block;
     if (mTransData.isEmpty()) return;
+    // The question names the program as the block names it, which is what
+    // the controller will report.
+    rbDecompile header;
+    header.SetHeaderData(mTransData);
+    const QString program = DocumentNaming::ProgramNameOfTitle(header.mFileName);
     platform::Beep();
     using namespace CodeWindowText;
     const int answer = dazaRorirUtil::MsgDlg(0, k転送(), kキャンセル(), QString(),
-                                             DocumentNaming::SendConfirmMessage(mTitle, mTransData.size()),
+                                             DocumentNaming::SendConfirmMessage(program, mTransData.size()),
                                              kコントローラーにこのプログラムを転送しますか(), k転送());
     if (answer != 1) return;
-    if (auto& send = CodeWindowServices::instance().sendProgram) send(mTransData);
+    auto& send = CodeWindowServices::instance().sendProgram;
+    if (!send) return platform::Beep();
+    MsgST->setText(kSending().arg(program));
+    QPointer<CodeWindow> self(this);
+    send(mTransData, [self, program](bool ok, const QString& message) {
+        if (self) self->ShowSendOutcome(program, ok, message);
+    });
+}
+
+// The window that asked tells the outcome too: the palette's status line is
+// usually behind it.
+void CodeWindow::ShowSendOutcome(const QString& program, bool ok, const QString& message) {
+    using namespace CodeWindowText;
+    if (ok) {
+        MsgST->setText(kSent().arg(program));
+        return;
+    }
+    MsgST->setText(kNotSent().arg(program));
+    dazaRorirUtil::MsgDlg(2, QStringLiteral("OK"), QString(), QString(), kNotSent().arg(program), message, k転送());
 }
 
 void CodeWindow::ShowResultRows(const BuildResultRows& rows) {

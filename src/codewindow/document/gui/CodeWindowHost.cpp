@@ -72,8 +72,8 @@ dazaRorirUtil::IDocumentHost& InstallCodeWindows() {
         return QFileDialog::getSaveFileName(w, QString(), dir.isEmpty() ? proposed : dir + QLatin1Char('/') + proposed,
                                             filter);
     };
-    svc.sendProgram = [](const QByteArray& block) {
-        if (dazaRorirUtil::gTw) dazaRorirUtil::gTw->RbCmdSend(QStringLiteral("TRANSMITION"), block);
+    svc.sendProgram = [](const QByteArray& block, CodeWindowServices::SendDone done) {
+        if (dazaRorirUtil::gTw) dazaRorirUtil::gTw->SendProgram(block, std::move(done));
     };
     svc.pushOpenRecent = [](const QString& path) { dazaRorirUtil::PushOpenRecent(path); };
     svc.openObjectFile = [](const QString& path) { host.OpenRoboObject(path, robo3D::gDefaultRoboType); };

@@ -12,8 +12,11 @@ class CodeWindow;
 struct CodeWindowServices {
     // Save dialog: returns the chosen path, or empty when cancelled.
     std::function<QString(CodeWindow*, const QString& proposedName, bool roboscript)> saveDialog;
-    // Hands a transmit block to the controller palette ("TRANSMITION").
-    std::function<void(const QByteArray& block)> sendProgram;
+    // Hands a transmit block to the controller palette ("TRANSMITION");
+    // `done` is told how the upload ended (it may never be, when the palette
+    // cannot tell).
+    using SendDone = std::function<void(bool ok, const QString& message)>;
+    std::function<void(const QByteArray& block, SendDone done)> sendProgram;
     // Adds a file to the recent-file list.
     std::function<void(const QString& path)> pushOpenRecent;
     // Opens an object file in a new window (the application's open path).

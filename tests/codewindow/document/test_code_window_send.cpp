@@ -1,0 +1,180 @@
+// Make object code and Send, from a code window's button to the emulated
+// controller through the program's palette: what is sent, the name the
+// question and the block give the program, and the outcome shown in the
+// window that asked.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+
+#include "app/core/PreferClass.h"
+#include "app/widgets/MyPicBtnClass.h"
+#include "codewindow/document/gui/CodeWindow.h"
+#include "codewindow/document/gui/CodeWindowHost.h"
+#include "codewindow/document/gui/CodeWindowRegistry.h"
+#include "codewindow/document/gui/CodeWindowServices.h"
+#include "compiler/frontend/rbDataClass.h"
+#include "decompiler/rbDecompile.h"
+#include "link/gui/TransmitWindow.h"
+#include "model3d/robo3D.h"
+#include "support/controller/LinkTestUtil.h"
+
+using namespace kv7test;
+using dazaRorirUtil::Pref;
+
+namespace {
+
+const char* const kSource = "MOVE G6A, 100, 76, 145, 93, 100, 100\rDELAY 100\rEND";
+
+class CodeWindowSendTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(emu.start()) << emu.error().toStdString();
+        ASSERT_TRUE(dir.isValid());
+        sink().reset();
+        dazaRorirUtil::gPref = std::make_unique<dazaRorirUtil::PreferClass>();
+        Pref().mPortInfo = SerialPortInfo{emu.path(), emu.path(), emu.path()};
+        robo3D::Init();
+        InstallCodeWindows();  // the program's send path
+        auto& svc = CodeWindowServices::instance();
+        svc.saveDialog = [this](CodeWindow*, const QString& proposed, bool) { return dir.filePath(proposed); };
+        svc.progressFactory = nullptr;
+        svc.pushOpenRecent = nullptr;
+        palette = std::make_unique<TransmitWindow>();
+        palette->engine().setEndOfUploadDelay(10);
+        palette->engine().setReplyTimeout(500);
+    }
+    void TearDown() override {
+        for (CodeWindow* w : CodeWindowRegistry::instance().open()) delete w;
+        palette.reset();
+    }
+    static platform::RecordingUiSink& sink() { return platform::recordingUiSink(); }
+
+    CodeWindow* sourceWindow(const QString& text) {
+        auto* w = new CodeWindow;
+        EXPECT_TRUE(w->OpenRoboDoc());
+        w->SetEditorText(text);
+        return w;
+    }
+    // Make object code and Send, answered Send; true once the upload it
+    // started has ended and the window has shown how.
+    bool clickSend(CodeWindow* w) {
+        sink().answers = {1};
+        QTest::mouseClick(w->CompileTransferBB, Qt::LeftButton);
+        return WaitFor([&] {
+            return !w->IsBuilding() && !palette->engine().IsBusy() && !w->MsgST->text().startsWith("Sending");
+        });
+    }
+    QString askedName() const {
+        for (const platform::MessageRequest& m : sink().messages)
+            if (m.title == "Send" && m.message.startsWith("Program:"))
+                return m.message.mid(8, m.message.indexOf('(') - 8);
+        return "no send question";
+    }
+    // The program name the controller holds, as its information shows it.
+    QString storedName() const {
+        rbDecompile header;
+        header.SetHeaderData(emu.lastUpload());
+        return header.mFileName;
+    }
+
+    ControllerEmulator emu;
+    QTemporaryDir dir;
+    std::unique_ptr<TransmitWindow> palette;
+};
+
+// The send ended only in the palette's status line, behind the code window.
+TEST_F(CodeWindowSendTest, SendTellsItsOutcomeInTheWindowThatAsked) {
+    CodeWindow* good = sourceWindow(kSource);
+    ASSERT_TRUE(clickSend(good));
+    EXPECT_EQ(emu.lastUpload(), good->Data().mTrs);
+    EXPECT_EQ(good->MsgST->text(), "\"Untitled\" was sent to the controller.");
+    EXPECT_EQ(sink().messages.size(), 1) << "only the question";
+
+    emu.setFailure(ControllerEmulator::Failure::RefuseBlock, 1);
+    CodeWindow* refused = sourceWindow(kSource);
+    sink().reset();
+    ASSERT_TRUE(clickSend(refused));
+    EXPECT_EQ(refused->MsgST->text(), "\"Untitled\" was not sent to the controller.");
+    ASSERT_EQ(sink().messages.size(), 2);
+    const platform::MessageRequest& box = sink().messages[1];
+    EXPECT_EQ(box.icon, 2);
+    EXPECT_EQ(box.message, "\"Untitled\" was not sent to the controller.");
+    EXPECT_TRUE(box.explanation.startsWith("The upload failed: the controller answered block 1 of 1 with FF"))
+        << box.explanation.toStdString();
+    EXPECT_EQ(palette->MsgST->text(), box.explanation) << "the palette says it too";
+    EXPECT_FALSE(palette->engine().mZelOpen);
+}
+
+// Make and Send on an opened object file built its empty editor: nothing was
+// sent, and "There is no source code..." stood under the hex view.
+TEST_F(CodeWindowSendTest, AnOpenedObjectFileIsSentAsItsObjectCode) {
+    CodeWindow* src = sourceWindow(kSource);
+    src->SetTitle("motion.bas");  // the name the save proposes
+    ASSERT_TRUE(src->SaveSourceCode(false));
+    src->DoCheckAndBuild();
+    ASSERT_TRUE(WaitFor([&] { return !src->IsBuilding(); }));
+    const QString file = rbDataClass::ObjectFileName(src->Data().mFile);
+    ASSERT_TRUE(QFile::exists(file));
+    const QByteArray block = src->Data().mTrs;
+    delete src;
+
+    InstallCodeWindows().OpenRoboObject(file, 0);  // where File > Open takes an object file
+    ASSERT_EQ(CodeWindowRegistry::instance().open().size(), 1);
+    CodeWindow* obj = CodeWindowRegistry::instance().open().first();
+    ASSERT_TRUE(obj->ObjectCodeBase());
+    sink().reset();
+    ASSERT_TRUE(clickSend(obj));
+    EXPECT_EQ(askedName(), QFileInfo(file).completeBaseName());
+    ASSERT_FALSE(sink().messages.isEmpty());
+    EXPECT_TRUE(sink().messages[0].message.endsWith(QString("(Size:%1 Byte\uFF09").arg(block.size())));
+    EXPECT_EQ(emu.lastUpload().toHex(), block.toHex());
+    EXPECT_EQ(obj->InfoLB->count(), 0) << "no build, no result rows";
+    EXPECT_TRUE(emu.violations().isEmpty()) << emu.violations().join('\n').toStdString();
+}
+
+// A document without a file (read back, untitled) was asked about as
+// "Program:motion" while its block carried "Untitled", the name of the
+// default file its build chose, which the controller then reported.
+TEST_F(CodeWindowSendTest, SendQuestionNamesTheProgramAsTheBlockDoes) {
+    // A program read back from the controller, turned into source.
+    CodeWindow* built = sourceWindow(kSource);
+    built->DoCheckAndBuild();
+    ASSERT_TRUE(WaitFor([&] { return !built->IsBuilding(); }));
+    QByteArray readBack = built->Data().mTrs;
+    delete built;
+    readBack.replace(0, 8, QByteArray("motion\x14\x14"));
+    auto* back = new CodeWindow;
+    ASSERT_TRUE(back->OpenRoboDoc());
+    back->OpenObjectCode(readBack);
+    ASSERT_EQ(back->Title(), "motion.obj");
+    back->show();
+    back->activateWindow();
+    back->CodeType->setFocus();
+    QTest::keyClick(back->CodeType, Qt::Key_Up);  // "Source Code": the decompile
+    ASSERT_EQ(back->Title(), "motion.bas");
+    ASSERT_TRUE(back->Data().mFile.isEmpty());
+
+    CodeWindow* untitled = sourceWindow(kSource);
+    ASSERT_TRUE(untitled->Title().startsWith("Untitled")) << untitled->Title().toStdString();
+
+    const struct {
+        const char* what;
+        CodeWindow* w;
+        const char* name;
+    } rows[] = {{"read back", back, "motion"}, {"untitled", untitled, "Untitled"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        sink().reset();
+        ASSERT_TRUE(clickSend(r.w));
+        EXPECT_EQ(askedName(), r.name);
+        EXPECT_EQ(storedName(), r.name);
+    }
+}
+
+}  // namespace
