@@ -162,10 +162,12 @@ void rbSrcPlayerClass::ClassifyStatements() {
             r = std::make_shared<rbLinePlayerClass>(n, w1, w2);
             r->mVarNum = FindVarNum(w2);
             break;
-        case pw::ON:
+        case pw::ON: {
             r = std::make_shared<rbLinePlayerClass>(n, w1, After(c, u"GOTO "), QStringLiteral(","));
-            r->mVarNum = FindVarNum(w2);
+            const qsizetype selectorEnd = Find(c, u" GOTO ");
+            r->mSelector.append(Words(c.mid(w1.size() + 1, selectorEnd < 0 ? 0 : selectorEnd - w1.size() - 1)));
             break;
+        }
         case pw::RUN: case pw::STOP: case pw::END: case pw::WAIT: case pw::LCDINIT: case pw::CLS: case pw::ELSE: case pw::RETURN:
         case pw::BEEP:
             r = std::make_shared<rbLinePlayerClass>(n, w1);

@@ -66,7 +66,7 @@ void PlayerExecutor::RunControl(rbSrcPlayerClass& p, rbLinePlayerClass& r) {
     switch (r.mOp) {
     case ON: {
         // The selector counts from 0; a listed label that does not exist is a fault, not a restart.
-        const qint32 v = p.VarAt(r.mVarNum);
+        const qint32 v = Evaluation(p, r.mSelector).Whole(1, int(r.mSelector.size()));
         if (v < 0 || v >= r.mLabel.size()) {
             ++p.mPlayPos;
         } else {
@@ -197,10 +197,17 @@ void PlayerExecutor::Check(rbSrcPlayerClass& p, const rbLinePlayerClass& r) {
     case FOR: {
         const int to = ToIndex(r);
         if (to < 4) throw PlayerFault("FOR has no TO");
-        e.Whole(3, to);
-        e.Whole(to + 1, r.PrmCount() + 1);
+        // The compiled FOR holds one operand for each: an expression there
+        // does not compile.
+        if (!e.Single(3, to)) throw PlayerFault("the start value of FOR is an expression");
+        if (!e.Single(to + 1, r.PrmCount() + 1)) throw PlayerFault("the end value of FOR is an expression");
         break;
     }
+    case ON:
+        // The compiled ON selects by one operand: an expression there does not compile.
+        if (!Evaluation(p, r.mSelector, true).Single(1, int(r.mSelector.size())))
+            throw PlayerFault("the selector of ON is an expression");
+        break;
     case PRINT: PrintText(p, r, /*checkOnly=*/true); break;
     default: break;
     }

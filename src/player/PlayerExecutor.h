@@ -42,6 +42,8 @@ public:
         qint32 Whole(int begin, int end);
         // The condition of words begin..end-1 (IF, ELSEIF).
         bool Condition(int begin, int end);
+        // Whether words begin..end-1 are one operand (faults as Whole).
+        bool Single(int begin, int end);
 
     private:
         qint32 Operand(int& i, int end, bool skip = false);

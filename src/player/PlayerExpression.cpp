@@ -113,6 +113,18 @@ qint32 PlayerExecutor::Evaluation::Operand(int& i, int end, bool skip) {
             checkOnly = wasCheck;
             return 0;
         }
+    if (t.size() == 4 && Same(t, u"RND(")) {
+        // RND takes no argument: the compiler ignores what stands in its
+        // parentheses (and cautions), and so does the player.
+        int depth = 0;
+        for (; i < end; ++i) {
+            if (w.at(i).endsWith(QLatin1Char('('))) ++depth;
+            else if (w.at(i) == QLatin1String(")") && --depth == 0) break;
+        }
+        if (i >= end) Fault(t + QStringLiteral(" has no closing parenthesis"));
+        ++i;
+        return skip || checkOnly ? 0 : p.Random();
+    }
     if (t.endsWith(QLatin1Char('('))) Fault(t + QStringLiteral(" is no function of the controller"));
     if (t == QLatin1String(")") || t == QLatin1String(",")) Fault(QStringLiteral("an operand is missing"));
     ++i;
@@ -166,6 +178,12 @@ bool PlayerExecutor::Evaluation::Condition(int begin, int end) {
         ++i;
     }
     return result;
+}
+
+bool PlayerExecutor::Evaluation::Single(int begin, int end) {
+    int i = begin;
+    Operand(i, end, /*skip=*/true);
+    return i == end;
 }
 
 qint32 PlayerExecutor::Evaluation::Whole(int begin, int end) {

@@ -10,6 +10,7 @@
 #include "compiler/codegen/InstructionSet.h"
 #include "compiler/frontend/rbConstClass.h"
 #include "compiler/frontend/rbDimClass.h"
+#include "compiler/frontend/rbSrcLineClass.h"
 #include "player/PlayerText.h"
 #include "player/rbSrcPlayerClass.h"
 
@@ -277,15 +278,10 @@ void rbSrcPlayerClass::PrepareSource(const QString& source) {
 
         const QString first = Field(t, u" ", 1);
         if (!t.isEmpty() && Same(first, u"DIM")) {
-            // The compiler's reading of the declarations: one variable per
-            // comma field, the type written at the end serving every name,
-            // each at the next RAM address.
-            const QString param = t.mid(first.size()).trimmed();
-            const QString as = QStringLiteral(" As ");
-            const QString typeText = param.section(as, 1, 1, QString::SectionCaseInsensitiveSeps);
-            const QStringList fields = param.split(QLatin1Char(','));
-            for (qsizetype j = 0; j < fields.size(); ++j) {
-                rbDimClass dim(j + 1 < fields.size() ? fields.at(j) + as + typeText : fields.at(j), n);
+            // The compiler's reading of the declarations, each variable at
+            // the next RAM address.
+            for (const QString& declaration : rbDimDeclarations(t.mid(first.size()).trimmed())) {
+                rbDimClass dim(declaration, n);
                 if (dim.mError || dim.GetName().isEmpty()) continue;
                 mVarName.append(dim.GetName());
                 mVarValue.append(0);
@@ -335,14 +331,27 @@ void rbSrcPlayerClass::PrepareSource(const QString& source) {
     for (const rbLineDataClass& line : std::as_const(mLine)) {
         const QString& t = line.s;
         const qsizetype colon = FindOutsideQuotes(t, u":");
-        if (colon >= 0 && !t.endsWith(QLatin1Char(':'))) {
-            const qsizetype next = FindOutsideQuotes(t, u":", colon + 1);
-            split.append(rbLineDataClass(t.left(colon + 1), line.n));
-            const QString rest = t.mid(colon + 1, next < 0 ? -1 : next - colon - 1).trimmed();
-            if (!rest.isEmpty()) splitThen(rest, line.n, line.code);
+        if (colon < 0) {
+            splitThen(t, line.n, line.code);
             continue;
         }
-        splitThen(t, line.n, line.code);
+        // Whether the text before the colon is a label or a statement
+        // ("A = A + 1:") is the compiler's to say, so that a line runs here
+        // as the statement the robot runs.
+        const rbSrcLineClass reading(line.n, t);
+        if (!reading.mExtraText.isEmpty())
+            throw PlayerFault(QStringLiteral("\"%1\" is a second statement on the line in line %2")
+                                  .arg(reading.mExtraText)
+                                  .arg(line.n)
+                                  .toStdString());
+        if (!reading.mHasMarker) {
+            splitThen(t.left(colon).trimmed(), line.n, line.code);
+            continue;
+        }
+        const qsizetype next = FindOutsideQuotes(t, u":", colon + 1);
+        split.append(rbLineDataClass(t.left(colon + 1), line.n));
+        const QString rest = t.mid(colon + 1, next < 0 ? -1 : next - colon - 1).trimmed();
+        if (!rest.isEmpty()) splitThen(rest, line.n, line.code);
     }
     mLine = std::move(split);
 

@@ -49,7 +49,8 @@ public:
     int mJump = 0;                    // partner or target record
     QList<double> mAngle;             // 24 channel values of a group statement (none on others)
     QList<bool> mAngleGiven;          // which of them an operand named (DIR passes only these)
-    int mVarNum = 0;                  // ON selector, FOR/NEXT loop variable
+    int mVarNum = 0;                  // FOR/NEXT loop variable
+    QStringList mSelector{QString()}; // ON: the words of its selector from index 1
     QList<int> mLabel;                // ON: label record of each listed label
     int mVarMax = 0;                  // FOR: end value, set each time it runs
     int mLine = 0;                    // source line

@@ -58,6 +58,10 @@ const Row kRows[] = {
     {"MOTORIN", {"A = MOTORIN(5) + 0"}, "A", "105", "MOTORIN(5) answers 105"},
     {"AIMOTORIN", {"A = AIMOTORIN(0)"}, "A", "100", "AIMOTORIN reads the servo as MOTORIN does"},
     {"RND", {"I = RND", "IF I < 256 THEN B = 1"}, "B", "1", "RND gives a byte"},
+    {"RND with an argument", {"I = RND(3) + 256", "IF I > 255 THEN B = 1"}, "B", "1",
+     "RND(3) is RND: the compiler ignores the (3)"},
+    {"RND with empty parentheses", {"I = RND() + 256", "IF I > 255 THEN B = 1"}, "B", "1", "RND() is RND"},
+    {"RND with blanks", {"I = RND ( 3 ) + 256", "IF I > 255 THEN B = 1"}, "B", "1", "RND ( 3 ) is RND"},
     {"KEYIN", {"A = 5", "A = KEYIN(1, 2)"}, "A", "0", "KEYIN is assigned; the simulator has no key input: 0"},
     {"STATE", {"A = 5", "A = STATE(1)"}, "A", "0", "STATE is assigned; nothing simulates it: 0"},
     {"PEEK a byte variable", {"A = 9", "B = PEEK(64)"}, "B", "9", "RAM 0x40 holds A"},
@@ -89,6 +93,8 @@ const Row kRows[] = {
     {"ELSE IF and END IF",
      {"A = 3", "IF A = 1 THEN", "B = 1", "ELSE IF A = 3 THEN", "B = 2", "ELSE", "B = 4", "END IF"}, "B", "2",
      "ELSE IF is ELSEIF, END IF is ENDIF"},
+    {"ELSE IF false", {"A = 4", "IF A = 1 THEN", "B = 1", "ELSE IF A = 3 THEN", "B = 2", "END IF"}, "B", "0",
+     "ELSE IF tests its condition: it is no bare ELSE"},
     {"END IF closes", {"IF A = 1 THEN", "B = 1", "END IF", "W = 7"}, "W", "7", "END IF is no END"},
     // --- FOR ---
     {"FOR counts", {"FOR I = 1 TO 3", "A = A + 1", "NEXT I"}, "A", "3", "three passes"},
@@ -103,6 +109,17 @@ const Row kRows[] = {
     {"GOSUB", {"GOSUB S1", "GOSUB S1", "GOTO E1", "S1:", "A = A + 2", "RETURN", "E1:"}, "A", "4", "called twice"},
     {"ON GOTO", {"A = 1", "ON A GOTO L0, L1", "L0:", "B = 1", "GOTO E1", "L1:", "B = 2", "E1:"}, "B", "2",
      "the selector counts from 0"},
+    {"ON a function", {"ON IN(3) GOTO L0, L1", "L0:", "B = 1", "GOTO E1", "L1:", "B = 2", "E1:"}, "B", "2",
+     "IN(3) answers 1"},
+    // --- a colon behind a statement ---
+    {"assignment with a colon", {"A = A + 1:"}, "A", "1", "a statement before the colon is no label"},
+    {"one-line IF with a colon", {"A = 4", "IF A = 4 THEN B = 1:"}, "B", "1", "the IF runs"},
+    {"PRINT with a colon", {"PRINT \"X\":"}, "LCD", "X", "the PRINT runs"},
+    {"colon and a comment", {"A = A + 1 : 'c"}, "A", "1", "the comment goes, the statement stays"},
+    // --- DIM lists ---
+    {"DIM list of typed names", {"DIM C AS BYTE, D AS BYTE", "D = 7", "A = PEEK(71)"}, "A", "7",
+     "C is a BYTE at 0x46, D the next byte"},
+    {"DIM list typed at its end", {"DIM E, F AS BYTE", "E = 300"}, "E", "44", "E takes the type written after F"},
     // --- bit targets ---
     {"bit target set", {"A.0 = 1", "A.3 = 1"}, "A", "9", "bits 0 and 3"},
     {"bit target clear", {"B = 15", "B.0 = 0"}, "B", "14", "bit 0 cleared"},
@@ -215,6 +232,12 @@ TEST(PlayerCompiledMeaning, FormsThatCannotRunAreRefusedBeforeTheRunWithTheirLin
         {{"IF A = THEN", "ENDIF"}, "an operand is missing in line 5"},
         {{"IF A = 1 B = 2 THEN", "ENDIF"}, "\"B\" is no operator in line 5"},
         {{"FOR I = 1", "NEXT I"}, "FOR has no TO in line 5"},
+        {{"FOR I = 1 TO A + 1", "NEXT I"}, "the end value of FOR is an expression in line 5"},
+        {{"FOR I = 1 TO AD(3) + 1", "NEXT I"}, "the end value of FOR is an expression in line 5"},
+        {{"FOR I = 1 + 1 TO 3", "NEXT I"}, "the start value of FOR is an expression in line 5"},
+        {{"ON A + 1 GOTO L1", "L1:"}, "the selector of ON is an expression in line 5"},
+        {{"A = 1 : B = 2"}, "\"B = 2\" is a second statement on the line in line 5"},
+        {{"L1: A = 1 : B = 2"}, "\"B = 2\" is a second statement on the line in line 5"},
     };
     for (const auto& row : rows) {
         const QString source = PlayerHarness::Source(kDims + row.program);

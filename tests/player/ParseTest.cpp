@@ -64,7 +64,7 @@ TEST(PlayerClassification, LoopVariablesAndLineNumbers) {
     EXPECT_EQ(h.player.mCmd.at(1)->mVarNum, 2);
     EXPECT_EQ(h.player.mCmd.at(1)->mLine, 2);
     EXPECT_EQ(h.player.mCmd.at(2)->mVarNum, 2);
-    EXPECT_EQ(h.player.mCmd.at(3)->mVarNum, 3);
+    EXPECT_EQ(h.player.mCmd.at(3)->mSelector, (QStringList{QString(), QStringLiteral("K")}));  // evaluated when it runs
     EXPECT_EQ(h.player.mCmd.at(4)->mVarNum, -1);  // undeclared: the statement fails when it runs
 }
 

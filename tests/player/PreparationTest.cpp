@@ -30,7 +30,10 @@ const PrepRow kPrepRows[] = {
     {"PRINT \"A = \", FORMAT(X, DEC)", {"PRINT \"A = \",FORMAT(X,DEC)"}},
     {"MAIN:", {"MAIN:"}},
     {"A=N N", {"A = 3 N"}},
-    {"A = 1: B = 2", {"A = 1:", "B = 2"}},
+    // A statement before a colon stays that statement (a second one behind it is refused).
+    {"A = A + 1:", {"A = A + 1"}},
+    {"IF A = 4 THEN B = 1:", {"IF A = 4 THEN", "B = 1", "ENDIF"}},
+    {"MY LABEL: B = 2", {"MY LABEL:", "B = 2"}},
     {"'<--FOOTGROUNDING -->", {"FOOTGROUNDING FREE"}},
     {"'<--BODYSTATE LEFT 1,2,3,0,0,0-->", {"BODYSTATE LEFT 1 , 2 , 3 , 0 , 0 , 0"}},
     {"ELSEIF A = 2 THEN GOTO L3", {"ELSEIF A = 2 THEN", "GOTO L3", "ENDIF"}},

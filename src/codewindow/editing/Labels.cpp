@@ -1,5 +1,7 @@
 #include "codewindow/editing/Labels.h"
 
+#include "compiler/frontend/rbSrcLineClass.h"
+
 #include <QRegularExpression>
 #include <cstring>
 #include <algorithm>
@@ -14,6 +16,9 @@ QString LabelOfLine(QStringView line) {
     if (apo >= 0) t.truncate(apo);
     const int colon = int(t.indexOf(u':'));
     if (colon < 0) return {};
+    // A statement with a colon behind it ("A = A + 1:") is no label: the
+    // list names what the compiler and the player take for labels.
+    if (!rbSrcLineClass(0, t).mHasMarker) return {};
     return t.left(colon);
 }
 

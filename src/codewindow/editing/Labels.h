@@ -8,7 +8,8 @@
 namespace editing {
 
 // The label a line declares: the text before the first ":" of the line with
-// its TABs removed, trimmed, cut before any "'". Empty when there is none.
+// its TABs removed, trimmed, cut before any "'". Empty when there is none,
+// also when the text before the colon is a statement.
 QString LabelOfLine(QStringView line);
 
 struct LabelRow {

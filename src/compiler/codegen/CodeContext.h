@@ -123,6 +123,8 @@ public:
     static QString kParmエラー();
     static QString kOneStatementPerLine();
     static QString kBitOutOfRange();
+    static QString kONGOTO文に問題があります();
+    static QString kTextAfterRndIgnored();   // the text "<--A-->" after RND is ignored...
     // What an incomplete statement lacks: <--A--> names the statement,
     // function or operator, <--B--> the parameter number or the neighbour.
     static QString kParameterMissing();      // parameter#<--B--> of <--A--> is missing...

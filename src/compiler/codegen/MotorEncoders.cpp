@@ -78,7 +78,8 @@ GroupedValues readGroup(const QString& text, const QString& cmd, Issues* issues)
                                                : codegen::FindMotorGroup(name, g.first, g.count)) {
         skip = 1;
     } else {
-        AddIssue(issues, groupToken(head) + CodeContext::kIs_unknown_keyword());
+        // The text as written: "G6A 100" (a comma left out) is no word of the source.
+        AddIssue(issues, name.toString() + CodeContext::kIs_unknown_keyword());
         return g;
     }
     for (int k = 0; k < g.count; ++k) {

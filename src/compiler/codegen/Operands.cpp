@@ -153,11 +153,11 @@ template <typename CommandText>
 void checkValue(CodeContext& doc, int v, int min, int max, int cautionMin, int cautionMax, CommandText cmd) {
     if (cautionMax != 0) {
         if (v >= cautionMin && v <= cautionMax) return;
-        const QString message = codegen::OutOfRange(cmd(), min, max);
+        // Each message names the range it broke.
         if (v < min || v > max) {
-            doc.SrcError(message, doc.mTargetLine);
+            doc.SrcError(codegen::OutOfRange(cmd(), min, max), doc.mTargetLine);
         } else {
-            doc.SrcCaution(message, doc.mTargetLine);
+            doc.SrcCaution(codegen::OutOfRange(cmd(), cautionMin, cautionMax), doc.mTargetLine);
         }
         return;
     }
@@ -384,11 +384,10 @@ QString CheckCmdValue(CodeContext& doc, const QString& value, int min, int max, 
                       const QString& commandText) {
     int v = codegen::LeadingInt(value);
     if (v < cautionMin || v > cautionMax) {
-        const QString message = codegen::OutOfRange(commandText, min, max);
         if (v < min || v > max) {
-            doc.SrcError(message, doc.mTargetLine);
+            doc.SrcError(codegen::OutOfRange(commandText, min, max), doc.mTargetLine);
         } else {
-            doc.SrcCaution(message, doc.mTargetLine);
+            doc.SrcCaution(codegen::OutOfRange(commandText, cautionMin, cautionMax), doc.mTargetLine);
         }
         v = qMin(qMax(v, min), max);
     }
@@ -429,7 +428,13 @@ QByteArray EncodeFunction(CodeContext& doc, const FunctionInfo& f, const QString
     case FunctionForm::TwoOperands:
         if (!CheckParameters(doc, args, f.rules, f.commandText)) return {};
         return opcode + ElemObjValue(doc, ParamField(args, 1)) + ElemObjValue(doc, ParamField(args, 2));
-    case FunctionForm::NoArgument: return opcode;
+    case FunctionForm::NoArgument: {
+        // RND takes no argument; a text behind the word is dropped from the code.
+        const QString rest = call.trimmed().mid(static_cast<qsizetype>(f.prefix.size())).trimmed();
+        if (!rest.isEmpty())
+            doc.SrcCaution(CodeContext::Missing(CodeContext::kTextAfterRndIgnored(), rest), doc.mTargetLine);
+        return opcode;
+    }
     case FunctionForm::Format: break;
     case FunctionForm::Unsupported:
         doc.SrcError(codegen::Text(f.commandText) + CodeContext::kIs_not_support(), doc.mTargetLine);

@@ -126,12 +126,24 @@ QByteArray OUTPUT_MOVEPOS(CodeContext& doc, const QString& text) {
 
 QByteArray OUTPUT_ONGOTO(CodeContext& doc, const QString& text) {
     const QString t = text.trimmed();
-    const QString name = t.section(QLatin1Char(' '), 0, 0).trimmed().toUpper();
+    QString name = t.section(QLatin1Char(' '), 0, 0).trimmed().toUpper();
     const auto missing = [&](const QString& message, QStringView word = {}) {
         doc.SrcError(CodeContext::Missing(message, u"ON", word), doc.mTargetLine);
         return QByteArray();
     };
     if (name.isEmpty() || name == QLatin1String("GOTO")) return missing(CodeContext::kValueMissing());
+    // The selector is one operand (a function's name and its parenthesis
+    // are one word: AD (0)); the instruction has no room for an expression,
+    // and what followed the first word would be lost.
+    const qsizetype gotoAt = t.indexOf(QStringLiteral(" GOTO"), 0, Qt::CaseInsensitive);
+    if (gotoAt > 0) {
+        const QString selector = t.left(gotoAt).trimmed().replace(QStringLiteral(" ("), QStringLiteral("("));
+        if (selector.contains(QLatin1Char(' '))) {
+            doc.SrcError(CodeContext::kONGOTO文に問題があります(), doc.mTargetLine);
+            return {};
+        }
+        name = selector.toUpper();
+    }
     const QByteArray operandBytes = ElemUncheckedValue(doc, name);
     if (operandBytes.isEmpty()) return {};
     const qsizetype at = t.indexOf(QStringLiteral(" GOTO "), 0, Qt::CaseInsensitive);

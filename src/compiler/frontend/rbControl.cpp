@@ -87,7 +87,9 @@ bool rbDataClass::ControlLine(int i) {
             bytes.append(kFOR);
             AppendObjValue(*this, e.at(2), bytes);
             AppendUncheckedValue(*this, e.at(4), bytes);
-            if (!is(e.at(5), "TO")) SrcError(kFORNEXT文に問題があります(), line.mNum);
+            // Start and end are one operand each: the instruction has no room
+            // for an expression, and what followed would be lost.
+            if (!is(e.at(5), "TO") || count > 6) SrcError(kFORNEXT文に問題があります(), line.mNum);
             line.mForLength = static_cast<int>(bytes.size() - start);
             bytes.append(kTO);
             AppendObjValue(*this, e.at(2), bytes);

@@ -19,6 +19,21 @@ bool rbNameHasBadChar(const QString& name) {
     return false;
 }
 
+QStringList rbDimDeclarations(const QString& param) {
+    QStringList fields = param.split(QLatin1Char(','));
+    QString laterType;  // the type of the nearest field after this one that names one
+    for (qsizetype j = fields.size() - 1; j >= 0; --j) {
+        QString& field = fields[j];
+        field = field.trimmed();
+        if (field.contains(kAS, CI)) {
+            laterType = field.section(kAS, 1, 1, QString::SectionCaseInsensitiveSeps);
+        } else if (!laterType.isEmpty()) {
+            field += QStringLiteral(" As ") + laterType;
+        }
+    }
+    return fields;
+}
+
 rbDimClass::rbDimClass(const QString& declaration, int lineNum) {
     mLineNum = lineNum;
     const qsizetype as = declaration.indexOf(kAS, 0, CI);

@@ -5,9 +5,17 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // A DIM or CONST name holds none of the separators blank, + - * / < > =.
 bool rbNameHasBadChar(const QString& name);
+
+// The declarations of a DIM line's parameter text, one per comma field, as
+// the constructor takes them. A name written with its own type keeps it; a
+// name without one takes the type of the next name written with one
+// ("DIM E, F AS BYTE" declares two BYTEs), and a name with none after it is
+// an INTEGER. The compiler and the source player read DIM lines through it.
+QStringList rbDimDeclarations(const QString& param);
 
 class rbDimClass {
 public:

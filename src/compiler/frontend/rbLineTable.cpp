@@ -244,12 +244,7 @@ bool rbDataClass::LineDataLine(int i) {
     const QString& cmd = record.mCmd;
     if (lineText::SameWordOf(cmd, "DIM")) {
         if (!record.mExtraText.isEmpty()) SrcError(kOneStatementPerLine(), i);
-        const QString as = QStringLiteral(" As ");
-        const QString& param = record.mParam;
-        const QString typeText = param.section(as, 1, 1, QString::SectionCaseInsensitiveSeps);
-        const QStringList fields = param.split(QLatin1Char(','));
-        for (qsizetype j = 0; j < fields.size(); ++j) {
-            const QString declaration = j + 1 < fields.size() ? fields.at(j) + as + typeText : fields.at(j);
+        for (const QString& declaration : rbDimDeclarations(record.mParam)) {
             rbDimClass dim(declaration, i);
             if (dim.mError) SrcError(k変数定義に不具合があります(), i);
             mDIM.push_back(std::move(dim));

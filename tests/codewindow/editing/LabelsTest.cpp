@@ -14,8 +14,11 @@ TEST(Labels, LabelOfLineTable) {
         const char* label;
     } rows[] = {
         {"MAIN:", "MAIN"},         {"\tLOOP1: 'x", "LOOP1"}, {"A:B:", "A"},         {"'X:", ""},
-        {":", ""},                 {"MA\tIN:", "MAIN"},      {"A = 1 : B", "A = 1 "}, {"  L2:  ", "L2"},
-        {"PRINT 'a:b", ""},        {"", ""},
+        {":", ""},                 {"MA\tIN:", "MAIN"},      {"  L2:  ", "L2"},
+        {"PRINT 'a:b", ""},        {"", ""},                 {"MY LABEL:", "MY LABEL"},
+        // A statement before the colon is read as that statement, not as a label.
+        {"A = 1 : B", ""},         {"A = A + 1:", ""},       {"IF A = 4 THEN B = 1:", ""},
+        {"PRINT \"X\":", ""},      {"A = A + 1 : 'c", ""},   {"GOSUB S1:", ""},
     };
     for (const auto& r : rows) EXPECT_EQ(LabelOfLine(QString::fromUtf8(r.line)), QString::fromUtf8(r.label)) << r.line;
 }

@@ -393,6 +393,27 @@ TEST(LabelListChoosing, ClickDoubleClickAndReturnJumpToTheLabelAndDropTheRow) {
     EXPECT_TRUE(editor->history().canGoBack());
 }
 
+// A statement with a colon behind it ran on the robot and in the player, but
+// the list showed it as a label.
+TEST(LabelListChoosing, StatementWithATrailingColonIsNoRowOfTheList) {
+    QWidget window;
+    auto* editor = new SourceEditor(&window);
+    auto* view = new LabelListView(editor, &window);
+    view->setGeometry(0, 0, 160, 300);
+    editor->setGeometry(170, 0, 500, 300);
+    editor->setSourceText(crs("MAIN:\nA = A + 1:\nIF A = 4 THEN B = 1:\nPRINT \"X\":\nA = A + 1 : 'c\nL2 :\n"));
+    editor->runLabelScanToEnd();
+    window.resize(680, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QStringList rows;
+    for (int r = 0; r < view->model()->rowCount(); ++r) rows << view->model()->index(r, 0).data().toString().trimmed();
+    EXPECT_EQ(rows.join(QStringLiteral(" | ")).toStdString(), "MAIN | L2");
+    // The second row is the line of L2.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 0)).center());
+    EXPECT_EQ(editor->selStart(), editor->lineStart(5));
+}
+
 TEST_F(EditorTest, AltDoubleClickOnGotoJumpsToItsLabel) {
     editor.runLabelScanToEnd();
     editor.show();

@@ -45,7 +45,7 @@ TEST(CodegenBuild, CautionsLeaveTheBuildSuccessful) {
     EXPECT_FALSE(doc.mErrBoo);
     EXPECT_TRUE(doc.mErrCaution);
     EXPECT_EQ(Entries(doc).toStdString(),
-              "1:SPEED ... The value is out of range... (0 - 255)(Caution) | "
+              "1:SPEED ... The value is out of range... (1 - 63)(Caution) | "
               "2:Motor#2\" limit angle error...\"(Caution)");
     EXPECT_EQ(Code(doc).toStdString(), "DD 12 46 B0 00 06 64 64 A0 00 00 00 C4 1C 00");
 }

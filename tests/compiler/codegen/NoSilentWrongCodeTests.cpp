@@ -61,6 +61,37 @@ const Case kCases[] = {
     {"labelWithABlank", "MY LABEL:|OUT 1, 1|GOTO my label", "D1 11 11 C4 10 00 C4 16 00", ""},
     {"statementBeforeAColon", "DIM A AS BYTE|A = 1 : A = 2", "-", "2:Only one statement can be written on a line..."},
     {"keywordBeforeAColon", "GOSUB SUB1 : OUT 1, 1|SUB1:|RETURN", "-", "1:Only one statement can be written on a line..."},
+    // A statement with a colon behind it is that statement.
+    {"statementWithATrailingColon", "DIM A AS BYTE|A = A + 1:", "D0 15 40 15 40 21 11 00 C4 18 00", ""},
+    {"oneLineIfWithATrailingColon", "DIM A AS BYTE|IF A = 4 THEN A = 1:",
+     "C0 1E 00 15 40 35 12 04 00 D0 15 40 11 00 C4 1E 00", ""},
+    // Each name of a DIM list keeps the type written after it.
+    {"dimListWithATypeAfterEachName", "DIM C AS BYTE, D AS BYTE|C = 300|D = 1",
+     "D0 15 40 13 2C 01 00 D0 15 41 11 00 C4 1C 00", ""},
+    {"dimListTypedAtItsEnd", "DIM E, F AS BYTE|E = 1|F = 1", "D0 15 40 11 00 D0 15 41 11 00 C4 1A 00", ""},
+    {"dimListTypedInTheMiddle", "DIM A, B AS BYTE, C|A = 1|C = 1", "D0 15 40 11 00 D0 16 42 11 00 C4 1A 00", ""},
+    // A FOR end value and an ON selector are one operand: the instruction holds no expression.
+    {"forEndIsASum", "DIM C AS BYTE|DIM I AS BYTE|FOR I = 1 TO C + 1|NEXT I", "-",
+     "3:There is a problem in the FOR...NEXT sentence..."},
+    {"forEndIsAProduct", "DIM C AS BYTE|DIM I AS BYTE|FOR I = 1 TO C * 2|NEXT I", "-",
+     "3:There is a problem in the FOR...NEXT sentence..."},
+    {"forEndIsASumOfNumbers", "DIM I AS BYTE|FOR I = 1 TO 2 + 3|NEXT I", "-",
+     "2:There is a problem in the FOR...NEXT sentence..."},
+    {"forEndIsAFunctionPlusOne", "DIM I AS BYTE|FOR I = 1 TO AD(3) + 1|NEXT I", "-",
+     "2:There is a problem in the FOR...NEXT sentence..."},
+    {"onSelectorIsASum", "DIM C AS BYTE|ON C + 1 GOTO L1|L1:", "-",
+     "2:There is a problem in the ON...GOTO sentence..."},
+    // RND takes no argument: a text behind it is ignored, with a caution.
+    {"rndWithAnArgument", "DIM A AS BYTE|A = RND(3)", "D0 15 40 F8 00 C4 15 00",
+     "2:the text \"(3)\" after RND is ignored...(Caution)"},
+    {"rndWithEmptyParentheses", "DIM A AS BYTE|A = RND()", "D0 15 40 F8 00 C4 15 00",
+     "2:the text \"()\" after RND is ignored...(Caution)"},
+    {"rndWithBlanks", "DIM A AS BYTE|A = RND ( 3 )", "D0 15 40 F8 00 C4 15 00",
+     "2:the text \"( 3 )\" after RND is ignored...(Caution)"},
+    // A message names what the source holds.
+    {"cautionNamesItsOwnRange", "SPEED 70", "DD 12 46 C4 13 00",
+     "1:SPEED ... The value is out of range... (1 - 63)(Caution)"},
+    {"groupWithoutItsCommaAsWritten", "MOVE G6A 100, 100", "-", "1:G6A 100 is unknown keyword..."},
     // Whole numbers in every base, in constants and as operands.
     {"hexadecimalConstant", "CONST LIMIT = &H1F|SPEED LIMIT", "DD 12 1F C4 13 00", ""},
     {"binaryConstant", "CONST LIMIT = &b101|SPEED LIMIT", "DD 12 05 C4 13 00", ""},
