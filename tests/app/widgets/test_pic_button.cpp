@@ -194,3 +194,38 @@ TEST(MessageDialog, AnswersPerWayOfClosing) {
         EXPECT_TRUE(acted) << r.what;
     }
 }
+
+// A short message ("Stack error...") made a box so narrow that the window
+// manager cut its title to "KV...ic".
+TEST(MessageDialog, TheBoxIsWideEnoughForItsTitle) {
+    struct Row {
+        QString title, message;
+        QString shown;
+    } rows[] = {
+        {"", "Stack error...", QGuiApplication::applicationDisplayName()},
+        {"Simulation Default Value", "OK?", "Simulation Default Value"},
+    };
+    QtUiSink sink;
+    for (const Row& r : rows) {
+        QString title;
+        int width = 0, needed = 0;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            title = box->windowTitle();
+            width = box->width();
+            QFont bold = box->font();
+            bold.setBold(true);
+            // The title and at least a window menu and three buttons of a title bar beside it.
+            needed = QFontMetrics(bold).horizontalAdvance(title) + 4 * 24;
+            box->close();
+        });
+        platform::MessageRequest request;
+        request.icon = 2;
+        request.title = r.title;
+        request.message = r.message;
+        sink.message(request);
+        EXPECT_EQ(title, r.shown);
+        EXPECT_GE(width, needed) << r.shown.toStdString();
+    }
+}
