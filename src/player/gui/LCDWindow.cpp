@@ -36,7 +36,10 @@ LCDWindow::LCDWindow(QWidget* parent)
     LcdLB = new QListWidget(this);
     LcdLB->setObjectName(QStringLiteral("LcdLB"));
     LcdLB->setGeometry(kMargin, kMargin, 200, 57);
-    LcdLB->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A display: nothing in it is chosen. A list that takes the focus marks
+    // its current row, and that drew the first line as a selected row.
+    LcdLB->setSelectionMode(QAbstractItemView::NoSelection);
+    LcdLB->setFocusPolicy(Qt::NoFocus);
     LcdLB->setDragEnabled(false);
     LcdLB->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     LcdLB->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

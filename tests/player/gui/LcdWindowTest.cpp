@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFontInfo>
 #include <QListWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "player/gui/LCDWindow.h"
@@ -57,6 +58,32 @@ TEST(LcdWindow, LayoutRowsAndOneSharedWindow) {
     EXPECT_EQ(fresh->LcdLB->count(), 0);
     EXPECT_TRUE(fresh->Buffer().Rows().isEmpty());
     delete fresh;
+}
+
+// The first row was drawn as a selected list row (light blue) once the
+// window had the focus; a display shows its text and nothing chosen.
+TEST(LcdWindow, NoRowIsShownSelected) {
+    LCDWindow* w = LCDWindow::Shared();
+    w->PrintData("HELLO");
+    w->SetLocation(0, 1);
+    w->PrintData("ROBOT");
+    const auto noRowShownSelected = [&](const char* when) {
+        EXPECT_TRUE(w->LcdLB->selectedItems().isEmpty()) << when;
+        const QImage shot = w->LcdLB->viewport()->grab().toImage();
+        const QColor base = w->LcdLB->viewport()->palette().color(QPalette::Base);
+        for (int row = 0; row < 2; ++row) {
+            const QRect r = w->LcdLB->visualItemRect(w->LcdLB->item(row));
+            // Beyond the text, where a selected or current row shows its highlight.
+            const QPoint beyond(r.right() - 6, r.center().y());
+            EXPECT_EQ(QColor(shot.pixel(beyond * shot.devicePixelRatio())), base) << when << ", row " << row;
+        }
+    };
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    noRowShownSelected("the window active");
+    QTest::mouseClick(w->LcdLB->viewport(), Qt::LeftButton, {}, w->LcdLB->visualItemRect(w->LcdLB->item(1)).center());
+    noRowShownSelected("a row clicked");
+    delete w;
 }
 
 }  // namespace
