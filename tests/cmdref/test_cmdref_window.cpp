@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,6 +19,7 @@
 #include <QTreeWidget>
 
 #include "CmdRefTestSupport.h"
+#include "app/widgets/MenuBar.h"
 #include "cmdref/RbDB.h"
 #include "cmdref/gui/RbCmdRfcWin.h"
 #include "platform/SpecialFolders.h"
@@ -99,13 +102,16 @@ TEST_F(CommandWindow, OpensOnTheFirstCommandWithTintedRowsAndKeepsItsAnchors) {
     EXPECT_NE(list.pixelColor(row1.right() - 2, row1.center().y()), QColor(0xED, 0xF3, 0xFE));
 
     const QPoint saveFromRight(w->content()->width() - w->SaveCmd->x(), w->content()->height() - w->SaveCmd->y());
-    w->resize(500, 400 + (w->height() - w->content()->height()));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w->content()->size() == QSize(500, 400); }, 20000))
+    w->resize(w->minimumSize());
+    const int bar = w->height() - w->content()->height();
+    ASSERT_EQ(w->minimumWidth(), 500);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->content()->size() == w->minimumSize() - QSize(0, bar); }, 20000))
         << w->content()->width() << "x" << w->content()->height();
-    EXPECT_EQ(w->CommandLB->geometry(), QRect(0, 0, 160, 524 - 170));
-    EXPECT_EQ(w->CmdEF->geometry(), QRect(172, 42, 439 - 119, 477 - 170));
+    const int dy = w->content()->height() - 570;
+    EXPECT_EQ(w->CommandLB->geometry(), QRect(0, 0, 160, 524 + dy));
+    EXPECT_EQ(w->CmdEF->geometry(), QRect(172, 42, 439 - 119, 477 + dy));
     EXPECT_EQ(QPoint(w->content()->width() - w->SaveCmd->x(), w->content()->height() - w->SaveCmd->y()), saveFromRight);
-    EXPECT_EQ(w->NewCmd->geometry(), QRect(20, 536 - 170, 69, 20));
+    EXPECT_EQ(w->NewCmd->geometry(), QRect(20, 536 + dy, 69, 20));
     EXPECT_EQ(w->BevelButton1->x(), 585 - 119);
     EXPECT_EQ(w->Mrc3000CB->x(), 480 - 119);
 }
@@ -194,16 +200,19 @@ TEST_F(CommandWindow, SaveWithAnEmptyOrBlankNameIsRefusedWithAMessage) {
     EXPECT_EQ(CommandCount(), 4);
     EXPECT_EQ(w->ClassifyEF->text(), QStringLiteral("kept"));
 
-    // Emptying the name of a stored command is refused as well.
+    // Emptying the name of a stored command is refused as well. (Leaving
+    // the new command drops it when asked.)
+    platform::recordingUiSink().answers = {2};
     QTest::mouseClick(w->CommandLB->viewport(), Qt::LeftButton, {},
                       w->CommandLB->visualItemRect(w->CommandLB->topLevelItem(1)).center());
     ASSERT_EQ(selectedName(w), QStringLiteral("DELAY"));
+    EXPECT_EQ(platform::recordingUiSink().messages.size(), 3);
     QTest::mouseClick(w->EditCmd, Qt::LeftButton);
     w->NameEF->setFocus();
     w->NameEF->selectAll();
     QTest::keyClick(w->NameEF, Qt::Key_Delete);
     QTest::mouseClick(w->SaveCmd, Qt::LeftButton);
-    EXPECT_EQ(platform::recordingUiSink().messages.size(), 3);
+    EXPECT_EQ(platform::recordingUiSink().messages.size(), 4);
     EXPECT_EQ(listed(w), (QStringList{"WAIT", "DELAY", "BEEP", "MOVE"}));
 }
 
@@ -231,6 +240,87 @@ TEST_F(CommandWindow, ARefusedSaveKeepsWhatWasTyped) {
     EXPECT_EQ(state(w), QStringLiteral("0001 edit"));
     EXPECT_EQ(w->NameEF->text(), QStringLiteral("NEWCMD"));
     EXPECT_EQ(listed(w).size(), 4);
+}
+
+TEST_F(CommandWindow, AtItsMinimumSizeEveryFieldOfACommandKeepsAReadableHeight) {
+    RbCmdRfcWin* w = open();
+    QTest::mouseClick(w->EditCmd, Qt::LeftButton);
+    w->resize(w->minimumSize());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->size() == w->minimumSize(); }, 20000));
+    // A two-line abstract shows whole.
+    w->AbstractEF->setFocus();
+    w->AbstractEF->selectAll();
+    QTest::keyClicks(w->AbstractEF, QStringLiteral("Waits for the given time"));
+    QTest::keyClick(w->AbstractEF, Qt::Key_Return);
+    QTest::keyClicks(w->AbstractEF, QStringLiteral("in milliseconds"));
+    EXPECT_EQ(w->AbstractEF->verticalScrollBar()->maximum(), 0) << "the abstract's second line is cut";
+    const struct {
+        const char* name;
+        QPlainTextEdit* field;
+        int lines;
+    } fields[] = {{"Abstract", w->AbstractEF, 2},
+                  {"Structure", w->StructureEF, 3},
+                  {"Explanation", w->ExplanationEF, 3},
+                  {"Example", w->ExsampleEF, 3}};
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.name);
+        EXPECT_GE(f.field->viewport()->height(), f.lines * f.field->fontMetrics().lineSpacing());
+        EXPECT_TRUE(w->ReferenceGroupBox->geometry().contains(f.field->geometry()));
+        for (const auto& other : fields)
+            if (other.field != f.field) EXPECT_FALSE(f.field->geometry().intersects(other.field->geometry())) << other.name;
+    }
+}
+
+// Writing a command, then a keystroke in the search field or closing the
+// window: the user is asked whether to store the changes; Cancel keeps
+// writing, Don't Save drops them, Save stores them.
+TEST_F(CommandWindow, AnEditIsNotDroppedWithoutAQuestionByASearchOrAClose) {
+    enum Answer { Cancel = 0, Save = 1, DontSave = 2 };
+    const struct {
+        const char* leave;
+        Answer answer;
+    } cases[] = {{"search", Cancel}, {"search", DontSave}, {"search", Save},
+                 {"close", Cancel},  {"close", DontSave},  {"close", Save}};
+    for (const auto& c : cases) {
+        const bool search = QLatin1String(c.leave) == QLatin1String("search");
+        SCOPED_TRACE(std::string(c.leave) + " " + std::to_string(c.answer));
+        RbCmdRfcWin* w = open();
+        platform::recordingUiSink().reset();
+        QTest::mouseClick(w->NewCmd, Qt::LeftButton);
+        QTest::keyClicks(w->NameEF, QStringLiteral("SERVO"));
+        platform::recordingUiSink().answers = {c.answer};
+        QPointer<RbCmdRfcWin> guard(w);
+        if (search) {
+            QTest::keyClicks(w->CommandSearchFor, QStringLiteral("W"));
+        } else {
+            KV7MenuBar* bar = w->findChild<KV7MenuBar*>();
+            ASSERT_NE(bar, nullptr);
+            bar->refresh();
+            bar->item(QStringLiteral("FileClose"))->trigger();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        ASSERT_EQ(platform::recordingUiSink().messages.size(), 1) << "no question";
+        EXPECT_EQ(platform::recordingUiSink().messages[0].actionCaption, QStringLiteral("Save"));
+        if (c.answer == Cancel) {
+            ASSERT_TRUE(guard && w->isVisible());
+            EXPECT_EQ(state(w), QStringLiteral("0001 edit"));
+            EXPECT_EQ(w->NameEF->text(), QStringLiteral("SERVO"));
+            EXPECT_TRUE(w->CommandSearchFor->text().isEmpty());
+        } else {
+            EXPECT_EQ(!guard || !w->isVisible(), !search);
+            if (guard && search) EXPECT_EQ(w->CommandSearchFor->text(), QStringLiteral("W"));
+        }
+        if (guard) {
+            platform::recordingUiSink().answers = {DontSave};
+            w->close();
+        }
+        if (RbCmdRfcWin::isOpen()) delete RbCmdRfcWin::instance();
+        RbDB::Initialize();
+        EXPECT_EQ(CommandCount(), c.answer == Save ? 5 : 4);
+        QSqlQuery q(RbDB::database());
+        ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM DAZARORIR_COMMAND WHERE Name = 'SERVO'")));
+        RbDB::Close();
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "cmdref/gui/RbCmdRfcWin.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <cmath>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -8,7 +10,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QTextDocument>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -33,6 +37,14 @@ namespace {
 enum Anchor { L = 1, T = 2, R = 4, B = 8 };
 constexpr int kDesignWidth = 619;
 constexpr int kDesignHeight = 570;
+// The fields below the abstract flow down the group box: each caption over
+// its field, the explanation and the example sharing what the window's
+// height leaves, each keeping room for a few lines.
+constexpr int kAbstractTop = 111;
+constexpr int kCaptionHeight = 18;
+constexpr int kStructureHeight = 70;
+constexpr int kExampleBottomMargin = 65;  // from the content's bottom edge
+constexpr int kReadableLines = 3;
 const QColor kWindowColour(0xE8, 0xE8, 0xE8);
 
 QPointer<RbCmdRfcWin>& theWindow() {
@@ -106,7 +118,6 @@ RbCmdRfcWin::RbCmdRfcWin() : QWidget(nullptr, Qt::Window) {
     pal.setColor(QPalette::Window, kWindowColour);
     mContent->setPalette(pal);
     const int bar = mMenuBar->sizeHint().height();
-    setMinimumSize(500, 400 + bar);
     resize(kDesignWidth, kDesignHeight + bar);
 
     // Created in the form's order, which is also the tab and stacking order.
@@ -128,14 +139,15 @@ RbCmdRfcWin::RbCmdRfcWin() : QWidget(nullptr, Qt::Window) {
     }
     QList<QWidget*> inGroup{NameEF, ClassifyEF, AbstractEF, StructureEF, ExplanationEF, ExsampleEF, Mrc3000CB, Mrc2000CB};
     inGroup << place(label(QStringLiteral("Name: "), 11, Qt::AlignRight), 180, 58, 75, 20, L)
-            << place(label(QStringLiteral("Structure: "), 11, Qt::AlignLeft), 186, 139, 75, 20, L)
-            << place(label(QStringLiteral("Explanation: "), 11, Qt::AlignLeft), 186, 231, 89, 20, L)
-            << place(label(QStringLiteral("Example: "), 11, Qt::AlignLeft), 186, 375, 89, 20, L | B)
+            << (mStructureCaption = place(label(QStringLiteral("Structure: "), 11, Qt::AlignLeft), 186, 139, 75, 20, L))
+            << (mExplanationCaption = place(label(QStringLiteral("Explanation: "), 11, Qt::AlignLeft), 186, 231, 89, 20, L))
+            << (mExampleCaption = place(label(QStringLiteral("Example: "), 11, Qt::AlignLeft), 186, 375, 89, 20, L | B))
             << place(label(QStringLiteral("Classify: "), 11, Qt::AlignRight), 180, 86, 75, 20, L)
             << place(label(QStringLiteral("Abstract: "), 11, Qt::AlignRight), 180, 113, 75, 20, L);
-    // The key of the command shown; it lies above the visible area.
-    place(label(QStringLiteral("Number: "), 11, Qt::AlignRight), 186, -58, 75, 20, L);
+    // The key of the command shown; the user never sees it.
+    place(label(QStringLiteral("Number: "), 11, Qt::AlignRight), 186, -58, 75, 20, L)->hide();
     StatCommandNumber = place(label(QString(), 11, Qt::AlignLeft), 265, -58, 208, 20, L | R);
+    StatCommandNumber->hide();
     CommandLB = place(new QTreeWidget, 0, 0, 160, 524, L | T | B);
     CommandLB->setFont(pixelFont(12));
     CommandLB->setColumnCount(1);
@@ -176,14 +188,32 @@ RbCmdRfcWin::RbCmdRfcWin() : QWidget(nullptr, Qt::Window) {
 
     // Handlers, then the list's set-up, then the window's own opening step.
     connect(CommandLB, &QTreeWidget::itemSelectionChanged, this, [this] {
-        if (!mFilling) CommandLB_Change();
+        if (mFilling) return;
+        const bool editing = mEditing;
+        if (!LeaveEditing()) {
+            // Kept editing: the row being edited stays the chosen one.
+            mFilling = true;
+            selectRow(rowOfCommand(mEditedRowId));
+            mFilling = false;
+            return;
+        }
+        if (editing && !mEditing) {
+            // A stored change shows in the list before the chosen row does.
+            const QList<QTreeWidgetItem*> chosen = CommandLB->selectedItems();
+            const QString id = chosen.isEmpty() ? QString() : chosen.first()->data(0, Qt::UserRole).toString();
+            mFilling = true;
+            UpdateCommandList();
+            selectRow(rowOfCommand(id));
+            mFilling = false;
+        }
+        CommandLB_Change();
     });
     connect(CommandLB->header(), &QHeaderView::sectionClicked, this, [this](int) {
         CommandLB->setSortingEnabled(true);
     });
-    connect(SearchOption, &QComboBox::currentIndexChanged, this, [this] { UpdateCommandList(); });
-    connect(SearchBy, &QComboBox::currentIndexChanged, this, [this] { UpdateCommandList(); });
-    connect(CommandSearchFor, &QLineEdit::textChanged, this, [this] { UpdateCommandList(); });
+    connect(SearchOption, &QComboBox::currentIndexChanged, this, &RbCmdRfcWin::SearchChanged);
+    connect(SearchBy, &QComboBox::currentIndexChanged, this, &RbCmdRfcWin::SearchChanged);
+    connect(CommandSearchFor, &QLineEdit::textChanged, this, &RbCmdRfcWin::SearchChanged);
     connect(BevelButton1, &QToolButton::clicked, CommandSearchFor, &QLineEdit::clear);
     connect(NewCmd, &QPushButton::clicked, this, &RbCmdRfcWin::NewCmd_Action);
     connect(EditCmd, &QPushButton::clicked, this, &RbCmdRfcWin::EditCmd_Action);
@@ -197,7 +227,50 @@ RbCmdRfcWin::RbCmdRfcWin() : QWidget(nullptr, Qt::Window) {
     ClearReferenceFields();
     UpdateCommandList();
     if (CommandLB->topLevelItemCount() > 0) selectRow(0);
+    setMinimumSize(500, flow(0).minimumHeight + bar);
     layoutControls();
+}
+
+namespace {
+// The height a text area needs to show `lines` whole lines of its font
+// without scrolling (the area keeps a pixel below the last line free).
+int heightForLines(const QPlainTextEdit* e, int lines) {
+    const int margin = int(std::ceil(e->document()->documentMargin()));
+    const int line = int(std::ceil(QFontMetricsF(e->font()).height()));
+    return lines * line + 2 * margin + 2 * e->frameWidth() + 2;
+}
+}  // namespace
+
+RbCmdRfcWin::Flow RbCmdRfcWin::flow(int contentHeight) const {
+    Flow f;
+    // A two-line abstract is common: the abstract field shows two lines.
+    f.abstractHeight = heightForLines(AbstractEF, 2);
+    f.structureCaption = kAbstractTop + f.abstractHeight + 2;
+    f.structure = f.structureCaption + kCaptionHeight;
+    f.explanationCaption = f.structure + kStructureHeight + 4;
+    f.explanation = f.explanationCaption + kCaptionHeight;
+    const int least = heightForLines(ExplanationEF, kReadableLines);
+    const int leastExample = heightForLines(ExsampleEF, kReadableLines);
+    f.minimumHeight = f.explanation + least + 4 + kCaptionHeight + leastExample + kExampleBottomMargin;
+    f.exampleBottom = qMax(contentHeight, f.minimumHeight) - kExampleBottomMargin;
+    // The two share the room in the form's proportion, 120 to 110.
+    const int shared = f.exampleBottom - f.explanation - 4 - kCaptionHeight;
+    f.explanationHeight = qBound(least, shared * 120 / 230, shared - leastExample);
+    f.exampleCaption = f.explanation + f.explanationHeight + 4;
+    f.example = f.exampleCaption + kCaptionHeight;
+    return f;
+}
+
+void RbCmdRfcWin::flowReferenceFields() {
+    const Flow f = flow(mContent->height());
+    auto setTopAndHeight = [](QWidget* w, int top, int height) { w->setGeometry(w->x(), top, w->width(), height); };
+    setTopAndHeight(AbstractEF, kAbstractTop, f.abstractHeight);
+    setTopAndHeight(mStructureCaption, f.structureCaption, kCaptionHeight);
+    setTopAndHeight(StructureEF, f.structure, kStructureHeight);
+    setTopAndHeight(mExplanationCaption, f.explanationCaption, kCaptionHeight);
+    setTopAndHeight(ExplanationEF, f.explanation, f.explanationHeight);
+    setTopAndHeight(mExampleCaption, f.exampleCaption, kCaptionHeight);
+    setTopAndHeight(ExsampleEF, f.example, f.exampleBottom - f.example);
 }
 
 RbCmdRfcWin::~RbCmdRfcWin() { RbDB::Close(); }
@@ -221,6 +294,63 @@ void RbCmdRfcWin::layoutControls() {
         else if (p.anchors & B) r.translate(0, dy);
         p.widget->setGeometry(r);
     }
+    flowReferenceFields();
+}
+
+void RbCmdRfcWin::SearchChanged() {
+    if (!LeaveEditing()) {
+        // Kept editing: the search stays as it was.
+        const QSignalBlocker by(SearchBy), option(SearchOption), text(CommandSearchFor);
+        SearchBy->setCurrentIndex(mSearchShown.by);
+        SearchOption->setCurrentIndex(mSearchShown.option);
+        CommandSearchFor->setText(mSearchShown.text);
+        return;
+    }
+    UpdateCommandList();
+}
+
+void RbCmdRfcWin::StartEditing() {
+    mEditing = true;
+    mEditStart = fieldsRecord();
+    const QList<QTreeWidgetItem*> chosen = CommandLB->selectedItems();
+    mEditedRowId = chosen.isEmpty() ? QString() : chosen.first()->data(0, Qt::UserRole).toString();
+}
+
+bool RbCmdRfcWin::LeaveEditing() {
+    if (!mEditing) return true;
+    if (fieldsRecord() == mEditStart) {
+        mEditing = false;
+        return true;
+    }
+    platform::MessageRequest r;
+    r.icon = 1;
+    const QString name = NameEF->text().trimmed();
+    r.message = name.isEmpty() ? KV7_TEXT("RbCmdRfcWin.kStoreNewCommand", "Do you want to store the command you are writing?")
+                               : KV7_TEXT("RbCmdRfcWin.kStoreChanges", "Do you want to store your changes to the command \"%1\"?")
+                                     .arg(name);
+    r.explanation = KV7_TEXT("RbCmdRfcWin.kStoreChangesHint", "Your changes are lost if you do not store them.");
+    r.actionCaption = kSave();
+    r.alternateCaption = KV7_TEXT("RbCmdRfcWin.kDontSave", "Don't Save");
+    r.cancelCaption = KV7_TEXT("RbCmdRfcWin.kCancel", "Cancel");
+    switch (platform::UiSink::current().message(r)) {
+    case 1: {
+        QString id;
+        if (!StoreFields(&id)) return false;
+        break;
+    }
+    case 2: break;
+    default: return false;
+    }
+    mEditing = false;
+    return true;
+}
+
+void RbCmdRfcWin::closeEvent(QCloseEvent* event) {
+    if (!LeaveEditing()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void RbCmdRfcWin::ClearReferenceFields() {
@@ -246,6 +376,7 @@ void RbCmdRfcWin::EditableReferenceFields(bool editable) {
 }
 
 void RbCmdRfcWin::UpdateCommandList() {
+    mSearchShown = {SearchBy->currentIndex(), SearchOption->currentIndex(), CommandSearchFor->text()};
     const ListQuery q = BuildListQuery(SearchField(qMax(0, SearchBy->currentIndex())),
                                        SearchFilter(qMax(0, SearchOption->currentIndex())), CommandSearchFor->text());
     QSqlError error;
@@ -357,6 +488,7 @@ void RbCmdRfcWin::CommandLB_Change() {
     DeleteCmd->setEnabled(false);
     SaveCmd->setEnabled(false);
     EditableReferenceFields(false);
+    mEditing = false;
     if (selected.isEmpty()) {
         CmdEF->clear();
         return;
@@ -382,6 +514,7 @@ void RbCmdRfcWin::NewCmd_Action() {
     EditCmd->setEnabled(false);
     DeleteCmd->setEnabled(false);
     EditableReferenceFields(true);
+    StartEditing();
     NameEF->setFocus();
 }
 
@@ -390,6 +523,7 @@ void RbCmdRfcWin::EditCmd_Action() {
     SaveCmd->setEnabled(true);
     DeleteCmd->setEnabled(true);
     EditableReferenceFields(true);
+    StartEditing();
 }
 
 bool RbCmdRfcWin::AddRecord(QString* storedId) {
@@ -401,7 +535,7 @@ bool RbCmdRfcWin::AddRecord(QString* storedId) {
     return true;
 }
 
-void RbCmdRfcWin::SaveCmd_Action() {
+bool RbCmdRfcWin::StoreFields(QString* storedId) {
     if (NameEF->text().trimmed().isEmpty()) {
         // A nameless entry could be neither found nor told apart in the list.
         platform::MessageRequest r;
@@ -411,11 +545,16 @@ void RbCmdRfcWin::SaveCmd_Action() {
         r.actionCaption = QStringLiteral("OK");
         platform::UiSink::current().message(r);
         NameEF->setFocus();
-        return;
+        return false;
     }
-    QString id;
     // A refused save keeps the mode and every typed value.
-    if (!AddRecord(&id)) return;
+    return AddRecord(storedId);
+}
+
+void RbCmdRfcWin::SaveCmd_Action() {
+    QString id;
+    if (!StoreFields(&id)) return;
+    mEditing = false;
     SaveCmd->setEnabled(false);
     UpdateCommandList();
     int row = rowOfCommand(id);
@@ -449,6 +588,7 @@ void RbCmdRfcWin::DeleteRecord() {
         DbUtil::DisplayDatabaseError(true, RbDB::database(), error);
         return;
     }
+    mEditing = false;  // the command being edited is gone
     UpdateCommandList();
     CommandLB->clearSelection();
     CommandLB_Change();

@@ -37,6 +37,10 @@ public:
     void NewCmd_Action();
     void EditCmd_Action();
     void SaveCmd_Action();
+    // Leaving the writing of a command with changes asks whether to store
+    // them: true when they were stored or dropped (or there were none),
+    // false when the user keeps writing.
+    bool LeaveEditing();
     void DeleteCmd_Action();
     // The hidden Load button: imports a tagged text file chosen by the user.
     void PushButton1_Action();
@@ -82,13 +86,26 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     RbCmdRfcWin();
     void CommandLB_Change();
+    void SearchChanged();
+    void StartEditing();
+    // Stores the fields when the command has a name (else says it needs one).
+    bool StoreFields(QString* storedId);
     void showPage(const cmdref::CommandRecord& record);
     void setFields(const cmdref::CommandRecord& record);
     void layoutControls();
+    // Where the fields below the abstract go at a content height; the
+    // smallest content height that keeps each of them readable.
+    struct Flow {
+        int abstractHeight, structureCaption, structure, explanationCaption, explanation, explanationHeight,
+            exampleCaption, example, exampleBottom, minimumHeight;
+    };
+    Flow flow(int contentHeight) const;
+    void flowReferenceFields();
     struct Placed {
         QWidget* widget;
         QRect design;
@@ -98,9 +115,21 @@ private:
     W* place(W* widget, int x, int y, int w, int h, int anchors);
 
     QWidget* mContent;
+    QLabel* mStructureCaption = nullptr;
+    QLabel* mExplanationCaption = nullptr;
+    QLabel* mExampleCaption = nullptr;
     KV7MenuBar* mMenuBar;
     QList<Placed> mPlaced;
     bool mFilling = false;
+    // Writing a command: the fields as they were when it began, and the row
+    // being edited (none for a new command).
+    bool mEditing = false;
+    cmdref::CommandRecord mEditStart;
+    QString mEditedRowId;
+    struct Search {
+        int by = 0, option = 0;
+        QString text;
+    } mSearchShown;
 };
 
 namespace RbDB {
