@@ -14,26 +14,33 @@ endfunction()
 # kv7_add_test(NAME SOURCES ... DEPS ... [GUI] [GL] [TIMEOUT s])
 #   GUI: needs a QGuiApplication; runs on the offscreen platform.
 #   GL:  needs OpenGL; runs on an X display of its own (tests/support/own-display.sh).
+#   PROGRAM t [SCREEN WxHxD] [ARGS ...]: runs the test program t built by another
+#   kv7_add_test once more, on a screen of that size, with those arguments.
 # Every test gets its own home and config folder inside the build tree, so
 # no test reads or writes the real user's settings.
 function(kv7_add_test name)
-  cmake_parse_arguments(A "GUI;GL" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${A_SOURCES})
-  target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest Qt6::Test)
-  if(A_GUI OR A_GL)
-    target_link_libraries(${name} PRIVATE kv7_test_main_gui)
+  cmake_parse_arguments(A "GUI;GL" "TIMEOUT;PROGRAM;SCREEN" "SOURCES;DEPS;ARGS" ${ARGN})
+  set(program ${name})
+  if(A_PROGRAM)
+    set(program ${A_PROGRAM})
   else()
-    target_link_libraries(${name} PRIVATE kv7_test_main)
+    add_executable(${name} ${A_SOURCES})
+    target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest Qt6::Test)
+    if(A_GUI OR A_GL)
+      target_link_libraries(${name} PRIVATE kv7_test_main_gui)
+    else()
+      target_link_libraries(${name} PRIVATE kv7_test_main)
+    endif()
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
+    target_compile_definitions(${name} PRIVATE
+      KV7_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
+      KV7_TEST_OUTPUT="${PROJECT_BINARY_DIR}/test-output")
   endif()
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
-  target_compile_definitions(${name} PRIVATE
-    KV7_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
-    KV7_TEST_OUTPUT="${PROJECT_BINARY_DIR}/test-output")
   if(A_GL)
     # Each on a display of its own: tests that run at once share no clipboard or pointer.
-    add_test(NAME ${name} COMMAND bash ${PROJECT_SOURCE_DIR}/tests/support/own-display.sh $<TARGET_FILE:${name}>)
+    add_test(NAME ${name} COMMAND bash ${PROJECT_SOURCE_DIR}/tests/support/own-display.sh $<TARGET_FILE:${program}> ${A_ARGS})
   else()
-    add_test(NAME ${name} COMMAND ${name})
+    add_test(NAME ${name} COMMAND ${program} ${A_ARGS})
   endif()
   set(home "${PROJECT_BINARY_DIR}/testhome/${name}")
   set(env "HOME=${home}" "XDG_CONFIG_HOME=${home}/.config" "XDG_DATA_HOME=${home}/.local/share"
@@ -41,6 +48,9 @@ function(kv7_add_test name)
   if(A_GL)
     # The X display even where the machine asks Qt for offscreen windows.
     list(APPEND env "QT_QPA_PLATFORM=xcb")
+    if(A_SCREEN)
+      list(APPEND env "KV7_TEST_SCREEN=${A_SCREEN}")
+    endif()
     set(labels "gl;gui")
   elseif(A_GUI)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")

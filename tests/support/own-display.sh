@@ -5,6 +5,7 @@
 # test) for its formats and waits up to five seconds for an answer that a
 # busy owner gives late.
 # Usage: own-display.sh program [arguments...]
+# KV7_TEST_SCREEN gives the screen's size (default 1920x1200x24).
 set -u
 
 work=$(mktemp -d)
@@ -24,7 +25,7 @@ trap 'exit 143' TERM INT
 mkfifo "$work/display"
 # -terminate: the server also ends with its last client, should this script
 # be killed before it can stop it.
-Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp -terminate 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${KV7_TEST_SCREEN:-1920x1200x24}" -nolisten tcp -terminate 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 display=
 read -r -t 60 display <"$work/display"

@@ -53,7 +53,9 @@ protected:
 TEST_F(TerminalWindowTest, TheFormOpensOnTheDefaultLineSettings) {
     TerminalWindow& w = *window;
     EXPECT_EQ(w.windowTitle(), "Terminal");
-    EXPECT_EQ(w.minimumSize(), QSize(350, 350));
+    // At least 350 x 350, and as wide as the rows need to show whole.
+    EXPECT_EQ(w.minimumSize().height(), 350);
+    EXPECT_EQ(w.minimumSize().width(), qMax(350, w.minimumSizeHint().width()));
     EXPECT_EQ(w.PortPM->currentText(), "ttyEMU");
     EXPECT_EQ(w.BaudPM->count(), 14);
     EXPECT_EQ(w.BaudPM->currentText(), "9600");

@@ -33,6 +33,7 @@
 #include "simpanels/gui/SimBckWindow.h"
 #include "simpanels/gui/SimPanels.h"
 #include "simpanels/gui/SrcPlayerDefaultWindow.h"
+#include "app/widgets/OnScreen.h"
 #include "servosetup/KV7ZeroPreferClass.h"
 #include "servosetup/gui/ServoProgramWindow.h"
 #include "servosetup/gui/ZeroPictures.h"
@@ -118,6 +119,7 @@ void InstallSourcePlayer() {
 }  // namespace
 
 void InstallProgramParts(App& app) {
+    onscreen::KeepEveryWindowOnScreen();
     music::InstallSourcePlayerMusic();
     auto showMusic = [] {
         MusicWindow* w = MusicWindow::instance();

@@ -170,12 +170,15 @@ void RbtTermWindow::buildForm() {
     place();
 }
 
+// The smallest form that shows every control whole: the reply's checksum
+// ends the right side's widest row, the reply notes keep a few lines.
+QSize RbtTermWindow::FormMinimum() { return {kRight + 164 + 90 + 4 + 60 + 8, 426 + 60 + 34}; }
+
 // The controls that follow the form's size.
 void RbtTermWindow::place() {
     if (!mForm) return;
-    // Below the size the form is laid out for, the right side shrinks to nothing.
-    const int w = qMax(mForm->width(), kRight + 40);
-    const int h = qMax(mForm->height(), 426 + 34);
+    const int w = qMax(mForm->width(), FormMinimum().width());
+    const int h = qMax(mForm->height(), FormMinimum().height());
     CmdLB->setGeometry(kRight, 8, w - kRight - 24, 165);
     ClearPB->setGeometry(w - 8 - 80, 174, 80, 24);
     Separator1->setGeometry(0, kTopHeight - 1, w, 3);

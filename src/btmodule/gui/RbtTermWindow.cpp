@@ -68,7 +68,7 @@ RbtTermWindow::RbtTermWindow() {
     // The form's own size; the menu bar stands above it.
     const int bar = mMenuBar->sizeHint().height();
     resize(760, 580 + bar);
-    setMinimumSize(320, 300 + bar);
+    setMinimumSize(FormMinimum() + QSize(0, bar));
     connectControls();
     fillOpcodes();
     ResPacketTypeST->clear();

@@ -109,6 +109,7 @@ private:
     void buildForm();
     void connectControls();
     void place();
+    static QSize FormMinimum();
     void fillOpcodes();
     void showRequests();
     void updateRequestButtons();

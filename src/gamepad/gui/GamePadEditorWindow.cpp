@@ -39,6 +39,9 @@ namespace {
 constexpr int kRefreshMs = 25;
 constexpr int kFormWidth = 640;
 constexpr int kFormHeight = 480;
+// The rule list above the rule's group keeps a few rows; narrower than the
+// form, the file field would slide over the Save button.
+constexpr int kLeastFormHeight = 300;
 
 QPointer<GamePadEditorWindow>& theWindow() {
     static QPointer<GamePadEditorWindow> w;
@@ -102,7 +105,7 @@ GamePadEditorWindow::GamePadEditorWindow() : QWidget(nullptr, Qt::Window) {
     const int bar = mMenuBar->sizeHint().height();
     mContent = new QWidget(this);
     mContent->setGeometry(0, bar, kFormWidth, kFormHeight);
-    setMinimumSize(64, 64 + bar);
+    setMinimumSize(kFormWidth, kLeastFormHeight + bar);
     resize(kFormWidth, kFormHeight + bar);
 
     Timer1 = new QTimer(this);

@@ -61,12 +61,20 @@ void message(const QString& text) {
 }
 }  // namespace
 
+namespace {
+constexpr int kFormWidth = 880;  // to the header list's right edge and a margin
+constexpr int kFormHeight = 440;
+}  // namespace
+
 QorMidiWindow::QorMidiWindow(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Standard Midi File"));
     setModal(true);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-    setMinimumSize(64, 64);
-    resize(390, 440);
+    // The controls keep their places. The window shows them all, the
+    // reading steps' own (Read, the tempo field, the header list) on the
+    // right too, and is never made so small that it cuts one.
+    setMinimumSize(kFormWidth, kFormHeight);
+    resize(kFormWidth, kFormHeight);
     auto* message = at(new QLabel(KV7_TEXT("QorMidiWindow.kMidiMessage",
                                            "Please choose a track number and Correspondence of note...")),
                        this, 10, 14, 330, 39, 14);

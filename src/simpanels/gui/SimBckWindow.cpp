@@ -40,6 +40,11 @@ QString SimBckWindow::kExportS() { return KV7_TEXT("SimBckWindow.kExportS", "Exp
 namespace {
 constexpr int kControlRowHeight = 24;
 constexpr int kPcLeft = 190;
+// The column of controls left of the picture is 360 high (Save at the
+// bottom); the window never cuts it, whatever the picture or movie.
+constexpr int kFormHeight = 360;
+constexpr int kLeastPictureWidth = 64;
+constexpr int kPlayerBottomMargin = 16;
 constexpr qint64 kFrameStepMs = 40;  // when the movie does not say its frame rate
 
 QLabel* FormLabel(QWidget* parent, const QString& text, const QRect& geometry, Qt::Alignment align) {
@@ -94,8 +99,7 @@ SimBckWindow* SimBckWindow::ShowBckWin(const BackgroundTarget& target, const QIm
 SimBckWindow::SimBckWindow() : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Simulation Background"));
-    resize(640, 360);
-    setMinimumSize(64, 64);
+    resize(640, kFormHeight);
 
     mFileOpenCnv = MakePicBtn(this, QStringLiteral("OpenFileBtn"), QRect(31, 10, 32, 32), QStringLiteral("Picture or Movie file..."));
     FormLabel(this, kPicOrMovie(), QRect(0, 44, 90, 15), Qt::AlignHCenter);
@@ -123,6 +127,8 @@ SimBckWindow::SimBckWindow() : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint |
     mPc = new PicCC(this);
     mPc->setGeometry(kPcLeft, 0, 450, 360);
     BuildMovieControls();
+    // Room for the picture, or for the player's row of buttons.
+    setMinimumSize(kPcLeft + std::max(kLeastPictureWidth, mMp->minimumSizeHint().width()), kFormHeight);
     mUpdateTimer.setSingleShot(true);
     mUpdateTimer.setInterval(kUpdateDelayMs);
     mCaptureTimer.setSingleShot(true);
@@ -224,7 +230,9 @@ void SimBckWindow::AttachPlayer(QMediaPlayer* player) {
     // Each player keeps the sink it was opened with (switching a loaded
     // player's output loses its frames); the video widget shows what it gets.
     if (auto* sink = mPlayer->findChild<QVideoSink*>()) {
-        connect(sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& f) {
+        // Held by the video widget: a player that ends after it (as the
+        // window's children go) hands its last frame to no one.
+        connect(sink, &QVideoSink::videoFrameChanged, mVideo, [this](const QVideoFrame& f) {
             mLastFrame = f;
             mVideo->videoSink()->setVideoFrame(f);
         });
@@ -240,8 +248,14 @@ void SimBckWindow::AttachPlayer(QMediaPlayer* player) {
 }
 
 void SimBckWindow::resizeEvent(QResizeEvent*) {
-    // The picture view keeps its distance to every edge.
+    // The picture view keeps its distance to every edge; the player takes
+    // the same place, a strip along the bottom left free.
     mPc->setGeometry(kPcLeft, 0, std::max(0, width() - kPcLeft), height());
+    placePlayer();
+}
+
+void SimBckWindow::placePlayer() {
+    mMp->setGeometry(kPcLeft, 0, std::max(0, width() - kPcLeft), std::max(0, height() - kPlayerBottomMargin));
 }
 
 void SimBckWindow::Message(const QString& text) {
@@ -342,9 +356,10 @@ void SimBckWindow::MovieLoaded(QMediaPlayer* candidate, const QString&, const QV
     QSize video = candidate->metaData().value(QMediaMetaData::Resolution).toSize();
     if (video.isEmpty()) video = first.size();
     if (video.isEmpty()) video = QSize(320, 240);
-    mMp->move(mPc->pos());
-    mMp->resize(video.width(), video.height() + kControlRowHeight);
-    resize(mMp->x() + mMp->width(), mMp->height() + 16);
+    // The window takes the movie's size (a small movie leaves it at its
+    // minimum); the player follows the window.
+    resize(kPcLeft + video.width(), video.height() + kControlRowHeight + kPlayerBottomMargin);
+    placePlayer();
     mMp->show();
     mPc->hide();
     mBg.mType = 1;

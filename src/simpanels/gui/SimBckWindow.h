@@ -78,6 +78,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void placePlayer();  // the movie player over the picture's place
     SimBckWindow();
     void SetToSimBack();
     void ShowStill(const QImage& picture, const QString& file);

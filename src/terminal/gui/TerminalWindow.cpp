@@ -230,7 +230,9 @@ void TerminalWindow::buildForm() {
     top->addLayout(bottom);
 
     resize(420, 525);
-    setMinimumSize(350, 350);
+    // The form's rows need their width and height whole; no smaller than
+    // the window's design minimum either.
+    setMinimumSize(QSize(350, 350).expandedTo(minimumSizeHint()));
 
     ResEF->installEventFilter(this);
     for (QWidget* w : {static_cast<QWidget*>(ResEF), static_cast<QWidget*>(HexEF), static_cast<QWidget*>(HexSndEF)})

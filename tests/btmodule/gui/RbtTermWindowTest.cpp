@@ -79,7 +79,9 @@ TEST_F(RbtTermWindowTest, FormAsOpened) {
     RbtTermWindow& w = open(tw);
     EXPECT_EQ(w.windowTitle(), "Terminal for RBT-001");
     EXPECT_EQ(formSize(w), QSize(760, 580));
-    EXPECT_EQ(w.minimumSize().width(), 320);
+    // No narrower than the reply's checksum row, no shorter than keeps the
+    // reply notes a few lines high.
+    EXPECT_EQ(w.minimumSize().width(), 712);
     EXPECT_EQ(tw.mRbtw, static_cast<terminal::TerminalCompanion*>(&w));
     // Captions and sizes.
     EXPECT_EQ(w.ClearBB->text(), "Clear");

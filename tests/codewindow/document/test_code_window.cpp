@@ -250,7 +250,8 @@ TEST_F(CodeWindowTest, ClosedWindowLeavesEveryList) {
 
 TEST_F(CodeWindowTest, FormSizesAndSplitterMinimum) {
     CodeWindow* w = newWindow();
-    EXPECT_EQ(w->minimumSize(), QSize(500, 400));
+    // No narrower than keeps the right-hand tool group clear of the play buttons.
+    EXPECT_EQ(w->minimumSize(), QSize(680, 400));
     QApplication::processEvents();
     EXPECT_EQ(w->centralWidget()->size(), QSize(780, 640));
     EXPECT_EQ(w->MsgST->text(), "");
@@ -270,9 +271,9 @@ TEST_F(CodeWindowTest, FormSizesAndSplitterMinimum) {
     EXPECT_EQ(colourAt(w->MarkerLB->viewport(), QPoint(80, 200)), w->MarkerLB->viewport()->palette().color(QPalette::Base));
     EXPECT_EQ(ButtonInShot(shot, w, w->SaveCnv), LookOnForm(w->SaveCnv->mDis)) << "a clean document: save is greyed";
     EXPECT_EQ(ButtonInShot(shot, w, w->CheckCodeBB), LookOnForm(w->CheckCodeBB->mUp)) << "the check button ready";
-    w->resize(500, 400);
+    w->resize(w->minimumSize());
     QApplication::processEvents();
-    w->grab().save(QString(KV7_TEST_OUTPUT) + "/codewindow-500x400.png");
+    w->grab().save(QString(KV7_TEST_OUTPUT) + "/codewindow-minimum.png");
     w->resize(780, 640);
     w->WindowSplitter1->setSizes({10000, 0});
     EXPECT_GE(w->InfoLB->height(), CodeWindow::kSplitterMinimum);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMediaPlayer>
+#include <QPointer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QPushButton>
@@ -192,8 +193,9 @@ TEST_F(BckWindow, PictureComesBackAfterTheWindowWasNarrowedToNothingAndWidened) 
     ASSERT_NE(canvas, nullptr);
     auto middle = [&] { return canvas->grab().toImage().pixelColor(canvas->width() / 2, canvas->height() / 2); };
     ASSERT_EQ(middle(), QColor(0, 0, 200));
-    w->resize(10, 10);
-    EXPECT_LE(w->pc()->width(), 0);
+    w->resize(10, 10);  // stops at the minimum, which keeps the column of controls whole
+    EXPECT_EQ(w->size(), w->minimumSize());
+    EXPECT_EQ(w->pc()->width(), w->width() - 190);
     w->resize(640, 360);
     EXPECT_EQ(w->pc()->geometry(), QRect(190, 0, 450, 360));
     EXPECT_EQ(middle(), QColor(0, 0, 200));
@@ -236,16 +238,40 @@ TEST_F(BckWindow, AMovieFileThatGivesNoFrameIsRefusedByNameAndTheWindowStays) {
     w->grab().save(QStringLiteral(KV7_TEST_OUTPUT "/background_window_refused_movie.png"));
 }
 
-TEST_F(BckWindow, MovieFramesFollowThePlayer) {
+// A two-second movie of 160 x 120 in `dir`; empty when it cannot be made.
+QString MakeMovie(const QTemporaryDir& dir) {
     const QString gst = QStandardPaths::findExecutable(QStringLiteral("gst-launch-1.0"));
-    if (gst.isEmpty()) GTEST_SKIP() << "gst-launch-1.0 is not installed (scripts/install-deps.sh)";
+    if (gst.isEmpty()) return {};
     const QString movie = dir.filePath("ball.avi");
     QProcess make;
     make.start(gst, {"-q", "videotestsrc", "num-buffers=50", "pattern=ball", "!",
                      "video/x-raw,width=160,height=120,framerate=25/1", "!", "jpegenc", "!", "avimux", "!",
                      "filesink", "location=" + movie});
-    ASSERT_TRUE(make.waitForFinished(30000));
-    ASSERT_TRUE(QFile::exists(movie));
+    if (!make.waitForFinished(30000) || !QFile::exists(movie)) return {};
+    return movie;
+}
+
+TEST_F(BckWindow, ClosingTheWindowWhileItShowsAMovieEndsThePlayerWithoutACrash) {
+    if (QStandardPaths::findExecutable(QStringLiteral("gst-launch-1.0")).isEmpty())
+        GTEST_SKIP() << "gst-launch-1.0 is not installed (scripts/install-deps.sh)";
+    const QString movie = MakeMovie(dir);
+    ASSERT_FALSE(movie.isEmpty());
+    Opener o;
+    SimBckWindow* w = SimBckWindow::ShowBckWin(o.Target(), QImage(), 1, 0, 0);
+    Open(movie);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->logic().mType == 1; }, 60000)) << "the movie did not load";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->RebuildCount() >= 1; }, 60000)) << "no first frame";
+    QPointer<SimBckWindow> gone(w);
+    w->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gone.isNull());
+}
+
+TEST_F(BckWindow, MovieFramesFollowThePlayer) {
+    if (QStandardPaths::findExecutable(QStringLiteral("gst-launch-1.0")).isEmpty())
+        GTEST_SKIP() << "gst-launch-1.0 is not installed (scripts/install-deps.sh)";
+    const QString movie = MakeMovie(dir);
+    ASSERT_FALSE(movie.isEmpty());
     Opener o;
     SimBckWindow* w = SimBckWindow::ShowBckWin(o.Target(), QImage(), 1, 0, 0);
     Open(movie);

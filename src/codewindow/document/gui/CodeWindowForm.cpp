@@ -27,6 +27,13 @@ constexpr int kFormWidth = 780;
 constexpr int kFormHeight = 640;
 constexpr int kPanesTop = 80;
 constexpr int kStatusHeight = 20;
+// The right-hand tool group (zero point, music, commands) follows the right
+// edge; the window is never so narrow that it slides over the build and
+// play buttons, whose group ends with the play settings at 536.
+constexpr int kRightGroupLeft = 648;
+constexpr int kLeftGroupRight = 536;
+constexpr int kGroupGap = 12;
+constexpr int kMinimumWidth = kFormWidth - (kRightGroupLeft - kLeftGroupRight - kGroupGap);
 
 MyPicBtnClass* pictureButton(QWidget* parent, const char* picture, const QString& tip, int x, int y, int size) {
     QString name = QString::fromLatin1(picture);
@@ -62,7 +69,7 @@ void CodeWindow::buildForm() {
     using namespace CodeWindowText;
     setWindowTitle(QStringLiteral("Untitled[*]"));
     resize(kFormWidth, kFormHeight);
-    setMinimumSize(500, 400);
+    setMinimumSize(kMinimumWidth, 400);
     setMaximumSize(32000, 32000);
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -93,7 +100,7 @@ void CodeWindow::buildForm() {
     const QString panelTitle = platform::Localization::text(QStringLiteral("SrcPlayerDefaultWindow.kSimulationDefaultValue"),
                                                             QStringLiteral("Simulation Default Value"));
     PlaySetCV = pictureButton(mToolStrip, "BuildSettings-small.bmp", panelTitle, 520, 16, 16);
-    ZeroBtn = pictureButton(mToolStrip, "zeroBtn2.bmp", QStringLiteral("Set Zero Point..."), 648, 7, 32);
+    ZeroBtn = pictureButton(mToolStrip, "zeroBtn2.bmp", QStringLiteral("Set Zero Point..."), kRightGroupLeft, 7, 32);
     MusicEditorBB = pictureButton(mToolStrip, "NotePlayerBtn.bmp", kミュージックデータ編集(), 699, 7, 32);
     ReferencesBB = pictureButton(mToolStrip, "LanguageReferenceBtn.bmp", kコマンドリストを表示(), 739, 7, 32);
 
@@ -220,7 +227,7 @@ void CodeWindow::layoutStrips() {
     mToolStrip->setGeometry(0, 0, w, kPanesTop);
     // Buttons held to the right edge keep their distance to it.
     const int dx = w - kFormWidth;
-    ZeroBtn->move(648 + dx, 7);
+    ZeroBtn->move(kRightGroupLeft + dx, 7);
     MusicEditorBB->move(699 + dx, 7);
     ReferencesBB->move(739 + dx, 7);
     mPanes->setGeometry(0, kPanesTop, w, qMax(0, h - kPanesTop - kStatusHeight));

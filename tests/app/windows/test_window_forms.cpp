@@ -1,0 +1,285 @@
+// Forms that hold together and windows that open on the screen: every window
+// and dialog of the program, opened as a user opens it, shows each control
+// whole, apart from the others and inside the window, at the size it opens
+// with, at its minimum size and in each of its states; and it opens wholly
+// inside the screen's free area.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/widgets/MyPicBtnClass.h"
+#include "app/widgets/OnScreen.h"
+#include "app/windows/LayoutCheck.h"
+#include "app/windows/ProgramWindows.h"
+#include "cmdref/gui/RbCmdRfcWin.h"
+#include "codewindow/document/CodeWindowTexts.h"
+#include "codewindow/document/gui/CodeWindow.h"
+#include "codewindow/robotview/gui/RobotViewPane.h"
+#include "gamepad/gui/GamePadControlWindow.h"
+#include "gamepad/gui/GamePadEditorWindow.h"
+#include "link/gui/TransmitWindow.h"
+#include "music/MidiFixtures.h"
+#include "music/gui/MusicWindow.h"
+#include "platform/Choosers.h"
+#include "simpanels/gui/SimBckWindow.h"
+#include "terminal/gui/TerminalWindow.h"
+
+using namespace programwindows;
+using layoutcheck::FaultsAtItsSizes;
+using layoutcheck::FormFaults;
+using layoutcheck::PlacementFaults;
+
+namespace {
+
+// The check itself, on a small form whose right-hand button follows the
+// window's right edge: apart at the size it opens with, over its neighbour
+// at the minimum size; and a control past the window's edge.
+TEST(FormCheck, AControlOverAnotherAtTheMinimumSizeIsFound) {
+    class Form : public QWidget {
+    public:
+        Form() {
+            left = new QPushButton(QStringLiteral("Play"), this);
+            right = new QPushButton(QStringLiteral("Zero"), this);
+            left->setGeometry(10, 10, 80, 24);
+            resize(300, 60);
+            setMinimumSize(150, 60);
+        }
+        QPushButton* left;
+        QPushButton* right;
+
+    protected:
+        void resizeEvent(QResizeEvent*) override { right->setGeometry(width() - 90, 10, 80, 24); }
+    };
+    Form form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_TRUE(FormFaults(&form).isEmpty()) << Lines(FormFaults(&form));
+    const QStringList faults = FaultsAtItsSizes(&form, QStringLiteral("Form"));
+    EXPECT_FALSE(faults.filter(QStringLiteral("lie over each other")).isEmpty()) << Lines(faults);
+    EXPECT_EQ(faults.filter(QStringLiteral("its minimum")), faults);
+    EXPECT_EQ(form.size(), QSize(300, 60));  // given back
+
+    form.setMinimumSize(200, 60);
+    EXPECT_TRUE(FaultsAtItsSizes(&form, QStringLiteral("Form")).isEmpty());
+    form.left->move(10, 50);
+    const QStringList outside = FormFaults(&form);
+    EXPECT_EQ(outside.filter(QStringLiteral("is cut off")).size(), 1) << Lines(outside);
+    form.left->move(10, 70);
+    EXPECT_TRUE(FormFaults(&form).join(QLatin1Char('\n')).contains(QStringLiteral("outside the window")));
+}
+
+TEST(PlacementCheck, AWindowPastTheScreenEdgeIsFound) {
+    QWidget w;
+    w.setGeometry(100, 100, 300, 270);
+    const QRect screen(0, 0, 1600, 1000);
+    EXPECT_TRUE(PlacementFaults(&w, screen, QStringLiteral("w")).isEmpty());
+    w.move(100, 749);
+    EXPECT_EQ(PlacementFaults(&w, screen, QStringLiteral("w")).size(), 1);
+    w.move(1400, 100);
+    EXPECT_EQ(PlacementFaults(&w, screen, QStringLiteral("w")).size(), 1);
+}
+
+// Where a window placed past the screen's edge goes.
+TEST(OnScreen, AWindowPastAnEdgeIsMovedInsideAndKeepsItsSize) {
+    const QRect screen(0, 0, 1600, 1000);
+    const struct {
+        QRect frame;
+        QPoint placed;
+    } cases[] = {
+        {{100, 100, 630, 270}, {100, 100}},   // inside: stays
+        {{887, 749, 630, 270}, {887, 730}},   // past the bottom
+        {{1200, 100, 630, 270}, {970, 100}},  // past the right
+        {{-40, -30, 630, 270}, {0, 0}},       // past the top left
+        {{500, 200, 1700, 1100}, {0, 0}},     // larger than the screen
+    };
+    for (const auto& c : cases) {
+        const QRect placed = onscreen::PlacedInside(c.frame, screen);
+        EXPECT_EQ(placed.topLeft(), c.placed) << c.frame.x() << "," << c.frame.y();
+        EXPECT_EQ(placed.size(), c.frame.size());
+    }
+}
+
+class WindowRulesTest : public ProgramWindowsTest {
+protected:
+    // Chooses the entry `item` of the menu that `button` pops up, with the keys.
+    static std::function<void()> MenuOfButton(QToolButton* button, const QString& item) {
+        return [button, item] {
+            ASSERT_NE(button, nullptr);
+            QTimer::singleShot(0, button, [item] {
+                ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }, 20000));
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                for (QAction* a : menu->actions())
+                    if (a->text() == item) menu->setActiveAction(a);
+                QTest::keyClick(menu, Qt::Key_Return);
+            });
+            QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        };
+    }
+
+    // Opens every window and dialog of the program as a user does and gives
+    // each to `look` while it is on the screen.
+    QStringList EveryWindow(const Look& look) {
+        QWidget* p = palette();
+        EXPECT_NE(p, nullptr);
+        if (!p) return {};
+        auto* tw = static_cast<TransmitWindow*>(dazaRorirUtil::gTw);
+        QStringList faults = look(p, QStringLiteral("Controller palette"));
+        const struct {
+            const char* name;
+            std::function<void()> open;
+        } windows[] = {
+            {"Music editor", Menu(p, QStringLiteral("EditMusic"))},
+            {"Command test", Menu(p, QStringLiteral("ControllerTest"))},
+            {"Data monitor", Menu(p, QStringLiteral("ControllerMenuADIN"))},
+            {"IR remote", Menu(p, QStringLiteral("ControllerMenuIRRemocon"))},
+            {"Terminal", Menu(p, QStringLiteral("ControllerTerminal"))},
+            {"Snapshot list", Menu(p, QStringLiteral("WindowShowSnaplist"))},
+            {"Command reference", Menu(p, QStringLiteral("HelpShowCommandList"))},
+            {"Preferences", Menu(p, QStringLiteral("FilePreferences"))},
+            {"About", Menu(p, QStringLiteral("AboutApplication"))},
+            {"Port settings", Click(tw->AccPort[5])},
+            {"Zero points", Click(tw->AccPort[7])},
+            {"Servo directions", Click(tw->AccPort[8])},
+            {"Stick pad", Click(tw->RCBtn)},
+        };
+        for (const auto& w : windows) faults += Open(QString::fromLatin1(w.name), w.open, look);
+
+        // The game-pad choice, and the editor its Edit button opens.
+        faults += Open(QStringLiteral("Game pad"), Click(tw->RSCtrBtn), [&](QWidget* w, const QString& name) {
+            QStringList found = look(w, name);
+            if (auto* choice = qobject_cast<gamepad::GamePadControlWindow*>(w)) {
+                QTest::mouseClick(choice->PushButton3, Qt::LeftButton);
+            }
+            return found;
+        });
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* editor = qobject_cast<gamepad::GamePadEditorWindow*>(w); editor && editor->isVisible()) {
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(editor));
+                faults += look(editor, QStringLiteral("Game-pad editor"));
+                editor->close();
+            }
+        }
+
+        // The windows that a tool window opens in its turn.
+        faults += Open(QStringLiteral("Terminal"), Menu(p, QStringLiteral("ControllerTerminal")), [](QWidget*, const QString&) {
+            return QStringList();
+        }, true);
+        terminal::TerminalWindow* term = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* t = qobject_cast<terminal::TerminalWindow*>(w); t && t->isVisible()) term = t;
+        EXPECT_NE(term, nullptr);
+        if (term) {
+            faults += Open(QStringLiteral("Number converter"), Click(term->CalcUtilBB), look);
+            faults += Open(QStringLiteral("BlueSMiRF panel"), Click(term->SMiRfUtilBB), look);
+            faults += Open(QStringLiteral("RBT-001 terminal"), Click(term->RbtUtilBB), look);
+            term->close();
+        }
+        faults += Open(QStringLiteral("Music editor"), Menu(p, QStringLiteral("EditMusic")), [](QWidget*, const QString&) {
+            return QStringList();
+        }, true);
+        if (MusicWindow* music = MusicWindow::instance()) {
+            const QString midi = mHome.filePath(QStringLiteral("song.mid"));
+            QFile f(midi);
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(midifixture::file(1, {midifixture::notes({{0, 480, 60}, {480, 960, 62}})}));
+            f.close();
+            platform::recordingChoosers().fileAnswers << midi;
+            faults += Open(QStringLiteral("MIDI import"), Click(music->SMFPB), look);
+            music->close();
+        }
+
+        // A code window and the windows it opens.
+        faults += Open(QStringLiteral("Code window"), Menu(p, QStringLiteral("FileNew")), look, true);
+        auto* code = qobject_cast<CodeWindow*>(dazaRorirUtil::gCodeWinRef.front());
+        EXPECT_NE(code, nullptr);
+        if (!code) return faults;
+        faults += Open(QStringLiteral("Body settings"), Click(code->RobotPane->BodyPosBtn), look);
+        faults += Open(QStringLiteral("Simulation default values"), Click(code->PlaySetCV), look);
+        faults += Open(QStringLiteral("Find"), Click(code->FindCnv), look);
+        faults += Open(QStringLiteral("Go to line"), Menu(code, QStringLiteral("EditMenuGotoLine")), look);
+        faults += Open(QStringLiteral("Background"),
+                       MenuOfButton(code->RobotPane->ViewSettingBB, CodeWindowText::kSetBackground()), look);
+        code->close();
+        return faults;
+    }
+
+    // The window's states a user brings about with one click, each looked
+    // at in turn; the window is left in its first state.
+    static QStringList States(QWidget* w, const QString& name) {
+        QStringList faults;
+        if (auto* term = qobject_cast<terminal::TerminalWindow*>(w)) {
+            QTest::mouseClick(term->ShowHexBB, Qt::LeftButton);
+            faults += FaultsAtItsSizes(w, name + QStringLiteral(", hex view"));
+            QTest::mouseClick(term->ShowHexBB, Qt::LeftButton);
+        } else if (auto* ref = qobject_cast<RbCmdRfcWin*>(w)) {
+            QTest::mouseClick(ref->NewCmd, Qt::LeftButton);
+            faults += FaultsAtItsSizes(w, name + QStringLiteral(", writing a command"));
+        } else if (auto* background = qobject_cast<simpanels::SimBckWindow*>(w)) {
+            // A movie opened from its file.
+            const QString gst = QStandardPaths::findExecutable(QStringLiteral("gst-launch-1.0"));
+            QTemporaryDir dir;
+            const QString movie = dir.filePath(QStringLiteral("ball.avi"));
+            QProcess make;
+            make.start(gst, {"-q", "videotestsrc", "num-buffers=25", "pattern=ball", "!",
+                             "video/x-raw,width=160,height=120,framerate=25/1", "!", "jpegenc", "!", "avimux", "!",
+                             "filesink", "location=" + movie});
+            if (gst.isEmpty() || !make.waitForFinished(30000) || !QFile::exists(movie))
+                return {name + QStringLiteral(": no movie could be made to show (gst-launch-1.0)")};
+            platform::recordingChoosers().fileAnswers << movie;
+            QTest::mouseClick(background->FileOpenCnv(), Qt::LeftButton);
+            if (!QTest::qWaitFor([&] { return background->logic().mType == 1; }, 20000))
+                return {name + QStringLiteral(": the movie did not open")};
+            faults += FaultsAtItsSizes(w, name + QStringLiteral(", showing a movie"));
+        } else if (auto* code = qobject_cast<CodeWindow*>(w)) {
+            code->CodeType->setFocus();
+            QTest::keyClick(code->CodeType, Qt::Key_Down);
+            faults += FaultsAtItsSizes(w, name + QStringLiteral(", object code"));
+            QTest::keyClick(code->CodeType, Qt::Key_Up);
+        }
+        return faults;
+    }
+};
+
+TEST_F(WindowRulesTest, EveryWindowShowsItsControlsWholeAndApartAtEachOfItsSizes) {
+    const QStringList faults = EveryWindow([](QWidget* w, const QString& name) {
+        Shot(w, name + QStringLiteral(" form"));
+        return FaultsAtItsSizes(w, name) + States(w, name);
+    });
+    EXPECT_TRUE(faults.isEmpty()) << Lines(faults);
+}
+
+QStringList OnItsScreen(QWidget* w, const QString& name) {
+    const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    return PlacementFaults(w, screen->availableGeometry(), name);
+}
+
+TEST_F(WindowRulesTest, EveryWindowOpensWhollyOnTheScreen) {
+    QStringList faults = EveryWindow(OnItsScreen);
+    // The windows a code window opens, the code window moved down until
+    // most of it is below the screen's edge, as a user may leave it.
+    faults += Open(QStringLiteral("Code window"), Menu(palette(), QStringLiteral("FileNew")), OnItsScreen, true);
+    auto* code = qobject_cast<CodeWindow*>(dazaRorirUtil::gCodeWinRef.front());
+    ASSERT_NE(code, nullptr);
+    const QRect screen = code->screen()->availableGeometry();
+    code->move(code->x(), screen.bottom() - 120);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return code->y() == screen.bottom() - 120; }, 20000));
+    faults += Open(QStringLiteral("Simulation default values, from a low code window"), Click(code->PlaySetCV), OnItsScreen);
+    faults += Open(QStringLiteral("Find, from a low code window"), Click(code->FindCnv), OnItsScreen);
+    faults += Open(QStringLiteral("Go to line, from a low code window"), Menu(code, QStringLiteral("EditMenuGotoLine")),
+                   OnItsScreen);
+    faults += Open(QStringLiteral("Body settings, from a low code window"), Click(code->RobotPane->BodyPosBtn),
+                   OnItsScreen);
+    EXPECT_TRUE(faults.isEmpty()) << Lines(faults);
+}
+
+}  // namespace
