@@ -324,8 +324,9 @@ void TransmitEngine::dispatch(const QByteArray& reply) {
             RbPortClose(false);
             return;  // no progress step
         }
-        const QString message = KV7_TEXT("TransmitWindow.kWrongEcho", "The controller answered the %1 with %2 instead of %3.")
-                                    .arg(commandTitle(), HexStr(reply), HexStr(mZelEcho));
+        const QString message =
+            KV7_TEXT("TransmitWindow.kWrongEcho", "The controller answered the %1 with %2 instead of %3.")
+                .arg(commandTitle(), HexStr(reply), HexStr(mZelEcho));
         platform::Beep();
         emit diagnostic(message);
         mZelFinish = true;

@@ -33,7 +33,8 @@ inline constexpr int kMaxAddress = 0xFFFF;
 inline constexpr int kKeptResults = 64;
 // Replies of the information exchange: F0, six information bytes, then
 // four for each of the 2 checksum bytes and the 16 program-info bytes.
-inline constexpr int kInformationReplies = 1 + 6 + 4 * (kChecksumLast - kChecksumFirst + 1) + 4 * (kProgramInfoLast + 1);
+inline constexpr int kInformationReplies =
+    1 + 6 + 4 * (kChecksumLast - kChecksumFirst + 1) + 4 * (kProgramInfoLast + 1);
 // The controller's answer to an upload block it took: its sum byte, or ACK.
 inline constexpr char kBlockAck = 0x06;
 

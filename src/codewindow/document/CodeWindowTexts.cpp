@@ -37,9 +37,10 @@ QString k転送() { return KV7_TEXT("CodeWindow.k転送", "Send"); }
 QString kプログラム() { return KV7_TEXT("CodeWindow.kプログラム", "Program"); }
 QString kサイズ() { return KV7_TEXT("CodeWindow.kサイズ", "Size"); }
 QString kコントローラーにこのプログラムを転送しますか() { return KV7_TEXT("CodeWindow.kコントローラーにこのプログラムを転送しますか", "Is this program send to the controller?"); }
-QString kSending() { return KV7_TEXT("CodeWindow.kSending", "Sending \"%1\" to the controller..."); }
-QString kSent() { return KV7_TEXT("CodeWindow.kSent", "\"%1\" was sent to the controller."); }
-QString kNotSent() { return KV7_TEXT("CodeWindow.kNotSent", "\"%1\" was not sent to the controller."); }
+QString kSending() { return KV7_TEXT("CodeWindow.kSending", "Sending..."); }
+QString kSent() { return KV7_TEXT("CodeWindow.kSent", "Sent to the controller."); }
+QString kNotSent() { return KV7_TEXT("CodeWindow.kNotSent", "Send failed."); }
+QString kNotSentBox() { return KV7_TEXT("CodeWindow.kNotSentBox", "\"%1\" was not sent to the controller."); }
 QString kSバイト() { return KV7_TEXT("CodeWindow.kSバイト", " Byte"); }
 QString kラベル() { return KV7_TEXT("CodeWindow.kラベル", "Label"); }
 QString kソースコード() { return KV7_TEXT("CodeWindow.kソースコード", "Source Code"); }

@@ -38,10 +38,12 @@ QString k転送();
 QString kプログラム();
 QString kサイズ();
 QString kコントローラーにこのプログラムを転送しますか();
-// The send's progress and outcome in the window that asked: "%1" the program.
+// The send's progress and outcome in the window that asked: short, for the
+// status row; the failure's box names the program ("%1").
 QString kSending();
 QString kSent();
 QString kNotSent();
+QString kNotSentBox();
 QString kSバイト();
 QString kラベル();
 QString kソースコード();

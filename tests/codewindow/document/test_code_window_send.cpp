@@ -93,14 +93,14 @@ TEST_F(CodeWindowSendTest, SendTellsItsOutcomeInTheWindowThatAsked) {
     CodeWindow* good = sourceWindow(kSource);
     ASSERT_TRUE(clickSend(good));
     EXPECT_EQ(emu.lastUpload(), good->Data().mTrs);
-    EXPECT_EQ(good->MsgST->text(), "\"Untitled\" was sent to the controller.");
+    EXPECT_EQ(good->MsgST->text(), "Sent to the controller.");
     EXPECT_EQ(sink().messages.size(), 1) << "only the question";
 
     emu.setFailure(ControllerEmulator::Failure::RefuseBlock, 1);
     CodeWindow* refused = sourceWindow(kSource);
     sink().reset();
     ASSERT_TRUE(clickSend(refused));
-    EXPECT_EQ(refused->MsgST->text(), "\"Untitled\" was not sent to the controller.");
+    EXPECT_EQ(refused->MsgST->text(), "Send failed.");
     ASSERT_EQ(sink().messages.size(), 2);
     const platform::MessageRequest& box = sink().messages[1];
     EXPECT_EQ(box.icon, 2);
@@ -109,6 +109,14 @@ TEST_F(CodeWindowSendTest, SendTellsItsOutcomeInTheWindowThatAsked) {
         << box.explanation.toStdString();
     EXPECT_EQ(palette->MsgST->text(), box.explanation) << "the palette says it too";
     EXPECT_FALSE(palette->engine().mZelOpen);
+    // At the smallest size either outcome stays clear of the result counters.
+    for (CodeWindow* w : {good, refused}) {
+        w->resize(w->minimumSize());
+        QCoreApplication::processEvents();
+        const int textEnd = w->MsgST->x() + w->MsgST->fontMetrics().horizontalAdvance(w->MsgST->text());
+        EXPECT_LT(textEnd, w->StopCV->x()) << w->MsgST->text().toStdString();
+    }
+    refused->grab().save(QStringLiteral(KV7_TEST_OUTPUT "/code_window_not_sent_small.png"));
 }
 
 // Make and Send on an opened object file built its empty editor: nothing was

@@ -125,7 +125,7 @@ void CodeWindow::AskAndSend(const QByteArray& block) {
     if (answer != 1) return;
     auto& send = CodeWindowServices::instance().sendProgram;
     if (!send) return platform::Beep();
-    MsgST->setText(kSending().arg(program));
+    MsgST->setText(kSending());
     QPointer<CodeWindow> self(this);
     send(mTransData, [self, program](bool ok, const QString& message) {
         if (self) self->ShowSendOutcome(program, ok, message);
@@ -137,11 +137,11 @@ void CodeWindow::AskAndSend(const QByteArray& block) {
 void CodeWindow::ShowSendOutcome(const QString& program, bool ok, const QString& message) {
     using namespace CodeWindowText;
     if (ok) {
-        MsgST->setText(kSent().arg(program));
+        MsgST->setText(kSent());
         return;
     }
-    MsgST->setText(kNotSent().arg(program));
-    dazaRorirUtil::MsgDlg(2, QStringLiteral("OK"), QString(), QString(), kNotSent().arg(program), message, k転送());
+    MsgST->setText(kNotSent());
+    dazaRorirUtil::MsgDlg(2, QStringLiteral("OK"), QString(), QString(), kNotSentBox().arg(program), message, k転送());
 }
 
 void CodeWindow::ShowResultRows(const BuildResultRows& rows) {
