@@ -26,7 +26,7 @@ QString CodeContext::kParmエラー() { return KV7_TEXT("rbDataClass.kParmエラ
 QString CodeContext::kOneStatementPerLine() { return KV7_TEXT("rbDataClass.kOneStatementPerLine", "Only one statement can be written on a line..."); }
 QString CodeContext::kBitOutOfRange() { return KV7_TEXT("rbDataClass.kBitOutOfRange", "The bit number is out of range for this variable..."); }
 QString CodeContext::kONGOTO文に問題があります() { return KV7_TEXT("rbDataClass.kONGOTO文に問題があります", "There is a problem in the ON...GOTO sentence..."); }
-QString CodeContext::kTextAfterRndIgnored() { return KV7_TEXT("rbDataClass.kTextAfterRndIgnored", "the text \"<--A-->\" after RND is ignored..."); }
+QString CodeContext::kTextAfterRndIgnored() { return KV7_TEXT("rbDataClass.kTextAfterRndIgnored", "The text \"<--A-->\" after RND is ignored..."); }
 QString CodeContext::kParameterMissing() { return KV7_TEXT("rbDataClass.kParameterMissing", "parameter#<--B--> of <--A--> is missing..."); }
 QString CodeContext::kRightSideMissing() { return KV7_TEXT("rbDataClass.kRightSideMissing", "the right side of <--A--> is missing..."); }
 QString CodeContext::kLeftSideMissing() { return KV7_TEXT("rbDataClass.kLeftSideMissing", "the left side of <--A--> is missing..."); }

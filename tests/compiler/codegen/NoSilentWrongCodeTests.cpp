@@ -83,11 +83,11 @@ const Case kCases[] = {
      "2:There is a problem in the ON...GOTO sentence..."},
     // RND takes no argument: a text behind it is ignored, with a caution.
     {"rndWithAnArgument", "DIM A AS BYTE|A = RND(3)", "D0 15 40 F8 00 C4 15 00",
-     "2:the text \"(3)\" after RND is ignored...(Caution)"},
+     "2:The text \"(3)\" after RND is ignored...(Caution)"},
     {"rndWithEmptyParentheses", "DIM A AS BYTE|A = RND()", "D0 15 40 F8 00 C4 15 00",
-     "2:the text \"()\" after RND is ignored...(Caution)"},
+     "2:The text \"()\" after RND is ignored...(Caution)"},
     {"rndWithBlanks", "DIM A AS BYTE|A = RND ( 3 )", "D0 15 40 F8 00 C4 15 00",
-     "2:the text \"( 3 )\" after RND is ignored...(Caution)"},
+     "2:The text \"( 3 )\" after RND is ignored...(Caution)"},
     // A message names what the source holds.
     {"cautionNamesItsOwnRange", "SPEED 70", "DD 12 46 C4 13 00",
      "1:SPEED ... The value is out of range... (1 - 63)(Caution)"},
