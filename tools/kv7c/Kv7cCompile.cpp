@@ -5,7 +5,6 @@
 #include "platform/Clock.h"
 #include "platform/SaveFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace {

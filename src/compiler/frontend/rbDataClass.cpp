@@ -147,8 +147,8 @@ void SetObjAddress(rbDataClass& doc) {
 
 namespace {
 // The program writes its sources as Shift-JIS; a file that is valid UTF-8
-// with non-ASCII text in it was written elsewhere as UTF-8 (no Shift-JIS
-// text of any length passes as UTF-8 by chance). Such a text goes through
+// with non-ASCII text in it was written elsewhere as UTF-8 (Shift-JIS text
+// of any length almost never passes as UTF-8). Such a text goes through
 // Shift-JIS and back when it can, so that it reads exactly as the same source
 // saved by the program would; characters Shift-JIS cannot hold are kept as
 // they are and reported.
