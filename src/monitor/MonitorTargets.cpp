@@ -52,7 +52,7 @@ TargetRequest RequestForRow(int row) {
 
 QStringList AddressPresets() {
     return {QStringLiteral("0x0300: #0 Motor specified angle"),
-            QStringLiteral("0x0320: #0 Motor present\u3000angle"),
+            QStringLiteral("0x0320: #0 Motor present angle"),
             QStringLiteral("0x03C0: #0 Motor passing speed"),
             QStringLiteral("0x04D4: Speed value"),
             QStringLiteral("0x04DE: Delay flag"),

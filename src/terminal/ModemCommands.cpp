@@ -6,8 +6,6 @@ namespace terminal {
 
 namespace {
 
-const QChar kWideAmpersand(0xFF06);
-
 const QStringList& offOn() {
     static const QStringList rows = {QStringLiteral("0: disable"), QStringLiteral("1: enable")};
     return rows;
@@ -38,9 +36,7 @@ ModemParam keyPopup(int menu, const QStringList& rows, int initial) {
 
 ModemCommand command(ModemGroup group, int index, const QString& caption, const char* help,
                      QList<ModemParam> params = {}) {
-    QString sent = caption;
-    sent.replace(kWideAmpersand, QLatin1Char('&'));
-    return {group, index, caption, sent, QString::fromLatin1(help), std::move(params), {}, true, false};
+    return {group, index, caption, caption, QString::fromLatin1(help), std::move(params), {}, true, false};
 }
 
 QList<ModemCommand> actionCommands() {
@@ -51,7 +47,7 @@ QList<ModemCommand> actionCommands() {
         command(a, 1, "---", "Exit Command mode"),
         command(a, 2, "K", "Kill (disconnect)"),
         command(a, 3, "Q", "Causes device to be non-discoverable and non-connectable (temporarily)"),
-        command(a, 4, QString(kWideAmpersand), ""),
+        command(a, 4, QStringLiteral("&"), ""),
         command(a, 5, "Z", ""),
         command(a, 6, "F,1", "Go to FAST data mode, ends configuration immediately"),
         command(a, 7, "R,1", "Forces a complete reboot of the device (similar to a power cycle) \r"),
@@ -142,7 +138,7 @@ QList<ModemCommand> getCommands() {
         command(g, 4, "G", "Display the setting chosen beside it", {keyPopup(13, settings, 1)}),
         command(g, 5, "GB", "Bluetooth address"),
         command(g, 6, "GK", "Current connection status. (1=connected or 0)"),
-        command(g, 7, QStringLiteral("G") + kWideAmpersand, "PIO Pins"),
+        command(g, 7, QStringLiteral("G&"), "PIO Pins"),
         command(g, 8, "V", "Software release version"),
     };
     const QString extended = QStringLiteral("(Service Name, Service Class, Device Class, Config Timer)");

@@ -35,7 +35,7 @@ struct ModemCommand {
     ModemGroup group;
     int index;  // in the group's button array; the Change button is index 0
     QString caption;
-    QString sent;  // the caption, with the full-width ampersand as ASCII "&"
+    QString sent;  // the text sent: the caption as it reads
     QString help;
     QList<ModemParam> params;  // their values follow the sent text, joined by ","
     QString note;              // the two-line note under some Get buttons

@@ -84,7 +84,7 @@ TEST_F(ModemPanelTest, EveryButtonOfAFreshPanelPutsItsLineOnTheWire) {
     const QList<Row> rows = {
         {ModemGroup::Action, 0, "$$$", "$$$"},
         {ModemGroup::Action, 1, "---", "---\r\n"},
-        {ModemGroup::Action, 4, "\xEF\xBC\x86", "&\r\n"},
+        {ModemGroup::Action, 4, "&&", "&\r\n"},
         {ModemGroup::Action, 9, "P,", "P,CRLF\r\n"},
         {ModemGroup::Action, 10, "T,", "T,1\r\n"},
         {ModemGroup::Action, 11, "I", "I\r\n"},
@@ -93,7 +93,7 @@ TEST_F(ModemPanelTest, EveryButtonOfAFreshPanelPutsItsLineOnTheWire) {
         {ModemGroup::Set, 17, "SU,", "SU,1200\r\n"},
         {ModemGroup::Set, 22, "S$,", "S$,$$$\r\n"},
         {ModemGroup::Get, 4, "G", "GA\r\n"},
-        {ModemGroup::Get, 7, "G\xEF\xBC\x86", "G&\r\n"},
+        {ModemGroup::Get, 7, "G&&", "G&\r\n"},
         {ModemGroup::Change, 0, "U,", "U,1200,N\r\n"},
     };
     for (const Row& r : rows) {

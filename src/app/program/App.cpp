@@ -6,8 +6,11 @@
 #include <QFontMetricsF>
 #include <QPointer>
 #include <QUrl>
+#include <algorithm>
 
 #include "app/core/ControllerPalette.h"
+#include "app/core/QuitQuestion.h"
+#include "app/core/WindowRegistry.h"
 #include "app/core/HelpLinks.h"
 #include "app/core/MotorNames.h"
 #include "app/core/PreferClass.h"
@@ -17,6 +20,7 @@
 #include "app/core/Model3DPrefsHook.h"
 #include "app/program/DiplomaticWindow.h"
 #include "app/widgets/StatusPictures.h"
+#include "app/widgets/WindowFront.h"
 #include "app/program/WelcomeWindow.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
@@ -113,12 +117,37 @@ int App::Event_Open() {
 }
 
 bool App::QuitProgram() {
-    // The documents first: one whose user keeps it open stops the quit, and
-    // the palette and every other window stay. Each window is asked once.
+    using dazaRorirUtil::QuitQuestion;
     QList<QPointer<QWidget>> windows;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->isVisible() && w != mPalette) windows << w;
     }
+    // The documents in the order they were opened, then the other windows.
+    const QList<QObject*> opened = gCodeWinRef.open();
+    std::stable_sort(windows.begin(), windows.end(), [&opened](const QPointer<QWidget>& a, const QPointer<QWidget>& b) {
+        const qsizetype ia = opened.indexOf(a.data()), ib = opened.indexOf(b.data());
+        return (ia < 0 ? opened.size() : ia) < (ib < 0 ? opened.size() : ib);
+    });
+    // Every question first, each window in front while it is asked about:
+    // a Cancel anywhere leaves every window, connection and tool as it was.
+    QList<QPair<QPointer<QWidget>, QuitQuestion::Answer>> answers;
+    for (const QPointer<QWidget>& w : windows) {
+        auto* question = dynamic_cast<QuitQuestion*>(w.data());
+        if (!question) continue;
+        QuitQuestion::Answer answer = QuitQuestion::Answer::Nothing;
+        if (w) {
+            ShowInFront(w);
+            answer = question->AskBeforeQuit();
+        }
+        if (answer == QuitQuestion::Answer::Cancel) return false;
+        if (answer != QuitQuestion::Answer::Nothing) answers << qMakePair(w, answer);
+    }
+    for (const auto& [w, answer] : answers) {
+        auto* question = dynamic_cast<QuitQuestion*>(w.data());
+        if (question && !question->ApplyQuitAnswer(answer)) return false;
+    }
+    // Then the closes: the documents first, the palette last. A window that
+    // still refuses stops the quit there.
     for (const QPointer<QWidget>& w : windows) {
         if (w && w->isVisible() && !w->close()) return false;
     }

@@ -35,8 +35,9 @@ public:
     int Event_Open();
     // Start-up has finished: documents open as they arrive.
     bool InitOK() const { return mOpener.InitOK(); }
-    // Quit: closes every window, the palette last; false (and nothing more
-    // closed) when a window refused, e.g. a document its user keeps open.
+    // Quit: asks every window with unsaved work first (nothing closes before
+    // all have answered), then closes every window, the palette last; false
+    // when the user cancelled or a window refused to close.
     bool QuitProgram();
     dazaRorirUtil::DocumentOpener& opener() { return mOpener; }
 

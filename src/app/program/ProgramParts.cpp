@@ -38,6 +38,7 @@
 #include "servosetup/gui/ServoProgramWindow.h"
 #include "servosetup/gui/ZeroPictures.h"
 #include "servosetup/gui/ZeroWindow.h"
+#include "app/widgets/WindowFront.h"
 
 #include <QCheckBox>
 #include <QListWidget>
@@ -123,9 +124,7 @@ void InstallProgramParts(App& app) {
     music::InstallSourcePlayerMusic();
     auto showMusic = [] {
         MusicWindow* w = MusicWindow::instance();
-        w->show();
-        w->raise();
-        w->activateWindow();
+        ShowInFront(w);
     };
     app.registerTool(QStringLiteral("EditMusic"), showMusic);
     CodeWindowServices::instance().tools.musicEditor = [showMusic](CodeWindow&) { showMusic(); };

@@ -9,6 +9,7 @@
 #include "app/core/MenuTable.h"
 #include "app/core/RecentFiles.h"
 #include "app/core/WindowRegistry.h"
+#include "app/widgets/WindowFront.h"
 
 using dazaRorirUtil::MenuItemDef;
 
@@ -147,9 +148,7 @@ void KV7MenuBar::rebuildWindowEntries() {
         QPointer<QObject> window = entry.window;
         connect(a, &QAction::triggered, this, [window] {
             if (auto* w = qobject_cast<QWidget*>(window.data())) {
-                w->show();
-                w->raise();
-                w->activateWindow();
+                ShowInFront(w);
             }
         });
     }

@@ -13,6 +13,7 @@
 #include "model3d/roboMODEL.h"
 #include "platform/NumberFormat.h"
 #include "scene/gl/SceneView.h"
+#include "app/widgets/WindowFront.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -39,7 +40,7 @@ PositionWindow* PositionWindow::Instance() {
 PositionWindow* PositionWindow::Existing() { return sWindow; }
 
 PositionWindow::PositionWindow()
-    : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
+    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("BODY SETTINGS"));
     auto* column = new QVBoxLayout(this);
@@ -119,7 +120,8 @@ void PositionWindow::Bind(robotview::RobotViewPane* pane) { mPane = pane; }
 void PositionWindow::DoShow(robotview::RobotViewPane& pane, bool first) {
     Bind(&pane);
     RoboCheckTimer.start();
-    if (!first) return;
+    // Asked for again, the window comes back where it is.
+    if (!first) return ShowInFront(this);
     QWidget* code = pane.window();
     QWidget* view = pane.RoboSpace() ? static_cast<QWidget*>(pane.RoboSpace()) : static_cast<QWidget*>(&pane);
     const QPoint at = view->mapTo(code, QPoint(0, 0));

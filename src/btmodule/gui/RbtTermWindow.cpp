@@ -15,6 +15,7 @@
 #include "app/widgets/EditMenuFields.h"
 #include "btmodule/RbtDecode.h"
 #include "platform/UiSink.h"
+#include "app/widgets/WindowFront.h"
 
 namespace btmodule {
 
@@ -51,9 +52,7 @@ RbtTermWindow* RbtTermWindow::existing() { return theWindow(); }
 RbtTermWindow* RbtTermWindow::ShowRbtTermWindow(terminal::TerminalCore& tw) {
     RbtTermWindow* w = instance();
     tw.LinkRbt(w);  // a window serving another terminal leaves it
-    w->show();
-    w->raise();
-    w->activateWindow();
+    ShowInFront(w);
     return w;
 }
 

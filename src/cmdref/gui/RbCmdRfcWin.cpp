@@ -29,6 +29,7 @@
 #include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/UiSink.h"
+#include "app/widgets/WindowFront.h"
 
 using namespace cmdref;
 
@@ -629,9 +630,7 @@ void OpenRbDBWindow() {
     }
     RbCmdRfcWin* w = RbCmdRfcWin::instance();
     if (wasOpen) w->UpdateCommandList();
-    w->show();
-    w->raise();
-    w->activateWindow();
+    ShowInFront(w);
 }
 
 }  // namespace RbDB

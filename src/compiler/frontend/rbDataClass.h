@@ -134,6 +134,7 @@ public:
     static QString k変数アドレスを設定();
     static QString kジャンプ先アドレスを設定();
     static QString k定数を置換え();
+    static QString kコマンドを解析();
     static QString kFORNEXT文に問題があります();
     static QString kNEXT文に問題があります();
     static QString kIf文For文計算式などのコードを解析();

@@ -9,6 +9,7 @@ QString rbDataClass::K保存しました() { return KV7_TEXT("rbDataClass.K保�
 QString rbDataClass::k変数アドレスを設定() { return KV7_TEXT("rbDataClass.k変数アドレスを設定", "Set the variable address..."); }
 QString rbDataClass::kジャンプ先アドレスを設定() { return KV7_TEXT("rbDataClass.kジャンプ先アドレスを設定", "Set the address at the jump destination..."); }
 QString rbDataClass::k定数を置換え() { return KV7_TEXT("rbDataClass.k定数を置換え", "Replace  constant value"); }
+QString rbDataClass::kコマンドを解析() { return KV7_TEXT("rbDataClass.kコマンドを解析", "Parse commands..."); }
 QString rbDataClass::kFORNEXT文に問題があります() { return KV7_TEXT("rbDataClass.kFORNEXT文に問題があります", "There is a problem in the FOR...NEXT sentence..."); }
 QString rbDataClass::kNEXT文に問題があります() { return KV7_TEXT("rbDataClass.kNEXT文に問題があります", "There is a problem in the NEXT sentence..."); }
 QString rbDataClass::kIf文For文計算式などのコードを解析() { return KV7_TEXT("rbDataClass.kIf文For文計算式などのコードを解析", "The codes of the If sentence, the For sentence, and the calculation type, etc. are analyzed..."); }

@@ -74,7 +74,7 @@ bool rbDataClass::PassEnd(Pass pass) {
     case kOutput:
         mPass->elementMemo.clear();
         SetObjAddress(*this);
-        Step(QStringLiteral("コマンドを解析..."));
+        Step(kコマンドを解析());
         return mErrBoo;
     case kFlow: return FlowEnd();
     case kControl:

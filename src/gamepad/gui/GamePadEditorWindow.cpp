@@ -313,14 +313,33 @@ void GamePadEditorWindow::ShowLoadProblem(const QString& problem) {
             problem);
 }
 
-bool GamePadEditorWindow::Event_CancelClose() {
-    if (!mState.mDirty) return false;
+namespace {
+// 0 Cancel, 1 Yes (save), 2 No.
+int AskSaveIt() {
     platform::Beep();
-    const int answer =
-        dazaRorirUtil::MsgDlg(1, KV7_TEXT("GamePadEditorWindow.kYes", "Yes"), KV7_TEXT("GamePadEditorWindow.kCancel", "Cancel"),
-                              KV7_TEXT("GamePadEditorWindow.kNo", "No"), QStringLiteral("Save it ?"), QString(), QString());
+    return dazaRorirUtil::MsgDlg(1, KV7_TEXT("GamePadEditorWindow.kYes", "Yes"), KV7_TEXT("GamePadEditorWindow.kCancel", "Cancel"),
+                                 KV7_TEXT("GamePadEditorWindow.kNo", "No"), QStringLiteral("Save it ?"), QString(), QString());
+}
+}  // namespace
+
+bool GamePadEditorWindow::Event_CancelClose() {
+    if (!mState.mDirty || mQuitAnswered) return false;
+    const int answer = AskSaveIt();
     if (answer == 1) return !SaveGamePadSetting();  // a refused or failed save keeps the changes open
     return answer == 0;
+}
+
+dazaRorirUtil::QuitQuestion::Answer GamePadEditorWindow::AskBeforeQuit() {
+    if (!mState.mDirty || mQuitAnswered) return Answer::Nothing;
+    const int answer = AskSaveIt();
+    return answer == 1 ? Answer::Save : answer == 2 ? Answer::DontSave : Answer::Cancel;
+}
+
+bool GamePadEditorWindow::ApplyQuitAnswer(Answer answer) {
+    if (answer == Answer::Cancel) return false;
+    if (answer == Answer::Save && !SaveGamePadSetting()) return false;
+    mQuitAnswered = true;
+    return true;
 }
 
 void GamePadEditorWindow::closeEvent(QCloseEvent* event) {

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "app/core/QuitQuestion.h"
 #include "app/widgets/MenuBar.h"
 #include "gamepad/PadEditorState.h"
 #include "gamepad/PadRuleList.h"
@@ -27,7 +28,7 @@ namespace gamepad {
 class GameInputDevice;
 class rbPadMgrClass;
 
-class GamePadEditorWindow : public QWidget, public MenuTarget {
+class GamePadEditorWindow : public QWidget, public MenuTarget, public dazaRorirUtil::QuitQuestion {
     Q_OBJECT
 public:
     // The open editor, made and shown when there is none.
@@ -47,6 +48,9 @@ public:
     void LoadGamePadSet(const QString& file);
     // True to keep the window open.
     bool Event_CancelClose();
+    // File > Quit: the save question asked before anything closes.
+    Answer AskBeforeQuit() override;
+    bool ApplyQuitAnswer(Answer answer) override;
 
     // --- rules ---
     void PadLB_Change();
@@ -127,6 +131,7 @@ private:
     QWidget* mSeparator = nullptr;
     QLabel* mTestLabel = nullptr;
     bool mShowingRules = false;  // the list is being refilled: its selection signal is not the user's
+    bool mQuitAnswered = false;  // File > Quit has had its answer: the close asks no more
 };
 
 }  // namespace gamepad

@@ -11,6 +11,7 @@
 #include "link/ControllerInfoFormat.h"
 #include "link/gui/FormLayout.h"
 #include "platform/Localization.h"
+#include "app/widgets/WindowFront.h"
 
 namespace {
 QPointer<CntlrInfoWindow> gInfo;
@@ -100,7 +101,5 @@ void CntlrInfoWindow::OpenWithData(const QByteArray& ctrlrInfo, const QByteArray
         gInfo->CtrlrEF[i]->setText(i == ControllerInfoFields::kFile ? shown(fields[i]) : fields[i]);
         gInfo->CtrlrEF[i]->setCursorPosition(0);
     }
-    gInfo->show();
-    gInfo->raise();
-    gInfo->activateWindow();
+    ShowInFront(gInfo);
 }

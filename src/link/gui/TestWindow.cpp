@@ -24,6 +24,7 @@
 #include "link/tools/TestSession.h"
 #include "platform/Localization.h"
 #include "platform/UiSink.h"
+#include "app/widgets/WindowFront.h"
 
 using namespace linktools;
 using linkgui::label;
@@ -48,9 +49,7 @@ TestWindow* TestWindow::ShowWindow() {
         gTest = new TestWindow(&palette->engine());
         gTest->setAttribute(Qt::WA_DeleteOnClose);
     }
-    gTest->show();
-    gTest->raise();
-    gTest->activateWindow();
+    ShowInFront(gTest);
     return gTest;
 }
 
@@ -84,7 +83,7 @@ void TestWindow::buildForm() {
 
     GroupBox3 = place(new QGroupBox(QStringLiteral("MOTOR:"), form), 12, 286, 282, 70);
     PushButton2 = place(new QPushButton(QStringLiteral("MOVE"), form), 100, 318, 61, 20);
-    PushButton2->setToolTip(QStringLiteral("例えば、Writeに　MOVE G6B,190,  10, 75, 100, 100, 100　\nと書いて、クリック"));
+    PushButton2->setToolTip(KV7_TEXT("TestWindow.kMOVEHelp", "For example, write MOVE G6B,190,  10, 75, 100, 100, 100 in Write\nand click"));
     PushButton4 = place(new QPushButton(QStringLiteral("Read POS"), form), 173, 318, 92, 20);
     G8Cb = place(new QCheckBox(QStringLiteral("G8"), form), 29, 318, 46, 20);
 

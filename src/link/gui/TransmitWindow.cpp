@@ -27,6 +27,7 @@
 #include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/UiSink.h"
+#include "app/widgets/WindowFront.h"
 
 using namespace dazaRorirUtil;
 
@@ -151,8 +152,9 @@ QString TransmitWindow::portHelpTag() const {
 
 void TransmitWindow::buildForm() {
     setWindowTitle(kコントローラー());
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    // The palette floats above the document windows, which open below it.
+    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     MenuBar1 = new KV7MenuBar(this, this);
     setMenuBar(MenuBar1);
 
@@ -428,9 +430,7 @@ void TransmitWindow::SetGamePadValueAndClick(bool value) {
 }
 
 void TransmitWindow::ShowPalette() {
-    show();
-    raise();
-    activateWindow();
+    ShowInFront(this);
 }
 
 bool TransmitWindow::menuAction(const QString& name, int) {

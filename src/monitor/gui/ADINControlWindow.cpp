@@ -9,6 +9,7 @@
 #include "platform/Choosers.h"
 #include "platform/Localization.h"
 #include "platform/UiSink.h"
+#include "app/widgets/WindowFront.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -72,9 +73,7 @@ ADINControlWindow* ADINControlWindow::ShowWindow(TransmitEngine* engine) {
         gWindow = new ADINControlWindow(engine);
         gWindow->setAttribute(Qt::WA_DeleteOnClose);
     }
-    gWindow->show();
-    gWindow->raise();
-    gWindow->activateWindow();
+    ShowInFront(gWindow);
     return gWindow;
 }
 
@@ -112,7 +111,7 @@ void ADINControlWindow::build() {
     PopupMenu1->addItems(IntervalPresets());
     PopupMenu1->setCurrentIndex(-1);
     label(SettingCV, KV7_TEXT("ADINControlWindow.k自動停止回数", "Auto Stop (times): "), 0, 84, 134, 11);
-    EditField3 = place(new QLineEdit(QStringLiteral("しない"), SettingCV), 136, 83, 68, 22, 11);
+    EditField3 = place(new QLineEdit(kNone(), SettingCV), 136, 83, 68, 22, 11);
     PopupMenu3 = presetPopup(SettingCV, 204, 83);
     PopupMenu3->addItems(AutoStopPresets());
     PopupMenu3->setCurrentIndex(-1);

@@ -110,7 +110,7 @@ MusicWindow::MusicWindow(music::NotePlayer* sound, QWidget* parent) : QWidget(pa
     NoteSpeed->hide();
     PushButton1 = at(new QPushButton(KV7_TEXT("MusicWindow.kPlayBtn", "Play")), c, 613, 181, 70, 20);
     PushButton1->setFont(pixels(12));
-    PushButton1->setToolTip(QStringLiteral("再生"));
+    PushButton1->setToolTip(KV7_TEXT("MusicWindow.k再生", "Play"));
     at(whiteLabel(KV7_TEXT("MusicWindow.kMusicString", "Music String:"), 14, true, true), c, 18, 8, 98, 22);
     EditField2 = at(new QPlainTextEdit, c, 15, 35, 515, 92);
     EditField2->setFont(MusicStringFont());
@@ -158,21 +158,27 @@ MusicWindow::MusicWindow(music::NotePlayer* sound, QWidget* parent) : QWidget(pa
         int left, width, px;
         bool bold;
         const char* caption;
-        const char* tip;
+        QString tip;
     };
-    const Len lens[12] = {{448, 20, 12, false, ".", nullptr},    {210, 20, 9, false, "1", "全音符"},
-                          {232, 20, 9, false, "2", "２分音符"},   {254, 20, 9, false, "3", nullptr},
-                          {276, 20, 9, false, "4", "４分音符"},   {298, 20, 9, false, "5", nullptr},
-                          {320, 20, 9, false, "6", nullptr},      {342, 20, 9, false, "7", nullptr},
-                          {364, 20, 9, false, "8", "８分音符"},   {386, 20, 9, false, "9", nullptr},
-                          {480, 30, 9, true, "休符", "Pまたは,"}, {408, 20, 9, false, "0", "16分音符"}};
+    const Len lens[12] = {{448, 20, 12, false, ".", {}},
+                          {210, 20, 9, false, "1", KV7_TEXT("MusicWindow.k全音符", "Whole note")},
+                          {232, 20, 9, false, "2", KV7_TEXT("MusicWindow.k2分音符", "Half note")},
+                          {254, 20, 9, false, "3", {}},
+                          {276, 20, 9, false, "4", KV7_TEXT("MusicWindow.k4分音符", "Quarter note")},
+                          {298, 20, 9, false, "5", {}},
+                          {320, 20, 9, false, "6", {}},
+                          {342, 20, 9, false, "7", {}},
+                          {364, 20, 9, false, "8", KV7_TEXT("MusicWindow.k8分音符", "Eighth note")},
+                          {386, 20, 9, false, "9", {}},
+                          {480, 30, 9, true, "", KV7_TEXT("MusicWindow.kPまたは", "P or ,")},
+                          {408, 20, 9, false, "0", KV7_TEXT("MusicWindow.k16分音符", "Sixteenth note")}};
     for (int i = 0; i < 12; ++i) {
         auto* b = at(new QToolButton, c, lens[i].left, 182, lens[i].width, 20);
         // The rest button's caption is a word; the others are length marks.
         b->setText(i == 10 ? KV7_TEXT("MusicWindow.k休符", "Rest") : QString::fromUtf8(lens[i].caption));
         b->setFont(pixels(lens[i].px, lens[i].bold));
         b->setFocusPolicy(Qt::NoFocus);
-        if (lens[i].tip) b->setToolTip(QString::fromUtf8(lens[i].tip));
+        if (!lens[i].tip.isEmpty()) b->setToolTip(lens[i].tip);
         connect(b, &QToolButton::clicked, this, [this, i] { LenBB_Action(i); });
         LenBB << b;
     }
@@ -182,10 +188,10 @@ MusicWindow::MusicWindow(music::NotePlayer* sound, QWidget* parent) : QWidget(pa
     at(whiteLabel(KV7_TEXT("MusicWindow.k音符S", "Note:"), 10, true, true), c, 202, 166, 84, 16);
     CheckBox1 = at(new QCheckBox(KV7_TEXT("MusicWindow.k音のみ", "Sound Only")), c, 590, 310, 97, 20);
     CheckBox1->setFont(pixels(12));
-    CheckBox1->setToolTip(QStringLiteral("鍵盤をクリックしても、Music Stringのフィールドに適応しない..."));
+    CheckBox1->setToolTip(KV7_TEXT("MusicWindow.k音のみHelp", "A click on the keyboard only sounds the note; the Music String field is left as it is..."));
     ApplyPB = at(new QPushButton(KV7_TEXT("MusicWindow.k適応", "Apply")), c, 532, 181, 69, 20);
     ApplyPB->setFont(pixels(12));
-    ApplyPB->setToolTip(QStringLiteral("ソースコードに追加する..."));
+    ApplyPB->setToolTip(KV7_TEXT("MusicWindow.kソースコードに追加する", "Add to the source code..."));
     TempoSD = at(new QSlider(Qt::Horizontal), c, 257, 138, 120, 20);
     TempoSD->setRange(1, 255);
     TempoSD->setSingleStep(1);

@@ -17,6 +17,7 @@
 #include "platform/Choosers.h"
 #include "platform/Localization.h"
 #include "platform/UiSink.h"
+#include "app/widgets/WindowFront.h"
 
 namespace QorMidiTexts {
 QString kNoNoteData() { return KV7_TEXT("QorMidiWindow.kNoNoteData", "This track holds no note data..."); }
@@ -136,6 +137,7 @@ QorMidiWindow::QorMidiWindow(QWidget* parent) : QDialog(parent) {
     });
     connect(CancelPB, &QPushButton::clicked, this, &QDialog::reject);
     connect(PushButton1, &QPushButton::clicked, this, [this] { LoadMidiData(QString()); });
+    FocusFirstField(this);
 }
 
 void QorMidiWindow::AddData(const QStringList& cells) {

@@ -22,8 +22,9 @@ LCDWindow* LCDWindow::Shared() {
 }
 
 LCDWindow::LCDWindow(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::WindowMinimizeButtonHint) {
+    // Floating: the LCD stays in sight above the code window while the model is clicked.
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint) {
     setWindowTitle(QStringLiteral("LCD"));
     resize(210, 82);
     setMinimumSize(64, 64);

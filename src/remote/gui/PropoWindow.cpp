@@ -8,6 +8,7 @@
 #include "platform/SpecialFolders.h"
 #include "remote/KV7ControllerRCPreferClass.h"
 #include "remote/gui/RCHelpTagWindow.h"
+#include "app/widgets/WindowFront.h"
 
 #include <algorithm>
 
@@ -80,9 +81,7 @@ PropoWindow* PropoWindow::Show() {
         thePad()->setAttribute(Qt::WA_DeleteOnClose);
     }
     PropoWindow* pad = thePad();
-    pad->show();
-    pad->raise();
-    pad->activateWindow();
+    ShowInFront(pad);
     return pad;
 }
 

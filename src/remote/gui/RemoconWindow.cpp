@@ -4,6 +4,7 @@
 #include "app/core/SimVarFeed.h"
 #include "app/widgets/MyPicBtnClass.h"
 #include "platform/SpecialFolders.h"
+#include "app/widgets/WindowFront.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -66,14 +67,12 @@ RemoconWindow* RemoconWindow::Show() {
         }
     }
     RemoconWindow* pad = thePad();
-    pad->show();
-    pad->raise();
-    pad->activateWindow();
+    ShowInFront(pad);
     return pad;
 }
 
 RemoconWindow::RemoconWindow()
-    : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint),
+    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint),
       mLogic(RemoconTargets{
           [](int value, int number) { dazaRorirUtil::SetSimVarVal(value, number); },
           [](const QByteArray& frame) {

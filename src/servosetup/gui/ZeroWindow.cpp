@@ -201,7 +201,7 @@ void ZeroWindow::buildForm() {
     InsertCnv = MakePicBtn(this, QStringLiteral("DebuggerEditCode"), QRect(98, 8, 32, 32),
                            KV7_TEXT("ZeroWindow.kゼロ点データをソースコードに挿入します",
                                     "Insert Zero point data in the source code..."));
-    InitCnv = MakePicBtn(this, QStringLiteral("ListBindings"), QRect(142, 8, 32, 32), QStringLiteral("初期値に戻す..."));
+    InitCnv = MakePicBtn(this, QStringLiteral("ListBindings"), QRect(142, 8, 32, 32), KV7_TEXT("ZeroWindow.k初期値に戻す", "Back to the initial values..."));
     CancelCnv = MakePicBtn(this, QStringLiteral("DeleteBtn"), QRect(186, 8, 32, 32),
                            KV7_TEXT("ZeroWindow.kキャンセル", "Cancel..."));
     ReadST = caption(this, KV7_TEXT("ZeroWindow.kCap_Read", "Read"), QRect(10, 43, 32, 16));

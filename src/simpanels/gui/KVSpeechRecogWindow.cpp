@@ -1,6 +1,7 @@
 #include "simpanels/gui/KVSpeechRecogWindow.h"
 
 #include "simpanels/gui/FormControls.h"
+#include "app/widgets/WindowFront.h"
 
 #include <QButtonGroup>
 #include <QPushButton>
@@ -15,7 +16,8 @@ KVSpeechRecogWindow* KVSpeechRecogWindow::Instance() {
         sInstance = new KVSpeechRecogWindow();
         sInstance->show();
     }
-    sInstance->raise();
+    // A run waits for the answer: a minimised panel comes back.
+    ShowInFront(sInstance);
     return sInstance;
 }
 
@@ -25,7 +27,8 @@ KVSpeechRecogWindow* KVSpeechRecogWindow::Existing() { return sInstance; }
 // when the program quits.
 KVSpeechRecogWindow::KVSpeechRecogWindow()
     : QWidget(nullptr,
-              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint) {
+              Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                  Qt::WindowMinimizeButtonHint) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Speech Recognition"));
     setFixedSize(280, 160);

@@ -25,6 +25,7 @@
 #include "platform/UiSink.h"
 #include "simpanels/gui/FormControls.h"
 #include "simpanels/gui/PicCC.h"
+#include "app/widgets/WindowFront.h"
 
 namespace simpanels {
 
@@ -90,13 +91,11 @@ SimBckWindow* SimBckWindow::ShowBckWin(const BackgroundTarget& target, const QIm
         // Also when the texts were already these: the picture is new.
         w->mUpdateTimer.start();
     }
-    w->show();
-    w->raise();
-    w->activateWindow();
+    ShowInFront(w);
     return w;
 }
 
-SimBckWindow::SimBckWindow() : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint) {
+SimBckWindow::SimBckWindow() : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Simulation Background"));
     resize(640, kFormHeight);

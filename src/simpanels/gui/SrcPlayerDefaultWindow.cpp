@@ -11,6 +11,7 @@
 #include "gamepad/rbPadModule.h"
 #include "platform/Localization.h"
 #include "simpanels/gui/FormControls.h"
+#include "app/widgets/WindowFront.h"
 
 namespace simpanels {
 
@@ -37,9 +38,7 @@ SrcPlayerDefaultWindow* SrcPlayerDefaultWindow::Instance() {
 SrcPlayerDefaultWindow* SrcPlayerDefaultWindow::Existing() { return sInstance; }
 
 void SrcPlayerDefaultWindow::ShowPanel() {
-    SrcPlayerDefaultWindow* w = Instance();
-    w->show();
-    w->raise();
+    ShowInFront(Instance());
 }
 
 namespace {
@@ -54,7 +53,7 @@ QCheckBox* MakeCheck(QWidget* parent, const QString& caption, const QRect& geome
 }  // namespace
 
 SrcPlayerDefaultWindow::SrcPlayerDefaultWindow()
-    : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint) {
+    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint) {
     setWindowTitle(kSimulationDefaultValue());
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(630, 270);

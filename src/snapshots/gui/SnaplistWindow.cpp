@@ -3,6 +3,7 @@
 #include "app/core/SnapPoseModule.h"
 #include "codewindow/editing/EditBuffer.h"
 #include "platform/SpecialFolders.h"
+#include "app/widgets/WindowFront.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -78,11 +79,9 @@ SnaplistWindow* SnaplistWindow::existing() { return theWindow(); }
 
 SnaplistWindow* SnaplistWindow::ShowSnaplist() {
     SnaplistWindow* w = theWindow();
-    if (!w) {
-        w = new SnaplistWindow;
-        w->show();
-    }
+    if (!w) w = new SnaplistWindow;
     w->ShowSnap(SnapPoseModule::gSnapPoseFolder);
+    ShowInFront(w);
     return w;
 }
 

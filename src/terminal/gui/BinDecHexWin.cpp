@@ -3,6 +3,7 @@
 #include "platform/UiSink.h"
 #include "terminal/ByteConverter.h"
 #include "terminal/gui/ToolWindowParts.h"
+#include "app/widgets/WindowFront.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -25,9 +26,7 @@ BinDecHexWin* BinDecHexWin::instance() { return theWindow(); }
 
 BinDecHexWin* BinDecHexWin::ShowWindow() {
     if (!theWindow()) theWindow() = new BinDecHexWin;
-    theWindow()->show();
-    theWindow()->raise();
-    theWindow()->activateWindow();
+    ShowInFront(theWindow());
     return theWindow();
 }
 

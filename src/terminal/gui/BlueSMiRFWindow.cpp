@@ -3,6 +3,7 @@
 #include "link/gui/FormLayout.h"
 #include "platform/UiSink.h"
 #include "terminal/gui/ToolWindowParts.h"
+#include "app/widgets/WindowFront.h"
 
 #include <QAbstractItemView>
 #include <QCloseEvent>
@@ -101,11 +102,9 @@ void widenList(QComboBox* p) { p->view()->setMinimumWidth(p->view()->sizeHintFor
 BlueSMiRFWindow* BlueSMiRFWindow::instance() { return thePanel(); }
 
 BlueSMiRFWindow* BlueSMiRFWindow::ShowFor(TerminalCore& terminal) {
-    if (!thePanel()) {
-        thePanel() = new BlueSMiRFWindow;
-        thePanel()->show();
-    }
+    if (!thePanel()) thePanel() = new BlueSMiRFWindow;
     thePanel()->ShowBlueSMiRFWindow(terminal);
+    ShowInFront(thePanel());
     return thePanel();
 }
 
@@ -144,7 +143,8 @@ void BlueSMiRFWindow::build(QWidget* c) {
     for (const ModemCommand& command : ModemCommands()) {
         const Spot at = buttonSpot(command);
         auto* b = placed(new QToolButton, c, at.x, at.y, kButtonW, kButtonH);
-        b->setText(command.caption);
+        // An "&" of a caption is shown, not taken for a shortcut mark.
+        b->setText(QString(command.caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
         if (!command.help.isEmpty()) b->setToolTip(command.help);
         switch (command.group) {
         case ModemGroup::Action: ActBB[command.index] = b; break;

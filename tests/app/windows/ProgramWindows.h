@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QRegularExpression>
@@ -21,6 +23,13 @@
 #include "app/widgets/MenuBar.h"
 #include "app/widgets/MyPicBtnClass.h"
 #include "app/program/StartedProgram.h"
+#include "codewindow/document/gui/CodeWindow.h"
+#include "codewindow/robotview/gui/RobotViewPane.h"
+#include "link/gui/TransmitWindow.h"
+#include "music/MidiFixtures.h"
+#include "music/gui/MusicWindow.h"
+#include "platform/Choosers.h"
+#include "terminal/gui/TerminalWindow.h"
 
 namespace programwindows {
 
@@ -69,6 +78,24 @@ protected:
         };
     }
 
+    // Answers the next file dialog as the user does: the path typed into its
+    // name field, then Return.
+    static void TypeIntoNextFileDialog(const QString& path) {
+        auto* poll = new QTimer(qApp);
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, path] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!d || !d->windowHandle() || !d->windowHandle()->isExposed()) return;
+            poll->stop();
+            poll->deleteLater();
+            auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!name) return d->reject();
+            name->setText(path);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        poll->start();
+    }
+
     // Runs the user's action; each window it opens (a modal dialog while the
     // action runs, or the windows left open afterwards) is given to `look`
     // once it is on the screen, then closed again unless `keep` is set.
@@ -109,6 +136,65 @@ protected:
             if (!keep && guard) guard->close();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return found;
+    }
+
+    // Every window and dialog of the program, each opened as a user opens it
+    // (the windows a tool or a code window opens through that window) and
+    // given to `look`; the palette is looked at as it stands.
+    QStringList OpenEveryWindow(const Look& look) {
+        QWidget* p = palette();
+        if (!p) return {QStringLiteral("no palette")};
+        auto* tw = static_cast<TransmitWindow*>(dazaRorirUtil::gTw);
+        QStringList found = look(p, QStringLiteral("Controller palette"));
+        const struct {
+            const char* name;
+            std::function<void()> open;
+        } windows[] = {
+            {"Music editor", Menu(p, QStringLiteral("EditMusic"))},
+            {"Command test", Menu(p, QStringLiteral("ControllerTest"))},
+            {"Data monitor", Menu(p, QStringLiteral("ControllerMenuADIN"))},
+            {"IR remote", Menu(p, QStringLiteral("ControllerMenuIRRemocon"))},
+            {"Snapshot list", Menu(p, QStringLiteral("WindowShowSnaplist"))},
+            {"Command reference", Menu(p, QStringLiteral("HelpShowCommandList"))},
+            {"Preferences", Menu(p, QStringLiteral("FilePreferences"))},
+            {"About", Menu(p, QStringLiteral("AboutApplication"))},
+            {"Port settings", Click(tw->AccPort[5])},
+            {"Zero points", Click(tw->AccPort[7])},
+            {"Servo directions", Click(tw->AccPort[8])},
+            {"Stick pad", Click(tw->RCBtn)},
+        };
+        for (const auto& w : windows) found += Open(QString::fromLatin1(w.name), w.open, look);
+
+        found += Open(QStringLiteral("Terminal"), Menu(p, QStringLiteral("ControllerTerminal")), look, true);
+        terminal::TerminalWindow* term = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* t = qobject_cast<terminal::TerminalWindow*>(w); t && t->isVisible()) term = t;
+        if (!term) return found << QStringLiteral("Terminal: not open");
+        found += Open(QStringLiteral("Number converter"), Click(term->CalcUtilBB), look);
+        found += Open(QStringLiteral("BlueSMiRF panel"), Click(term->SMiRfUtilBB), look);
+        found += Open(QStringLiteral("RBT-001 terminal"), Click(term->RbtUtilBB), look);
+        term->close();
+
+        found += Open(QStringLiteral("Music editor"), Menu(p, QStringLiteral("EditMusic")), look, true);
+        MusicWindow* music = MusicWindow::instance();
+        const QString midi = mHome.filePath(QStringLiteral("song.mid"));
+        {
+            QFile f(midi);
+            if (f.open(QIODevice::WriteOnly))
+                f.write(midifixture::file(1, {midifixture::notes({{0, 480, 60}, {480, 960, 62}})}));
+        }
+        platform::recordingChoosers().fileAnswers << midi;
+        found += Open(QStringLiteral("MIDI import"), Click(music->SMFPB), look);
+        music->close();
+
+        found += Open(QStringLiteral("Code window"), Menu(p, QStringLiteral("FileNew")), look, true);
+        auto* code = qobject_cast<CodeWindow*>(dazaRorirUtil::gCodeWinRef.front());
+        if (!code || !code->RobotPane) return found << QStringLiteral("Code window: not open");
+        found += Open(QStringLiteral("Body settings"), Click(code->RobotPane->BodyPosBtn), look);
+        found += Open(QStringLiteral("Simulator settings"), Click(code->PlaySetCV), look);
+        found += Open(QStringLiteral("Find"), Click(code->FindCnv), look);
+        found += Open(QStringLiteral("Go to line"), Menu(code, QStringLiteral("EditMenuGotoLine")), look);
         return found;
     }
 };

@@ -154,7 +154,7 @@ TEST_F(BuildTest, FullBuildStepsEndWithSaved) {
     build(doc, lines({"DIM A AS BYTE", "OUT 1, A"}));
     EXPECT_EQ(mProgress->mSteps,
               QStringList({"Source code checking...", "File checking...", "Initialization...", D::kデータ整理(),
-                           D::k変数アドレスを設定(), D::k定数を置換え(), "コマンドを解析...",
+                           D::k変数アドレスを設定(), D::k定数を置換え(), D::kコマンドを解析(),
                            D::kIf文For文のジャンプ先きアドレスを設定(), D::kIf文For文計算式などのコードを解析(),
                            D::kジャンプ先アドレスを設定(), D::k変数アドレスを設定(),
                            D::kオブジェクトコードの作成に成功しました(), QStringLiteral("Saved...")}));

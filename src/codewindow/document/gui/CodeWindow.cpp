@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
@@ -154,6 +155,8 @@ bool CodeWindow::OpenRoboDoc(const QString& file, int roboType) {
         CutCnv->SetEnable(false);
         CopyCnv->SetEnable(false);
         dazaRorirUtil::gWindowMenu.add(this, mTitle);
+        // Typing goes into the text, not into the first control of the tool strip.
+        DataEF->setFocus(Qt::OtherFocusReason);
         show();
         return true;
     } catch (...) {
@@ -178,6 +181,7 @@ void CodeWindow::OpenObjectCode(const QByteArray& code, const QString& file) {
         SetTitle(base + QStringLiteral(".obj"));
         ObjEF->setPlainText(MakeObjectHexString(code).replace(QLatin1Char('\r'), QLatin1Char('\n')));
         SetCodeType(1);
+        ObjEF->setFocus(Qt::OtherFocusReason);
     } catch (...) {
         logError("OpenObjectCode");
     }
@@ -299,12 +303,7 @@ bool CodeWindow::SaveSourceCode(bool saveAs) {
 bool CodeWindow::CancelClose() {
     try {
         if (mCancelClose || !IsDirty()) return false;
-        platform::Beep();
-        using namespace CodeWindowText;
-        const int answer = dazaRorirUtil::MsgDlg(
-            1, k保存(), kキャンセル(), k保存しない(),
-            QStringLiteral(" \"") + mTitle + QStringLiteral("\"") + kを閉じる前にこの書類の変更内容を保存しますか(),
-            QStringLiteral("The content of the change is lost if it doesn't preserve it."), k保存());
+        const int answer = AskSaveChanges();
         if (answer == 0) {
             mCancelClose = false;
             return true;
@@ -322,6 +321,43 @@ bool CodeWindow::CancelClose() {
     } catch (...) {
         return KeepOpenAfterFailure(QString());
     }
+}
+
+int CodeWindow::AskSaveChanges() {
+    platform::Beep();
+    using namespace CodeWindowText;
+    // Two documents may share a name: the question also says where this one is.
+    QString explanation = QStringLiteral("The content of the change is lost if it doesn't preserve it.");
+    if (mData && !mData->mTempFile && !mData->mFile.isEmpty())
+        explanation = QDir::toNativeSeparators(QFileInfo(mData->mFile).absoluteFilePath()) + QLatin1Char('\n') + explanation;
+    return dazaRorirUtil::MsgDlg(
+        1, k保存(), kキャンセル(), k保存しない(),
+        QStringLiteral(" \"") + mTitle + QStringLiteral("\"") + kを閉じる前にこの書類の変更内容を保存しますか(), explanation,
+        k保存());
+}
+
+dazaRorirUtil::QuitQuestion::Answer CodeWindow::AskBeforeQuit() {
+    try {
+        if (mCancelClose || !IsDirty()) return Answer::Nothing;
+        const int answer = AskSaveChanges();
+        return answer == 1 ? Answer::Save : answer == 2 ? Answer::DontSave : Answer::Cancel;
+    } catch (...) {
+        logError("CancelClose");
+        return Answer::Cancel;  // unsure whether the document is safe: nothing closes
+    }
+}
+
+bool CodeWindow::ApplyQuitAnswer(Answer answer) {
+    if (answer == Answer::Save) {
+        try {
+            if (!SaveSourceCode(false)) return false;
+        } catch (...) {
+            logError("SaveSourceCode");
+            return false;
+        }
+    }
+    if (answer == Answer::Save || answer == Answer::DontSave) mCancelClose = true;
+    return answer != Answer::Cancel;
 }
 
 bool CodeWindow::KeepOpenAfterFailure(const QString& reason) {

@@ -3,6 +3,7 @@
 // its editor, label list, result list, robot frame and hex view. The window
 // holds its compile document and turns clicks into calls on it.
 #include "app/core/CodeWindowAccess.h"
+#include "app/core/QuitQuestion.h"
 #include <QByteArray>
 #include <QMainWindow>
 #include <QString>
@@ -38,7 +39,10 @@ namespace robotview {
 class RobotViewPane;
 }
 
-class CodeWindow : public QMainWindow, public MenuTarget, public dazaRorirUtil::CodeWindowAccess {
+class CodeWindow : public QMainWindow,
+                   public MenuTarget,
+                   public dazaRorirUtil::CodeWindowAccess,
+                   public dazaRorirUtil::QuitQuestion {
     Q_OBJECT
 public:
     explicit CodeWindow(QWidget* parent = nullptr);
@@ -165,6 +169,10 @@ public:
     void enableMenuItems(QSet<QString>& enabled) override;
     void menuTexts(QHash<QString, QString>& texts) override;
 
+    // --- File > Quit: the unsaved-changes question asked before anything closes ---
+    Answer AskBeforeQuit() override;
+    bool ApplyQuitAnswer(Answer answer) override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -175,6 +183,8 @@ private:
     void layoutStrips();
     void placeClearOfPalette();
     bool CancelClose();   // true: keep the window open
+    // The unsaved-changes question: 0 Cancel, 1 Save, 2 Don't Save.
+    int AskSaveChanges();
     bool KeepOpenAfterFailure(const QString& reason);
     void DetachOnClose();
     void ShowResultRows(const BuildResultRows& rows);

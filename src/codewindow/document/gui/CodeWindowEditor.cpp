@@ -27,6 +27,7 @@
 #include "codewindow/editing/LineEdits.h"
 #include "compiler/frontend/rbDataClass.h"
 #include "platform/UiSink.h"
+#include "app/widgets/WindowFront.h"
 
 void CodeWindow::wireEditor() {
     using editing::SourceEditor;
@@ -91,7 +92,7 @@ void CodeWindow::wireEditor() {
     connect(CompileTransferBB, &MyPicBtnClass::Action, this, [this] { DoCheckAndBuildAndSend(); });
     connect(GoBackCnv, &MyPicBtnClass::Action, this, [this] { DataEF->goBackForward(0); });
     connect(GoForwardCnv, &MyPicBtnClass::Action, this, [this] { DataEF->goBackForward(1); });
-    connect(FindCnv, &MyPicBtnClass::Action, this, [] { editing::FindWindow::instance()->show(); });
+    connect(FindCnv, &MyPicBtnClass::Action, this, [] { ShowInFront(editing::FindWindow::instance()); });
     connect(CommentCnv, &MyPicBtnClass::Action, DataEF, &SourceEditor::commentUncomment);
     connect(UncommentCnv, &MyPicBtnClass::Action, DataEF, &SourceEditor::commentUncomment);
     auto& tools = CodeWindowServices::instance().tools;
@@ -193,8 +194,7 @@ bool CodeWindow::menuAction(const QString& name, int index) {
     if (name == QLatin1String("FilePageSetting")) return FilePageSetting(), true;
     if (name == QLatin1String("FilePrint")) return FilePrint(), true;
     if (name == QLatin1String("EditFind")) {
-        editing::FindWindow::instance()->show();
-        editing::FindWindow::instance()->raise();
+        ShowInFront(editing::FindWindow::instance());
         return true;
     }
     if (name == QLatin1String("EditFindNext")) {

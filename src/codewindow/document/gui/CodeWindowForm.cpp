@@ -18,6 +18,7 @@
 #include "codewindow/robotview/gui/RobotViewPane.h"
 
 #include "codewindow/document/CodeWindowTexts.h"
+#include "codewindow/document/DocumentNaming.h"
 #include "codewindow/document/gui/CodeWindow.h"
 #include "platform/Localization.h"
 #include "platform/SpecialFolders.h"
@@ -198,7 +199,7 @@ void CodeWindow::buildForm() {
 
     // Status row.
     mStatusStrip = new QWidget(central);
-    ObjSizeST = boldLabel(mStatusStrip, QStringLiteral("[合計: 0バイト]"), 11);
+    ObjSizeST = boldLabel(mStatusStrip, DocumentNaming::ObjectSizeText(0), 11);
     ObjSizeST->hide();
     MsgST = boldLabel(mStatusStrip, QString(), 11);
     RobotPane->showMessage = [this](const QString& text) { MsgST->setText(text); };

@@ -13,6 +13,7 @@
 #include "compiler/frontend/gui/ObjPrgWin.h"
 #include "compiler/frontend/rbDataClass.h"
 #include "model3d/robo3D.h"
+#include "app/widgets/WindowFront.h"
 
 QString CodeWindowHost::askOpenFile(const QStringList& filters) {
     return QFileDialog::getOpenFileName(nullptr, MenuLocalizeModule::Text(QStringLiteral("kMenu_FileOpen")), QString(),
@@ -32,9 +33,7 @@ QList<QPair<QObject*, QString>> CodeWindowHost::openDocuments() {
 
 void CodeWindowHost::bringToFront(QObject* window) {
     if (auto* w = qobject_cast<QWidget*>(window)) {
-        w->show();
-        w->raise();
-        w->activateWindow();
+        ShowInFront(w);
     }
 }
 

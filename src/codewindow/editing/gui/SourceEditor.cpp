@@ -10,6 +10,7 @@
 #include "codewindow/editing/gui/HelpTagWidget.h"
 #include "codewindow/editing/gui/LabelListView.h"
 #include "platform/UiSink.h"
+#include "app/widgets/WindowFront.h"
 
 #include <QElapsedTimer>
 #include <QScrollBar>
@@ -149,9 +150,7 @@ void SourceEditor::setFirstVisibleLine(int line) {
 
 void SourceEditor::bringToFront() {
     if (QWidget* w = window()) {
-        w->show();
-        w->raise();
-        w->activateWindow();
+        ShowInFront(w);
     }
 }
 

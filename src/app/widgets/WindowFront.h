@@ -1,0 +1,13 @@
+#pragma once
+// Bringing a window the user asks for to the front: shown, restored when it
+// was minimised, raised and activated, and on its first showing with the
+// focus in its first input field. Every menu item, button or request of the
+// program that shows a tool window goes through it, so a window that was
+// minimised or hidden never stays out of sight.
+class QWidget;
+
+void ShowInFront(QWidget* window);
+
+// Puts the focus into the first field of `window` that takes typed text,
+// in reading order (top to bottom, a row from the left); none: unchanged.
+void FocusFirstField(QWidget* window);

@@ -1,0 +1,152 @@
+#include "app/windows/WindowRules.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTextEdit>
+
+#include <algorithm>
+
+namespace windowrules {
+namespace {
+
+QString describe(const QWidget* w) {
+    QString name = QString::fromLatin1(w->metaObject()->className());
+    if (!w->objectName().isEmpty()) name += QLatin1Char(' ') + w->objectName();
+    return name;
+}
+
+// A language entry of the Help menu names its language in itself.
+bool namesALanguage(const QString& text) {
+    return text == QStringLiteral("日本語") || text == QStringLiteral("这边中文版");
+}
+
+void menuTexts(QMenu* menu, const QString& where, QStringList& found) {
+    for (QAction* a : menu->actions()) {
+        if (!namesALanguage(a->text()) && HasJapanese(a->text())) found << where + QStringLiteral(" menu item \"") + a->text() + QLatin1Char('"');
+        if (HasJapanese(a->toolTip()) && a->toolTip() != a->text())
+            found << where + QStringLiteral(" menu help tag \"") + a->toolTip() + QLatin1Char('"');
+        if (a->menu()) menuTexts(a->menu(), where, found);
+    }
+}
+
+// The texts one widget shows, each with what it is.
+QList<QPair<QString, QString>> shownTexts(QWidget* w) {
+    QList<QPair<QString, QString>> t;
+    t << qMakePair(QStringLiteral("help tag"), w->toolTip()) << qMakePair(QStringLiteral("status tip"), w->statusTip());
+    if (w->isWindow()) t << qMakePair(QStringLiteral("title"), w->windowTitle());
+    if (auto* l = qobject_cast<QLabel*>(w)) t << qMakePair(QStringLiteral("caption"), l->text());
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) t << qMakePair(QStringLiteral("caption"), b->text());
+    if (auto* g = qobject_cast<QGroupBox*>(w)) t << qMakePair(QStringLiteral("title"), g->title());
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        t << qMakePair(QStringLiteral("field"), e->text()) << qMakePair(QStringLiteral("placeholder"), e->placeholderText());
+    if (auto* e = qobject_cast<QPlainTextEdit*>(w)) t << qMakePair(QStringLiteral("text"), e->toPlainText());
+    if (auto* e = qobject_cast<QTextEdit*>(w)) t << qMakePair(QStringLiteral("text"), e->toPlainText());
+    if (auto* c = qobject_cast<QComboBox*>(w))
+        for (int i = 0; i < c->count(); ++i) t << qMakePair(QStringLiteral("pop-up entry"), c->itemText(i));
+    if (auto* tabs = qobject_cast<QTabBar*>(w))
+        for (int i = 0; i < tabs->count(); ++i) t << qMakePair(QStringLiteral("tab"), tabs->tabText(i));
+    if (auto* v = qobject_cast<QAbstractItemView*>(w); v && v->model() && !qobject_cast<QComboBox*>(w->parentWidget())) {
+        const QAbstractItemModel* m = v->model();
+        for (int r = 0; r < m->rowCount(v->rootIndex()); ++r)
+            for (int c = 0; c < m->columnCount(v->rootIndex()); ++c) {
+                const QModelIndex i = m->index(r, c, v->rootIndex());
+                t << qMakePair(QStringLiteral("row"), i.data(Qt::DisplayRole).toString())
+                  << qMakePair(QStringLiteral("row help tag"), i.data(Qt::ToolTipRole).toString());
+            }
+    }
+    if (auto* h = qobject_cast<QHeaderView*>(w); h && h->model())
+        for (int s = 0; s < h->count(); ++s)
+            t << qMakePair(QStringLiteral("heading"), h->model()->headerData(s, h->orientation()).toString());
+    for (QAction* a : w->actions()) t << qMakePair(QStringLiteral("action"), a->text());
+    return t;
+}
+
+bool takesText(QWidget* w) {
+    if (!(w->focusPolicy() & Qt::TabFocus)) return false;
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return !e->isReadOnly();
+    if (auto* e = qobject_cast<QPlainTextEdit*>(w)) return !e->isReadOnly();
+    if (auto* e = qobject_cast<QTextEdit*>(w)) return !e->isReadOnly();
+    if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) return !s->isReadOnly();
+    if (auto* c = qobject_cast<QComboBox*>(w)) return c->isEditable();
+    return false;
+}
+
+// A control the form keeps outside the window: the user never sees it.
+bool parked(QWidget* w) {
+    QWidget* window = w->window();
+    return !QRect(QPoint(0, 0), window->size()).intersects(QRect(w->mapTo(window, QPoint(0, 0)), w->size()));
+}
+
+}  // namespace
+
+bool HasJapanese(const QString& text) {
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u >= 0x3000 && u <= 0x30FF) || (u >= 0x31F0 && u <= 0x31FF) || (u >= 0x3400 && u <= 0x4DBF) ||
+            (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xFF00 && u <= 0xFFEF))
+            return true;
+    }
+    return false;
+}
+
+QStringList JapaneseTexts(QWidget* window) {
+    QStringList found;
+    QList<QWidget*> widgets{window};
+    widgets += window->findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+        if (auto* menu = qobject_cast<QMenu*>(w)) {
+            menuTexts(menu, describe(w), found);
+            continue;
+        }
+        for (const auto& [what, text] : shownTexts(w))
+            if (HasJapanese(text))
+                found << QStringLiteral("%1 / %2 %3 \"%4\"").arg(window->windowTitle(), describe(w), what, text.left(80));
+    }
+    found.removeDuplicates();
+    return found;
+}
+
+QWidget* FirstInputField(QWidget* window) {
+    QList<QWidget*> fields;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->window() != window || !w->isVisibleTo(window) || !w->isEnabled() || !takesText(w)) continue;
+        // The line of an editable pop-up menu stands for it.
+        if (qobject_cast<QLineEdit*>(w) && qobject_cast<QComboBox*>(w->parentWidget())) continue;
+        if (parked(w)) continue;
+        fields << w;
+    }
+    auto at = [window](QWidget* w) { return w->mapTo(window, QPoint(0, 0)); };
+    std::stable_sort(fields.begin(), fields.end(), [&](QWidget* a, QWidget* b) {
+        const QPoint pa = at(a), pb = at(b);
+        // Fields side by side in one row are read from the left.
+        if (qAbs(pa.y() - pb.y()) * 2 < qMin(a->height(), b->height())) return pa.x() < pb.x();
+        return pa.y() < pb.y();
+    });
+    return fields.isEmpty() ? nullptr : fields.first();
+}
+
+QStringList FocusFaults(QWidget* window, QWidget* expected) {
+    QWidget* first = expected ? expected : FirstInputField(window);
+    if (!first) return {};
+    QWidget* focus = QApplication::focusWidget();
+    // A window may keep the focus in a field parked out of sight on purpose,
+    // to take the keys itself (the body settings' motor keys).
+    if (focus && focus->window() == window && parked(focus)) return {};
+    // The focus may rest on a part of the field (an editable pop-up's line).
+    for (QWidget* f = focus; f; f = f->parentWidget())
+        if (f == first) return {};
+    return {QStringLiteral("%1: the focus is on %2, not on the first input field %3")
+                .arg(window->windowTitle(), focus ? describe(focus) : QStringLiteral("nothing"), describe(first))};
+}
+
+}  // namespace windowrules

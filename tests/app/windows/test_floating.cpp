@@ -1,0 +1,132 @@
+// Floating windows float: under a common window manager (openbox, started
+// on this test's own display) the palette, the LCD window, the body-settings
+// window and the simulation panels stay above the document windows also
+// after a click on a document, as the user clicks on the robot model.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+#include "app/windows/ProgramWindows.h"
+#include "codewindow/editing/gui/SourceEditor.h"
+#include "platform/UiSink.h"
+#include "player/gui/LCDWindow.h"
+
+using namespace programwindows;
+
+namespace {
+
+// The window manager's stacking, bottom first: the client windows it manages.
+QList<WId> Stacking() {
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    if (!xprop.waitForFinished(20000)) return {};
+    QList<WId> ids;
+    const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
+    for (const QRegularExpressionMatch& m : QRegularExpression(QStringLiteral("0x[0-9a-fA-F]+")).globalMatch(out))
+        ids << WId(m.captured().toULongLong(nullptr, 16));
+    return ids;
+}
+
+// A click on `w` as the user's pointer gives it, through the window manager.
+bool ClickThroughTheWindowManager(QWidget* w) {
+    const QPoint at = w->mapToGlobal(w->rect().center());
+    return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                                                         QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")}) == 0;
+}
+
+// Floating windows in `floating` below the document window after a click on it.
+QStringList SunkBelow(QWidget* document, QWidget* clickOn, const QList<QWidget*>& floating) {
+    if (!ClickThroughTheWindowManager(clickOn)) return {QStringLiteral("xdotool failed")};
+    QStringList sunk;
+    // The window manager restacks after the click; wait until the document
+    // stands above every window that is not floating.
+    QTest::qWaitFor([&] { return Stacking().indexOf(document->winId()) >= 0 && document->isActiveWindow(); }, 5000);
+    QTest::qWait(0);
+    const QList<WId> stack = Stacking();
+    const qsizetype doc = stack.indexOf(document->winId());
+    for (QWidget* f : floating)
+        if (stack.indexOf(f->winId()) < doc) sunk << f->windowTitle() + QStringLiteral(" sank behind ") + document->windowTitle();
+    return sunk;
+}
+
+class FloatingTest : public ProgramWindowsTest {
+protected:
+    void SetUp() override {
+        mWm.start(QStringLiteral("openbox"), {});
+        ASSERT_TRUE(mWm.waitForStarted(20000));
+        // Managing once it has set its check window on the root.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [] {
+                QProcess xprop;
+                xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+                return xprop.waitForFinished(20000) && xprop.readAllStandardOutput().contains("window id");
+            },
+            20000));
+        ProgramWindowsTest::SetUp();
+    }
+    void TearDown() override {
+        ProgramWindowsTest::TearDown();
+        mWm.terminate();
+        mWm.waitForFinished(20000);
+    }
+    QProcess mWm;
+};
+
+// The check itself: a plain window does sink behind the document clicked.
+TEST_F(FloatingTest, APlainWindowSinksBehindADocumentClicked) {
+    Menu(palette(), QStringLiteral("FileNew"))();
+    auto* code = qobject_cast<CodeWindow*>(dazaRorirUtil::gCodeWinRef.front());
+    ASSERT_NE(code, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(code));
+    QWidget plain;
+    plain.setWindowTitle(QStringLiteral("Plain"));
+    plain.resize(200, 100);
+    plain.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
+    plain.move(code->geometry().center());
+    EXPECT_EQ(SunkBelow(code, code->DataEF, {&plain}).size(), 1);
+}
+
+TEST_F(FloatingTest, TheFloatingWindowsStayAboveADocumentClicked) {
+    QWidget* p = palette();
+    Menu(p, QStringLiteral("FileNew"))();
+    auto* code = qobject_cast<CodeWindow*>(dazaRorirUtil::gCodeWinRef.front());
+    ASSERT_TRUE(code && code->RobotPane);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(code));
+    QList<QWidget*> floating{p};
+    for (const auto& open : {Click(code->RobotPane->BodyPosBtn), Click(code->PlaySetCV),
+                             Menu(p, QStringLiteral("ControllerMenuIRRemocon"))}) {
+        const QSet<QWidget*> before = ShownWindows();
+        open();
+        for (QWidget* w : ShownWindows() - before) {
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+            floating << w;
+        }
+    }
+    // The LCD window of a run.
+    QTest::keyClicks(code->DataEF, QStringLiteral("CLS"));
+    QTest::keyClick(code->DataEF, Qt::Key_Return);
+    QTest::keyClicks(code->DataEF, QStringLiteral("END"));
+    QTest::mouseClick(code->SrcPlayCV, Qt::LeftButton, {}, code->SrcPlayCV->rect().center());
+    LCDWindow* lcd = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* l = dynamic_cast<LCDWindow*>(w); l && l->isVisible()) lcd = l;
+            return lcd != nullptr;
+        },
+        20000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(lcd));
+    floating << lcd;
+    ASSERT_EQ(floating.size(), 5);
+    // The user clicks on the model, then in the text.
+    QStringList sunk = SunkBelow(code, code->RobotPane, floating);
+    sunk += SunkBelow(code, code->DataEF, floating);
+    EXPECT_TRUE(sunk.isEmpty()) << Lines(sunk);
+    platform::recordingUiSink().answers = QList<int>(4, 2);
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+// The keyboard works where the work is: every window opens with the focus in
+// its first input field (a source window: its editor), and Escape cancels a
+// dialog that has a Cancel button.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QTest>
+
+#include "app/windows/ProgramWindows.h"
+#include "app/windows/WindowRules.h"
+#include "codewindow/editing/gui/SourceEditor.h"
+#include "platform/Choosers.h"
+#include "platform/UiSink.h"
+
+using namespace programwindows;
+using windowrules::FocusFaults;
+
+namespace {
+
+// The check itself: the first field in reading order is the one expected.
+TEST(FocusCheck, TheFocusAnywhereButOnTheFirstInputFieldIsFound) {
+    QWidget window;
+    window.resize(300, 200);
+    auto* below = new QLineEdit(&window);
+    below->setGeometry(10, 80, 100, 22);
+    auto* right = new QLineEdit(&window);
+    right->setGeometry(120, 10, 100, 22);
+    auto* left = new QLineEdit(&window);
+    left->setGeometry(10, 12, 100, 22);
+    auto* choice = new QComboBox(&window);
+    choice->setGeometry(10, 0, 100, 10);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(windowrules::FirstInputField(&window), left);
+    for (QWidget* w : {static_cast<QWidget*>(below), static_cast<QWidget*>(right), static_cast<QWidget*>(choice)}) {
+        w->setFocus();
+        EXPECT_EQ(FocusFaults(&window).size(), 1) << w->metaObject()->className();
+    }
+    left->setFocus();
+    EXPECT_TRUE(FocusFaults(&window).isEmpty()) << Lines(FocusFaults(&window));
+}
+
+// The window system activates a window it shows.
+bool Activate(QWidget* w) {
+    if (QTest::qWaitForWindowActive(w, 500)) return true;
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w);
+}
+
+bool IsPortDialog(QWidget* w) { return QString::fromLatin1(w->metaObject()->className()).endsWith(QLatin1String("PortSettingWindow")); }
+
+QAbstractButton* CancelButton(QWidget* w) {
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+        if (b->isVisible() && b->text().remove(QLatin1Char('&')) == QLatin1String("Cancel")) return b;
+    return nullptr;
+}
+
+// Escape typed where the focus is, as the user types it, must close a
+// dialog that has a Cancel button (the port dialog keeps its Escape inert).
+QStringList EscapeFaults(QWidget* w, const QString& name) {
+    if (!CancelButton(w) || IsPortDialog(w)) return {};
+    if (!Activate(w)) return {name + QStringLiteral(": never active")};
+    QWidget* target = QApplication::focusWidget();
+    if (!target || target->window() != w) target = w;
+    QTest::keyClick(target, Qt::Key_Escape);
+    if (!QTest::qWaitFor([w] { return !w->isVisible(); }, 2000)) return {name + QStringLiteral(": Escape left the dialog open")};
+    return {};
+}
+
+// The check itself: a dialog whose Escape does nothing is found.
+TEST(EscapeCheck, ADialogWithACancelButtonThatEscapeLeavesOpenIsFound) {
+    class Stubborn : public QDialog {
+    protected:
+        void keyPressEvent(QKeyEvent* e) override {
+            if (e->key() != Qt::Key_Escape) QDialog::keyPressEvent(e);
+        }
+    };
+    for (bool stubborn : {false, true}) {
+        SCOPED_TRACE(stubborn ? "Escape swallowed" : "plain dialog");
+        std::unique_ptr<QDialog> d(stubborn ? new Stubborn : new QDialog);
+        auto* cancel = new QPushButton(QStringLiteral("Cancel"), d.get());
+        QObject::connect(cancel, &QPushButton::clicked, d.get(), &QDialog::reject);
+        d->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+        EXPECT_EQ(EscapeFaults(d.get(), QStringLiteral("dialog")).size(), stubborn ? 1 : 0);
+    }
+}
+
+class FocusTest : public ProgramWindowsTest {
+protected:
+    static QStringList Focus(QWidget* w, const QString& name) {
+        if (!Activate(w)) return {name + QStringLiteral(": never active")};
+        QWidget* expected = nullptr;
+        if (auto* code = qobject_cast<CodeWindow*>(w)) expected = code->DataEF;
+        QStringList faults;
+        for (const QString& f : FocusFaults(w, expected)) faults << name + QStringLiteral(": ") + f;
+        return faults;
+    }
+};
+
+TEST_F(FocusTest, EveryWindowOpensWithTheFocusInItsFirstInputField) {
+    const QStringList faults = OpenEveryWindow(Focus);
+    EXPECT_TRUE(faults.isEmpty()) << Lines(faults);
+}
+
+TEST_F(FocusTest, EscapeCancelsEveryDialogThatHasACancelButton) {
+    const QStringList faults = OpenEveryWindow(EscapeFaults);
+    EXPECT_TRUE(faults.isEmpty()) << Lines(faults);
+}
+
+// Text typed into a new or an opened source window goes into its editor:
+// an "O" typed into the Source/Object pop-up switched to the object view.
+TEST_F(FocusTest, TextTypedIntoANewOrOpenedCodeWindowGoesIntoTheEditorNotThePopUp) {
+    const QString file = mHome.filePath(QStringLiteral("walk.bas"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("END\r\n");
+    }
+    const struct {
+        const char* how;
+        QString answer;
+        const char* item;
+        QString expected;
+    } cases[] = {
+        {"new", QString(), "FileNew", QStringLiteral("OUT 1,0")},
+        {"opened", file, "FileOpen", QStringLiteral("OUT 1,0END")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        if (!c.answer.isEmpty()) TypeIntoNextFileDialog(c.answer);
+        QObject* before = dazaRorirUtil::gCodeWinRef.front();
+        Menu(palette(), QString::fromLatin1(c.item))();
+        auto* code = qobject_cast<CodeWindow*>(dazaRorirUtil::gCodeWinRef.front());
+        ASSERT_NE(code, nullptr);
+        ASSERT_NE(code, before);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(code));
+        ASSERT_TRUE(Activate(code));
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClicks(focus, QStringLiteral("OUT 1,0"));
+        EXPECT_EQ(code->DataEF->toPlainText().remove(QLatin1Char('\n')).remove(QLatin1Char('\r')), c.expected);
+        EXPECT_TRUE(code->DataEF->isVisible()) << "still the source view";
+        platform::recordingUiSink().answers << 2;  // Don't Save
+        code->close();
+    }
+}
+
+}  // namespace

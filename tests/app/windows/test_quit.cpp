@@ -1,0 +1,183 @@
+// File > Quit asks every question before it closes anything: a Cancel at any
+// question leaves every window, connection and running tool as it was, and
+// two documents of the same name are told apart by where they are.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/windows/ProgramWindows.h"
+#include "codewindow/editing/gui/SourceEditor.h"
+#include "gamepad/rbPadModule.h"
+#include "link/gui/TestWindow.h"
+#include "link/tools/RemoteRelay.h"
+#include "platform/Choosers.h"
+#include "platform/UiSink.h"
+#include "remote/EtxErxResponder.h"
+#include "remote/gui/ETXERXControlWindow.h"
+#include "support/controller/ControllerEmulator.h"
+#include "support/controller/LinkTestUtil.h"
+#include "terminal/TerminalCore.h"
+
+using namespace programwindows;
+using remote::ETXERXControlWindow;
+
+namespace {
+
+// The setting the game-pad dialog would have started: the ETX/ERX responder.
+class EtxSetting : public linktools::PadSetting {
+public:
+    int control() const override { return kEtxErx; }
+    void GetNumber() override {}
+    QList<linktools::PadVariable> variables() const override { return {}; }
+};
+
+// The pad's answer to the robot's request "A".
+class AnswerA : public rbPadModule::PadMapping {
+public:
+    int GetNumber(const QString& name) override { return name == QStringLiteral("ETX \"A\"") ? 3 : -1; }
+};
+
+class QuitTest : public ProgramWindowsTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(robot.start()) << robot.error().toStdString();
+        robot.setPassive(true);
+        ASSERT_TRUE(line.start()) << line.error().toStdString();
+        line.setPassive(true);
+        ProgramWindowsTest::SetUp();
+        const SerialPortInfo port{QStringLiteral("ttyRobot"), robot.path(), robot.path()};
+        remote::SetEtxErxPortLister(std::make_unique<kv7test::ListedPorts>(QList<SerialPortInfo>{port}));
+        dazaRorirUtil::Pref().mETxERxPortInfo = port;
+        hooksBefore = PaletteTools::instance().gamePad.selectSetting;
+        PaletteTools::instance().gamePad.selectSetting = [] { return std::make_shared<EtxSetting>(); };
+        rbPadModule::gRPM = std::make_shared<AnswerA>();
+    }
+    void TearDown() override {
+        PaletteTools::instance().gamePad.selectSetting = hooksBefore;
+        ProgramWindowsTest::TearDown();
+        rbPadModule::gRPM.reset();
+        remote::SetEtxErxPortLister(nullptr);
+    }
+    // A source file motion.bas in its own folder, opened with File > Open
+    // and changed by typing.
+    CodeWindow* OpenChanged(const QString& folder) {
+        QDir(mHome.path()).mkpath(folder);
+        const QString file = mHome.filePath(folder + QStringLiteral("/motion.bas"));
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("END\r\n");
+        f.close();
+        TypeIntoNextFileDialog(file);
+        Menu(palette(), QStringLiteral("FileOpen"))();
+        auto* w = qobject_cast<CodeWindow*>(dazaRorirUtil::gCodeWinRef.front());
+        EXPECT_NE(w, nullptr);
+        if (!w) return nullptr;
+        EXPECT_EQ(w->windowTitle().remove(QStringLiteral("[*]")), QStringLiteral("motion.bas"));
+        QTest::keyClicks(w->DataEF, QStringLiteral("OUT 1,1"));
+        QTest::keyClick(w->DataEF, Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([w] { return w->isWindowModified(); }, 20000));
+        return w;
+    }
+    template <class T>
+    static T* Shown() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) return t;
+        return nullptr;
+    }
+
+    kv7test::ControllerEmulator robot, line;
+    std::function<std::shared_ptr<linktools::PadSetting>()> hooksBefore;
+};
+
+TEST_F(QuitTest, AQuitCancelledAtTheSecondQuestionLeavesEveryWindowConnectionAndToolAsItWas) {
+    QWidget* p = palette();
+    ASSERT_NE(p, nullptr);
+    const QString folderA = QDir::toNativeSeparators(mHome.filePath(QStringLiteral("walker")));
+    const QString folderB = QDir::toNativeSeparators(mHome.filePath(QStringLiteral("dancer")));
+    QPointer<CodeWindow> a = OpenChanged(QStringLiteral("walker"));
+    QPointer<CodeWindow> b = OpenChanged(QStringLiteral("dancer"));
+    ASSERT_TRUE(a && b);
+
+    // The command test window with a command typed into it.
+    Menu(p, QStringLiteral("ControllerTest"))();
+    QPointer<TestWindow> test = Shown<TestWindow>();
+    ASSERT_TRUE(test);
+    QTest::keyClicks(test->EditField1, QStringLiteral("MOVE G6B,190"));
+    // Game-pad control on: the ETX/ERX responder answers the robot.
+    Menu(p, QStringLiteral("ControllerMenuGamePad"))();
+    QPointer<ETXERXControlWindow> responder = ETXERXControlWindow::Existing();
+    ASSERT_TRUE(responder && responder->isVisible());
+    ASSERT_TRUE(kv7test::WaitFor([&] { return robot.hostBytes() == QByteArray(1, '\0'); }));
+    // A terminal connected to a line.
+    auto* term = new terminal::TerminalWindow(
+        nullptr, std::make_unique<kv7test::ListedPorts>(QList<SerialPortInfo>{{"ttyLine", line.path(), line.path()}}));
+    QPointer<terminal::TerminalWindow> terminal(term);
+    term->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(term));
+    QTest::mouseClick(term->ConnectPB, Qt::LeftButton);
+    ASSERT_EQ(term->ConnectPB->text(), QStringLiteral("Disconnect"));
+
+    // Don't Save for the first document, Cancel at the second; each is in
+    // front while it is asked about.
+    QStringList asked;
+    QList<QPointer<QWidget>> inFront;
+    platform::recordingUiSink().messages.clear();
+    platform::recordingUiSink().answerer = [&](const platform::MessageRequest& m) {
+        asked << m.explanation;
+        const QWidget* expected = m.explanation.contains(folderA) ? a.data() : m.explanation.contains(folderB) ? b.data() : nullptr;
+        QTest::qWaitFor([&] { return expected && QApplication::activeWindow() == expected; }, 5000);
+        inFront << QApplication::activeWindow();
+        return asked.size() == 1 ? 2 : 0;
+    };
+    Menu(p, QStringLiteral("FileQuit"))();
+    platform::recordingUiSink().answerer = nullptr;
+
+    ASSERT_EQ(asked.size(), 2) << Lines(asked);
+    EXPECT_TRUE(asked[0].contains(folderA)) << "the first question names its document's folder: " << asked[0].toStdString();
+    EXPECT_TRUE(asked[1].contains(folderB)) << "the second question names its own: " << asked[1].toStdString();
+    EXPECT_EQ(inFront.value(0), a.data()) << "the first document was in front while asked about";
+    EXPECT_EQ(inFront.value(1), b.data()) << "the second document was in front while asked about";
+
+    ASSERT_TRUE(a && b && test && terminal && responder);
+    for (QWidget* w : {static_cast<QWidget*>(a), static_cast<QWidget*>(b), static_cast<QWidget*>(test),
+                       static_cast<QWidget*>(terminal), static_cast<QWidget*>(responder), p})
+        EXPECT_TRUE(w->isVisible()) << w->windowTitle().toStdString();
+    EXPECT_TRUE(a->isWindowModified() && b->isWindowModified());
+    EXPECT_EQ(test->EditField1->toPlainText(), QStringLiteral("MOVE G6B,190"));
+    // The connection and the responder still answer.
+    EXPECT_EQ(terminal->ConnectPB->text(), QStringLiteral("Disconnect"));
+    QTest::keyClick(terminal->ResEF, Qt::Key_X);
+    EXPECT_TRUE(kv7test::WaitFor([&] { return line.hostBytes() == "x"; }));
+    EXPECT_TRUE(responder->responder().mZelOpen);
+    const qsizetype answered = robot.hostBytes().size();
+    robot.inject("A");
+    EXPECT_TRUE(kv7test::WaitFor([&] { return robot.hostBytes().size() > answered; })) << "the robot's byte got an answer";
+
+    // The first document's Don't Save was not carried out: closing it asks again.
+    platform::recordingUiSink().messages.clear();
+    platform::recordingUiSink().answers = {0};
+    a->activateWindow();
+    Menu(a, QStringLiteral("FileClose"))();
+    EXPECT_EQ(platform::recordingUiSink().messages.size(), 1);
+    EXPECT_TRUE(a && a->isVisible());
+
+    // Quit answered Don't Save twice: every window closes, no file is written.
+    platform::recordingUiSink().answers = {2, 2};
+    Menu(p, QStringLiteral("FileQuit"))();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!a || !a->isVisible());
+    EXPECT_TRUE(!b || !b->isVisible());
+    EXPECT_TRUE(!responder || !responder->isVisible());
+    for (const QString& folder : {QStringLiteral("walker"), QStringLiteral("dancer")}) {
+        QFile f(mHome.filePath(folder + QStringLiteral("/motion.bas")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("END\r\n"));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+// A window asked for comes back: a tool window that was minimised comes
+// forward restored and active when its menu item or button, or the program
+// itself, asks for it again.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+
+#include "app/windows/ProgramWindows.h"
+#include "codewindow/robotview/gui/RobotViewHooks.h"
+
+using namespace programwindows;
+
+namespace {
+
+class ToolWindowTest : public ProgramWindowsTest {
+protected:
+    // The Window menu's entry of a code window, chosen on `bar`'s window.
+    static std::function<void()> WindowEntry(QWidget* window, QWidget* code) {
+        return [window, code] {
+            KV7MenuBar* b = bar(window);
+            ASSERT_NE(b, nullptr);
+            QMenu* menu = b->menuNamed(QStringLiteral("WindowMenu"));
+            ASSERT_NE(menu, nullptr);
+            QAction* entry = nullptr;
+            for (QAction* a : menu->actions())
+                if (a->text() == code->windowTitle().remove(QStringLiteral("[*]"))) entry = a;
+            ASSERT_NE(entry, nullptr);
+            entry->trigger();
+        };
+    }
+    static void Away(QWidget* from) {
+        // Something else in front meanwhile: the palette.
+        if (QWidget* p = dynamic_cast<QWidget*>(dazaRorirUtil::gTw); p && p != from) {
+            p->activateWindow();
+            QTest::qWaitForWindowActive(p, 2000);
+        }
+    }
+};
+
+TEST_F(ToolWindowTest, AMinimisedWindowAskedForAgainComesForwardRestored) {
+    QWidget* p = palette();
+    ASSERT_NE(p, nullptr);
+    auto* tw = static_cast<TransmitWindow*>(dazaRorirUtil::gTw);
+    Menu(p, QStringLiteral("FileNew"))();
+    auto* code = qobject_cast<CodeWindow*>(dazaRorirUtil::gCodeWinRef.front());
+    ASSERT_TRUE(code && code->RobotPane);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(code));
+    const auto speech = [] { robotview::RobotViewHooks::instance().simTools.showSpeechRecognition(); };
+    const struct {
+        const char* name;
+        std::function<void()> ask;
+    } windows[] = {
+        {"Music editor", Menu(p, QStringLiteral("EditMusic"))},
+        {"Command test", Menu(p, QStringLiteral("ControllerTest"))},
+        {"Data monitor", Menu(p, QStringLiteral("ControllerMenuADIN"))},
+        {"IR remote", Menu(p, QStringLiteral("ControllerMenuIRRemocon"))},
+        {"Snapshot list", Menu(p, QStringLiteral("WindowShowSnaplist"))},
+        {"Command reference", Menu(p, QStringLiteral("HelpShowCommandList"))},
+        {"Stick pad", Click(tw->RCBtn)},
+        {"Body settings", Click(code->RobotPane->BodyPosBtn)},
+        {"Simulator settings", Click(code->PlaySetCV)},
+        {"Find", Click(code->FindCnv)},
+        {"Speech recognition, asked for by a run", speech},
+    };
+    QStringList faults;
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.name);
+        const QSet<QWidget*> before = ShownWindows();
+        w.ask();
+        const QSet<QWidget*> opened = ShownWindows() - before;
+        ASSERT_EQ(opened.size(), 1);
+        QPointer<QWidget> window = *opened.begin();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        window->showMinimized();  // as the window manager's minimise button does
+        ASSERT_TRUE(window->isMinimized());
+        Away(window);
+        w.ask();
+        ASSERT_TRUE(window);
+        if (window->isMinimized() || !window->isVisible()) faults << QString::fromLatin1(w.name) + QStringLiteral(": stays minimised");
+        else if (!QTest::qWaitForWindowActive(window, 5000)) faults << QString::fromLatin1(w.name) + QStringLiteral(": not in front");
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The palette and a code window, from the Window menu.
+    for (const auto& [name, window, ask] :
+         {std::make_tuple("Controller palette", p, Menu(code, QStringLiteral("WindowShowControllerWindow"))),
+          std::make_tuple("Code window", static_cast<QWidget*>(code), WindowEntry(p, code))}) {
+        window->showMinimized();
+        ask();
+        if (window->isMinimized()) faults << QString::fromLatin1(name) + QStringLiteral(": stays minimised");
+        else if (!QTest::qWaitForWindowActive(window, 5000)) faults << QString::fromLatin1(name) + QStringLiteral(": not in front");
+    }
+    EXPECT_TRUE(faults.isEmpty()) << Lines(faults);
+}
+
+}  // namespace
