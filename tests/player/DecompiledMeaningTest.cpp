@@ -199,7 +199,7 @@ constexpr int kPrograms = 400;
 #endif
 
 TEST(DecompiledMeaning, GeneratedProgramsEndAlikeAsWrittenAndAsDecompiled) {
-    // Ten variables of two bytes at most.
+    // Six variables of two bytes at most, and RAM after them.
     constexpr int kRamBytes = 20;
     int compiled = 0;
     QStringList differences;
