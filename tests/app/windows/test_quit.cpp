@@ -181,3 +181,27 @@ TEST_F(QuitTest, AQuitCancelledAtTheSecondQuestionLeavesEveryWindowConnectionAnd
 }
 
 }  // namespace
+
+namespace {
+
+// A question that fails on its way to the user stops the quit, as a Cancel
+// does, and the user is told why.
+TEST_F(QuitTest, AQuestionThatFailsStopsTheQuitAndSaysWhy) {
+    QPointer<CodeWindow> a = OpenChanged(QStringLiteral("walker"));
+    ASSERT_TRUE(a);
+    int asked = 0;
+    platform::recordingUiSink().messages.clear();
+    platform::recordingUiSink().answerer = [&](const platform::MessageRequest&) -> int {
+        if (asked++ == 0) throw std::runtime_error("no dialog available");
+        return 0;
+    };
+    Menu(palette(), QStringLiteral("FileQuit"))();
+    platform::recordingUiSink().answerer = nullptr;
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(a->isVisible() && a->isWindowModified());
+    EXPECT_TRUE(palette()->isVisible());
+    ASSERT_EQ(platform::recordingUiSink().messages.size(), 2);
+    EXPECT_TRUE(platform::recordingUiSink().messages[1].message.contains(QStringLiteral("no dialog available")));
+}
+
+}  // namespace

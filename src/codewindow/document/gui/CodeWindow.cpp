@@ -341,10 +341,12 @@ dazaRorirUtil::QuitQuestion::Answer CodeWindow::AskBeforeQuit() {
         if (mCancelClose || !IsDirty()) return Answer::Nothing;
         const int answer = AskSaveChanges();
         return answer == 1 ? Answer::Save : answer == 2 ? Answer::DontSave : Answer::Cancel;
+    } catch (const std::exception& e) {
+        KeepOpenAfterFailure(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        logError("CancelClose");
-        return Answer::Cancel;  // unsure whether the document is safe: nothing closes
+        KeepOpenAfterFailure(QString());
     }
+    return Answer::Cancel;  // unsure whether the document is safe: nothing closes
 }
 
 bool CodeWindow::ApplyQuitAnswer(Answer answer) {
