@@ -1,25 +1,26 @@
 #include "cmdref/gui/RbCmdRfcWin.h"
 
 #include <QApplication>
-#include <QCloseEvent>
-#include <cmath>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QFontMetricsF>
 #include <QPainter>
-#include <QTextDocument>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <cmath>
 
 #include "app/widgets/EditMenuFields.h"
 #include "cmdref/RbDB.h"
@@ -326,10 +327,10 @@ bool RbCmdRfcWin::LeaveEditing() {
     platform::MessageRequest r;
     r.icon = 1;
     const QString name = NameEF->text().trimmed();
-    r.message = name.isEmpty() ? KV7_TEXT("RbCmdRfcWin.kStoreNewCommand", "Do you want to store the command you are writing?")
-                               : KV7_TEXT("RbCmdRfcWin.kStoreChanges", "Do you want to store your changes to the command \"%1\"?")
+    r.message = name.isEmpty() ? KV7_TEXT("RbCmdRfcWin.kSaveNewCommand", "Do you want to save the command you are writing?")
+                               : KV7_TEXT("RbCmdRfcWin.kSaveChanges", "Do you want to save your changes to the command \"%1\"?")
                                      .arg(name);
-    r.explanation = KV7_TEXT("RbCmdRfcWin.kStoreChangesHint", "Your changes are lost if you do not store them.");
+    r.explanation = KV7_TEXT("RbCmdRfcWin.kSaveChangesHint", "Your changes are lost if you don't save them.");
     r.actionCaption = kSave();
     r.alternateCaption = KV7_TEXT("RbCmdRfcWin.kDontSave", "Don't Save");
     r.cancelCaption = KV7_TEXT("RbCmdRfcWin.kCancel", "Cancel");

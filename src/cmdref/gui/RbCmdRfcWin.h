@@ -37,8 +37,8 @@ public:
     void NewCmd_Action();
     void EditCmd_Action();
     void SaveCmd_Action();
-    // Leaving the writing of a command with changes asks whether to store
-    // them: true when they were stored or dropped (or there were none),
+    // Leaving the writing of a command with changes asks whether to save
+    // them: true when they were saved or dropped (or there were none),
     // false when the user keeps writing.
     bool LeaveEditing();
     void DeleteCmd_Action();
@@ -93,7 +93,7 @@ private:
     void CommandLB_Change();
     void SearchChanged();
     void StartEditing();
-    // Stores the fields when the command has a name (else says it needs one).
+    // Saves the fields when the command has a name (else says it needs one).
     bool StoreFields(QString* storedId);
     void showPage(const cmdref::CommandRecord& record);
     void setFields(const cmdref::CommandRecord& record);

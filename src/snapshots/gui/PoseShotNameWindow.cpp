@@ -120,7 +120,7 @@ void PoseShotNameWindow::build() {
     NamePicIW->setAlignment(Qt::AlignCenter);
     NamePicIW->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
 
-    NameCB = at(new QCheckBox(QStringLiteral("FileName: ")), this, 242, 13, 85, 20);
+    NameCB = at(new QCheckBox(QStringLiteral("FileName: ")), this, 242, 13, 88, 20);
     NameCB->setFont(pixels(11, true, true));
     NameCB->setChecked(true);
     NameEF = at(new QLineEdit, this, 332, 12, 210, 22);
@@ -137,7 +137,8 @@ void PoseShotNameWindow::build() {
     ColorRT->setFillColor(QColor(0xFF, 0x00, 0x00));
 
     at(label(QStringLiteral("Text Size:")), this, 432, 140, 64, 20);
-    SizeST = at(label(QStringLiteral("16"), Qt::AlignRight | Qt::AlignVCenter), this, 518, 140, 39, 20);
+    // The size ends left of its arrows, which reach up beside it.
+    SizeST = at(label(QStringLiteral("16"), Qt::AlignRight | Qt::AlignVCenter), this, 518, 140, 24, 20);
     FontPM = at(new QComboBox, this, 246, 154, 161, 20);
     SizeSld = at(slider(6, 96, 12), this, 432, 159, 100, 22);
     SizeUD = at(new UpDownArrows, this, 544, 156, 13, 23);

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -22,13 +23,19 @@
 #include "app/core/ControllerPalette.h"
 #include "app/widgets/MenuBar.h"
 #include "app/widgets/MyPicBtnClass.h"
+#include "app/program/App.h"
+#include "app/program/DiplomaticWindow.h"
+#include "app/program/ProgramParts.h"
 #include "app/program/StartedProgram.h"
+#include "app/program/WelcomeWindow.h"
 #include "codewindow/document/gui/CodeWindow.h"
 #include "codewindow/robotview/gui/RobotViewPane.h"
 #include "link/gui/TransmitWindow.h"
 #include "music/MidiFixtures.h"
 #include "music/gui/MusicWindow.h"
 #include "platform/Choosers.h"
+#include "platform/SpecialFolders.h"
+#include "platform/UiSink.h"
 #include "terminal/gui/TerminalWindow.h"
 
 namespace programwindows {
@@ -198,5 +205,53 @@ protected:
         return found;
     }
 };
+
+// Starts the program on an empty home and gives the splash window and the
+// disclaimer to `look` as each is on the screen (the disclaimer is then
+// agreed to); the program is ended again. Says which of the two were seen.
+struct StartUpSeen {
+    bool splash = false, disclaimer = false;
+};
+inline StartUpSeen LookAtStartUpWindows(const std::function<void(QWidget*, const QString&)>& look) {
+    QTemporaryDir home;
+    using platform::SpecialFolders;
+    for (auto kind : {SpecialFolders::Preferences, SpecialFolders::Documents, SpecialFolders::Pictures})
+        SpecialFolders::setOverride(kind, home.path());
+    platform::recordingUiSink().reset();
+    StartUpSeen seen;
+    {
+        App app;
+        InstallProgramParts(app);
+        app.mBeforeSplash = [&](WelcomeWindow& splash) {
+            auto* poll = new QTimer(&splash);
+            poll->setInterval(1);
+            QObject::connect(poll, &QTimer::timeout, &splash, [&, poll, w = &splash] {
+                if (!w->isVisible() || !w->windowHandle() || !w->windowHandle()->isExposed()) return;
+                poll->stop();
+                seen.splash = true;
+                Shot(w, QStringLiteral("Splash"));
+                look(w, QStringLiteral("Splash"));
+            });
+            poll->start();
+        };
+        app.mBeforeDisclaimer = [&](DiplomaticWindow& d) {
+            QTimer::singleShot(0, &d, [&] {
+                if (QTest::qWaitForWindowExposed(&d)) {
+                    seen.disclaimer = true;
+                    Shot(&d, QStringLiteral("Disclaimer"));
+                    look(&d, QStringLiteral("Disclaimer"));
+                }
+                d.PushButton1->click();
+            });
+        };
+        EXPECT_EQ(app.Event_Open(), -1);
+        QList<QPointer<QWidget>> windows;
+        for (QWidget* w : QApplication::topLevelWidgets()) windows << w;
+        for (const auto& w : windows)
+            if (w && !w->parentWidget()) delete w.data();
+    }
+    SpecialFolders::clearOverrides();
+    return seen;
+}
 
 }  // namespace programwindows

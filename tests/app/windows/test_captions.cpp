@@ -14,10 +14,6 @@
 
 #include "app/widgets/MyPicBtnClass.h"
 #include "app/windows/CaptionCheck.h"
-#include "app/program/App.h"
-#include "app/program/DiplomaticWindow.h"
-#include "app/program/ProgramParts.h"
-#include "app/program/WelcomeWindow.h"
 #include "app/windows/ProgramWindows.h"
 #include "codewindow/document/gui/CodeWindow.h"
 #include "codewindow/robotview/gui/RobotViewPane.h"
@@ -209,47 +205,11 @@ TEST_F(CaptionTest, ACodeWindowAndTheWindowsItOpensShowTheirCaptionsWhole) {
 
 // The start-up windows, looked at while the program starts.
 TEST(StartUpCaptions, TheSplashAndTheDisclaimerShowTheirCaptionsWhole) {
-    QTemporaryDir home;
-    using platform::SpecialFolders;
-    for (auto kind : {SpecialFolders::Preferences, SpecialFolders::Documents, SpecialFolders::Pictures})
-        SpecialFolders::setOverride(kind, home.path());
-    platform::recordingUiSink().reset();
     QStringList faults;
-    bool splashSeen = false, disclaimerSeen = false;
-    {
-        App app;
-        InstallProgramParts(app);
-        app.mBeforeSplash = [&](WelcomeWindow& splash) {
-            auto* poll = new QTimer(&splash);
-            poll->setInterval(1);
-            QObject::connect(poll, &QTimer::timeout, &splash, [&, poll, w = &splash] {
-                if (!w->isVisible() || !w->windowHandle() || !w->windowHandle()->isExposed()) return;
-                poll->stop();
-                splashSeen = true;
-                Shot(w, QStringLiteral("Splash"));
-                faults += CaptionTest::Faults(w, QStringLiteral("Splash"));
-            });
-            poll->start();
-        };
-        app.mBeforeDisclaimer = [&](DiplomaticWindow& d) {
-            QTimer::singleShot(0, &d, [&] {
-                if (QTest::qWaitForWindowExposed(&d)) {
-                    disclaimerSeen = true;
-                    Shot(&d, QStringLiteral("Disclaimer"));
-                    faults += CaptionTest::Faults(&d, QStringLiteral("Disclaimer"));
-                }
-                d.PushButton1->click();
-            });
-        };
-        ASSERT_EQ(app.Event_Open(), -1);
-        QList<QPointer<QWidget>> windows;
-        for (QWidget* w : QApplication::topLevelWidgets()) windows << w;
-        for (const auto& w : windows)
-            if (w && !w->parentWidget()) delete w.data();
-    }
-    SpecialFolders::clearOverrides();
-    EXPECT_TRUE(splashSeen);
-    EXPECT_TRUE(disclaimerSeen);
+    const StartUpSeen seen =
+        LookAtStartUpWindows([&](QWidget* w, const QString& name) { faults += CaptionTest::Faults(w, name); });
+    EXPECT_TRUE(seen.splash);
+    EXPECT_TRUE(seen.disclaimer);
     EXPECT_TRUE(faults.isEmpty()) << Lines(faults);
 }
 

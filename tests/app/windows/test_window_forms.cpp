@@ -28,9 +28,8 @@
 #include "gamepad/gui/GamePadControlWindow.h"
 #include "gamepad/gui/GamePadEditorWindow.h"
 #include "link/gui/TransmitWindow.h"
-#include "music/MidiFixtures.h"
-#include "music/gui/MusicWindow.h"
 #include "platform/Choosers.h"
+#include "prefswindow/gui/PreferencesWindow.h"
 #include "simpanels/gui/SimBckWindow.h"
 #include "terminal/gui/TerminalWindow.h"
 
@@ -126,38 +125,35 @@ protected:
         };
     }
 
-    // Opens every window and dialog of the program as a user does and gives
-    // each to `look` while it is on the screen.
+    // Every window and dialog of the program, as OpenEveryWindow opens
+    // them, and the ones that open from those in turn: the robot names, the
+    // game-pad choice with its ETX/ERX port and its editor, the snapshot's
+    // name and the background of a code window.
     QStringList EveryWindow(const Look& look) {
+        QStringList faults = OpenEveryWindow(look);
         QWidget* p = palette();
-        EXPECT_NE(p, nullptr);
-        if (!p) return {};
         auto* tw = static_cast<TransmitWindow*>(dazaRorirUtil::gTw);
-        QStringList faults = look(p, QStringLiteral("Controller palette"));
-        const struct {
-            const char* name;
-            std::function<void()> open;
-        } windows[] = {
-            {"Music editor", Menu(p, QStringLiteral("EditMusic"))},
-            {"Command test", Menu(p, QStringLiteral("ControllerTest"))},
-            {"Data monitor", Menu(p, QStringLiteral("ControllerMenuADIN"))},
-            {"IR remote", Menu(p, QStringLiteral("ControllerMenuIRRemocon"))},
-            {"Terminal", Menu(p, QStringLiteral("ControllerTerminal"))},
-            {"Snapshot list", Menu(p, QStringLiteral("WindowShowSnaplist"))},
-            {"Command reference", Menu(p, QStringLiteral("HelpShowCommandList"))},
-            {"Preferences", Menu(p, QStringLiteral("FilePreferences"))},
-            {"About", Menu(p, QStringLiteral("AboutApplication"))},
-            {"Port settings", Click(tw->AccPort[5])},
-            {"Zero points", Click(tw->AccPort[7])},
-            {"Servo directions", Click(tw->AccPort[8])},
-            {"Stick pad", Click(tw->RCBtn)},
-        };
-        for (const auto& w : windows) faults += Open(QString::fromLatin1(w.name), w.open, look);
+        if (!p || !tw) return faults;
 
-        // The game-pad choice, and the editor its Edit button opens.
+        faults += Open(QStringLiteral("Preferences"), Menu(p, QStringLiteral("FilePreferences")), [&](QWidget* w, const QString&) {
+            QStringList found;
+            if (auto* prefs = qobject_cast<prefswindow::PreferencesWindow*>(w)) {
+                EXPECT_TRUE(QTest::qWaitFor([prefs] { return prefs->InitialSettingFinished(); }, 20000));
+                // The robot list's last row edits the names.
+                found += Open(QStringLiteral("Robot names"), [prefs] {
+                    prefs->RoboPM->setFocus();
+                    QTest::keyClick(prefs->RoboPM, Qt::Key_End);
+                }, look);
+            }
+            return found;
+        });
+
         faults += Open(QStringLiteral("Game pad"), Click(tw->RSCtrBtn), [&](QWidget* w, const QString& name) {
             QStringList found = look(w, name);
             if (auto* choice = qobject_cast<gamepad::GamePadControlWindow*>(w)) {
+                choice->ControlPM->setFocus();
+                QTest::keyClick(choice->ControlPM, Qt::Key_Down);  // to the ETX/ERX port
+                found += Open(QStringLiteral("ETX/ERX port"), Click(choice->PortPB), look);
                 QTest::mouseClick(choice->PushButton3, Qt::LeftButton);
             }
             return found;
@@ -170,43 +166,9 @@ protected:
             }
         }
 
-        // The windows that a tool window opens in its turn.
-        faults += Open(QStringLiteral("Terminal"), Menu(p, QStringLiteral("ControllerTerminal")), [](QWidget*, const QString&) {
-            return QStringList();
-        }, true);
-        terminal::TerminalWindow* term = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* t = qobject_cast<terminal::TerminalWindow*>(w); t && t->isVisible()) term = t;
-        EXPECT_NE(term, nullptr);
-        if (term) {
-            faults += Open(QStringLiteral("Number converter"), Click(term->CalcUtilBB), look);
-            faults += Open(QStringLiteral("BlueSMiRF panel"), Click(term->SMiRfUtilBB), look);
-            faults += Open(QStringLiteral("RBT-001 terminal"), Click(term->RbtUtilBB), look);
-            term->close();
-        }
-        faults += Open(QStringLiteral("Music editor"), Menu(p, QStringLiteral("EditMusic")), [](QWidget*, const QString&) {
-            return QStringList();
-        }, true);
-        if (MusicWindow* music = MusicWindow::instance()) {
-            const QString midi = mHome.filePath(QStringLiteral("song.mid"));
-            QFile f(midi);
-            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(midifixture::file(1, {midifixture::notes({{0, 480, 60}, {480, 960, 62}})}));
-            f.close();
-            platform::recordingChoosers().fileAnswers << midi;
-            faults += Open(QStringLiteral("MIDI import"), Click(music->SMFPB), look);
-            music->close();
-        }
-
-        // A code window and the windows it opens.
-        faults += Open(QStringLiteral("Code window"), Menu(p, QStringLiteral("FileNew")), look, true);
         auto* code = qobject_cast<CodeWindow*>(dazaRorirUtil::gCodeWinRef.front());
-        EXPECT_NE(code, nullptr);
-        if (!code) return faults;
-        faults += Open(QStringLiteral("Body settings"), Click(code->RobotPane->BodyPosBtn), look);
-        faults += Open(QStringLiteral("Simulation default values"), Click(code->PlaySetCV), look);
-        faults += Open(QStringLiteral("Find"), Click(code->FindCnv), look);
-        faults += Open(QStringLiteral("Go to line"), Menu(code, QStringLiteral("EditMenuGotoLine")), look);
+        if (!code) return faults << QStringLiteral("Code window: not open");
+        faults += Open(QStringLiteral("Snapshot name"), Click(code->RobotPane->SavePoseCB), look);
         faults += Open(QStringLiteral("Background"),
                        MenuOfButton(code->RobotPane->ViewSettingBB, CodeWindowText::kSetBackground()), look);
         code->close();
@@ -279,6 +241,17 @@ TEST_F(WindowRulesTest, EveryWindowOpensWhollyOnTheScreen) {
                    OnItsScreen);
     faults += Open(QStringLiteral("Body settings, from a low code window"), Click(code->RobotPane->BodyPosBtn),
                    OnItsScreen);
+    EXPECT_TRUE(faults.isEmpty()) << Lines(faults);
+}
+
+// The start-up windows, looked at while the program starts.
+TEST(StartUpForms, TheSplashAndTheDisclaimerHoldTogetherAndOpenOnTheScreen) {
+    QStringList faults;
+    const StartUpSeen seen = LookAtStartUpWindows([&](QWidget* w, const QString& name) {
+        faults += FaultsAtItsSizes(w, name) + OnItsScreen(w, name);
+    });
+    EXPECT_TRUE(seen.splash);
+    EXPECT_TRUE(seen.disclaimer);
     EXPECT_TRUE(faults.isEmpty()) << Lines(faults);
 }
 
