@@ -18,6 +18,13 @@ LCDWindow* LCDWindow::Shared() {
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->show();
     }
+    // A run writing to a minimised LCD brings it back, without taking the
+    // keyboard from the window the user types in.
+    if (window->isMinimized()) {
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->show();
+        window->raise();
+    }
     return window;
 }
 

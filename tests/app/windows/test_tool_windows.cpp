@@ -8,7 +8,10 @@
 #include <QTest>
 
 #include "app/windows/ProgramWindows.h"
+#include "codewindow/editing/gui/SourceEditor.h"
 #include "codewindow/robotview/gui/RobotViewHooks.h"
+#include "platform/UiSink.h"
+#include "player/gui/LCDWindow.h"
 
 using namespace programwindows;
 
@@ -48,9 +51,23 @@ TEST_F(ToolWindowTest, AMinimisedWindowAskedForAgainComesForwardRestored) {
     ASSERT_TRUE(code && code->RobotPane);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(code));
     const auto speech = [] { robotview::RobotViewHooks::instance().simTools.showSpeechRecognition(); };
+    // A run that writes to the LCD asks for the LCD window.
+    QTest::keyClicks(code->DataEF, QStringLiteral("CLS"));
+    QTest::keyClick(code->DataEF, Qt::Key_Return);
+    QTest::keyClicks(code->DataEF, QStringLiteral("END"));
+    const auto run = [code] {
+        QTest::qWait(0);
+        QTest::mouseClick(code->SrcPlayCV, Qt::LeftButton, {}, code->SrcPlayCV->rect().center());
+        QTest::qWaitFor([] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (dynamic_cast<LCDWindow*>(w) && w->isVisible() && !w->isMinimized()) return true;
+            return false;
+        }, 5000);
+    };
     const struct {
         const char* name;
         std::function<void()> ask;
+        bool takesTheKeyboard = true;
     } windows[] = {
         {"Music editor", Menu(p, QStringLiteral("EditMusic"))},
         {"Command test", Menu(p, QStringLiteral("ControllerTest"))},
@@ -63,6 +80,7 @@ TEST_F(ToolWindowTest, AMinimisedWindowAskedForAgainComesForwardRestored) {
         {"Simulator settings", Click(code->PlaySetCV)},
         {"Find", Click(code->FindCnv)},
         {"Speech recognition, asked for by a run", speech},
+        {"LCD, written to by a run", run, false},
     };
     QStringList faults;
     for (const auto& w : windows) {
@@ -79,7 +97,8 @@ TEST_F(ToolWindowTest, AMinimisedWindowAskedForAgainComesForwardRestored) {
         w.ask();
         ASSERT_TRUE(window);
         if (window->isMinimized() || !window->isVisible()) faults << QString::fromLatin1(w.name) + QStringLiteral(": stays minimised");
-        else if (!QTest::qWaitForWindowActive(window, 5000)) faults << QString::fromLatin1(w.name) + QStringLiteral(": not in front");
+        else if (w.takesTheKeyboard && !QTest::qWaitForWindowActive(window, 5000))
+            faults << QString::fromLatin1(w.name) + QStringLiteral(": not in front");
         window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -93,6 +112,7 @@ TEST_F(ToolWindowTest, AMinimisedWindowAskedForAgainComesForwardRestored) {
         else if (!QTest::qWaitForWindowActive(window, 5000)) faults << QString::fromLatin1(name) + QStringLiteral(": not in front");
     }
     EXPECT_TRUE(faults.isEmpty()) << Lines(faults);
+    platform::recordingUiSink().answers = QList<int>(4, 2);  // the changed document is not saved
 }
 
 }  // namespace
