@@ -72,15 +72,31 @@ TEST_F(EngineTest, KeepConnectedLeavesThePortOpenAndSkipsTheSearch) {
     EXPECT_EQ(engine->StatusText(), "Disconnected...");
 }
 
+// The wrong answer also stays on the status line: the port's close wrote
+// "Disconnected..." over it.
 TEST_F(EngineTest, WrongEchoBeepsAndIsReported) {
     emu.setFailure(ControllerEmulator::Failure::WrongReply);
-    const quint64 id = engine->RbCmdSend("RUN");
-    ASSERT_TRUE(WaitForEnd(*engine, id));
-    EXPECT_EQ(sink().beeps, 1);
-    EXPECT_EQ(engine->State(id), State::Failed);
-    EXPECT_EQ(engine->FailureMessage(id), "The controller answered the run command with 04 instead of FB.");
-    EXPECT_TRUE(engine->mZelCmd.isEmpty());
-    EXPECT_FALSE(engine->mZelOpen);
+    const struct {
+        const char* command;
+        const char* failure;
+    } rows[] = {
+        {"RUN", "The controller answered the run command with 04 instead of FB."},
+        {"STOP", "The controller answered the stop command with 05 instead of FA."},
+        {"RESET", "The controller answered the reset command with 03 instead of FC."},
+        {"BREAK", "The controller answered the break command with 0C instead of F3."},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.command);
+        sink().reset();
+        const quint64 id = engine->RbCmdSend(r.command);
+        ASSERT_TRUE(WaitForEnd(*engine, id));
+        EXPECT_EQ(sink().beeps, 1);
+        EXPECT_EQ(engine->State(id), State::Failed);
+        EXPECT_EQ(engine->FailureMessage(id), r.failure);
+        EXPECT_EQ(engine->StatusText(), r.failure);
+        EXPECT_TRUE(engine->mZelCmd.isEmpty());
+        EXPECT_FALSE(engine->mZelOpen);
+    }
 }
 
 TEST_F(EngineTest, StatusCommandPacingProgressAndReadData) {

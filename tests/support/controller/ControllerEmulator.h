@@ -27,8 +27,9 @@
 // RBT-001 Bluetooth module (request packets in, confirms out), the BlueSMiRF modem ("$$$" command mode, "U,115K,N", "U,9600,N", "D", "---") or
 // the wireless module in front of the controller, and fail on purpose: a
 // silent device, wrong replies, replies stopping after N bytes, slow replies,
-// a host byte or a reply lost on the line, and an unplugged device (the
-// pseudo-terminal closed after N bytes).
+// a host byte or a reply lost on the line, an upload block refused with the
+// error answer FF, and an unplugged device (the pseudo-terminal closed after
+// N bytes).
 //
 // To teach it a command: add the command byte to controllerByte()'s Idle
 // case and a state for the bytes that follow; to add a failure mode: a
