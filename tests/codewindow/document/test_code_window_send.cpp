@@ -13,6 +13,9 @@
 #include <QtTest/QTest>
 
 #include "app/core/PreferClass.h"
+#include "app/core/dazaRorirUtil.h"
+#include "link/LinkBytes.h"
+#include "platform/Clock.h"
 #include "app/widgets/MyPicBtnClass.h"
 #include "codewindow/document/gui/CodeWindow.h"
 #include "codewindow/document/gui/CodeWindowHost.h"
@@ -37,6 +40,9 @@ protected:
         ASSERT_TRUE(emu.start()) << emu.error().toStdString();
         ASSERT_TRUE(dir.isValid());
         sink().reset();
+        // The block's time stamp fixed: a refusal (FF) cannot be told from
+        // the acknowledgement of a block whose sum happens to be FF.
+        platform::Clock::setFixed(QDateTime(QDate(2026, 12, 18), QTime(10, 20, 30)));
         dazaRorirUtil::gPref = std::make_unique<dazaRorirUtil::PreferClass>();
         Pref().mPortInfo = SerialPortInfo{emu.path(), emu.path(), emu.path()};
         robo3D::Init();
@@ -52,6 +58,7 @@ protected:
     void TearDown() override {
         for (CodeWindow* w : CodeWindowRegistry::instance().open()) delete w;
         palette.reset();
+        platform::Clock::setFixed(std::nullopt);
     }
     static platform::RecordingUiSink& sink() { return platform::recordingUiSink(); }
 
@@ -96,6 +103,7 @@ TEST_F(CodeWindowSendTest, SendTellsItsOutcomeInTheWindowThatAsked) {
     EXPECT_EQ(good->MsgST->text(), "Sent to the controller.");
     EXPECT_EQ(sink().messages.size(), 1) << "only the question";
 
+    ASSERT_NE(uchar(dazaRorirUtil::MakeSendData129(good->Data().mTrs).at(128)), 0xFF);
     emu.setFailure(ControllerEmulator::Failure::RefuseBlock, 1);
     CodeWindow* refused = sourceWindow(kSource);
     sink().reset();
