@@ -41,17 +41,20 @@ void FillPortEntry(QComboBox* popup, const QList<SerialPortInfo>& ports,
 }
 
 std::optional<SerialPortInfo> PortOfEntry(const QComboBox* popup, const QList<SerialPortInfo>& ports,
-                                          const QString& title, bool* refused) {
+                                          const QString& title, bool* refused, bool emptyRefused) {
     if (refused) *refused = false;
     const QString entry = popup->currentText().trimmed();
     const int row = popup->currentIndex();
     if (row >= 0 && row < ports.size() && popup->itemText(row) == entry) return ports[row];
     std::optional<SerialPortInfo> port = linktools::ResolvePortEntry(ports, entry);
-    if (!port && !entry.isEmpty()) {
+    if (!port && (emptyRefused || !entry.isEmpty())) {
         if (refused) *refused = true;
         platform::Beep();
         dazaRorirUtil::MsgDlg(1, QStringLiteral("OK"), QString(), QString(),
-                              KV7_TEXT("PortSettingWindow.kNoSuchPort", "There is no serial port named \"%1\".").arg(entry),
+                              entry.isEmpty() ? KV7_TEXT("PortSettingWindow.kNoPortChosen", "No serial port is chosen.")
+                                              : KV7_TEXT("PortSettingWindow.kNoSuchPort",
+                                                         "There is no serial port named \"%1\".")
+                                                    .arg(entry),
                               KV7_TEXT("PortSettingWindow.kChoosePort",
                                        "Choose a listed port, or type the device path of the port (/dev/...)."),
                               title);

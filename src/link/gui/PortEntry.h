@@ -20,9 +20,10 @@ void MakePortEntry(QComboBox* popup);
 void FillPortEntry(QComboBox* popup, const QList<SerialPortInfo>& ports,
                    const std::optional<SerialPortInfo>& remembered);
 // What OK takes from the entry: the listed port of its row or name, or the
-// typed path; none for an empty entry. A name that is no port beeps, says so
-// under the dialog's `title` and sets *refused (the dialog stays open).
+// typed path; none for an empty entry, unless `emptyRefused`. A name that is
+// no port (or a refused empty entry) beeps, says so under the dialog's
+// `title` and sets *refused (the dialog stays open).
 std::optional<SerialPortInfo> PortOfEntry(const QComboBox* popup, const QList<SerialPortInfo>& ports,
-                                          const QString& title, bool* refused);
+                                          const QString& title, bool* refused, bool emptyRefused = false);
 
 }  // namespace linkgui

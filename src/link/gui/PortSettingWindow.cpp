@@ -112,7 +112,10 @@ void PortSettingWindow::HidePortDetails() {
 
 void PortSettingWindow::OkPB_Action() {
     bool refused = false;
-    const std::optional<SerialPortInfo> port = linkgui::PortOfEntry(PortPM, mSerialPort, windowTitle(), &refused);
+    // An emptied field chooses nothing: OK must not close and silently keep
+    // the port remembered before.
+    const std::optional<SerialPortInfo> port =
+        linkgui::PortOfEntry(PortPM, mSerialPort, windowTitle(), &refused, /*emptyRefused=*/true);
     if (refused) return;
     linktools::PortDialogChoice choice;
     choice.port = port;

@@ -181,14 +181,34 @@ TEST_F(DialogsTest, ATypedDevicePathIsStoredAndTheNextCommandUsesIt) {
     runDialog([&](PortSettingWindow& d) { EXPECT_EQ(d.PortPM->currentText(), emu.path()); });
 }
 
-TEST_F(DialogsTest, ANameThatIsNeitherListedNorAPathKeepsTheDialogOpen) {
-    runDialog([](PortSettingWindow& d) {
-        d.PortPM->setEditText("COM3");
-        QTest::mouseClick(d.OkPB, Qt::LeftButton);
-        EXPECT_TRUE(d.isVisible());
-    });
-    EXPECT_EQ(platform::recordingUiSink().messages.size(), 1);
-    EXPECT_EQ(counter.writes, 0);
+// An emptied field closed on OK and kept the old port without a word.
+TEST_F(DialogsTest, ANameThatIsNeitherListedNorAPathOrAnEmptiedFieldKeepsTheDialogOpen) {
+    const struct {
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"COM3", "There is no serial port named \"COM3\"."},
+        {"", "No serial port is chosen."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        platform::recordingUiSink().reset();
+        bool open = false;
+        runDialog([&](PortSettingWindow& d) {
+            QLineEdit* field = d.PortPM->lineEdit();
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClick(field, Qt::Key_Backspace);
+            QTest::keyClicks(field, QString::fromLatin1(c.typed));
+            QTest::mouseClick(d.OkPB, Qt::LeftButton);
+            open = d.isVisible();
+        });
+        EXPECT_TRUE(open);
+        ASSERT_EQ(platform::recordingUiSink().messages.size(), 1);
+        EXPECT_EQ(platform::recordingUiSink().messages[0].message, QString::fromLatin1(c.message));
+        EXPECT_EQ(counter.writes, 0);
+        EXPECT_EQ(Pref().mPortInfo, (SerialPortInfo{"ttyB", "/dev/ttyB", "/dev/ttyB"}));
+    }
 }
 
 TEST_F(DialogsTest, PortRowOnlyStillStoresTheLoadedValues) {
