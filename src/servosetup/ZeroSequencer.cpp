@@ -129,7 +129,6 @@ void ZeroSequencer::startJob(const Job& job) {
     emit busyChanged(true);
     switch (job.op) {
     case Op::Read: {
-        mZeroDataReaded = true;
         mReading = mServo;
         mStepValue = 0;
         // Until the groups are read every channel counts as present; the
@@ -143,6 +142,10 @@ void ZeroSequencer::startJob(const Job& job) {
         mEngine.mStackCheckType = 1;  // a late memory reply is asked for again, never made up
         setState(St::Stop);
         send(mEngine.Cmd_Excute(QByteArray(1, kStopByte), false));
+        // Close resets the controller only when the read reached it: a read
+        // that got no port sent nothing, and a reset would ask for the port
+        // the user just gave up.
+        if (mEngine.State(mExchangeId) != TransmitEngine::ExchangeState::Failed) mZeroDataReaded = true;
         return;
     }
     case Op::Change:

@@ -61,7 +61,7 @@ public:
     QString mCmd;  // the read's state text; empty when no read runs
     int mStep = 0;
     bool mHasRead = false;
-    bool mZeroDataReaded = false;
+    bool mZeroDataReaded = false;  // a read reached the controller: Close resets it
     int mRoboType = 0;
 
     static QString kReadStates(int index);  // "READ(STOP)" ... "READ(SET_SERVO_ALLON)"

@@ -9,6 +9,7 @@
 #include "codewindow/document/gui/CodeWindow.h"
 #include "codewindow/editing/EditBuffer.h"
 #include "link/TransmitEngine.h"
+#include "link/gui/PortSettingWindow.h"
 #include "link/gui/TransmitWindow.h"
 #include "model3d/robo3D.h"
 #include "platform/Choosers.h"
@@ -395,6 +396,32 @@ TEST_F(ZeroWindowTest, TheCodeWindowsZeroButtonOpensItForItsTypeWithoutTheMenu) 
 
 // A read refused for a zero pose out of range said why in a line cut after
 // "the ser".
+// Close after a Read that got no port asked for the port again: it sent the
+// reset whenever a read had been started, though nothing had gone out.
+TEST_F(ZeroWindowTest, CloseAfterAReadThatGotNoPortClosesWithoutAskingAgain) {
+    dazaRorirUtil::Pref().mPortInfo.reset();
+    palette = std::make_unique<TransmitWindow>();  // a program started without a port
+    int asked = 0;
+    QTimer cancel;
+    cancel.setInterval(10);
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        PortSettingWindow* d = PortSettingWindow::current();
+        if (!d || !d->isVisible()) return;
+        ++asked;
+        QTest::mouseClick(d->CancelPB, Qt::LeftButton);
+    });
+    cancel.start();
+    ZeroWindow& w = open(0);
+    QTest::mouseClick(w.ReadCnv, Qt::LeftButton, {}, QPoint(16, 16));
+    ASSERT_TRUE(readDone());
+    EXPECT_EQ(asked, 1) << "Read asks for the port";
+    EXPECT_FALSE(w.sequencer().mHasRead);
+    w.CancelPB->click();
+    ASSERT_TRUE(WaitFor([&] { return !w.isVisible(); }, 20000));
+    EXPECT_EQ(asked, 1) << "Close sends nothing, so it asks for no port";
+    EXPECT_TRUE(emu.hostBytes().isEmpty());
+}
+
 TEST_F(ZeroWindowTest, ARefusedReadSaysWhyInFull) {
     gZeroPref->mZeroPose[0][5] = 250;
     ZeroWindow& w = open(0);
