@@ -1,10 +1,45 @@
 #include "platform/Choosers.h"
 
+#include "platform/SpecialFolders.h"
+
+#include <QDir>
+#include <QFileInfo>
+
 namespace platform {
 
 namespace {
 Choosers* gInstalled = nullptr;
+
+QString& lastChosenFolder() {
+    static QString folder;
+    return folder;
 }
+}  // namespace
+
+QString ChooserStartFolder() {
+    const QString last = lastChosenFolder();
+    if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
+    const QString sources = SpecialFolders::sourcesFolder();
+    if (!sources.isEmpty() && QFileInfo(sources).isDir()) return sources;
+    return SpecialFolders::path(SpecialFolders::Documents);
+}
+
+QString ChooserStartPath(const QString& asked) {
+    if (!asked.isEmpty() && QFileInfo(asked).isAbsolute()) return asked;
+    const QString folder = ChooserStartFolder();
+    if (folder.isEmpty()) return asked;
+    return asked.isEmpty() ? folder : QDir(folder).filePath(asked);
+}
+
+void RememberChosenFile(const QString& file) {
+    if (!file.isEmpty()) lastChosenFolder() = QFileInfo(file).absolutePath();
+}
+
+void RememberChosenFolder(const QString& folder) {
+    if (!folder.isEmpty()) lastChosenFolder() = QFileInfo(folder).absoluteFilePath();
+}
+
+void ForgetChosenFolder() { lastChosenFolder().clear(); }
 
 RecordingChoosers& recordingChoosers() {
     static RecordingChoosers recording;

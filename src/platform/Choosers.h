@@ -70,4 +70,19 @@ private:
 
 RecordingChoosers& recordingChoosers();
 
+// Where a file dialog starts when its caller names no folder: the folder
+// last chosen in any dialog of this run, else the documents folder the
+// program keeps sources in ("Robocode" in the documents), else the
+// documents folder itself; never the process's working directory.
+QString ChooserStartFolder();
+// The path to give a dialog for what its caller asked: an absolute path as
+// it is; a bare file name (a proposed name for Save) or nothing in the
+// start folder.
+QString ChooserStartPath(const QString& asked);
+// A chosen file (its folder) or folder becomes the start of the next
+// dialog; an empty answer (Cancel) changes nothing.
+void RememberChosenFile(const QString& file);
+void RememberChosenFolder(const QString& folder);
+void ForgetChosenFolder();  // tests: a run without choices
+
 }  // namespace platform

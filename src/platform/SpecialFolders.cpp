@@ -48,6 +48,11 @@ QString SpecialFolders::path(Kind kind) {
     return {};
 }
 
+QString SpecialFolders::sourcesFolder() {
+    const QString documents = path(Documents);
+    return documents.isEmpty() ? QString() : QDir(documents).filePath(QStringLiteral("Robocode"));
+}
+
 QString SpecialFolders::resource(const QString& name) { return QDir(path(Resources)).filePath(name); }
 
 void SpecialFolders::setOverride(Kind kind, const QString& p) {

@@ -13,17 +13,27 @@ QString QtChoosers::filterText(const QList<platform::FileFilter>& filters) {
     return parts.join(QStringLiteral(";;"));
 }
 
+// A dialog whose caller names no folder starts where the user chose last
+// (or in the sources folder), not in the process's working directory.
 QString QtChoosers::openFile(const QString& title, const QString& folder, const QList<platform::FileFilter>& filters) {
-    return QFileDialog::getOpenFileName(nullptr, title, folder, filterText(filters));
+    const QString file =
+        QFileDialog::getOpenFileName(nullptr, title, platform::ChooserStartPath(folder), filterText(filters));
+    platform::RememberChosenFile(file);
+    return file;
 }
 
 QString QtChoosers::saveFile(const QString& title, const QString& suggestedPath,
                              const QList<platform::FileFilter>& filters) {
-    return QFileDialog::getSaveFileName(nullptr, title, suggestedPath, filterText(filters));
+    const QString file =
+        QFileDialog::getSaveFileName(nullptr, title, platform::ChooserStartPath(suggestedPath), filterText(filters));
+    platform::RememberChosenFile(file);
+    return file;
 }
 
 QString QtChoosers::folder(const QString& title, const QString& startFolder) {
-    return QFileDialog::getExistingDirectory(nullptr, title, startFolder);
+    const QString chosen = QFileDialog::getExistingDirectory(nullptr, title, platform::ChooserStartPath(startFolder));
+    platform::RememberChosenFolder(chosen);
+    return chosen;
 }
 
 std::optional<quint32> QtChoosers::color(const QString& title, quint32 initial) {

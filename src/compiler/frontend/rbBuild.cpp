@@ -94,10 +94,8 @@ bool rbBuild::chooseDefaultFile() {
         const bool writable = info.exists() ? info.isWritable() : QFileInfo(info.absolutePath()).isWritable();
         if (writable) return true;
     }
-    const QString documents = platform::SpecialFolders::path(platform::SpecialFolders::Documents);
-    if (documents.isEmpty()) return false;
-    const QString folder = QDir(documents).filePath(QStringLiteral("Robocode"));
-    if (!QDir().mkpath(folder)) return false;
+    const QString folder = platform::SpecialFolders::sourcesFolder();
+    if (folder.isEmpty() || !QDir().mkpath(folder)) return false;
     for (int n = 1;; ++n) {
         const QString candidate =
             QDir(folder).filePath(QStringLiteral("Untitled%1.bas").arg(n, 2, 10, QLatin1Char('0')));

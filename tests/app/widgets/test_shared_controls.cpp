@@ -6,8 +6,14 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include "app/widgets/QtChoosers.h"
+#include "platform/SpecialFolders.h"
 #include "app/widgets/ShapeControl.h"
 #include "app/widgets/UpDownArrows.h"
 
@@ -67,6 +73,54 @@ TEST(Choosers, FilterTextListsEachKindWithItsPatterns) {
     EXPECT_EQ(QtChoosers::filterText({{QStringLiteral("Pictures"), {QStringLiteral("*.png"), QStringLiteral("*.jpg")}},
                                       {QStringLiteral("Any"), {QStringLiteral("*")}}}),
               QStringLiteral("Pictures (*.png *.jpg);;Any (*)"));
+}
+
+// The open and save dialogs started in the process's working directory,
+// wherever the user had chosen a file before.
+TEST(Choosers, TheDialogsStartInTheSourcesFolderThenWhereTheUserChoseLast) {
+    using platform::SpecialFolders;
+    QTemporaryDir docs, elsewhere, work;
+    SpecialFolders::setOverride(SpecialFolders::Documents, docs.path());
+    platform::ForgetChosenFolder();
+    const QString sources = QDir(docs.path()).filePath(QStringLiteral("Robocode"));
+    ASSERT_TRUE(QDir().mkpath(sources));
+    const QString walk = QDir(elsewhere.path()).filePath(QStringLiteral("walk.bas"));
+    {
+        QFile f(walk);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString cwd = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(work.path()));
+    // Each dialog, as it shows: the folder it starts in; then the file the
+    // user picks in it, or Cancel.
+    QStringList starts;
+    QString pick;
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible()) return;
+        starts << d->directory().absolutePath();
+        if (pick.isEmpty()) {
+            d->reject();
+            return;
+        }
+        d->selectFile(pick);
+        static_cast<QDialog*>(d)->accept();  // the dialog's own check of the file
+    });
+    look.start();
+    QtChoosers choosers;
+    const QList<platform::FileFilter> bas{{QStringLiteral("dazarorir"), {QStringLiteral("*.bas")}}};
+    EXPECT_EQ(choosers.saveFile(QStringLiteral("Save"), QStringLiteral("Untitled01.bas"), bas), QString());
+    pick = walk;
+    EXPECT_EQ(choosers.openFile(QStringLiteral("Open"), QString(), bas), walk);
+    pick.clear();
+    EXPECT_EQ(choosers.openFile(QStringLiteral("Open"), QString(), bas), QString());
+    EXPECT_EQ(choosers.saveFile(QStringLiteral("Save"), QStringLiteral("Untitled02.bas"), bas), QString());
+    EXPECT_EQ(starts, (QStringList{sources, sources, elsewhere.path(), elsewhere.path()}));
+    QDir::setCurrent(cwd);
+    platform::ForgetChosenFolder();
+    SpecialFolders::clearOverrides();
 }
 
 }  // namespace

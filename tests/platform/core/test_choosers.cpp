@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/Choosers.h"
+#include "platform/SpecialFolders.h"
+
+#include <QDir>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -23,6 +27,37 @@ TEST(Choosers, TheDefaultRecordsRequestsAndAnswersFromItsScript) {
     EXPECT_EQ(r.requests[3].color, 0xFF0000u);
     r.reset();
     EXPECT_TRUE(r.requests.isEmpty());
+}
+
+// A dialog whose caller named no folder started in the process's working
+// directory.
+TEST(Choosers, ADialogStartsInTheFolderChosenLastOrTheSourcesFolder) {
+    using platform::SpecialFolders;
+    QTemporaryDir docs, chosen;
+    SpecialFolders::setOverride(SpecialFolders::Documents, docs.path());
+    platform::ForgetChosenFolder();
+    const QString sources = QDir(docs.path()).filePath(QStringLiteral("Robocode"));
+    EXPECT_EQ(platform::ChooserStartPath(QString()), docs.path()) << "no sources folder yet: the documents";
+    ASSERT_TRUE(QDir().mkpath(sources));
+    const struct {
+        const char* asked;
+        QString start;
+    } beforeAChoice[] = {
+        {"", sources},
+        {"Untitled01.bas", sources + QStringLiteral("/Untitled01.bas")},
+        {"/dev/null/kept.bas", QStringLiteral("/dev/null/kept.bas")},
+    };
+    for (const auto& c : beforeAChoice) EXPECT_EQ(platform::ChooserStartPath(QString::fromLatin1(c.asked)), c.start) << c.asked;
+    platform::RememberChosenFile(QString());  // Cancel
+    EXPECT_EQ(platform::ChooserStartFolder(), sources);
+    platform::RememberChosenFile(QDir(chosen.path()).filePath(QStringLiteral("walk.bas")));
+    EXPECT_EQ(platform::ChooserStartPath(QStringLiteral("Untitled02.bas")), chosen.path() + QStringLiteral("/Untitled02.bas"));
+    platform::RememberChosenFolder(docs.path());
+    EXPECT_EQ(platform::ChooserStartFolder(), docs.path());
+    platform::RememberChosenFile(QStringLiteral("/dev/null/gone/x.bas"));  // a folder that is not there
+    EXPECT_EQ(platform::ChooserStartFolder(), sources);
+    platform::ForgetChosenFolder();
+    SpecialFolders::clearOverrides();
 }
 
 }  // namespace

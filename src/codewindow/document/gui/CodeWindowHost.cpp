@@ -1,5 +1,6 @@
 #include "codewindow/document/gui/CodeWindowHost.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -14,10 +15,14 @@
 #include "compiler/frontend/rbDataClass.h"
 #include "model3d/robo3D.h"
 #include "app/widgets/WindowFront.h"
+#include "platform/Choosers.h"
 
 QString CodeWindowHost::askOpenFile(const QStringList& filters) {
-    return QFileDialog::getOpenFileName(nullptr, MenuLocalizeModule::Text(QStringLiteral("kMenu_FileOpen")), QString(),
-                                        filters.join(QStringLiteral(";;")));
+    const QString file =
+        QFileDialog::getOpenFileName(nullptr, MenuLocalizeModule::Text(QStringLiteral("kMenu_FileOpen")),
+                                     platform::ChooserStartPath(QString()), filters.join(QStringLiteral(";;")));
+    platform::RememberChosenFile(file);
+    return file;
 }
 
 QList<QPair<QObject*, QString>> CodeWindowHost::openDocuments() {
@@ -65,11 +70,15 @@ dazaRorirUtil::IDocumentHost& InstallCodeWindows() {
     svc.saveDialog = [](CodeWindow* w, const QString& proposed, bool roboscript) {
         const QString filter = roboscript ? QStringLiteral("roboscript (*.rsf);;dazarorir (*.bas)")
                                           : QStringLiteral("dazarorir (*.bas)");
+        // A saved document proposes its own folder; a new one the folder
+        // chosen last, or the sources folder.
         const QString dir = w->Data().mFile.isEmpty() || w->Data().mTempFile
                                 ? QString()
                                 : QFileInfo(w->Data().mFile).absolutePath();
-        return QFileDialog::getSaveFileName(w, QString(), dir.isEmpty() ? proposed : dir + QLatin1Char('/') + proposed,
-                                            filter);
+        const QString file = QFileDialog::getSaveFileName(
+            w, QString(), platform::ChooserStartPath(dir.isEmpty() ? proposed : QDir(dir).filePath(proposed)), filter);
+        platform::RememberChosenFile(file);
+        return file;
     };
     svc.sendProgram = [](const QByteArray& block, CodeWindowServices::SendDone done) {
         if (dazaRorirUtil::gTw) dazaRorirUtil::gTw->SendProgram(block, std::move(done));
