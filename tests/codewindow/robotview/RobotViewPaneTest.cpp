@@ -387,9 +387,9 @@ TEST_F(RobotPaneTest, RunPausedAtLineTwelveWithItsVariablesAndTheLcd) {
     EXPECT_FALSE(pane->SrcPlayCV->isVisible());
     EXPECT_TRUE(pane->SrcPauseCV->isVisible());
     EXPECT_TRUE(pane->SrcStepCV->isVisible());
-    EXPECT_EQ(pane->SrcPauseCV->toolTip(), "Pause");
+    EXPECT_EQ(pane->SrcPauseCV->toolTip(), "Pause (F5)");
     ASSERT_TRUE(QTest::qWaitFor([&] { return pane->SrcUnpauseCV->isVisible(); }, 60000));
-    EXPECT_EQ(pane->SrcUnpauseCV->toolTip(), "Unpause...");
+    EXPECT_EQ(pane->SrcUnpauseCV->toolTip(), "Unpause... (F5)");
     EXPECT_EQ(window->DataEF->selectedText(), "STOP");
     EXPECT_EQ(window->DataEF->lineAt(window->DataEF->selStart()), 11) << "source line 12";
     QStringList rows;
@@ -420,6 +420,41 @@ TEST_F(RobotPaneTest, RunPausedAtLineTwelveWithItsVariablesAndTheLcd) {
     EXPECT_FALSE(pane->SrcStopCV->isEnabled());
     EXPECT_FALSE(pane->SrcStepCV->isVisible());
     LCDWindow::Shared()->close();
+}
+
+// Play, Pause, Step and Stop took no focus and had no key or menu item: a
+// keyboard user could not run the model.
+TEST_F(RobotPaneTest, TheKeysOfTheHelpTagsRunPauseStepAndStopTheSimulation) {
+    auto& tools = CodeWindowServices::instance().tools;
+    tools.playSource = [](CodeWindow& w) { w.RobotPane->Play(false); };
+    tools.stopSource = [](CodeWindow& w) { w.RobotPane->SrcPlyStop(); };
+    window->SetEditorText("MAIN:\rDELAY 10\rGOTO MAIN");
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    window->DataEF->setFocus();
+    const auto status = [&] { return pane->simulation().player().mStatus; };
+    const auto press = [&](const QKeySequence& key) {
+        QTest::keySequence(QApplication::focusWidget(), key);
+    };
+    EXPECT_EQ(pane->SrcPlayCV->toolTip(), "Start simulation... (F5)");
+    EXPECT_EQ(pane->SrcStopCV->toolTip(), "Stop... (Shift+F5)");
+    EXPECT_EQ(pane->SrcStepCV->toolTip(), "Step (F10)");
+    press(QKeySequence(Qt::Key_F5));
+    EXPECT_TRUE(pane->SrcPauseCV->isVisible()) << "running";
+    EXPECT_EQ(status(), 2);
+    press(QKeySequence(Qt::Key_F5));
+    EXPECT_TRUE(pane->SrcUnpauseCV->isVisible()) << "paused";
+    press(QKeySequence(Qt::Key_F10));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->SrcUnpauseCV->isVisible(); }, 20000)) << "one step, paused again";
+    press(QKeySequence(Qt::Key_F5));
+    EXPECT_TRUE(pane->SrcPauseCV->isVisible()) << "running again";
+    press(QKeySequence(Qt::SHIFT | Qt::Key_F5));
+    EXPECT_TRUE(pane->SrcPlayCV->isVisible()) << "stopped";
+    EXPECT_FALSE(pane->SrcStopCV->isEnabled());
+    EXPECT_EQ(window->EditorText(), "MAIN:\rDELAY 10\rGOTO MAIN") << "the keys type nothing";
+    press(QKeySequence(Qt::SHIFT | Qt::Key_F5));
+    press(QKeySequence(Qt::Key_F10));
+    EXPECT_TRUE(pane->SrcPlayCV->isVisible()) << "Stop and Step do nothing while stopped";
 }
 
 TEST_F(RobotPaneTest, LoadVoiceDataListsTheVoicesAndEndsWithVoiceOne) {

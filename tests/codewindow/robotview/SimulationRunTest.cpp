@@ -143,7 +143,7 @@ void ExpectRefusedWithTheRowOfLine(CodeWindow* window, robotview::RobotViewPane*
     EXPECT_FALSE(pane->SrcPauseCV->isVisible());
     EXPECT_FALSE(pane->SrcUnpauseCV->isVisible());
     EXPECT_FALSE(pane->SrcStepCV->isVisible());
-    EXPECT_EQ(pane->SrcPlayCV->toolTip(), "Start simulation...");
+    EXPECT_EQ(pane->SrcPlayCV->toolTip(), "Start simulation... (F5)");
     EXPECT_TRUE(platform::recordingUiSink().messages.isEmpty()) << "no dialog: the result list says it";
 
     // The row leads to its line like the build's rows: selected, then double-clicked.

@@ -7,6 +7,8 @@
 #include <QEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QShortcut>
+#include <functional>
 #include <QWheelEvent>
 #include <QFrame>
 #include <QMenu>
@@ -35,6 +37,16 @@ RobotViewHooks& RobotViewHooks::instance() {
 }
 
 namespace {
+// The player's buttons from the keyboard: the play spot (play, pause or
+// unpause, whichever shows), Stop and Step, as debuggers key them.
+const QKeySequence kPlaySpotKey(Qt::Key_F5);
+const QKeySequence kStopKey(Qt::SHIFT | Qt::Key_F5);
+const QKeySequence kStepKey(Qt::Key_F10);
+// A help tag that names the button's key.
+QString WithKey(const QString& helpTag, const QKeySequence& key) {
+    return helpTag + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) + QLatin1Char(')');
+}
+
 // Places in the robot frame, measured from inside its one-pixel border. The
 // row's buttons stand close together, so that all of them show in the frame
 // at the window's default size (140 of its 158 pixels).
@@ -191,10 +203,27 @@ void RobotViewPane::attachPlayButtons(MyPicBtnClass* play, MyPicBtnClass* stop) 
     QWidget* strip = play->parentWidget();
     SrcPauseCV = MakePicBtn(strip, QStringLiteral("PauseBtn"), play->geometry(), kPlayerStartSource());
     SrcUnpauseCV = MakePicBtn(strip, QStringLiteral("RunAppSimPauseBtn"), play->geometry(), kPlayerStartSource());
-    SrcStepCV = MakePicBtn(strip, QStringLiteral("StepOver-small"), QRect(430, 16, 16, 16), kStepSourcePlayer());
+    SrcStepCV = MakePicBtn(strip, QStringLiteral("StepOver-small"), QRect(430, 16, 16, 16),
+                           WithKey(kStepSourcePlayer(), kStepKey));
+    SrcStopCV->setToolTip(WithKey(kPlayerStopSource(), kStopKey));
     connect(SrcPauseCV, &MyPicBtnClass::Action, this, [this] { mSim.SrcPlyPause(); });
     connect(SrcUnpauseCV, &MyPicBtnClass::Action, this, [this] { mSim.Resume(); });
     connect(SrcStepCV, &MyPicBtnClass::Action, this, [this] { mSim.Step(); });
+    // A key presses the button as a click does, and only while a click could.
+    const auto key = [strip](const QKeySequence& keys, std::function<QList<MyPicBtnClass*>()> buttons) {
+        auto* shortcut = new QShortcut(keys, strip);
+        shortcut->setContext(Qt::WindowShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, strip, [buttons] {
+            for (MyPicBtnClass* b : buttons())
+                if (b->isVisible() && b->isEnabled()) {
+                    emit b->Action();
+                    return;
+                }
+        });
+    };
+    key(kPlaySpotKey, [this] { return QList<MyPicBtnClass*>{SrcPlayCV, SrcPauseCV, SrcUnpauseCV}; });
+    key(kStopKey, [this] { return QList<MyPicBtnClass*>{SrcStopCV}; });
+    key(kStepKey, [this] { return QList<MyPicBtnClass*>{SrcStepCV}; });
     showPlayButtons(mSim.buttons());
 
     SpeechLabelPB = new QComboBox(strip);
@@ -245,7 +274,7 @@ void RobotViewPane::showPlayButtons(const SimulationControl::Buttons& b) {
     SrcPauseCV->setVisible(b.pauseVisible);
     SrcUnpauseCV->setVisible(b.unpauseVisible);
     SrcStepCV->setVisible(b.stepVisible);
-    for (MyPicBtnClass* btn : {SrcPlayCV, SrcPauseCV, SrcUnpauseCV}) btn->setToolTip(b.helpTag);
+    for (MyPicBtnClass* btn : {SrcPlayCV, SrcPauseCV, SrcUnpauseCV}) btn->setToolTip(WithKey(b.helpTag, kPlaySpotKey));
 }
 
 // The player keeps its own period and mode; the window's timer follows them.
