@@ -26,7 +26,7 @@ void ForgetFindTarget(FindTarget* target) {
 
 QString kLineNumS() { return CodeWindowText::kLineNumS(); }
 
-void DoFindFind(FindTarget& target) {
+void DoFindFind(FindTarget& target, HitFocus focus) {
     FindState& f = gFind();
     f.gFindNotFound = true;
     f.gFindPos += int(f.gFindWord.size());
@@ -38,15 +38,19 @@ void DoFindFind(FindTarget& target) {
         f.gFindWindow = nullptr;
         return;
     }
-    target.bringToFront();
+    if (focus == HitFocus::Editor) {
+        target.bringToFront();
+        target.focusEditor();
+    } else {
+        target.showHit();
+    }
     f.gFindNotFound = false;
-    target.focusEditor();
     target.setSelection(hit, int(f.gFindWord.size()));
     target.setFirstVisibleLine(FirstVisibleFor(target.lineAt(hit)));
     f.gFindPos = hit + 1;
 }
 
-void DoFindReplaceFindNext(FindTarget& target) {
+void DoFindReplaceFindNext(FindTarget& target, HitFocus focus) {
     FindState& f = gFind();
     if (f.gFindWord.isEmpty()) return;
     if (!target.editable()) {
@@ -61,18 +65,19 @@ void DoFindReplaceFindNext(FindTarget& target) {
         target.replaceSelection(f.gFindRepWord);
         f.gFindPos += int(f.gFindRepWord.size()) - wl;
     }
-    DoFindFind(target);
+    DoFindFind(target, focus);
 }
 
-void DoFindStart(FindTarget& target) {
+void DoFindStart(FindTarget& target, HitFocus focus) {
     FindState& f = gFind();
     f.gFindPos = 1 - int(f.gFindWord.size());
     f.gFindWindow = &target;
-    DoFindFind(target);
+    DoFindFind(target, focus);
 }
 
-void ReplaceAllRun::start(FindTarget& target) {
+void ReplaceAllRun::start(FindTarget& target, HitFocus focus) {
     mReplacements = 0;
+    mFocus = focus;
     FindState& f = gFind();
     f.gFindPos = 1 - int(f.gFindWord.size());
     f.gFindWindow = &target;
@@ -80,17 +85,17 @@ void ReplaceAllRun::start(FindTarget& target) {
         f.gFindNotFound = true;
         return;
     }
-    DoFindFind(target);
+    DoFindFind(target, focus);
 }
 
 bool ReplaceAllRun::step(FindTarget& target, int count) {
     FindState& f = gFind();
     if (!target.editable() && !f.gFindNotFound) {
-        DoFindReplaceFindNext(target);  // refuses: one beep, the run ends
+        DoFindReplaceFindNext(target, mFocus);  // refuses: one beep, the run ends
         return true;
     }
     for (int i = 0; i < count && !f.gFindNotFound; ++i) {
-        DoFindReplaceFindNext(target);
+        DoFindReplaceFindNext(target, mFocus);
         ++mReplacements;
     }
     return f.gFindNotFound;

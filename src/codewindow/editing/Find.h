@@ -13,6 +13,8 @@ namespace editing {
 class FindTarget : public EditBuffer {
 public:
     virtual void bringToFront() {}
+    // Shows its window with the hit, leaving the keyboard where it is.
+    virtual void showHit() {}
     // False while the editor may not be changed (its window shows the
     // object code): finds still run, replacements are refused.
     virtual bool editable() const { return true; }
@@ -34,19 +36,24 @@ FindTarget*& gActiveFindTarget();
 // An editor that goes away calls this so no state points at it.
 void ForgetFindTarget(FindTarget* target);
 
+// Where a hit leaves the keyboard: in the searched editor, whose window comes
+// to the front, or in the find window, whose next key (a second Return) must
+// never type over the hit.
+enum class HitFocus { Editor, Finder };
+
 // Find next hit of gFindWord in the target (gFindWindow): selects it, scrolls
 // it to the sixth visible line; no hit beeps and clears gFindWindow.
-void DoFindFind(FindTarget& target);
+void DoFindFind(FindTarget& target, HitFocus focus = HitFocus::Editor);
 // Replaces the current hit (when it is still there) and finds the next. A
 // target that is not editable is left as it is: a beep, and the run ends.
-void DoFindReplaceFindNext(FindTarget& target);
+void DoFindReplaceFindNext(FindTarget& target, HitFocus focus = HitFocus::Editor);
 // The find window's start: from character 1 of the target.
-void DoFindStart(FindTarget& target);
+void DoFindStart(FindTarget& target, HitFocus focus = HitFocus::Editor);
 // Replace All in steps, so a long run can be cancelled between steps.
 class ReplaceAllRun {
 public:
     // Sets the search to the top of the target and finds the first hit.
-    void start(FindTarget& target);
+    void start(FindTarget& target, HitFocus focus = HitFocus::Editor);
     // Up to `count` replacements; true when the run has ended.
     bool step(FindTarget& target, int count = 1);
     void cancel() { gFind().gFindNotFound = true; }
@@ -54,6 +61,7 @@ public:
 
 private:
     int mReplacements = 0;
+    HitFocus mFocus = HitFocus::Editor;
 };
 // The whole Replace All at once.
 int DoFindReplaceAll(FindTarget& target);

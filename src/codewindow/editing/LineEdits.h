@@ -22,8 +22,7 @@ bool IsCommentLine(QStringView line);
 // afterwards, so it is still whole lines and the same lines shift again.
 void ShiftLines(EditBuffer& buffer, bool indent);
 // True when the selection holds whole lines: it is not empty, starts at a
-// line's first character and ends at a line's end or right after one. Only
-// then do "[" and "]" shift the block; otherwise they are typed.
+// line's first character and ends at a line's end or right after one.
 bool SelectionIsWholeLines(const EditBuffer& buffer);
 
 // Inserts statements (CR-separated lines) by the caret, which is the

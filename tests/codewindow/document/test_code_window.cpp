@@ -47,6 +47,8 @@
 #include "compiler/frontend/rbDataClass.h"
 #include "platform/UiSink.h"
 #include "support/FixedWidth.h"
+#include "platform/Choosers.h"
+#include "platform/SpecialFolders.h"
 
 namespace {
 // A picture button as a screenshot shows it, and its look drawn on the
@@ -320,7 +322,7 @@ TEST_F(CodeWindowTest, BuildListsErrorsThenCautionsAndDoubleClickSelectsTheLine)
 
     w->InfoLB->setCurrentRow(w->InfoLB->count() - 1);
     w->InfoLB_DoubleClick();
-    EXPECT_EQ(w->DataEF->textCursor().selectedText(), QStringLiteral("SPEED 70\u2029"));
+    EXPECT_EQ(w->DataEF->textCursor().selectedText(), QStringLiteral("SPEED 70"));
     EXPECT_TRUE(w->DataEF->history().canGoBack()) << "the jump is recorded";
     EXPECT_TRUE(w->GoBackCnv->isEnabled()) << "and Go Back offers it";
 
@@ -328,6 +330,64 @@ TEST_F(CodeWindowTest, BuildListsErrorsThenCautionsAndDoubleClickSelectsTheLine)
     w->enableMenuItems(enabled);
     EXPECT_TRUE(enabled.contains("EditCopy")) << "a selection can be copied from the menu";
     EXPECT_FALSE(enabled.contains("EditFindNext")) << "no find is going on";
+}
+
+// A double click on an error row selected the line with its line end, so
+// the fix typed over it joined the line to the next ("DELAY 500FOR").
+TEST_F(CodeWindowTest, TypingOverAnErrorRowsLineKeepsTheLineBreak) {
+    CodeWindow* w = newWindow();
+    w->SetEditorText("SPEED 70\rGOTO NOWHERE\rDELAY 100\rEND");
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->DoCheck();
+    ASSERT_TRUE(WaitForBuild(w));
+    QListWidgetItem* row = nullptr;
+    for (int i = 0; i < w->InfoLB->count(); ++i)
+        if (w->InfoLB->item(i)->text().startsWith("2Line: ")) row = w->InfoLB->item(i);
+    ASSERT_NE(row, nullptr);
+    const QPoint at = w->InfoLB->visualItemRect(row).center();
+    QTest::mouseClick(w->InfoLB->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(w->InfoLB->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == w->DataEF; }, 20000));
+    EXPECT_EQ(w->DataEF->textCursor().selectedText(), QStringLiteral("GOTO NOWHERE"));
+    QTest::keyClicks(QApplication::focusWidget(), "GOTO 0");
+    EXPECT_EQ(w->EditorText(), "SPEED 70\rGOTO 0\rDELAY 100\rEND");
+}
+
+// Saving a new document opened the dialog in the process's working
+// directory, not where the user keeps sources.
+TEST_F(CodeWindowTest, SavingANewDocumentAsksInTheSourcesFolder) {
+    using platform::SpecialFolders;
+    QTemporaryDir docs;
+    SpecialFolders::setOverride(SpecialFolders::Documents, docs.path());
+    platform::ForgetChosenFolder();
+    const QString sources = QDir(docs.path()).filePath("Robocode");
+    ASSERT_TRUE(QDir().mkpath(sources));
+    InstallCodeWindows();  // the program's own save dialog
+    CodeWindow* w = newWindow();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QTest::keyClicks(w->DataEF, "END");
+    QString start, name;
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible()) return;
+        start = d->directory().absolutePath();
+        name = d->selectedFiles().value(0);
+        d->reject();
+    });
+    look.start();
+    w->MenuBar1->refresh();
+    ASSERT_TRUE(w->MenuBar1->item("FileSave")->isEnabled());
+    w->MenuBar1->item("FileSave")->trigger();
+    EXPECT_EQ(start, sources);
+    EXPECT_EQ(QFileInfo(name).fileName(), w->Title());
+    EXPECT_TRUE(w->IsDirty()) << "cancelled: nothing saved";
+    platform::ForgetChosenFolder();
+    SpecialFolders::clearOverrides();
 }
 
 TEST_F(CodeWindowTest, SendAsksFirstAndNeverSendsAfterErrors) {

@@ -96,6 +96,43 @@ TEST_F(CodeWindowMenus, ClickOnTheCommentCaptionTogglesTheCommentAsTheButtonDoes
     EXPECT_EQ(w->CommentCnv->toolTip(), "Turn the lines into comments");
 }
 
+// After a toggle the caption and Edit > Comment kept the word of the last
+// toggle until the caret went to another line, and "Uncomment" lost its
+// last letter.
+TEST_F(CodeWindowMenus, CommentCaptionAndMenuItemNameTheNextToggleAtOnce) {
+    w->SetEditorText("MOVE G6A,100\rWAIT");
+    w->DataEF->setSelection(2, 0);
+    const auto menuText = [&] {
+        QMenu* edit = openMenu("EditMenu");
+        const QString text = edit ? w->MenuBar1->item("EditComment")->text() : QString();
+        if (edit) QTest::keyClick(edit, Qt::Key_Escape);
+        return text;
+    };
+    const struct {
+        const char* click;
+        const char* text;
+        const char* word;  // caption and menu item afterwards
+    } steps[] = {
+        {"button", "'MOVE G6A,100\rWAIT", "Uncomment"},
+        {"button", "MOVE G6A,100\rWAIT", "Comment"},
+        {"caption", "'MOVE G6A,100\rWAIT", "Uncomment"},
+        {"caption", "MOVE G6A,100\rWAIT", "Comment"},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(std::string(s.click) + " to " + s.text);
+        QWidget* target = w->CommentST;
+        if (QLatin1String(s.click) == QLatin1String("button"))
+            target = w->CommentCnv->isVisible() ? static_cast<QWidget*>(w->CommentCnv) : w->UncommentCnv;
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+        EXPECT_EQ(w->EditorText(), s.text);
+        EXPECT_EQ(w->CommentST->text(), s.word);
+        EXPECT_EQ(w->UncommentCnv->isVisible(), QLatin1String(s.word) == QLatin1String("Uncomment"));
+        EXPECT_EQ(menuText(), s.word);
+        const QFontMetrics m(w->CommentST->font());
+        EXPECT_LE(m.horizontalAdvance(w->CommentST->text()), w->CommentST->contentsRect().width()) << "the word whole";
+    }
+}
+
 // Select All and every Text Size item were disabled in a code window, Clear
 // stayed disabled over a selection and Redo was never enabled.
 TEST_F(CodeWindowMenus, EditItemsFollowTheFocusedFieldAndTextSizesAreEnabled) {

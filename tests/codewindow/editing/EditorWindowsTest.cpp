@@ -89,6 +89,45 @@ TEST_F(WindowsTest, FindWindowMenuItemsWhileInFront) {
     EXPECT_FALSE(w->isVisible());
 }
 
+// After a hit the code window came forward with the focus in its editor, so
+// a second Return, meant for the find window, replaced the hit with a line
+// break, and a third added another.
+TEST_F(WindowsTest, ReturnInTheFindWindowGoesToTheNextHitAndNeverTypesOverIt) {
+    editor.resize(500, 300);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    const QString text = editor.text();
+    FindWindow* w = FindWindow::instance();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->findField()->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("move"));
+    // Each Return: the hit it selects; past the last one it beeps and the
+    // next starts again from the top.
+    const int hits[] = {0, 11, 27, 27, 0, 11};
+    for (int hit : hits) {
+        SCOPED_TRACE(hit);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), w->findField()) << "the keyboard stays in the find window";
+        EXPECT_EQ(QApplication::activeWindow(), w);
+        EXPECT_EQ(editor.text(), text);
+        EXPECT_EQ(editor.selStart(), hit);
+        EXPECT_EQ(editor.selLength(), 4);
+    }
+    EXPECT_EQ(platform::recordingUiSink().beeps, 1);
+    // Return in the replacement field goes on as well; Replace / Next
+    // replaces and shows the next hit without leaving the window either.
+    w->replaceField()->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("POS"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(editor.selStart(), 27);
+    w->refreshButtons();
+    QTest::mouseClick(w->replaceNextButton(), Qt::LeftButton);
+    EXPECT_EQ(editor.text(), QStringLiteral("MOVE G6A,1\rmove g6b,2\rWAIT\rPOS G6C,3"));
+    EXPECT_EQ(QApplication::activeWindow(), w);
+}
+
 TEST_F(WindowsTest, ReplaceAllRunsInStepsAndEndsWithOneBeep) {
     FindWindow* w = startReplaceAll(500, "A x A", "a", "BA");
     QSignalSpy done(w, &FindWindow::replaceAllFinished);

@@ -64,6 +64,8 @@ const ShiftCase kShift[] = {
     {"selection_ending_with_line_end_takes_next_and_keeps_whole_lines", true, "A\nB\nC", 0, 2, "\tA\n\tB\nC", 0, 5},
     {"whole_lines_to_the_last_line_end", true, "AB\nCD\nEF", 0, 5, "\tAB\n\tCD\nEF", 0, 7},
     {"outdent_line_without_tab_unchanged", false, "AB", 1, 0, "AB", 1, 0},
+    {"indent_mid_line_to_mid_line", true, "ABC\nDEF\nG", 2, 3, "\tABC\n\tDEF\nG", 3, 4},
+    {"outdent_mid_line_to_mid_line", false, "\tABC\n\tDEF\nG", 3, 4, "ABC\nDEF\nG", 2, 3},
 };
 
 class ShiftTable : public ::testing::TestWithParam<ShiftCase> {};

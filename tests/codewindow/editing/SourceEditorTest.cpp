@@ -195,7 +195,7 @@ TEST_F(EditorTest, SecondBracketShiftsTheLinesAgainInsteadOfReplacingThem) {
     EXPECT_EQ(editor.text(), QStringLiteral("\t\tA = 1\r\t\tB = 2\rC = 3\r"));
 }
 
-TEST_F(EditorTest, BracketsAreTypedUnlessWholeLinesAreSelected) {
+TEST_F(EditorTest, BracketsShiftAnySelectionAndAreTypedAtACaret) {
     struct Row {
         const char* what;
         const char* key;
@@ -204,7 +204,8 @@ TEST_F(EditorTest, BracketsAreTypedUnlessWholeLinesAreSelected) {
     } rows[] = {
         {"caret", "[", 6, 0, "\tSPEED[ 5"},
         {"caret at the line start", "]", 0, 0, "]\tSPEED 5"},
-        {"part of the line", "]", 1, 5, "\t] 5"},
+        {"part of the line", "]", 1, 5, "\t\tSPEED 5"},
+        {"part of the line, outdent", "[", 1, 5, "SPEED 5"},
         {"the whole line", "]", 0, 8, "\t\tSPEED 5"},
         {"the whole line, outdent", "[", 0, 8, "SPEED 5"},
     };
@@ -215,6 +216,20 @@ TEST_F(EditorTest, BracketsAreTypedUnlessWholeLinesAreSelected) {
         QTest::keyClicks(&editor, QString::fromLatin1(r.key));
         EXPECT_EQ(editor.lineText(3), QString::fromUtf8(r.line)) << r.what;
     }
+}
+
+// "]" over a selection from inside one line to inside the next replaced
+// the selection with the bracket ("OU]T 4,1").
+TEST_F(EditorTest, BracketOverAMidLineSelectionShiftsEveryLineItTouches) {
+    editor.setSourceText(crs("MOVE G6A,100\nOUT 4,1\nEND"));
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    editor.setSelection(5, 10);  // "G6A,100", the line end and "OU"
+    QTest::keyClick(&editor, ']');
+    EXPECT_EQ(editor.text(), crs("\tMOVE G6A,100\n\tOUT 4,1\nEND"));
+    EXPECT_EQ(editor.textCursor().selectedText(), QStringLiteral("G6A,100\u2029\tOU")) << "the same text stays selected";
+    QTest::keyClick(&editor, '[');
+    EXPECT_EQ(editor.text(), crs("MOVE G6A,100\nOUT 4,1\nEND"));
 }
 
 TEST_F(EditorTest, DropsInsertWhatTheyCarryOrAreIgnored) {
@@ -380,11 +395,18 @@ TEST(LabelListChoosing, ClickDoubleClickAndReturnJumpToTheLabelAndDropTheRow) {
          }, main, 4},
         {"click", [&] { QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rowCentre(1)); }, loop1, 5},
         {"click again", [&] { QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rowCentre(1)); }, loop1, 5},
-        {"double click", [&] { QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, rowCentre(0)); }, main, 4},
+        // A double click as the display server sends it: a click, then the
+        // second press that makes it double.
+        {"double click", [&] {
+             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rowCentre(0));
+             QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, rowCentre(0));
+         }, main, 4},
     };
     for (const Way& w : ways) {
         editor->setSelection(editor->lineStart(6) + 2, 0);  // the caret elsewhere
+        const qsizetype recorded = editor->history().entries().size();
         w.choose();
+        EXPECT_EQ(editor->history().entries().size(), recorded + 1) << w.what << ": one jump recorded";
         EXPECT_EQ(editor->selStart(), w.start) << w.what;
         EXPECT_EQ(editor->selLength(), w.length) << w.what;
         EXPECT_TRUE(editor->hasFocus()) << w.what;
@@ -412,6 +434,49 @@ TEST(LabelListChoosing, StatementWithATrailingColonIsNoRowOfTheList) {
     // The second row is the line of L2.
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 0)).center());
     EXPECT_EQ(editor->selStart(), editor->lineStart(5));
+}
+
+// Every arrow key chose the row it reached: the editor jumped and took the
+// focus, the current row was dropped, so Down and End always went to the
+// first label and Return after a choice did nothing.
+TEST(LabelListKeyboard, ArrowKeysWalkTheRowsAndReturnJumps) {
+    QWidget window;
+    auto* editor = new SourceEditor(&window);
+    auto* view = new LabelListView(editor, &window);
+    view->setGeometry(0, 0, 160, 300);
+    editor->setGeometry(170, 0, 500, 300);
+    editor->setSourceText(crs("ONE:\nWAIT\nTWO:\nWAIT\nTHREE:\nWAIT\nFOUR:\nEND"));
+    editor->runLabelScanToEnd();
+    window.resize(680, 300);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    editor->setSelection(editor->lineStart(1), 0);
+    view->setFocus(Qt::TabFocusReason);
+    const struct {
+        Qt::Key key;
+        int row;        // the current row afterwards
+        int jumpLine;   // -1: the editor stays where it was
+    } steps[] = {
+        {Qt::Key_Down, 1, -1}, {Qt::Key_Down, 2, -1}, {Qt::Key_End, 3, -1}, {Qt::Key_Up, 2, -1},
+        {Qt::Key_Return, 2, 4}, {Qt::Key_Down, 3, -1}, {Qt::Key_Return, 3, 6}, {Qt::Key_Home, 0, -1},
+        {Qt::Key_PageDown, 3, -1},
+    };
+    int caret = editor->selStart();
+    for (const auto& s : steps) {
+        SCOPED_TRACE(QKeySequence(s.key).toString().toStdString() + " to row " + std::to_string(s.row));
+        if (!view->hasFocus()) view->setFocus(Qt::TabFocusReason);  // back after a jump
+        QTest::keyClick(QApplication::focusWidget(), s.key);
+        EXPECT_EQ(view->currentIndex().row(), s.row);
+        if (s.jumpLine < 0) {
+            EXPECT_TRUE(view->hasFocus()) << "walking keeps the focus in the list";
+            EXPECT_EQ(editor->selStart(), caret) << "walking does not jump";
+        } else {
+            EXPECT_TRUE(editor->hasFocus());
+            EXPECT_EQ(editor->lineAt(editor->selStart()), s.jumpLine);
+            caret = editor->selStart();
+        }
+    }
 }
 
 TEST_F(EditorTest, AltDoubleClickOnGotoJumpsToItsLabel) {

@@ -197,6 +197,7 @@ private:
     void wireEditor();
     void windowCommand(editing::MenuCommand command);
     void showCommentControls();
+    bool caretOnCommentLine() const;  // what the comment command does next: uncomment
     // The focus stands in a text field other than the editor and the hex view.
     bool otherFieldFocused() const;
     void runTool(const std::function<void(CodeWindow&)>& tool);

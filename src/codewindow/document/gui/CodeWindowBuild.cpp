@@ -201,9 +201,10 @@ void CodeWindow::InfoLB_DoubleClick() {
         target = tag.toInt() - 1;
         const QTextBlock b = DataEF->document()->findBlockByNumber(target);
         if (target < 0 || !b.isValid()) return;
+        // The line's text without its line end: typing the fix over it must
+        // not join the line to the next one.
         c.setPosition(b.position());
-        const QTextBlock next = b.next();
-        c.setPosition(next.isValid() ? next.position() : b.position() + b.length() - 1, QTextCursor::KeepAnchor);
+        c.setPosition(b.position() + b.length() - 1, QTextCursor::KeepAnchor);
     } else {
         return;
     }

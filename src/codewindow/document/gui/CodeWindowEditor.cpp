@@ -52,6 +52,9 @@ void CodeWindow::wireEditor() {
     connect(DataEF, &SourceEditor::checkDirty, this, [this] { CheckDirty(); });
     connect(DataEF, &SourceEditor::undoAvailableChanged, this, [this](bool yes) { UndoCnv->SetEnable(yes); });
     connect(DataEF, &SourceEditor::caretLineChanged, this, [this] { showCommentControls(); });
+    // A toggle, or typing at the line start, changes what the next click does
+    // without moving the caret to another line.
+    connect(DataEF, &QPlainTextEdit::textChanged, this, [this] { showCommentControls(); });
     connect(DataEF, &SourceEditor::statusTextChanged, MsgST, &QLabel::setText);
     connect(DataEF, &SourceEditor::historyChanged, this, [this](bool back, bool forward) {
         GoBackCnv->SetEnable(back);
@@ -134,11 +137,15 @@ void CodeWindow::showCommentControls() {
     // The comment button and its caption show what the button will do on the
     // caret's line, and only where the source can be edited.
     const bool source = SourceViewShown();
-    const bool comment = editing::IsCommentLine(DataEF->lineText(DataEF->lineAt(DataEF->selStart())));
+    const bool comment = caretOnCommentLine();
     CommentCnv->setVisible(source && !comment);
     UncommentCnv->setVisible(source && comment);
     CommentST->setText(comment ? CodeWindowText::kCap_Uncomment() : CodeWindowText::kCap_Comment());
     CommentST->setVisible(source);
+}
+
+bool CodeWindow::caretOnCommentLine() const {
+    return editing::IsCommentLine(DataEF->lineText(DataEF->lineAt(DataEF->selStart())));
 }
 
 void CodeWindow::windowCommand(editing::MenuCommand command) {
@@ -256,8 +263,8 @@ void CodeWindow::enableMenuItems(QSet<QString>& enabled) {
 }
 
 void CodeWindow::menuTexts(QHash<QString, QString>& texts) {
-    if (!UncommentCnv) return;
-    const bool comment = UncommentCnv->isVisible();
+    if (!DataEF) return;
+    const bool comment = caretOnCommentLine();
     texts.insert(QStringLiteral("EditComment"),
                  comment ? CodeWindowText::kMenu_Uncomment() : CodeWindowText::kMenu_Comment());
 }

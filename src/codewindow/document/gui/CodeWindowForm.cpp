@@ -10,6 +10,8 @@
 #include <QSplitter>
 #include <QToolButton>
 
+#include <algorithm>
+
 #include "app/widgets/MyPicBtnClass.h"
 #include "app/widgets/StatusPictures.h"
 #include "codewindow/editing/gui/LabelListView.h"
@@ -130,7 +132,11 @@ void CodeWindow::buildForm() {
     captionFont.setPointSize(10);
     caption->setFont(captionFont);
     CommentST = caption;
-    CommentST->setGeometry(461, 55, 77, 16);
+    // Room for the longer of its two words, whichever it shows first.
+    const QFontMetrics captionMetrics(captionFont);
+    const int captionWidth = std::max({77, captionMetrics.horizontalAdvance(kCap_Comment()) + 4,
+                                       captionMetrics.horizontalAdvance(kCap_Uncomment()) + 4});
+    CommentST->setGeometry(461, 55, captionWidth, std::max(16, captionMetrics.height()));
     CommentST->hide();
 
     // Panes: label list and robot frame on the left, editor and result list on the right.

@@ -71,9 +71,11 @@ FindWindow::FindWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 
     connect(mFind, &QLineEdit::textChanged, this, &FindWindow::findTextChanged);
     connect(mReplace, &QLineEdit::textChanged, this, [](const QString& t) { gFind().gFindRepWord = t; });
-    connect(mFind, &QLineEdit::returnPressed, this, [this] {
-        if (mFindPB->isEnabled()) DoFindStart();
-    });
+    // Return, as people press it again and again, goes on to the next hit.
+    for (QLineEdit* field : {mFind, mReplace})
+        connect(field, &QLineEdit::returnPressed, this, [this] {
+            if (mFindPB->isEnabled()) findNextOrStart();
+        });
     connect(mFindPB, &QPushButton::clicked, this, &FindWindow::DoFindStart);
     connect(mReplaceNextPB, &QPushButton::clicked, this, &FindWindow::replaceFindNext);
     connect(mReplaceAllPB, &QPushButton::clicked, this, &FindWindow::replaceAll);
@@ -98,19 +100,38 @@ void FindWindow::refreshButtons() {
     mReplaceNextPB->setEnabled(gFind().gFindWindow != nullptr && gFind().gFindPos != 0);
 }
 
+// Every search of this window shows the hit in the code window but leaves
+// the keyboard here: the keys typed next are meant for this window.
 void FindWindow::DoFindStart() {
-    if (FindTarget* t = gActiveFindTarget()) editing::DoFindStart(*t);
+    if (FindTarget* t = gActiveFindTarget()) editing::DoFindStart(*t, HitFocus::Finder);
+    stayInFront();
 }
 
 void FindWindow::findNext() {
-    if (FindTarget* t = gFind().gFindWindow)
-        DoFindFind(*t);
-    else
+    if (FindTarget* t = gFind().gFindWindow) {
+        DoFindFind(*t, HitFocus::Finder);
+        stayInFront();
+    } else {
         DoFindStart();
+    }
+}
+
+void FindWindow::findNextOrStart() {
+    // The next hit of the search going on in the window searched now; a new
+    // search from the top after the text changed, after the last hit, or in
+    // another window.
+    const FindState& f = gFind();
+    if (f.gFindWindow && f.gFindWindow == gActiveFindTarget() && f.gFindPos > 0) findNext();
+    else DoFindStart();
 }
 
 void FindWindow::replaceFindNext() {
-    if (FindTarget* t = gFind().gFindWindow) DoFindReplaceFindNext(*t);
+    if (FindTarget* t = gFind().gFindWindow) DoFindReplaceFindNext(*t, HitFocus::Finder);
+    stayInFront();
+}
+
+void FindWindow::stayInFront() {
+    if (isVisible()) raise();
 }
 
 bool FindWindow::replaceAllRunning() const { return mTask && mTask->isRunning(); }
@@ -118,7 +139,8 @@ bool FindWindow::replaceAllRunning() const { return mTask && mTask->isRunning();
 void FindWindow::replaceAll() {
     FindTarget* t = gActiveFindTarget();
     if (!t || replaceAllRunning()) return;
-    mRun.start(*t);
+    mRun.start(*t, HitFocus::Finder);
+    stayInFront();
     delete mTask;
     mTask = new platform::CooperativeTask(
         [this] {

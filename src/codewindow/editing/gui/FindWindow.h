@@ -27,6 +27,7 @@ public:
 
     void DoFindStart();
     void findNext();          // Find Next while this window is in front
+    void findNextOrStart();   // Return in a field: the next hit, or the first
     void replaceFindNext();
     void replaceAll();
     bool replaceAllRunning() const;
@@ -52,6 +53,7 @@ protected:
 private:
     explicit FindWindow(QWidget* parent = nullptr);
     void findTextChanged(const QString& text);
+    void stayInFront();  // above the code window that shows the hit
 
     KV7MenuBar* mMenuBar = nullptr;
     QLineEdit* mFind = nullptr;

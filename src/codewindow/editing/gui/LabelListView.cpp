@@ -65,29 +65,38 @@ LabelListView::LabelListView(SourceEditor* editor, QWidget* parent) : QTreeView(
     f.setPointSize(12);
     setFont(f);
     connect(header(), &QHeaderView::sectionPressed, this, &LabelListView::onHeaderPressed);
-    // A click makes a row current before it selects it, so the row is
-    // chosen when it becomes selected (click, double click, arrow keys).
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this](const QItemSelection& selected) {
-        const QModelIndexList rows = selected.indexes();
-        if (!rows.isEmpty()) choose(rows.first().row());
-    });
-    // Any move of the editor's caret or a wheel turn drops the chosen row, so
-    // the same label can be chosen again at once.
+    // A click (also on the row chosen last) jumps; the arrow keys only walk
+    // through the rows, and Return jumps to the row they stand on.
+    for (auto signal : {&QAbstractItemView::clicked, &QAbstractItemView::doubleClicked})
+        connect(this, signal, this, [this](const QModelIndex& index) {
+            if (index.isValid()) choose(index.row());
+        });
+    // Any move of the editor's caret drops the chosen row's highlight; the
+    // row stays current, so the keyboard goes on from it.
     connect(editor, &QPlainTextEdit::cursorPositionChanged, this, [this] {
         if (!hasFocus()) dropChosenRow();
     });
 }
 
 void LabelListView::choose(int row) {
+    // The second click of a double click finds the editor at the label
+    // already: one jump is recorded, not two.
+    const QList<LabelRow>& rows = mEditor->labelModel()->rows();
+    if (row < 0 || row >= rows.size()) return;
+    const LabelRow& label = rows[row];
+    if (mEditor->selStart() == mEditor->lineStart(label.line - 1) && mEditor->selLength() == label.name.size()) {
+        mEditor->setFocus();
+        dropChosenRow();
+        return;
+    }
     mEditor->jumpToLabel(row);
-    // The editor has the focus now; the row is dropped even where the jump
+    // The editor has the focus now; the highlight goes even where the jump
     // left the caret where it was (a label on the caret's line).
     dropChosenRow();
 }
 
 void LabelListView::dropChosenRow() {
     if (selectionModel()->hasSelection()) clearSelection();
-    if (currentIndex().isValid()) selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
 }
 
 void LabelListView::keyPressEvent(QKeyEvent* e) {

@@ -1,8 +1,8 @@
 #pragma once
 // The label list of a code window: a one-column list ("Label") of the labels
 // the editor's scan found, rows rewritten in place while a rescan runs.
-// Choosing a row (click, double click, Return) jumps the editor there and
-// drops the row, so it can be chosen again; header clicks sort only when the
+// A click or Return on a row jumps the editor there; the arrow keys walk
+// through the rows without jumping. Header clicks sort only when the
 // user has allowed sorting with an Alt-click (kept in the settings by the window).
 #include "codewindow/editing/Labels.h"
 

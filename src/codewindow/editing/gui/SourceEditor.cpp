@@ -154,6 +154,14 @@ void SourceEditor::bringToFront() {
     }
 }
 
+void SourceEditor::showHit() {
+    if (QWidget* w = window()) {
+        w->show();
+        w->raise();
+    }
+    ensureCursorVisible();
+}
+
 // --- text ----------------------------------------------------------------------
 
 void SourceEditor::setEditable(bool yes) {

@@ -88,6 +88,7 @@ public:
     void setFirstVisibleLine(int line) override;
     void focusEditor() override { setFocus(); }
     void bringToFront() override;
+    void showHit() override;
     int firstVisibleLine() const { return firstVisibleBlock().blockNumber(); }
 
     // --- colouring -------------------------------------------------------------

@@ -107,9 +107,10 @@ void SourceEditor::keyPressEvent(QKeyEvent* e) {
             return;
         }
         if (!mEditable) return;  // the read-only text area types nothing
-        if (plain && (t == u"[" || t == u"]") && SelectionIsWholeLines(*this)) {
-            // The shift replaces the key: the selected block is never typed
-            // over. Without whole lines selected the key types its bracket.
+        if (plain && (t == u"[" || t == u"]") && selLength() > 0) {
+            // The shift replaces the key: a selection is never typed over,
+            // wherever it starts and ends. At a bare caret the key types
+            // its bracket.
             ShiftLines(*this, t == u"]");
             consumed = true;
         } else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
