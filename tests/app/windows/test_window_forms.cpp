@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -27,10 +28,13 @@
 #include "codewindow/robotview/gui/RobotViewPane.h"
 #include "gamepad/gui/GamePadControlWindow.h"
 #include "gamepad/gui/GamePadEditorWindow.h"
+#include "link/gui/CntlrInfoWindow.h"
+#include "link/gui/PortSettingWindow.h"
 #include "link/gui/TransmitWindow.h"
 #include "platform/Choosers.h"
 #include "prefswindow/gui/PreferencesWindow.h"
 #include "simpanels/gui/SimBckWindow.h"
+#include "support/controller/ControllerEmulator.h"
 #include "terminal/gui/TerminalWindow.h"
 
 using namespace programwindows;
@@ -172,6 +176,24 @@ protected:
         faults += Open(QStringLiteral("Background"),
                        MenuOfButton(code->RobotPane->ViewSettingBB, CodeWindowText::kSetBackground()), look);
         code->close();
+
+        // What the controller says about itself, read from the emulator.
+        kv7test::ControllerEmulator emu;
+        if (!emu.start()) return faults << QStringLiteral("Controller information: ") + emu.error();
+        // The emulator's line typed into the port dialog, as a user types a device path.
+        faults += Open(QStringLiteral("Port settings"), Click(tw->AccPort[5]), [&](QWidget* w, const QString&) {
+            auto* dialog = qobject_cast<PortSettingWindow*>(w);
+            if (!dialog || !dialog->PortPM->isEditable()) return QStringList{QStringLiteral("Port settings: no port entry")};
+            dialog->PortPM->setFocus();
+            dialog->PortPM->lineEdit()->selectAll();
+            QTest::keyClicks(dialog->PortPM->lineEdit(), emu.path());
+            QTest::mouseClick(dialog->OkPB, Qt::LeftButton);
+            return QStringList();
+        });
+        faults += Open(QStringLiteral("Controller information"), [tw] {
+            Click(tw->AccPort[4])();
+            EXPECT_TRUE(QTest::qWaitFor([] { return CntlrInfoWindow::current() && CntlrInfoWindow::current()->isVisible(); }, 20000));
+        }, look);
         return faults;
     }
 

@@ -251,15 +251,26 @@ QString MakeMovie(const QTemporaryDir& dir) {
     return movie;
 }
 
+// The window, opened for `o`, showing a movie made in `dir` that it opened
+// from its file; nullptr (the failure reported) when there was none.
+SimBckWindow* ShowMovie(Opener& o, const QTemporaryDir& dir) {
+    const QString movie = MakeMovie(dir);
+    EXPECT_FALSE(movie.isEmpty());
+    if (movie.isEmpty()) return nullptr;
+    SimBckWindow* w = SimBckWindow::ShowBckWin(o.Target(), QImage(), 1, 0, 0);
+    platform::recordingChoosers().fileAnswers << movie;
+    QTest::mouseClick(w->FileOpenCnv(), Qt::LeftButton);
+    const bool loaded = QTest::qWaitFor([&] { return w->logic().mType == 1; }, 60000);
+    EXPECT_TRUE(loaded) << "the movie did not load";
+    return loaded ? w : nullptr;
+}
+
 TEST_F(BckWindow, ClosingTheWindowWhileItShowsAMovieEndsThePlayerWithoutACrash) {
     if (QStandardPaths::findExecutable(QStringLiteral("gst-launch-1.0")).isEmpty())
         GTEST_SKIP() << "gst-launch-1.0 is not installed (scripts/install-deps.sh)";
-    const QString movie = MakeMovie(dir);
-    ASSERT_FALSE(movie.isEmpty());
     Opener o;
-    SimBckWindow* w = SimBckWindow::ShowBckWin(o.Target(), QImage(), 1, 0, 0);
-    Open(movie);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->logic().mType == 1; }, 60000)) << "the movie did not load";
+    SimBckWindow* w = ShowMovie(o, dir);
+    ASSERT_NE(w, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->RebuildCount() >= 1; }, 60000)) << "no first frame";
     QPointer<SimBckWindow> gone(w);
     w->close();
@@ -270,12 +281,9 @@ TEST_F(BckWindow, ClosingTheWindowWhileItShowsAMovieEndsThePlayerWithoutACrash) 
 TEST_F(BckWindow, MovieFramesFollowThePlayer) {
     if (QStandardPaths::findExecutable(QStringLiteral("gst-launch-1.0")).isEmpty())
         GTEST_SKIP() << "gst-launch-1.0 is not installed (scripts/install-deps.sh)";
-    const QString movie = MakeMovie(dir);
-    ASSERT_FALSE(movie.isEmpty());
     Opener o;
-    SimBckWindow* w = SimBckWindow::ShowBckWin(o.Target(), QImage(), 1, 0, 0);
-    Open(movie);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->logic().mType == 1; }, 60000)) << "the movie did not load";
+    SimBckWindow* w = ShowMovie(o, dir);
+    ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->width(), w->mp()->x() + w->mp()->width());
     EXPECT_EQ(w->height(), w->mp()->height() + 16);
     EXPECT_EQ(w->mp()->x(), 190);
