@@ -232,7 +232,7 @@ void rbSrcPlayerClass::ClassifyStatements() {
     QList<std::shared_ptr<rbLinePlayerClass>> withPlaceholders;
     withPlaceholders.reserve(mCmd.size() + mCmd.size() / 8);
     for (const std::shared_ptr<rbLinePlayerClass>& r : std::as_const(mCmd)) {
-        const playerwords::Word w = r ? playerwords::WordOf(r->mCmd) : playerwords::Other;
+        const playerwords::Word w = r && !r->mMarker ? playerwords::WordOf(r->mCmd) : playerwords::Other;
         if (w == playerwords::ELSEIF || w == playerwords::ELSE) {
             const int line = withPlaceholders.size() > 1 ? withPlaceholders.back()->mLine : 0;
             withPlaceholders.append(std::make_shared<rbLinePlayerClass>(line));

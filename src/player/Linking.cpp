@@ -35,9 +35,10 @@ void rbSrcPlayerClass::LinkProgram() {
     for (qsizetype g = 1; g + 1 < mCmd.size(); ++g) {
         rbLinePlayerClass* a = mCmd.at(g).get();
         rbLinePlayerClass* b = mCmd.at(g + 1).get();
-        if (!a || !b || pw::WordOf(b->mCmd) != pw::MOVE) continue;
+        if (!a || !b || b->mMarker || pw::WordOf(b->mCmd) != pw::MOVE) continue;
         b->mBody.resize(7);
-        if (const pw::Word w = pw::WordOf(a->mCmd); w == pw::FOOTGROUNDING || w == pw::BODYSTATE) {
+        const pw::Word w = a->mMarker ? pw::Other : pw::WordOf(a->mCmd);
+        if (w == pw::FOOTGROUNDING || w == pw::BODYSTATE) {
             b->CopyBodyState(*a);
             b->mGroundingON = true;
             mCmd[g] = nullptr;
@@ -47,7 +48,9 @@ void rbSrcPlayerClass::LinkProgram() {
     CloseGaps(mCmd);
     const int n = int(mCmd.size() - 1);
     QList<pw::Word> word(n + 1, pw::Other);
-    for (int g = 1; g <= n; ++g) word[g] = pw::WordOf(mCmd.at(g)->mCmd);
+    // A label takes no part in blocks or loops, whatever its name (ELSE:
+    // is a label to the compiler, and the robot has no ELSE there).
+    for (int g = 1; g <= n; ++g) word[g] = mCmd.at(g)->mMarker ? pw::Other : pw::WordOf(mCmd.at(g)->mCmd);
 
     // Step 4: block ids; an ELSE, ELSEIF or ENDIF takes the innermost open block.
     int counter = 0;

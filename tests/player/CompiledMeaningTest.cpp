@@ -116,6 +116,12 @@ const Row kRows[] = {
     {"one-line IF with a colon", {"A = 4", "IF A = 4 THEN B = 1:"}, "B", "1", "the IF runs"},
     {"PRINT with a colon", {"PRINT \"X\":"}, "LCD", "X", "the PRINT runs"},
     {"colon and a comment", {"A = A + 1 : 'c"}, "A", "1", "the comment goes, the statement stays"},
+    // --- a label named as a statement is a label ---
+    {"label named ELSE", {"A = 6", "IF A = 6 THEN", "B = 1", "ELSE:", "B = B + 2", "ENDIF"}, "B", "3",
+     "ELSE: is a label, so the block has no ELSE and B = B + 2 runs"},
+    {"label named ENDIF", {"IF A = 0 THEN", "B = 1", "ENDIF:", "B = B + 2", "END IF"}, "B", "3",
+     "ENDIF: is a label: the block ends at END IF"},
+    {"label named NEXT", {"FOR I = 1 TO 3", "NEXT:", "A = A + 1", "NEXT I"}, "A", "3", "NEXT: is a label in the loop"},
     // --- DIM lists ---
     {"DIM list of typed names", {"DIM C AS BYTE, D AS BYTE", "D = 7", "A = PEEK(71)"}, "A", "7",
      "C is a BYTE at 0x46, D the next byte"},

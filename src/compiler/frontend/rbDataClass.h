@@ -157,6 +157,7 @@ public:
     static QString kConditionalNested();
     static QString kVariableAreaFull();
     static QString kSameLabel();
+    static QString kLabelNamedAsStatement();  // "<--A-->" is a label, not the statement <--A-->...
     static QString kTHENMissing();
     static QString kFORVariable();
     static QString kLETVariable();

@@ -268,6 +268,11 @@ bool rbDataClass::LineDataLine(int i) {
         mLine.pop_back();
         return true;
     }
+    if (record.mHasMarker && rbSrcLineClass::IsStatementWord(record.mMarker)) {
+        // "ELSE:" is the label ELSE: the statement is not in the code.
+        const QStringView name = lineText::Trimmed(t.left(t.indexOf(QLatin1Char(':'))));
+        SrcCaution(CodeContext::Missing(kLabelNamedAsStatement(), name), i);
+    }
     if (lineText::SameWordOf(cmd, "IF")) {
         std::unique_ptr<rbSrcLineClass> statement = record.CheckIFTHEN();
         fileLastLine(*this, mLabelIndex);

@@ -31,6 +31,7 @@ QString rbDataClass::kConditionalNotClosed() { return KV7_TEXT("rbDataClass.kCon
 QString rbDataClass::kConditionalNested() { return KV7_TEXT("rbDataClass.kConditionalNested", "An '#IF block cannot be written inside another '#IF block..."); }
 QString rbDataClass::kVariableAreaFull() { return KV7_TEXT("rbDataClass.kVariableAreaFull", "The variables do not fit in the controller's variable memory..."); }
 QString rbDataClass::kSameLabel() { return KV7_TEXT("rbDataClass.kSameLabel", "The same label exists..."); }
+QString rbDataClass::kLabelNamedAsStatement() { return KV7_TEXT("rbDataClass.kLabelNamedAsStatement", "\"<--A-->\" is a label, not the statement <--A-->..."); }
 QString rbDataClass::kTHENMissing() { return KV7_TEXT("rbDataClass.kTHENMissing", "THEN is missing in the IF sentence..."); }
 QString rbDataClass::kLETVariable() { return KV7_TEXT("rbDataClass.kLETVariable", "Only a variable declared by DIM can be given a value..."); }
 QString rbDataClass::kFORVariable() { return KV7_TEXT("rbDataClass.kFORVariable", "The FOR loop needs a variable declared by DIM..."); }

@@ -300,12 +300,15 @@ bool isLabelOfWords(QStringView text) {
     for (const QChar c : text)
         if (!c.isLetterOrNumber() && c != QLatin1Char('_') && c != QLatin1Char(' ')) return false;
     const qsizetype blank = text.indexOf(QLatin1Char(' '));
-    const QStringView first = blank < 0 ? text : text.left(blank);
-    for (const mrc3024::StatementInfo& s : mrc3024::kStatements)
-        if (first.compare(QLatin1String(s.keyword.data(), qsizetype(s.keyword.size())), CI) == 0) return false;
-    return true;
+    return !rbSrcLineClass::IsStatementWord(blank < 0 ? text : text.left(blank));
 }
 }  // namespace
+
+bool rbSrcLineClass::IsStatementWord(QStringView word) {
+    for (const mrc3024::StatementInfo& s : mrc3024::kStatements)
+        if (word.compare(QLatin1String(s.keyword.data(), qsizetype(s.keyword.size())), CI) == 0) return true;
+    return false;
+}
 
 qsizetype IndexOutsideQuotes(const QString& text, QStringView what) {
     // An ASCII character can start the match only as the first character of

@@ -36,6 +36,10 @@ public:
     // first pass reports it. Empty when none.
     QString mExtraText;
 
+    // Whether a word is a statement keyword (ELSE, RETURN, ...): such a word
+    // before a colon is still a label, which the build cautions about.
+    static bool IsStatementWord(QStringView word);
+
     void SetElement() override;
     static QString DataLineAdjust(const QString& text);
     // Splits a one-line IF ("IF c THEN stmt"): this record keeps "IF c THEN",

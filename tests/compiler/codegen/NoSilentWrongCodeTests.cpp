@@ -62,6 +62,13 @@ const Case kCases[] = {
     {"statementBeforeAColon", "DIM A AS BYTE|A = 1 : A = 2", "-", "2:Only one statement can be written on a line..."},
     {"keywordBeforeAColon", "GOSUB SUB1 : OUT 1, 1|SUB1:|RETURN", "-", "1:Only one statement can be written on a line..."},
     // A statement with a colon behind it is that statement.
+    // A label named as a statement stays a label, and the build says so:
+    // the statement written with a colon behind it is not in the code.
+    {"labelNamedElse", "DIM A AS BYTE|IF A = 1 THEN|OUT 1, 1|else:|OUT 1, 0|ENDIF",
+     "C0 1E 00 15 40 35 11 00 D1 11 11 D1 11 10 C4 1E 00",
+     "4:\"else\" is a label, not the statement else...(Caution)"},
+    {"labelNamedReturn", "GOSUB S1|END|S1:|RETURN :", "C5 16 00 C4 13 00 C4 16 00",
+     "4:\"RETURN\" is a label, not the statement RETURN...(Caution)"},
     {"statementWithATrailingColon", "DIM A AS BYTE|A = A + 1:", "D0 15 40 15 40 21 11 00 C4 18 00", ""},
     {"oneLineIfWithATrailingColon", "DIM A AS BYTE|IF A = 4 THEN A = 1:",
      "C0 1E 00 15 40 35 12 04 00 D0 15 40 11 00 C4 1E 00", ""},
