@@ -366,20 +366,31 @@ TEST_F(EditorTest, LabelsListedAndJumpedTo) {
     EXPECT_EQ(editor.selStart(), 0);
 }
 
+// A label list beside its editor in one shown window, as the code window
+// lays them out; the editor holds `source` with its labels listed.
+struct LabelListWindow {
+    explicit LabelListWindow(const char* source) {
+        view->setGeometry(0, 0, 160, 300);
+        editor->setGeometry(170, 0, 500, 300);
+        editor->setSourceText(crs(source));
+        editor->runLabelScanToEnd();
+        window.resize(680, 300);
+        window.show();
+        window.activateWindow();
+    }
+    bool active() { return QTest::qWaitForWindowActive(&window); }
+    QWidget window;
+    SourceEditor* editor = new SourceEditor(&window);
+    LabelListView* view = new LabelListView(editor, &window);
+};
+
 // A click made the row current before it selected it, and the list jumped
 // only on a current row that was already selected: choosing did nothing.
 TEST(LabelListChoosing, ClickDoubleClickAndReturnJumpToTheLabelAndDropTheRow) {
-    QWidget window;
-    auto* editor = new SourceEditor(&window);
-    auto* view = new LabelListView(editor, &window);
-    view->setGeometry(0, 0, 160, 300);
-    editor->setGeometry(170, 0, 500, 300);
-    editor->setSourceText(crs(kSample));
-    editor->runLabelScanToEnd();
-    window.resize(680, 300);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    LabelListWindow shown(kSample);
+    ASSERT_TRUE(shown.active());
+    SourceEditor* editor = shown.editor;
+    LabelListView* view = shown.view;
     EXPECT_EQ(editor->labelModel()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Label"));
     const int loop1 = editor->lineStart(12), main = editor->lineStart(2);
     const auto rowCentre = [&](int row) { return view->visualRect(editor->labelModel()->index(row)).center(); };
@@ -418,16 +429,10 @@ TEST(LabelListChoosing, ClickDoubleClickAndReturnJumpToTheLabelAndDropTheRow) {
 // A statement with a colon behind it ran on the robot and in the player, but
 // the list showed it as a label.
 TEST(LabelListChoosing, StatementWithATrailingColonIsNoRowOfTheList) {
-    QWidget window;
-    auto* editor = new SourceEditor(&window);
-    auto* view = new LabelListView(editor, &window);
-    view->setGeometry(0, 0, 160, 300);
-    editor->setGeometry(170, 0, 500, 300);
-    editor->setSourceText(crs("MAIN:\nA = A + 1:\nIF A = 4 THEN B = 1:\nPRINT \"X\":\nA = A + 1 : 'c\nL2 :\n"));
-    editor->runLabelScanToEnd();
-    window.resize(680, 300);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    LabelListWindow shown("MAIN:\nA = A + 1:\nIF A = 4 THEN B = 1:\nPRINT \"X\":\nA = A + 1 : 'c\nL2 :\n");
+    ASSERT_TRUE(shown.active());
+    SourceEditor* editor = shown.editor;
+    LabelListView* view = shown.view;
     QStringList rows;
     for (int r = 0; r < view->model()->rowCount(); ++r) rows << view->model()->index(r, 0).data().toString().trimmed();
     EXPECT_EQ(rows.join(QStringLiteral(" | ")).toStdString(), "MAIN | L2");
@@ -440,17 +445,10 @@ TEST(LabelListChoosing, StatementWithATrailingColonIsNoRowOfTheList) {
 // focus, the current row was dropped, so Down and End always went to the
 // first label and Return after a choice did nothing.
 TEST(LabelListKeyboard, ArrowKeysWalkTheRowsAndReturnJumps) {
-    QWidget window;
-    auto* editor = new SourceEditor(&window);
-    auto* view = new LabelListView(editor, &window);
-    view->setGeometry(0, 0, 160, 300);
-    editor->setGeometry(170, 0, 500, 300);
-    editor->setSourceText(crs("ONE:\nWAIT\nTWO:\nWAIT\nTHREE:\nWAIT\nFOUR:\nEND"));
-    editor->runLabelScanToEnd();
-    window.resize(680, 300);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    LabelListWindow shown("ONE:\nWAIT\nTWO:\nWAIT\nTHREE:\nWAIT\nFOUR:\nEND");
+    ASSERT_TRUE(shown.active());
+    SourceEditor* editor = shown.editor;
+    LabelListView* view = shown.view;
     editor->setSelection(editor->lineStart(1), 0);
     view->setFocus(Qt::TabFocusReason);
     const struct {
