@@ -163,9 +163,11 @@ quint64 TransmitEngine::begin(const QByteArray& name, const QByteArray& data, in
         // flag must not decide how the next command ends.
         mAllowClose = false;
         InitPrg(false);
-        finishExchange(false, mOpenFailure.isEmpty()
-                                  ? KV7_TEXT("TransmitWindow.kNoPort", "No serial port is chosen.")
-                                  : mOpenFailure);
+        // A port that would not open has had its box (saying why) already.
+        finishExchange(false,
+                       mOpenFailure.isEmpty() ? KV7_TEXT("TransmitWindow.kNoPort", "No serial port is chosen.")
+                                              : mOpenFailure,
+                       !mOpenFailure.isEmpty());
         return mZelId;
     }
     // Bytes that arrived since the last exchange (late answers) are not
@@ -356,11 +358,12 @@ void TransmitEngine::dispatch(const QByteArray& reply) {
 // ---------------------------------------------------------------------------
 // Ending
 
-void TransmitEngine::finishExchange(bool ok, const QString& message) {
+void TransmitEngine::finishExchange(bool ok, const QString& message, bool shown) {
     auto it = mResults.find(mZelId);
     if (it == mResults.end() || it->state != ExchangeState::Running) return;
     it->state = ok ? ExchangeState::Finished : ExchangeState::Failed;
     it->message = message;
+    it->shown = shown;
     emit exchangeEnded(mZelId, ok, message);
 }
 
@@ -389,6 +392,8 @@ TransmitEngine::ExchangeState TransmitEngine::State(quint64 id) const {
 }
 
 QString TransmitEngine::FailureMessage(quint64 id) const { return mResults.value(id).message; }
+
+bool TransmitEngine::FailureShown(quint64 id) const { return mResults.value(id).shown; }
 
 bool TransmitEngine::TakeReadData(quint64 id, QByteArray* out) {
     if (id != mZelId || State(id) != ExchangeState::Finished) return false;

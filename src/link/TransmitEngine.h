@@ -123,6 +123,9 @@ public:
     // --- results of exchanges ----------------------------------------------
     ExchangeState State(quint64 id) const;
     QString FailureMessage(quint64 id) const;
+    // Whether the engine has told exchange `id`'s failure in a message box of
+    // its own (the port would not open), so that its caller need not again.
+    bool FailureShown(quint64 id) const;
     // The reply bytes of exchange `id` once it has finished; empties them.
     bool TakeReadData(quint64 id, QByteArray* out);
     quint64 CurrentExchange() const { return mZelId; }
@@ -258,7 +261,7 @@ private:
     void InitPrg(bool show);
     void setProgress(int value, int maximum);
     void progressStep();
-    void finishExchange(bool ok, const QString& message);
+    void finishExchange(bool ok, const QString& message, bool shown = false);
     void markFinished();
     // The parts of RbPortClose around closing the port: stop the exchange's
     // timers and end its result; then clear the command state.
@@ -303,6 +306,7 @@ private:
     struct Result {
         ExchangeState state = ExchangeState::Unknown;
         QString message;
+        bool shown = false;  // told in the engine's own message box
     };
     QHash<quint64, Result> mResults;
     quint64 mDirId = 0;

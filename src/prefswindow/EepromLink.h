@@ -17,7 +17,8 @@ public:
     virtual ~EepromLink() = default;
     virtual bool Busy() const = 0;
     // Starts the write; `done` runs once, when the exchange has ended, even
-    // when the link has been destroyed meanwhile.
+    // when the link has been destroyed meanwhile (a failure the palette has
+    // told in its own box already with an empty message).
     virtual void WriteInternalEeprom(int address, const QByteArray& data,
                                      std::function<void(bool ok, const QString& message)> done) = 0;
 };

@@ -122,7 +122,8 @@ void MotorInformationPage::PushButton7_Action() {
     // The outcome needs nothing of the page: it is told however the window was left.
     const QString refused = WriteStandardPose(*link, image, [](bool ok, const QString& message) {
         if (ok) showNote(kWritten());
-        else showCaution(kNotWritten().arg(message));
+        // An empty message: the palette's own box has said why already.
+        else if (!message.isEmpty()) showCaution(kNotWritten().arg(message));
     });
     if (!refused.isEmpty()) return showCaution(refused);
 }

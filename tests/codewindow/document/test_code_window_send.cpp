@@ -127,6 +127,19 @@ TEST_F(CodeWindowSendTest, SendTellsItsOutcomeInTheWindowThatAsked) {
     refused->grab().save(QStringLiteral(KV7_TEST_OUTPUT "/code_window_not_sent_small.png"));
 }
 
+// A port that would not open was told twice: in the palette's box, which
+// says why, and then again in the code window's "was not sent" box.
+TEST_F(CodeWindowSendTest, APortThatWillNotOpenIsToldInOneBox) {
+    Pref().mPortInfo = SerialPortInfo{"/dev/null/tty", "/dev/null/tty", "/dev/null/tty"};
+    palette->SyncLinkSettings();
+    CodeWindow* w = sourceWindow(kSource);
+    ASSERT_TRUE(clickSend(w));
+    EXPECT_EQ(w->MsgST->text(), "Send failed.");
+    ASSERT_EQ(sink().messages.size(), 2) << "the question and one box";
+    EXPECT_EQ(sink().messages[1].message, "The controller was not able to connect it...");
+    EXPECT_TRUE(emu.lastUpload().isEmpty());
+}
+
 // Make and Send on an opened object file built its empty editor: nothing was
 // sent, and "There is no source code..." stood under the hex view.
 TEST_F(CodeWindowSendTest, AnOpenedObjectFileIsSentAsItsObjectCode) {

@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 #include <optional>
@@ -228,6 +229,26 @@ TEST_F(EepromPagesTest, WriteToEepromOutcomeBoxComesOnceThePaletteHasEndedTheWri
     EXPECT_FALSE(seen->portOpen);
     EXPECT_FALSE(seen->barShown);
     EXPECT_FALSE(seen->busy);
+}
+
+// A port that would not open was told twice: in the palette's box, which
+// says why, and then again as "could not be written".
+TEST_F(EepromPagesTest, WriteToEepromThroughAPortThatWillNotOpenIsToldInOneBox) {
+    dazaRorirUtil::Pref().mPortInfo = SerialPortInfo{"/dev/null/tty", "/dev/null/tty", "/dev/null/tty"};
+    palette->SyncLinkSettings();
+    open();
+    MotorInformationPage& m = motor();
+    QTest::mouseClick(m.PushButton4, Qt::LeftButton);
+    platform::recordingUiSink().reset();
+    QTest::mouseClick(m.PushButton7, Qt::LeftButton);  // the question, answered Write
+    // The outcome is told from the event loop, queued before this.
+    bool toldBefore = false;
+    QTimer::singleShot(0, [&] { toldBefore = true; });
+    ASSERT_TRUE(kv7test::WaitFor([&] { return toldBefore; }));
+    EXPECT_FALSE(palette->engine().IsBusy());
+    const auto& messages = platform::recordingUiSink().messages;
+    ASSERT_EQ(messages.size(), 2) << "the question and one box: " << messages.last().message.toStdString();
+    EXPECT_EQ(messages[1].message, "The controller was not able to connect it...");
 }
 
 TEST_F(PagesTest, LimitAndDirectionPresetsFillTheirListsAndARefusedSwitchShowsTheCell) {

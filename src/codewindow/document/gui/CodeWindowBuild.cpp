@@ -141,6 +141,8 @@ void CodeWindow::ShowSendOutcome(const QString& program, bool ok, const QString&
         return;
     }
     MsgST->setText(kNotSent());
+    // An empty message: the palette's own box has said why already.
+    if (message.isEmpty()) return;
     dazaRorirUtil::MsgDlg(2, QStringLiteral("OK"), QString(), QString(), kNotSentBox().arg(program), message, k転送());
 }
 
