@@ -34,6 +34,12 @@ QStringList rbDimDeclarations(const QString& param) {
     return fields;
 }
 
+bool rbDimTypeIsKnown(const QString& declaration) {
+    if (!declaration.contains(kAS, CI)) return true;
+    const QString typeText = declaration.section(kAS, 1, 1, QString::SectionCaseInsensitiveSeps);
+    return typeText.compare(QStringLiteral("BYTE"), CI) == 0 || typeText.compare(QStringLiteral("INTEGER"), CI) == 0;
+}
+
 rbDimClass::rbDimClass(const QString& declaration, int lineNum) {
     mLineNum = lineNum;
     const qsizetype as = declaration.indexOf(kAS, 0, CI);

@@ -17,6 +17,11 @@ bool rbNameHasBadChar(const QString& name);
 // an INTEGER. The compiler and the source player read DIM lines through it.
 QStringList rbDimDeclarations(const QString& param);
 
+// Whether a declaration's type word, when it has one, is BYTE or INTEGER.
+// The record takes any other word for INTEGER; the build refuses it, since
+// a misspelt BYTE would silently double the variable.
+bool rbDimTypeIsKnown(const QString& declaration);
+
 class rbDimClass {
 public:
     static constexpr int kTypeByte = 2;

@@ -246,7 +246,7 @@ bool rbDataClass::LineDataLine(int i) {
         if (!record.mExtraText.isEmpty()) SrcError(kOneStatementPerLine(), i);
         for (const QString& declaration : rbDimDeclarations(record.mParam)) {
             rbDimClass dim(declaration, i);
-            if (dim.mError) SrcError(k変数定義に不具合があります(), i);
+            if (dim.mError || !rbDimTypeIsKnown(declaration)) SrcError(k変数定義に不具合があります(), i);
             mDIM.push_back(std::move(dim));
         }
         mDimIndexValid = false;

@@ -76,6 +76,11 @@ const Case kCases[] = {
     {"dimListWithATypeAfterEachName", "DIM C AS BYTE, D AS BYTE|C = 300|D = 1",
      "D0 15 40 13 2C 01 00 D0 15 41 11 00 C4 1C 00", ""},
     {"dimListTypedAtItsEnd", "DIM E, F AS BYTE|E = 1|F = 1", "D0 15 40 11 00 D0 15 41 11 00 C4 1A 00", ""},
+    // A type word that is neither BYTE nor INTEGER made an INTEGER without a word.
+    {"dimWithAMisspeltType", "DIM Q AS BYT|Q = 1", "-", "1:Trouble is found in the variable definition..."},
+    {"dimListWithAnUnknownType", "DIM P, Q AS FLOAT|Q = 1", "-",
+     "1:Trouble is found in the variable definition... | 1:Trouble is found in the variable definition..."},
+    {"dimTypeInAnyCase", "DIM P as Byte, Q As integer|Q = 1", "D0 16 41 11 00 C4 15 00", ""},
     {"dimListTypedInTheMiddle", "DIM A, B AS BYTE, C|A = 1|C = 1", "D0 15 40 11 00 D0 16 42 11 00 C4 1A 00", ""},
     // A FOR end value and an ON selector are one operand: the instruction holds no expression.
     {"forEndIsASum", "DIM C AS BYTE|DIM I AS BYTE|FOR I = 1 TO C + 1|NEXT I", "-",
