@@ -277,7 +277,14 @@ void rbSrcPlayerClass::PrepareSource(const QString& source) {
         CutComments(t);
 
         const QString first = Field(t, u" ", 1);
-        if (!t.isEmpty() && Same(first, u"DIM")) {
+        // A declaration is read as the compiler reads its line (a colon
+        // behind it, DIM Q AS BYTE:, is no part of it).
+        const bool declares = !t.isEmpty() && (Same(first, u"DIM") || Same(first, u"CONST"));
+        if (declares) {
+            const rbSrcLineClass reading(n, t);
+            if (!reading.mHasMarker && reading.mExtraText.isEmpty()) t = first + QLatin1Char(' ') + reading.mParam;
+        }
+        if (declares && Same(first, u"DIM")) {
             // The compiler's reading of the declarations, each variable at
             // the next RAM address.
             for (const QString& declaration : rbDimDeclarations(t.mid(first.size()).trimmed())) {
@@ -290,7 +297,7 @@ void rbSrcPlayerClass::PrepareSource(const QString& source) {
                 address = dim.SetAddress(address);
             }
             t.clear();
-        } else if (!t.isEmpty() && Same(first, u"CONST")) {
+        } else if (declares) {
             ReplaceFirst(t, u"CONST ", u"");
             mConstName.append(Field(t, u"=", 1).trimmed());
             mConstValue.append(Field(t, u"=", 2).trimmed());

@@ -115,6 +115,8 @@ const Row kRows[] = {
     {"assignment with a colon", {"A = A + 1:"}, "A", "1", "a statement before the colon is no label"},
     {"one-line IF with a colon", {"A = 4", "IF A = 4 THEN B = 1:"}, "B", "1", "the IF runs"},
     {"PRINT with a colon", {"PRINT \"X\":"}, "LCD", "X", "the PRINT runs"},
+    {"DIM and CONST with a colon", {"DIM C AS BYTE:", "CONST N = 300:", "C = N"}, "C", "44",
+     "the declaration stays one, of a BYTE"},
     {"colon and a comment", {"A = A + 1 : 'c"}, "A", "1", "the comment goes, the statement stays"},
     // --- a label named as a statement is a label ---
     {"label named ELSE", {"A = 6", "IF A = 6 THEN", "B = 1", "ELSE:", "B = B + 2", "ENDIF"}, "B", "3",

@@ -300,7 +300,10 @@ bool isLabelOfWords(QStringView text) {
     for (const QChar c : text)
         if (!c.isLetterOrNumber() && c != QLatin1Char('_') && c != QLatin1Char(' ')) return false;
     const qsizetype blank = text.indexOf(QLatin1Char(' '));
-    return !rbSrcLineClass::IsStatementWord(blank < 0 ? text : text.left(blank));
+    const QStringView first = blank < 0 ? text : text.left(blank);
+    // A declaration before a colon (DIM Q AS BYTE:) is that declaration.
+    if (blank >= 0 && (first.compare(u"DIM", CI) == 0 || first.compare(u"CONST", CI) == 0)) return false;
+    return !rbSrcLineClass::IsStatementWord(first);
 }
 }  // namespace
 

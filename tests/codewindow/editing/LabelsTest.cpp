@@ -19,6 +19,7 @@ TEST(Labels, LabelOfLineTable) {
         // A statement before the colon is read as that statement, not as a label.
         {"A = 1 : B", ""},         {"A = A + 1:", ""},       {"IF A = 4 THEN B = 1:", ""},
         {"PRINT \"X\":", ""},      {"A = A + 1 : 'c", ""},   {"GOSUB S1:", ""},
+        {"DIM Q AS BYTE:", ""},
     };
     for (const auto& r : rows) EXPECT_EQ(LabelOfLine(QString::fromUtf8(r.line)), QString::fromUtf8(r.label)) << r.line;
 }

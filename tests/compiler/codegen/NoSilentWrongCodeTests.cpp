@@ -70,6 +70,7 @@ const Case kCases[] = {
     {"labelNamedReturn", "GOSUB S1|END|S1:|RETURN :", "C5 16 00 C4 13 00 C4 16 00",
      "4:\"RETURN\" is a label, not the statement RETURN...(Caution)"},
     {"statementWithATrailingColon", "DIM A AS BYTE|A = A + 1:", "D0 15 40 15 40 21 11 00 C4 18 00", ""},
+    {"declarationWithATrailingColon", "DIM Q AS BYTE:|CONST N = 300:|Q = N", "D0 15 40 13 2C 01 00 C4 17 00", ""},
     {"oneLineIfWithATrailingColon", "DIM A AS BYTE|IF A = 4 THEN A = 1:",
      "C0 1E 00 15 40 35 12 04 00 D0 15 40 11 00 C4 1E 00", ""},
     // Each name of a DIM list keeps the type written after it.
