@@ -28,7 +28,10 @@
 #include "codewindow/robotview/gui/RobotViewPane.h"
 #include "gamepad/gui/GamePadControlWindow.h"
 #include "gamepad/gui/GamePadEditorWindow.h"
+#include "bodysettings/gui/PositionWindow.h"
+#include "codewindow/editing/gui/SourceEditor.h"
 #include "link/gui/CntlrInfoWindow.h"
+#include "player/gui/LCDWindow.h"
 #include "link/gui/PortSettingWindow.h"
 #include "link/gui/TransmitWindow.h"
 #include "platform/Choosers.h"
@@ -173,8 +176,31 @@ protected:
         auto* code = qobject_cast<CodeWindow*>(dazaRorirUtil::gCodeWinRef.front());
         if (!code) return faults << QStringLiteral("Code window: not open");
         faults += Open(QStringLiteral("Snapshot name"), Click(code->RobotPane->SavePoseCB), look);
+        // A key on a body value's name edits the value.
+        faults += Open(QStringLiteral("Body settings"), Click(code->RobotPane->BodyPosBtn), [&](QWidget* w, const QString&) {
+            auto* body = qobject_cast<bodysettings::PositionWindow*>(w);
+            if (!body) return QStringList{QStringLiteral("Body settings: not the body settings")};
+            return Open(QStringLiteral("Value edit"), [body] {
+                body->NamePosST[0]->setFocus();
+                QTest::keyClick(body->NamePosST[0], Qt::Key_Return);
+            }, look);
+        });
+        // A run that writes to the LCD opens it.
+        faults += Open(QStringLiteral("LCD"), [code] {
+            code->DataEF->setFocus();
+            QTest::keyClicks(code->DataEF, QStringLiteral("LCDINIT"));
+            QTest::keyClick(code->DataEF, Qt::Key_Return);
+            QTest::keyClicks(code->DataEF, QStringLiteral("PRINT \"AB\""));
+            Click(code->SrcPlayCV)();
+            EXPECT_TRUE(QTest::qWaitFor([] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (dynamic_cast<LCDWindow*>(w) && w->isVisible()) return true;
+                return false;
+            }, 20000));
+        }, look);
         faults += Open(QStringLiteral("Background"),
                        MenuOfButton(code->RobotPane->ViewSettingBB, CodeWindowText::kSetBackground()), look);
+        platform::recordingUiSink().answers = {2};  // the typed run is not kept
         code->close();
 
         // What the controller says about itself, read from the emulator.
