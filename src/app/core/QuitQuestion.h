@@ -18,6 +18,9 @@ public:
     // window closes without asking again. False: the window must stay (its
     // save did not happen), and the quit stops.
     virtual bool ApplyQuitAnswer(Answer answer) = 0;
+    // The quit stopped after this window's answer was carried out: its next
+    // close asks again, as the answer was given for the quit alone.
+    virtual void QuitStopped() = 0;
 };
 
 }  // namespace dazaRorirUtil

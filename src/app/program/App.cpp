@@ -142,16 +142,23 @@ bool App::QuitProgram() {
         if (answer == QuitQuestion::Answer::Cancel) return false;
         if (answer != QuitQuestion::Answer::Nothing) answers << qMakePair(w, answer);
     }
+    // A stop after the answers were carried out (a save that failed, a window
+    // that still refuses): the windows left open ask again at their next close.
+    auto stopped = [&answers] {
+        for (const auto& [w, answer] : answers)
+            if (auto* question = dynamic_cast<QuitQuestion*>(w.data())) question->QuitStopped();
+        return false;
+    };
     for (const auto& [w, answer] : answers) {
         auto* question = dynamic_cast<QuitQuestion*>(w.data());
-        if (question && !question->ApplyQuitAnswer(answer)) return false;
+        if (question && !question->ApplyQuitAnswer(answer)) return stopped();
     }
     // Then the closes: the documents first, the palette last. A window that
     // still refuses stops the quit there.
     for (const QPointer<QWidget>& w : windows) {
-        if (w && w->isVisible() && !w->close()) return false;
+        if (w && w->isVisible() && !w->close()) return stopped();
     }
-    if (mPalette && mPalette->isVisible() && !mPalette->close()) return false;
+    if (mPalette && mPalette->isVisible() && !mPalette->close()) return stopped();
     QApplication::quit();
     return true;
 }

@@ -51,6 +51,7 @@ public:
     // File > Quit: the save question asked before anything closes.
     Answer AskBeforeQuit() override;
     bool ApplyQuitAnswer(Answer answer) override;
+    void QuitStopped() override { mQuitAnswered = false; }
 
     // --- rules ---
     void PadLB_Change();

@@ -205,3 +205,37 @@ TEST_F(QuitTest, AQuestionThatFailsStopsTheQuitAndSaysWhy) {
 }
 
 }  // namespace
+
+namespace {
+
+// A quit stopped by a save that failed after every question was answered
+// leaves each document asking again at its next close: the Don't Save given
+// for the quit is not kept for a later, single close.
+TEST_F(QuitTest, AQuitStoppedByAFailedSaveLeavesTheOtherDocumentsAskingAgain) {
+    QPointer<CodeWindow> a = OpenChanged(QStringLiteral("walker"));
+    QPointer<CodeWindow> b = OpenChanged(QStringLiteral("dancer"));
+    ASSERT_TRUE(a && b);
+    // The second document's folder is a plain file now: its save fails.
+    ASSERT_TRUE(QDir(mHome.filePath(QStringLiteral("dancer"))).removeRecursively());
+    QFile blocker(mHome.filePath(QStringLiteral("dancer")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    platform::recordingUiSink().messages.clear();
+    platform::recordingUiSink().answers = {2, 1};  // Don't Save, then Save
+    Menu(palette(), QStringLiteral("FileQuit"))();
+    ASSERT_TRUE(a && b);
+    EXPECT_TRUE(a->isVisible() && b->isVisible() && palette()->isVisible());
+
+    for (const QPointer<CodeWindow>& w : {a, b}) {
+        platform::recordingUiSink().messages.clear();
+        platform::recordingUiSink().answers = {0};  // Cancel
+        w->activateWindow();
+        Menu(w, QStringLiteral("FileClose"))();
+        ASSERT_TRUE(w);
+        EXPECT_EQ(platform::recordingUiSink().messages.size(), 1) << w->windowTitle().toStdString() << " closed without asking";
+        EXPECT_TRUE(w->isVisible() && w->isWindowModified());
+    }
+}
+
+}  // namespace

@@ -172,6 +172,7 @@ public:
     // --- File > Quit: the unsaved-changes question asked before anything closes ---
     Answer AskBeforeQuit() override;
     bool ApplyQuitAnswer(Answer answer) override;
+    void QuitStopped() override { mCancelClose = false; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
