@@ -47,9 +47,9 @@ CntlrInfoWindow::CntlrInfoWindow(QWidget* parent) : QDialog(parent) {
 
     const QString labels[10] = {
         KV7_TEXT("CntlrInfoWindow.kコントローラーID", "Controller ID:"),
-        KV7_TEXT("CntlrInfoWindow.kファームウェア", "Farmware ver:"),
+        KV7_TEXT("CntlrInfoWindow.kファームウェア", "Firmware ver:"),
         KV7_TEXT("CntlrInfoWindow.kメモリ容量", "Memory Size:"),
-        KV7_TEXT("CntlrInfoWindow.kバリアブル", "Valiable:"),
+        KV7_TEXT("CntlrInfoWindow.kバリアブル", "Variable:"),
         KV7_TEXT("CntlrInfoWindow.kスタック", "Stack:"),
         KV7_TEXT("CntlrInfoWindow.kチェックサム", "Checksum:"),
         KV7_TEXT("CntlrInfoWindow.kファイル", "File:"),

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -237,6 +238,11 @@ TEST_F(PaletteTest, InformationButtonFillsTheInformationDialog) {
                                   "3FED",       "Walk\u00B7\u00B7\u00B7\u00B7", "2007/06/23", "12:58:34", "256 Byte"};
     for (int i = 0; i < 10; ++i) EXPECT_EQ(d->CtrlrEF[i]->text(), expected[i]) << i;
     EXPECT_EQ(d->windowTitle(), "Controller Information");
+    // The captions a user reads, spelled right.
+    QStringList captions;
+    for (const QLabel* l : d->findChildren<QLabel*>()) captions << l->text();
+    for (const char* caption : {"Firmware ver:", "Variable:"})
+        EXPECT_TRUE(captions.contains(QString::fromUtf8(caption))) << caption << " in " << captions.join('|').toStdString();
     EXPECT_TRUE(d->isVisible());
     EXPECT_TRUE(d->grab().save(ShotPath("controller_information.png")));
     // A second exchange refills the same dialog.
