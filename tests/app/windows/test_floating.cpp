@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 
+#include "app/widgets/QtUiSink.h"
 #include "app/windows/ProgramWindows.h"
 #include "codewindow/editing/gui/SourceEditor.h"
 #include "platform/UiSink.h"
@@ -126,6 +128,53 @@ TEST_F(FloatingTest, TheFloatingWindowsStayAboveADocumentClicked) {
     QStringList sunk = SunkBelow(code, code->RobotPane, floating);
     sunk += SunkBelow(code, code->DataEF, floating);
     EXPECT_TRUE(sunk.isEmpty()) << Lines(sunk);
+    platform::recordingUiSink().answers = QList<int>(4, 2);
+}
+
+// A question of the program stands above the floating windows: the save
+// question of a document under the IR remote pad was hidden behind the pad.
+TEST_F(FloatingTest, AQuestionStandsAboveTheFloatingWindows) {
+    QWidget* p = palette();
+    Menu(p, QStringLiteral("FileNew"))();
+    auto* code = qobject_cast<CodeWindow*>(dazaRorirUtil::gCodeWinRef.front());
+    ASSERT_NE(code, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(code));
+    QList<QWidget*> floating{p};
+    const QSet<QWidget*> before = ShownWindows();
+    Menu(p, QStringLiteral("ControllerMenuIRRemocon"))();
+    for (QWidget* w : ShownWindows() - before) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        floating << w;
+    }
+    ASSERT_EQ(floating.size(), 2);
+    QTest::keyClicks(code->DataEF, QStringLiteral("END"));
+    ASSERT_TRUE(QTest::qWaitFor([code] { return code->isWindowModified(); }, 20000));
+
+    // The real question box, looked at while it waits for the answer.
+    QtUiSink real;
+    platform::UiSink::install(&real);
+    QStringList below;
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->windowHandle() || !box->windowHandle()->isExposed()) return;
+        const QList<WId> stack = Stacking();
+        if (!stack.contains(box->winId())) return;
+        poll.stop();
+        seen = true;
+        for (QWidget* f : floating)
+            if (stack.indexOf(f->winId()) > stack.indexOf(box->winId()))
+                below << QStringLiteral("the question is behind ") + f->windowTitle();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    poll.start();
+    Menu(code, QStringLiteral("FileClose"))();
+    platform::UiSink::install(nullptr);
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(below.isEmpty()) << Lines(below);
+    EXPECT_TRUE(code->isVisible()) << "Escape kept the document";
     platform::recordingUiSink().answers = QList<int>(4, 2);
 }
 
