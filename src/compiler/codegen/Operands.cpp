@@ -11,6 +11,9 @@ using namespace mrc3024;
 
 namespace {
 
+QString kOnlyFirstCharacter() {
+    return KV7_TEXT("rbDataClass.kOnlyFirstCharacter", "Only the first character of <--A--> is used...");
+}
 QString kNoSingleByteCode() {
     return KV7_TEXT("rbDataClass.kNoSingleByteCode", " has no code in the controller's character set...");
 }
@@ -94,7 +97,11 @@ Classified classify(CodeContext& doc, QStringView text, ObjBuffer* out) {
             r.value = 0;
             return r;
         }
-        if (out) appendConstant(*out, r.value);
+        if (out) {
+            // Said once, when the bytes are written: the rest of the text is not in them.
+            if (text.size() > 3) doc.SrcCaution(CodeContext::Missing(kOnlyFirstCharacter(), text), doc.mTargetLine);
+            appendConstant(*out, r.value);
+        }
         return r;
     }
     switch (const VariableOperand v = doc.FindVariableOperand(text); v.match) {

@@ -28,11 +28,16 @@ const Case kCases[] = {
     {"quotedLessIsACharacter", "DIM A AS BYTE|A = \"<\"", "D0 15 40 12 3C 00 C4 16 00", ""},
     {"quotedGreaterIsACharacter", "DIM A AS BYTE|A = \">\"", "D0 15 40 12 3E 00 C4 16 00", ""},
     {"quotedEqualsIsACharacter", "DIM A AS BYTE|A = \"=\"", "D0 15 40 12 3D 00 C4 16 00", ""},
+    // A quoted text is its first character: the others are not in the code.
+    {"quotedTextInAnAssignment", "DIM A AS BYTE|A = \"AB\"", "D0 15 40 12 41 00 C4 16 00",
+     "2:Only the first character of \"AB\" is used...(Caution)"},
+    {"quotedTextAsAParameter", "OUT 1, \"xy\"", "D1 11 12 78 C4 14 00",
+     "1:Only the first character of \"xy\" is used...(Caution)"},
     {"quotedSignInAnExpression", "DIM A AS BYTE|A = A + \"-\"", "D0 15 40 15 40 21 12 2D 00 C4 19 00", ""},
     {"quotedEqualsInACondition", "DIM A AS BYTE|IF A = \"=\" THEN|OUT 1, 1|ENDIF",
      "C0 1C 00 15 40 35 12 3D 00 D1 11 11 C4 1C 00", ""},
     {"quotedThenInACondition", "DIM A AS BYTE|IF A = \" THEN\" THEN|OUT 1, 1|ENDIF",
-     "C0 1C 00 15 40 35 12 20 00 D1 11 11 C4 1C 00", ""},
+     "C0 1C 00 15 40 35 12 20 00 D1 11 11 C4 1C 00", "2:Only the first character of \" THEN\" is used...(Caution)"},
     // Only the first THEN outside quotes ends the condition of a one-line IF.
     {"secondThenInAPrintedText", "DIM A AS BYTE|IF A = 1 THEN PRINT \"GO THEN STOP\"",
      "C0 27 00 15 40 35 11 00 E3 18 47 4F 20 54 48 45 4E 20 53 54 4F 50 00 C4 27 00", ""},
