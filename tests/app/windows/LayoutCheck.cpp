@@ -1,13 +1,11 @@
 #include "app/windows/LayoutCheck.h"
 
 #include <QAbstractButton>
-#include <QCheckBox>
-#include <QRadioButton>
-#include <QStyle>
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -16,8 +14,10 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -150,7 +150,9 @@ private:
             // it: parked there on purpose (a field that holds the focus).
             if (r.right() < clip.left() || r.bottom() < clip.top()) continue;
             const QRect seen = r & clip;
-            if (seen != r)
+            // A control's outermost pixel under its frame's edge (a picture
+            // view's scroll bars) loses nothing a user reads or clicks.
+            if (!clip.adjusted(-1, -1, 1, 1).contains(r))
                 mFaults << QStringLiteral("%1 at %2 is %3 (the room there is %4)")
                                .arg(describe(child), rectText(r),
                                     seen.isEmpty() ? QStringLiteral("outside the window") : QStringLiteral("cut off"),

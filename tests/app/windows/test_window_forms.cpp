@@ -134,8 +134,9 @@ protected:
 
     // Every window and dialog of the program, as OpenEveryWindow opens
     // them, and the ones that open from those in turn: the robot names, the
-    // game-pad choice with its ETX/ERX port and its editor, the snapshot's
-    // name and the background of a code window.
+    // game-pad choice with its ETX/ERX port and its editor, a code window's
+    // snapshot name, body value editor, LCD and background, and the
+    // controller information read from the emulator.
     QStringList EveryWindow(const Look& look) {
         QStringList faults = OpenEveryWindow(look);
         QWidget* p = palette();
@@ -223,8 +224,8 @@ protected:
         return faults;
     }
 
-    // The window's states a user brings about with one click, each looked
-    // at in turn; the window is left in its first state.
+    // The window's other states a user brings about with a click or a key,
+    // each looked at in turn.
     static QStringList States(QWidget* w, const QString& name) {
         QStringList faults;
         if (auto* term = qobject_cast<terminal::TerminalWindow*>(w)) {
@@ -263,7 +264,9 @@ protected:
 TEST_F(WindowRulesTest, EveryWindowShowsItsControlsWholeAndApartAtEachOfItsSizes) {
     const QStringList faults = EveryWindow([](QWidget* w, const QString& name) {
         Shot(w, name + QStringLiteral(" form"));
-        return FaultsAtItsSizes(w, name) + States(w, name);
+        QStringList found = FaultsAtItsSizes(w, name);
+        found += States(w, name);
+        return found;
     });
     EXPECT_TRUE(faults.isEmpty()) << Lines(faults);
 }
@@ -296,7 +299,8 @@ TEST_F(WindowRulesTest, EveryWindowOpensWhollyOnTheScreen) {
 TEST(StartUpForms, TheSplashAndTheDisclaimerHoldTogetherAndOpenOnTheScreen) {
     QStringList faults;
     const StartUpSeen seen = LookAtStartUpWindows([&](QWidget* w, const QString& name) {
-        faults += FaultsAtItsSizes(w, name) + OnItsScreen(w, name);
+        faults += FaultsAtItsSizes(w, name);
+        faults += OnItsScreen(w, name);
     });
     EXPECT_TRUE(seen.splash);
     EXPECT_TRUE(seen.disclaimer);
