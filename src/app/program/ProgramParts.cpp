@@ -121,6 +121,7 @@ void InstallSourcePlayer() {
 
 void InstallProgramParts(App& app) {
     onscreen::KeepEveryWindowOnScreen();
+    KeepModalsAboveFloatingWindows();
     music::InstallSourcePlayerMusic();
     auto showMusic = [] {
         MusicWindow* w = MusicWindow::instance();

@@ -39,9 +39,6 @@ void QtUiSink::beep() { QApplication::beep(); }
 int QtUiSink::message(const platform::MessageRequest& r) {
     AnswerBox box;
     box.setWindowModality(Qt::ApplicationModal);
-    // The palette and the tool panels float above the documents; a question
-    // under them would wait for an answer the user cannot see.
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
     // An empty title shows the program's name, which then has to fit too.
     const QString title = r.title.isEmpty() ? QGuiApplication::applicationDisplayName() : r.title;
     box.setWindowTitle(title);

@@ -11,3 +11,8 @@ void ShowInFront(QWidget* window);
 // Puts the focus into the first field of `window` that takes typed text,
 // in reading order (top to bottom, a row from the left); none: unchanged.
 void FocusFirstField(QWidget* window);
+
+// From now on a modal dialog or message box opens above the floating
+// windows (which stay above everything else), so none of them covers the
+// question the program waits on; the program calls it once, at start-up.
+void KeepModalsAboveFloatingWindows();

@@ -178,4 +178,42 @@ TEST_F(FloatingTest, AQuestionStandsAboveTheFloatingWindows) {
     platform::recordingUiSink().answers = QList<int>(4, 2);
 }
 
+// Every dialog the program waits on opens above the floating windows too,
+// not only its message boxes (the body settings over the Go to line dialog).
+TEST_F(FloatingTest, AModalDialogOpensAboveTheFloatingWindows) {
+    QWidget* p = palette();
+    Menu(p, QStringLiteral("FileNew"))();
+    auto* code = qobject_cast<CodeWindow*>(dazaRorirUtil::gCodeWinRef.front());
+    ASSERT_TRUE(code && code->RobotPane);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(code));
+    QList<QWidget*> floating{p};
+    const QSet<QWidget*> before = ShownWindows();
+    Click(code->RobotPane->BodyPosBtn)();
+    for (QWidget* w : ShownWindows() - before) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        floating << w;
+    }
+    ASSERT_EQ(floating.size(), 2);
+    QStringList covering;
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->windowHandle() || !modal->windowHandle()->isExposed()) return;
+        const QList<WId> stack = Stacking();
+        if (!stack.contains(modal->winId())) return;
+        poll.stop();
+        seen = true;
+        for (QWidget* f : floating)
+            if (stack.indexOf(f->winId()) > stack.indexOf(modal->winId()))
+                covering << f->windowTitle() + QStringLiteral(" stands above the dialog");
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    poll.start();
+    Menu(code, QStringLiteral("EditMenuGotoLine"))();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(covering.isEmpty()) << Lines(covering);
+}
+
 }  // namespace
