@@ -45,7 +45,8 @@ protected:
 
 private:
     void Timer1_Action();
-    QTimer Timer1;
+    // A child of the window, so that a test can read its schedule.
+    QTimer Timer1{this};
     Steps mSteps;
     QElapsedTimer mClock;
     bool mClosing = false;

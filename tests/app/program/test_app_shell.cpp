@@ -195,7 +195,11 @@ TEST_F(ShellTest, SplashRunsFiveTimedStepsShowingEachFinishedStep) {
     WelcomeWindow splash;
     QStringList shownDuringStep;
     auto during = [&] { shownDuringStep << splash.msg->text(); };
+    // The wait each tick sets for the next one: read off the timer rather
+    // than the clock, which a loaded machine stretches.
+    QList<int> waits;
     splash.mAfterTick = [&](int step) {
+        if (auto* timer = splash.findChild<QTimer*>()) waits << timer->interval();
         if (step == 4) saveShot(splash, "splash_finished.png");
     };
     splash.ShowAsWelcome({during, during, during, during});
@@ -205,7 +209,7 @@ TEST_F(ShellTest, SplashRunsFiveTimedStepsShowingEachFinishedStep) {
     ASSERT_EQ(splash.mTickTimes.size(), 6);
     for (int i = 0; i < 5; ++i) EXPECT_GE(splash.mTickTimes[i] - (i ? splash.mTickTimes[i - 1] : 0), 95) << i;
     EXPECT_GE(splash.mTickTimes[5] - splash.mTickTimes[4], 495);
-    EXPECT_LT(splash.mTickTimes[4], 900);
+    EXPECT_EQ(waits, (QList<int>{100, 100, 100, 100, 500}));
     // A click during start-up does not close it; the About box closes on a click.
     WelcomeWindow about;
     about.show();
