@@ -12,16 +12,8 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "app/widgets/MyPicBtnClass.h"
 #include "app/windows/CaptionCheck.h"
 #include "app/windows/ProgramWindows.h"
-#include "codewindow/document/gui/CodeWindow.h"
-#include "codewindow/robotview/gui/RobotViewPane.h"
-#include "link/gui/TransmitWindow.h"
-#include "music/MidiFixtures.h"
-#include "music/gui/MusicWindow.h"
-#include "platform/Choosers.h"
-#include "terminal/gui/TerminalWindow.h"
 #include "prefswindow/gui/PreferencesWindow.h"
 
 using captions::CaptionFaults;
@@ -112,7 +104,6 @@ public:
     }
 
 protected:
-    QStringList Look(const QString& name, const std::function<void()>& action) { return Open(name, action, Faults); }
     // A window of pages chosen from lists: each page is shown by a click on
     // its row, as the user shows it, and looked at.
     static QStringList PageFaults(QWidget* w, const QString& name) {
@@ -135,71 +126,12 @@ protected:
     }
 };
 
-TEST_F(CaptionTest, EveryWindowOfThePaletteShowsItsCaptionsWhole) {
-    QWidget* p = palette();
-    ASSERT_NE(p, nullptr);
-    auto* tw = static_cast<TransmitWindow*>(dazaRorirUtil::gTw);
-    QStringList faults = Faults(p, QStringLiteral("Controller palette"));
-    const struct {
-        const char* name;
-        std::function<void()> open;
-    } windows[] = {
-        {"Music editor", Menu(p, QStringLiteral("EditMusic"))},
-        {"Command test", Menu(p, QStringLiteral("ControllerTest"))},
-        {"Data monitor", Menu(p, QStringLiteral("ControllerMenuADIN"))},
-        {"IR remote", Menu(p, QStringLiteral("ControllerMenuIRRemocon"))},
-        {"Terminal", Menu(p, QStringLiteral("ControllerTerminal"))},
-        {"Snapshot list", Menu(p, QStringLiteral("WindowShowSnaplist"))},
-        {"Command reference", Menu(p, QStringLiteral("HelpShowCommandList"))},
-        {"Port settings", Click(tw->AccPort[5])},
-        {"Zero points", Click(tw->AccPort[7])},
-        {"Servo directions", Click(tw->AccPort[8])},
-        {"Stick pad", Click(tw->RCBtn)},
-    };
-    for (const auto& w : windows) faults += Look(QString::fromLatin1(w.name), w.open);
-    faults += Open(QStringLiteral("Preferences"), Menu(p, QStringLiteral("FilePreferences")), PageFaults);
-    EXPECT_TRUE(faults.isEmpty()) << Lines(faults);
-}
-
-// The windows that a tool window opens in its turn.
-TEST_F(CaptionTest, TheWindowsOfTheToolsShowTheirCaptionsWhole) {
-    QWidget* p = palette();
-    ASSERT_NE(p, nullptr);
-    QStringList faults = Open(QStringLiteral("Terminal"), Menu(p, QStringLiteral("ControllerTerminal")), Faults, true);
-    terminal::TerminalWindow* term = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* t = qobject_cast<terminal::TerminalWindow*>(w); t && t->isVisible()) term = t;
-    ASSERT_NE(term, nullptr);
-    faults += Look(QStringLiteral("Number converter"), Click(term->CalcUtilBB));
-    faults += Look(QStringLiteral("BlueSMiRF panel"), Click(term->SMiRfUtilBB));
-    faults += Look(QStringLiteral("RBT-001 terminal"), Click(term->RbtUtilBB));
-    term->close();
-
-    faults += Open(QStringLiteral("Music editor"), Menu(p, QStringLiteral("EditMusic")), Faults, true);
-    MusicWindow* music = MusicWindow::instance();
-    const QString midi = mHome.filePath(QStringLiteral("song.mid"));
-    {
-        QFile f(midi);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(midifixture::file(1, {midifixture::notes({{0, 480, 60}, {480, 960, 62}})}));
-    }
-    platform::recordingChoosers().fileAnswers << midi;
-    faults += Look(QStringLiteral("MIDI import"), Click(music->SMFPB));
-    music->close();
-    EXPECT_TRUE(faults.isEmpty()) << Lines(faults);
-}
-
-TEST_F(CaptionTest, ACodeWindowAndTheWindowsItOpensShowTheirCaptionsWhole) {
-    QWidget* p = palette();
-    ASSERT_NE(p, nullptr);
-    QStringList faults = Open(QStringLiteral("Code window"), Menu(p, QStringLiteral("FileNew")), Faults, true);
-    auto* code = qobject_cast<CodeWindow*>(dazaRorirUtil::gCodeWinRef.front());
-    ASSERT_NE(code, nullptr);
-    ASSERT_NE(code->RobotPane, nullptr);
-    faults += Look(QStringLiteral("Body settings"), Click(code->RobotPane->BodyPosBtn));
-    faults += Look(QStringLiteral("Simulator settings"), Click(code->PlaySetCV));
-    faults += Look(QStringLiteral("Find"), Click(code->FindCnv));
-    faults += Look(QStringLiteral("Go to line"), Menu(code, QStringLiteral("EditMenuGotoLine")));
+// Every window and dialog of the program, opened as the user opens it; the
+// preferences page by page.
+TEST_F(CaptionTest, EveryWindowShowsItsCaptionsWhole) {
+    const QStringList faults = OpenEveryWindow([](QWidget* w, const QString& name) {
+        return qobject_cast<prefswindow::PreferencesWindow*>(w) ? PageFaults(w, name) : Faults(w, name);
+    });
     EXPECT_TRUE(faults.isEmpty()) << Lines(faults);
 }
 

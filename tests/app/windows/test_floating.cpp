@@ -131,6 +131,40 @@ TEST_F(FloatingTest, TheFloatingWindowsStayAboveADocumentClicked) {
     platform::recordingUiSink().answers = QList<int>(4, 2);
 }
 
+// The windows `open` shows, each once it is on the screen.
+QList<QWidget*> WindowsShownBy(const std::function<void()>& open) {
+    const QSet<QWidget*> before = ShownWindows();
+    open();
+    QList<QWidget*> shown;
+    for (QWidget* w : ShownWindows() - before)
+        if (QTest::qWaitForWindowExposed(w)) shown << w;
+    return shown;
+}
+
+// Runs `ask`, which waits on a modal window, and says which of `floating`
+// the window manager stacked above that window (or that none came); the
+// modal window is then dismissed with Escape.
+QStringList FloatingAboveTheModal(const QList<QWidget*>& floating, const std::function<void()>& ask) {
+    QStringList above{QStringLiteral("no modal window came")};
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->windowHandle() || !modal->windowHandle()->isExposed()) return;
+        const QList<WId> stack = Stacking();
+        if (!stack.contains(modal->winId())) return;
+        poll.stop();
+        above.clear();
+        for (QWidget* f : floating)
+            if (stack.indexOf(f->winId()) > stack.indexOf(modal->winId()))
+                above << f->windowTitle() + QStringLiteral(" stands above ") + modal->windowTitle();
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    poll.start();
+    ask();
+    return above;
+}
+
 // A question of the program stands above the floating windows: the save
 // question of a document under the IR remote pad was hidden behind the pad.
 TEST_F(FloatingTest, AQuestionStandsAboveTheFloatingWindows) {
@@ -139,13 +173,7 @@ TEST_F(FloatingTest, AQuestionStandsAboveTheFloatingWindows) {
     auto* code = qobject_cast<CodeWindow*>(dazaRorirUtil::gCodeWinRef.front());
     ASSERT_NE(code, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(code));
-    QList<QWidget*> floating{p};
-    const QSet<QWidget*> before = ShownWindows();
-    Menu(p, QStringLiteral("ControllerMenuIRRemocon"))();
-    for (QWidget* w : ShownWindows() - before) {
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-        floating << w;
-    }
+    const QList<QWidget*> floating = QList<QWidget*>{p} + WindowsShownBy(Menu(p, QStringLiteral("ControllerMenuIRRemocon")));
     ASSERT_EQ(floating.size(), 2);
     QTest::keyClicks(code->DataEF, QStringLiteral("END"));
     ASSERT_TRUE(QTest::qWaitFor([code] { return code->isWindowModified(); }, 20000));
@@ -153,27 +181,9 @@ TEST_F(FloatingTest, AQuestionStandsAboveTheFloatingWindows) {
     // The real question box, looked at while it waits for the answer.
     QtUiSink real;
     platform::UiSink::install(&real);
-    QStringList below;
-    bool seen = false;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->windowHandle() || !box->windowHandle()->isExposed()) return;
-        const QList<WId> stack = Stacking();
-        if (!stack.contains(box->winId())) return;
-        poll.stop();
-        seen = true;
-        for (QWidget* f : floating)
-            if (stack.indexOf(f->winId()) > stack.indexOf(box->winId()))
-                below << QStringLiteral("the question is behind ") + f->windowTitle();
-        QTest::keyClick(box, Qt::Key_Escape);
-    });
-    poll.start();
-    Menu(code, QStringLiteral("FileClose"))();
+    const QStringList above = FloatingAboveTheModal(floating, Menu(code, QStringLiteral("FileClose")));
     platform::UiSink::install(nullptr);
-    EXPECT_TRUE(seen);
-    EXPECT_TRUE(below.isEmpty()) << Lines(below);
+    EXPECT_TRUE(above.isEmpty()) << Lines(above);
     EXPECT_TRUE(code->isVisible()) << "Escape kept the document";
     platform::recordingUiSink().answers = QList<int>(4, 2);
 }
@@ -186,34 +196,10 @@ TEST_F(FloatingTest, AModalDialogOpensAboveTheFloatingWindows) {
     auto* code = qobject_cast<CodeWindow*>(dazaRorirUtil::gCodeWinRef.front());
     ASSERT_TRUE(code && code->RobotPane);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(code));
-    QList<QWidget*> floating{p};
-    const QSet<QWidget*> before = ShownWindows();
-    Click(code->RobotPane->BodyPosBtn)();
-    for (QWidget* w : ShownWindows() - before) {
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-        floating << w;
-    }
+    const QList<QWidget*> floating = QList<QWidget*>{p} + WindowsShownBy(Click(code->RobotPane->BodyPosBtn));
     ASSERT_EQ(floating.size(), 2);
-    QStringList covering;
-    bool seen = false;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->windowHandle() || !modal->windowHandle()->isExposed()) return;
-        const QList<WId> stack = Stacking();
-        if (!stack.contains(modal->winId())) return;
-        poll.stop();
-        seen = true;
-        for (QWidget* f : floating)
-            if (stack.indexOf(f->winId()) > stack.indexOf(modal->winId()))
-                covering << f->windowTitle() + QStringLiteral(" stands above the dialog");
-        QTest::keyClick(modal, Qt::Key_Escape);
-    });
-    poll.start();
-    Menu(code, QStringLiteral("EditMenuGotoLine"))();
-    EXPECT_TRUE(seen);
-    EXPECT_TRUE(covering.isEmpty()) << Lines(covering);
+    const QStringList above = FloatingAboveTheModal(floating, Menu(code, QStringLiteral("EditMenuGotoLine")));
+    EXPECT_TRUE(above.isEmpty()) << Lines(above);
 }
 
 }  // namespace

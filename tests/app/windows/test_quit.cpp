@@ -19,6 +19,7 @@
 #include "platform/UiSink.h"
 #include "remote/EtxErxResponder.h"
 #include "remote/gui/ETXERXControlWindow.h"
+#include "support/EtxErxSetting.h"
 #include "support/controller/ControllerEmulator.h"
 #include "support/controller/LinkTestUtil.h"
 #include "terminal/TerminalCore.h"
@@ -26,15 +27,9 @@
 using namespace programwindows;
 using remote::ETXERXControlWindow;
 
-namespace {
+using kv7test::EtxSetting;
 
-// The setting the game-pad dialog would have started: the ETX/ERX responder.
-class EtxSetting : public linktools::PadSetting {
-public:
-    int control() const override { return kEtxErx; }
-    void GetNumber() override {}
-    QList<linktools::PadVariable> variables() const override { return {}; }
-};
+namespace {
 
 // The pad's answer to the robot's request "A".
 class AnswerA : public rbPadModule::PadMapping {

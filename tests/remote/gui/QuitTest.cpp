@@ -14,20 +14,15 @@
 #include "app/widgets/MenuBar.h"
 #include "link/tools/RemoteRelay.h"
 #include "remote/EtxErxResponder.h"
+#include "support/EtxErxSetting.h"
 #include "remote/gui/ETXERXControlWindow.h"
 #include "remote/gui/EtxErxInstall.h"
 
 using remote::ETXERXControlWindow;
 
-namespace {
+using kv7test::EtxSetting;
 
-// The setting the game-pad dialog would have started, for the responder.
-class EtxSetting : public linktools::PadSetting {
-public:
-    int control() const override { return kEtxErx; }
-    void GetNumber() override {}
-    QList<linktools::PadVariable> variables() const override { return {}; }
-};
+namespace {
 
 class QuitTest : public remotetest::RemoteWindowTest {
 protected:
