@@ -48,11 +48,14 @@ TEST(FocusCheck, TheFocusAnywhereButOnTheFirstInputFieldIsFound) {
     EXPECT_TRUE(FocusFaults(&window).isEmpty()) << Lines(FocusFaults(&window));
 }
 
-// The window system activates a window it shows.
+// The window system activates a window it shows. The platform may call the
+// window active before the application has taken the activation in and moved
+// the focus there, so the wait is for the application's own active window.
 bool Activate(QWidget* w) {
-    if (QTest::qWaitForWindowActive(w, 500)) return true;
+    const auto active = [w] { return QApplication::activeWindow() == w; };
+    if (QTest::qWaitFor(active, 500)) return true;
     w->activateWindow();
-    return QTest::qWaitForWindowActive(w);
+    return QTest::qWaitFor(active, 20000);
 }
 
 bool IsPortDialog(QWidget* w) { return QString::fromLatin1(w->metaObject()->className()).endsWith(QLatin1String("PortSettingWindow")); }
