@@ -50,10 +50,18 @@ void StickPadLogic::Click(int index) {
     SendNum(kStickButtonCodes[index], 0, 0);
 }
 
+bool StickPadLogic::LineLost() {
+    const bool repeating = !mHeld.empty() && !mSending;
+    mHeld.clear();
+    return repeating;
+}
+
 void StickPadLogic::SendNum(int code, int left, int right) {
     mValueText = StickValueText(code, left, right);
     if (mRemType == 0) {
+        mSending = true;
         if (mTargets.directValue) mTargets.directValue(code);
+        mSending = false;
     } else if (mTargets.simulate) {
         mTargets.simulate(code, 1);
     }

@@ -43,6 +43,12 @@ public:
     void KeyDown(quint32 scanCode) { mHeld.insert(scanCode); }
     void KeyUp(quint32 scanCode) { mHeld.erase(scanCode); }
     void ClearKeys() { mHeld.clear(); }
+    // The controller's line is gone: the held keys are forgotten, so the pad
+    // sends nothing more until a key is pressed again (the next code would
+    // open the port again on every poll). True when this stopped a repeat
+    // that the pad must tell of; a loss met by the pad's own send (the port
+    // would not open) has been told by the palette.
+    bool LineLost();
 
     // Timer1: returns true when a code was sent; the caller then starts Timer2.
     bool Poll();
@@ -59,6 +65,7 @@ public:
 private:
     StickTargets mTargets;
     std::set<quint32> mHeld;
+    bool mSending = false;
 };
 
 }  // namespace remote

@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+class QObject;
+
 namespace dazaRorirUtil {
 
 class IControllerPalette {
@@ -33,6 +35,15 @@ public:
     virtual void SetGamePadValueAndClick(bool value) = 0;
     // Shows the palette and brings it to the front.
     virtual void ShowPalette() = 0;
+    // Calls `lost` with the engine's message each time the controller's line
+    // is lost (it broke, or the port would not open), for as long as
+    // `context` lives. A tool that sends
+    // on a timer stops on it: its next code would open the port again and
+    // ask the user again on every tick.
+    virtual void WhenLineLost(QObject* context, std::function<void(const QString& message)> lost) {
+        (void)context;
+        (void)lost;
+    }
 };
 
 // The palette, or nullptr before it opened and after it closed.

@@ -422,6 +422,11 @@ void TransmitWindow::Cmd_Excute(const QByteArray& bytes, bool closeAfter) { mEng
 
 void TransmitWindow::Cmd_DirectValue(int value, bool closeAfter) { mEngine->Cmd_DirectValue(value, closeAfter); }
 
+void TransmitWindow::WhenLineLost(QObject* context, std::function<void(const QString& message)> lost) {
+    if (!context || !lost) return;
+    connect(mEngine.get(), &TransmitEngine::lineLost, context, std::move(lost));
+}
+
 void TransmitWindow::MyCmd_GET_PROGRAM_CODE() { mEngine->MyCmd_GET_PROGRAM_CODE(); }
 
 void TransmitWindow::SetGamePadValueAndClick(bool value) {

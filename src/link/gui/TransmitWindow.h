@@ -61,6 +61,7 @@ public:
     void MyCmd_GET_PROGRAM_CODE() override;
     void SetGamePadValueAndClick(bool value) override;
     void ShowPalette() override;
+    void WhenLineLost(QObject* context, std::function<void(const QString& message)> lost) override;
 
     // --- MenuTarget ---
     bool menuAction(const QString& name, int index) override;

@@ -6,6 +6,7 @@
 #include "app/widgets/ShapeControl.h"
 #include "platform/Localization.h"
 #include "platform/SpecialFolders.h"
+#include "platform/UiSink.h"
 #include "remote/KV7ControllerRCPreferClass.h"
 #include "remote/gui/RCHelpTagWindow.h"
 #include "app/widgets/WindowFront.h"
@@ -148,6 +149,7 @@ PropoWindow::PropoWindow()
     Timer2->setInterval(kLockMs);
     Timer2->setSingleShot(true);
     connect(Timer2, &QTimer::timeout, this, &PropoWindow::Timer2_Action);
+    if (dazaRorirUtil::gTw) dazaRorirUtil::gTw->WhenLineLost(this, [this](const QString& message) { LineLost(message); });
 }
 
 void PropoWindow::showValue() { ValST->setText(mLogic.mValueText); }
@@ -202,6 +204,17 @@ void PropoWindow::Timer1_Action() {
 }
 
 void PropoWindow::Timer2_Action() { mLogic.Unlock(); }
+
+void PropoWindow::LineLost(const QString& message) {
+    if (!mLogic.LineLost()) return;
+    platform::MessageRequest m;
+    m.icon = 2;
+    m.actionCaption = QStringLiteral("OK");
+    m.message = KV7_TEXT("PropoWindow.kRepeatEnded", "The stick pad stopped sending: the controller cannot be reached.");
+    m.explanation = message;
+    m.title = windowTitle();
+    platform::UiSink::current().message(m);
+}
 
 void PropoWindow::paintEvent(QPaintEvent*) {
     if (mBackdrop.isNull()) return;

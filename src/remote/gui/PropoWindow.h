@@ -33,6 +33,8 @@ public:
     void TypeRB_Action(int index);
     void Timer1_Action();
     void Timer2_Action();
+    // The palette lost the controller's line.
+    void LineLost(const QString& message);
 
     StickPadLogic& logic() { return mLogic; }
 

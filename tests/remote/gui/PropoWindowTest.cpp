@@ -10,6 +10,7 @@
 #include "remote/gui/RCHelpTagWindow.h"
 #include "remote/gui/RemoconWindow.h"
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -211,6 +212,36 @@ TEST_F(PropoTest, HelpTagDialogFormAndEscape) {
     pad.StickBB_HelpTag(1);
     EXPECT_TRUE(checked);
     EXPECT_EQ(pad.StickBB[1]->toolTip(), "( comma key )");
+}
+
+// A key held on the pad sends its code again on every poll; once the line
+// is lost the repeat ends with the one message, and the port the line went
+// with is not opened again behind the user's back.
+TEST_F(PropoTest, LineLostWhileAKeyIsHeldStopsTheRepeatWithOneMessage) {
+    PropoWindow* pad = PropoWindow::Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pad));
+    QTest::mouseClick(pad->TypeRB[0], Qt::LeftButton);
+    ASSERT_EQ(pad->logic().mRemType, 0);
+    int dialogs = 0;
+    palette->engine().mShowPortSettings = [&] { ++dialogs; };
+    emu.setFailure(kv7test::ControllerEmulator::Failure::Unplug, 3);  // inside the third code
+    Key(pad, 'E', true);  // held, never released until the end
+    ASSERT_TRUE(kv7test::WaitFor([&] { return emu.unplugged(); }, 20000));
+    QElapsedTimer since;
+    since.start();
+    auto& messages = platform::recordingUiSink().messages;
+    ASSERT_TRUE(kv7test::WaitFor([&] { return !messages.isEmpty(); }, 20000));
+    EXPECT_LT(since.elapsed(), 1000);
+    // Long enough for several more polls of the held key, had it gone on.
+    kv7test::WaitFor([] { return false; }, 600);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].explanation.contains(QStringLiteral("lost"))) << messages[0].explanation.toStdString();
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(emu.hostBytes().toHex(' '), "10 10 10");
+    EXPECT_FALSE(palette->engine().mZelOpen);
+    EXPECT_TRUE(palette->linkSettings().mPortInfo.has_value()) << "the port was never opened again, so it is still remembered";
+    Key(pad, 'E', false);
+    palette->engine().mShowPortSettings = nullptr;
 }
 
 TEST_F(PropoTest, ComSurvivesClosingThePadAndARestart) {
