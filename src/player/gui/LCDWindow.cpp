@@ -1,13 +1,17 @@
 #include "player/gui/LCDWindow.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QPalette>
+#include <QStyle>
 
 namespace {
 constexpr int kRowHeight = 28;
+constexpr int kColumns = 16;  // the controller's display
+constexpr int kRows = 2;
 constexpr int kMargin = 5;
-constexpr int kBottomMargin = 20;  // 82 high, the list 57 high from 5
+constexpr int kBottomMargin = 20;
 const QColor kBackground(0, 100, 50);
 }  // namespace
 
@@ -33,8 +37,6 @@ LCDWindow::LCDWindow(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint) {
     setWindowTitle(QStringLiteral("LCD"));
-    resize(210, 82);
-    setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, kBackground);
@@ -53,10 +55,23 @@ LCDWindow::LCDWindow(QWidget* parent)
     LcdLB->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // "Courier" as the display's face; where the machine has none by that
     // name, the nearest fixed-pitch font.
-    QFont font(QStringLiteral("Courier"), 18);
+    // Size 18 in pixels, as the display's face was drawn: in points it grew
+    // by a third on a 96-dpi screen and the 16 columns no longer fitted.
+    QFont font(QStringLiteral("Courier"));
+    font.setPixelSize(18);
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
     LcdLB->setFont(font);
+
+    // Made no smaller than the controller's display: two rows of 16
+    // characters, each row whole inside the list's border.
+    const int frame = 2 * LcdLB->frameWidth();
+    const int textMargin = 2 * (LcdLB->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, LcdLB) + 1);
+    const QSize display(QFontMetrics(font).horizontalAdvance(QString(kColumns, QLatin1Char('0'))) + textMargin,
+                        kRows * kRowHeight);
+    const QSize smallest = display + QSize(frame + 2 * kMargin, frame + kMargin + kBottomMargin);
+    setMinimumSize(smallest);
+    resize(QSize(210, 82).expandedTo(smallest));
 }
 
 void LCDWindow::resizeEvent(QResizeEvent* event) {

@@ -278,6 +278,12 @@ private:
                     if (v->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
                         rect &= QRect(QPoint(0, rect.top()), QSize(v->viewport()->width(), rect.height()));
                     if (text.isEmpty() || rect.width() <= 0 || rect.height() <= 0) continue;
+                    // Nor what lies below its bottom edge: a row half hidden there reads as neither.
+                    if (v->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && rect.bottom() >= v->viewport()->height()) {
+                        fault(v, text, QStringLiteral("row %1 column %2 needs %3 px down, the list shows %4")
+                                           .arg(r).arg(c).arg(rect.bottom() + 1).arg(v->viewport()->height()));
+                        continue;
+                    }
                     // A cell whose help tag gives its whole text is cut on purpose.
                     if (i.data(Qt::ToolTipRole).toString() == text) continue;
                     const QVariant f = i.data(Qt::FontRole);

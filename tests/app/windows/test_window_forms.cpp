@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -28,6 +29,9 @@
 #include "codewindow/robotview/gui/RobotViewPane.h"
 #include "gamepad/gui/GamePadControlWindow.h"
 #include "gamepad/gui/GamePadEditorWindow.h"
+#include "app/widgets/LogWindow.h"
+#include "compiler/frontend/gui/ObjPrgWin.h"
+#include "simpanels/gui/KVSpeechRecogWindow.h"
 #include "bodysettings/gui/PositionWindow.h"
 #include "codewindow/editing/gui/SourceEditor.h"
 #include "link/gui/CntlrInfoWindow.h"
@@ -35,6 +39,7 @@
 #include "link/gui/PortSettingWindow.h"
 #include "link/gui/TransmitWindow.h"
 #include "platform/Choosers.h"
+#include "app/core/PreferClass.h"
 #include "prefswindow/gui/PreferencesWindow.h"
 #include "simpanels/gui/SimBckWindow.h"
 #include "support/controller/ControllerEmulator.h"
@@ -186,23 +191,91 @@ protected:
                 QTest::keyClick(body->NamePosST[0], Qt::Key_Return);
             }, look);
         });
-        // A run that writes to the LCD opens it.
+        // A run that writes to the LCD opens it; both rows filled, as far as
+        // the controller's display goes.
         faults += Open(QStringLiteral("LCD"), [code] {
             code->DataEF->setFocus();
-            QTest::keyClicks(code->DataEF, QStringLiteral("LCDINIT"));
-            QTest::keyClick(code->DataEF, Qt::Key_Return);
-            QTest::keyClicks(code->DataEF, QStringLiteral("PRINT \"AB\""));
+            for (const char* line : {"LCDINIT", "PRINT \"0123456789ABCDEF\"", "LOCATE 0,1"}) {
+                QTest::keyClicks(code->DataEF, QString::fromLatin1(line));
+                QTest::keyClick(code->DataEF, Qt::Key_Return);
+            }
+            QTest::keyClicks(code->DataEF, QStringLiteral("PRINT \"FEDCBA9876543210\""));
             Click(code->SrcPlayCV)();
             EXPECT_TRUE(QTest::qWaitFor([] {
                 for (QWidget* w : QApplication::topLevelWidgets())
-                    if (dynamic_cast<LCDWindow*>(w) && w->isVisible()) return true;
+                    if (auto* lcd = dynamic_cast<LCDWindow*>(w); lcd && lcd->isVisible())
+                        return lcd->Buffer().Rows().value(1).trimmed().size() == 16;
                 return false;
+            }, 20000));
+        }, look);
+        // A run that asks the robot for a spoken answer opens the speech
+        // recognition panel, with speech recognition chosen for the robot.
+        for (bool& on : dazaRorirUtil::Pref().mKVSpeechRecognition) on = true;
+        faults += Open(QStringLiteral("Speech recognition"), [code] {
+            code->DataEF->setFocus();
+            if (code->SrcStopCV->isEnabled()) Click(code->SrcStopCV)();
+            EXPECT_TRUE(QTest::qWaitFor([code] { return code->SrcPlayCV->isVisible(); }, 20000));
+            QTest::keyClick(code->DataEF, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(code->DataEF, QStringLiteral("ETX 9600, 128"));
+            Click(code->SrcPlayCV)();
+            EXPECT_TRUE(QTest::qWaitFor([] {
+                auto* panel = simpanels::KVSpeechRecogWindow::Existing();
+                return panel && panel->isVisible();
             }, 20000));
         }, look);
         faults += Open(QStringLiteral("Background"),
                        MenuOfButton(code->RobotPane->ViewSettingBB, CodeWindowText::kSetBackground()), look);
         platform::recordingUiSink().answers = {2};  // the typed run is not kept
         code->close();
+
+        // A failure a handler catches writes its line to the log, which
+        // opens the log window: here the list of recent files, which cannot
+        // be written where a folder stands in its place, as a file opens.
+        LogWindow::install();
+        const QDir prefs(dazaRorirUtil::Pref().GetPreferFolder());
+        QFile::remove(prefs.filePath(QStringLiteral("OpenRecent.prf")));
+        prefs.mkdir(QStringLiteral("OpenRecent.prf"));
+        const QString longSource = mHome.filePath(QStringLiteral("long.bas"));
+        {
+            QFile f(longSource);
+            if (f.open(QIODevice::WriteOnly))
+                for (int k = 0; k < 5000; ++k) f.write("OUT 1, 1\r");
+        }
+        TypeIntoNextFileDialog(longSource);
+        Menu(p, QStringLiteral("FileOpen"))();
+        if (LogWindow* log = LogWindow::instance(); log && QTest::qWaitForWindowExposed(log)) {
+            Shot(log, QStringLiteral("Log"));
+            faults += look(log, QStringLiteral("Log"));
+            log->close();
+        } else {
+            faults << QStringLiteral("Log: not open");
+        }
+        // A long program's build shows its progress while it runs.
+        auto* loaded = qobject_cast<CodeWindow*>(dazaRorirUtil::gCodeWinRef.front());
+        if (!loaded || loaded == code) return faults << QStringLiteral("Build progress: the program did not open");
+        {
+            QPointer<ObjPrgWin> progress;
+            QTimer poll;
+            poll.setInterval(5);
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* o = qobject_cast<ObjPrgWin*>(w); o && o->isVisible() && o->windowHandle() &&
+                                                               o->windowHandle()->isExposed() && o->value() > 1) {
+                        poll.stop();
+                        progress = o;
+                        Shot(o, QStringLiteral("Build progress"));
+                        faults += look(o, QStringLiteral("Build progress"));
+                        return;
+                    }
+            });
+            poll.start();
+            Click(loaded->CheckCodeBB)();
+            if (!QTest::qWaitFor([&] { return loaded->ObjSizeST->isVisible(); }, 20000))
+                faults << QStringLiteral("Build progress: the build did not end");
+            if (!progress && poll.isActive()) faults << QStringLiteral("Build progress: not shown");
+        }
+        platform::recordingUiSink().answers = {2};
+        loaded->close();
 
         // What the controller says about itself, read from the emulator.
         kv7test::ControllerEmulator emu;

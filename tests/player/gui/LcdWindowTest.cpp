@@ -23,10 +23,10 @@ TEST(LcdWindow, LayoutRowsAndOneSharedWindow) {
     EXPECT_EQ(LCDWindow::Shared(), w);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->windowTitle(), "LCD");
-    EXPECT_EQ(w->size(), QSize(210, 82));
+    EXPECT_EQ(w->size(), QSize(210, 83));  // the list's inside holds two whole rows
     EXPECT_EQ(w->palette().color(QPalette::Window), QColor(0, 100, 50));
-    EXPECT_EQ(w->LcdLB->geometry(), QRect(5, 5, 200, 57));
-    EXPECT_EQ(w->LcdLB->font().pointSize(), 18);
+    EXPECT_EQ(w->LcdLB->geometry(), QRect(5, 5, 200, 58));
+    EXPECT_EQ(w->LcdLB->font().pixelSize(), 18);
     EXPECT_TRUE(QFontInfo(w->LcdLB->font()).fixedPitch());
     EXPECT_EQ(w->LcdLB->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 
