@@ -115,12 +115,24 @@ TransmitWindow::TransmitWindow(SerialLink* link, std::unique_ptr<PortLister> lis
     hooks.etxCloseWindow = [] { runIfSet(PaletteTools::instance().gamePad.etxCloseWindow); };
     hooks.dropInputManager = [] { runIfSet(PaletteTools::instance().gamePad.dropInputManager); };
     hooks.writeSettings = [] { Pref().WriteData(); };
-    hooks.sendFrame = [this](const QByteArray& frame) { mEngine->Cmd_Excute(frame, true); };
+    hooks.sendFrame = [this](const QByteArray& frame) {
+        mRelaySending = true;
+        mEngine->Cmd_Excute(frame, true);
+        mRelaySending = false;
+    };
     mRelay = std::make_unique<linktools::RemoteRelay>(std::move(hooks));
     // The data-port relay sends whenever the pad changes: with the line gone
-    // each frame would open the port again and ask the user again.
-    connect(mEngine.get(), &TransmitEngine::lineLost, this, [this] {
-        if (mRelay->padTimerRunning()) SetGamePadValueAndClick(false);
+    // each frame would open the port again and ask the user again. A frame
+    // whose port would not open has been told of by the engine; a line that
+    // broke under a frame is told here, once.
+    connect(mEngine.get(), &TransmitEngine::lineLost, this, [this](const QString& message) {
+        if (!mRelay->padTimerRunning()) return;
+        const bool told = mRelaySending;
+        SetGamePadValueAndClick(false);
+        if (told) return;
+        MsgDlg(2, QStringLiteral("OK"), QString(), QString(),
+               KV7_TEXT("TransmitWindow.kPadRelayEnded", "Game-pad control stopped: the controller cannot be reached."),
+               message, QString());
     });
 
     buildForm();

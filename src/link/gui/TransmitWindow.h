@@ -131,4 +131,5 @@ private:
     linktools::TrafficLog mLog;
     quint64 mLoggedExchange = 0;
     bool mClosed = false;
+    bool mRelaySending = false;  // a game-pad frame is being handed to the engine
 };

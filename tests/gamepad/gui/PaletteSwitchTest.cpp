@@ -1,6 +1,7 @@
 // Game-pad control through the palette's switch against the emulated
 // controller: the control dialog's Start with the data-port target, the
 // frame sent once, and switching off while the feed keeps its own mapping.
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -101,8 +102,8 @@ TEST_F(PaletteSwitchTest, DataPortFrameReachesTheControllerOnceAndSwitchingOffDr
 }
 
 // A lost line used to leave the relay on: each later frame opened the port
-// again and asked the user again.
-TEST_F(PaletteSwitchTest, DataPortLineLostTurnsTheSwitchOff) {
+// again and asked the user again. The switch goes off with one message.
+TEST_F(PaletteSwitchTest, DataPortLineLostTurnsTheSwitchOffWithOneMessage) {
     writeSetting(QStringLiteral("relay.txt"), {{"6: Hat 0", "0", "1", "0", "5"}});
     rbPadModule::gGIM_SelectDeviceName = kPadName;
     rbPadModule::gGIM_SelectFileName = QStringLiteral("relay.txt");
@@ -112,10 +113,20 @@ TEST_F(PaletteSwitchTest, DataPortLineLostTurnsTheSwitchOff) {
     palette->SetGamePadValueAndClick(true);
     ASSERT_TRUE(palette->relay().isOn());
     ASSERT_TRUE(kv7test::WaitFor([&] { return emu.unplugged(); }, 20000));
+    QElapsedTimer since;
+    since.start();
     EXPECT_TRUE(kv7test::WaitFor([&] { return !palette->relay().isOn(); }, 20000));
+    EXPECT_LT(since.elapsed(), 1000);
     EXPECT_FALSE(palette->RSCtrBtn->Value);
     EXPECT_FALSE(rbPadModule::gRPM);
-    EXPECT_TRUE(sink().messages.isEmpty()) << "the port was not opened again";
+    // Long enough for several more frames, had the relay gone on.
+    kv7test::WaitFor([] { return false; }, 500);
+    ASSERT_EQ(sink().messages.size(), 1) << "the port was not opened again";
+    EXPECT_TRUE(sink().messages[0].explanation.contains(QStringLiteral("lost")))
+        << sink().messages[0].explanation.toStdString();
+    EXPECT_EQ(emu.hostByteCount(), 1);
+    EXPECT_FALSE(palette->engine().mZelOpen);
+    EXPECT_TRUE(palette->linkSettings().mPortInfo.has_value()) << "the port was never opened again, so it is still remembered";
 }
 
 // The responder used to close its port without a word, leaving its window
