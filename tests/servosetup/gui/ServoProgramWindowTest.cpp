@@ -19,6 +19,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -119,6 +120,35 @@ TEST_F(ServoWindowTest, FreshWindowThenAnAllReadWithBlueRedAndBlackRows) {
     ASSERT_TRUE(WaitFor([&] { return !win.run().Running(); }, 20000));
     EXPECT_TRUE(emu.servoFlag(1));
     EXPECT_EQ(platform::recordingUiSink().beeps, 0);
+}
+
+// A line lost under a read ends the run once, says so once, and does not
+// open the port again for the servos that were still to come.
+TEST_F(ServoWindowTest, LineLostDuringAReadEndsItOnceWithoutReopening) {
+    ServoProgramWindow win(palette->engine(), palette.get());
+    win.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    int dialogs = 0;
+    palette->engine().mShowPortSettings = [&] { ++dialogs; };
+    win.PopupMenu1->setCurrentIndex(25);
+    emu.setFailure(ControllerEmulator::Failure::Unplug, 4 * 5 + 1);  // inside the sixth command
+    QTest::mouseClick(win.ReadCnv, Qt::LeftButton, {}, QPoint(16, 16));
+    ASSERT_TRUE(WaitFor([&] { return win.run().Running(); }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return emu.unplugged(); }, 20000));
+    QElapsedTimer since;
+    since.start();
+    ASSERT_TRUE(WaitFor([&] { return !win.run().Running(); }, 20000));
+    EXPECT_LT(since.elapsed(), 1000);
+    const int sends = win.run().Sends();
+    // Long enough for several more commands of the run, had it gone on.
+    WaitFor([] { return false; }, 500);
+    EXPECT_EQ(win.run().Sends(), sends);
+    EXPECT_TRUE(win.MsgST->text().contains(QStringLiteral("lost"))) << win.MsgST->text().toStdString();
+    EXPECT_LE(platform::recordingUiSink().messages.size(), 1);
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_FALSE(palette->engine().mZelOpen);
+    EXPECT_TRUE(palette->linkSettings().mPortInfo.has_value()) << "the port was never opened again, so it is still remembered";
+    palette->engine().mShowPortSettings = nullptr;
 }
 
 TEST_F(ServoWindowTest, EveryCloseMidRunReleasesThePort) {
