@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest/QTest>
@@ -263,6 +264,37 @@ TEST_F(DialogsTest, TestWindowStartsAReadThroughThePalette) {
     EXPECT_EQ(w.DecEF->text(), "1");
     w.InputST->setPlainText("F2 0E 00 00 F2 0F 00 00 ");
     EXPECT_TRUE(w.grab().save(ShotPath("test_window.png")));
+}
+
+// The position read is a series of group reads; a line lost under one ends
+// the series with one message in the result, and the groups still to come do
+// not open the port again.
+TEST_F(DialogsTest, TestWindowLineLostDuringAPositionReadEndsItOnceWithoutReopening) {
+    Pref().mPortInfo = SerialPortInfo{emu.path(), emu.path(), emu.path()};
+    palette->SyncLinkSettings();
+    int dialogs = 0;
+    palette->engine().mShowPortSettings = [&] { ++dialogs; };
+    TestWindow w(&palette->engine());
+    w.show();
+    ASSERT_FALSE(w.G8Cb->isChecked());
+    emu.setFailure(ControllerEmulator::Failure::Unplug, 7 + 2);  // inside the second group's read
+    QTest::mouseClick(w.PushButton4, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return emu.unplugged(); }, 20000));
+    QElapsedTimer since;
+    since.start();
+    ASSERT_TRUE(WaitFor([&] { return !w.session().polling(); }, 20000));
+    EXPECT_LT(since.elapsed(), 1000);
+    const int sent = emu.hostByteCount();
+    // Long enough for the remaining groups, had the series gone on.
+    WaitFor([] { return false; }, 500);
+    EXPECT_EQ(emu.hostByteCount(), sent);
+    EXPECT_FALSE(w.session().polling());
+    EXPECT_EQ(w.EditField1->toPlainText().count(QStringLiteral("lost")), 1) << w.EditField1->toPlainText().toStdString();
+    EXPECT_LE(platform::recordingUiSink().messages.size(), 1);
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_FALSE(palette->engine().mZelOpen);
+    EXPECT_TRUE(palette->linkSettings().mPortInfo.has_value()) << "the port was never opened again, so it is still remembered";
+    palette->engine().mShowPortSettings = nullptr;
 }
 
 // With no port the test window offered to disconnect, and a MOVE whose
