@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
@@ -192,6 +193,31 @@ TEST_F(ZeroWindowTest, ButtonsFollowTheReadAndDriveTheController) {
     ASSERT_TRUE(WaitFor([&] { return !w.isVisible(); }, 20000));
     EXPECT_EQ(emu.hostBytes(), QByteArray::fromHex("fc"));
     EXPECT_FALSE(palette->engine().mZelOpen);
+}
+
+// The read is a series of exchanges; a line lost under one ends the read once,
+// and the steps still to come do not open the port again.
+TEST_F(ZeroWindowTest, LineLostDuringAReadEndsItOnceWithoutReopening) {
+    int dialogs = 0;
+    palette->engine().mShowPortSettings = [&] { ++dialogs; };
+    ZeroWindow& w = open(0);
+    emu.setFailure(ControllerEmulator::Failure::Unplug, 10);
+    QTest::mouseClick(w.ReadCnv, Qt::LeftButton, {}, QPoint(16, 16));
+    ASSERT_TRUE(WaitFor([&] { return emu.unplugged(); }, 20000));
+    QElapsedTimer since;
+    since.start();
+    ASSERT_TRUE(WaitFor([&] { return w.sequencer().IsIdle(); }, 20000));
+    EXPECT_LT(since.elapsed(), 1000);
+    const int sent = emu.hostByteCount();
+    // Long enough for several more steps of the read, had it gone on.
+    WaitFor([] { return false; }, 500);
+    EXPECT_EQ(emu.hostByteCount(), sent);
+    EXPECT_TRUE(w.MsgST->text().contains(QStringLiteral("lost"))) << w.MsgST->text().toStdString();
+    EXPECT_LE(platform::recordingUiSink().messages.size(), 1);
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_FALSE(palette->engine().mZelOpen);
+    EXPECT_TRUE(palette->linkSettings().mPortInfo.has_value()) << "the port was never opened again, so it is still remembered";
+    palette->engine().mShowPortSettings = nullptr;
 }
 
 // The step bar once showed full for the first steps of a read: its maximum
