@@ -29,6 +29,13 @@
 #include "codewindow/robotview/gui/RobotViewPane.h"
 #include "gamepad/gui/GamePadControlWindow.h"
 #include "gamepad/gui/GamePadEditorWindow.h"
+#include "gamepad/gui/GamePadSimWindow.h"
+#include "gamepad/PadSettingFile.h"
+#include "gamepad/VirtualPad.h"
+#include "gamepad/rbPadModule.h"
+#include "remote/EtxErxResponder.h"
+#include "remote/gui/ETXERXControlWindow.h"
+#include "support/controller/LinkTestUtil.h"
 #include "app/widgets/LogWindow.h"
 #include "compiler/frontend/gui/ObjPrgWin.h"
 #include "simpanels/gui/KVSpeechRecogWindow.h"
@@ -294,6 +301,72 @@ protected:
             Click(tw->AccPort[4])();
             EXPECT_TRUE(QTest::qWaitFor([] { return CntlrInfoWindow::current() && CntlrInfoWindow::current()->isVisible(); }, 20000));
         }, look);
+        faults += PadWindows(look);
+        return faults;
+    }
+
+    // The windows a game-pad mapping started from the palette's switch
+    // opens: the simulation's feed and, with the ETX/ERX line, its responder
+    // on the robot's port. The test's virtual pad, its setting file and the
+    // choices of the last start are there already.
+    QStringList PadWindows(const Look& look) {
+        auto* tw = static_cast<TransmitWindow*>(dazaRorirUtil::gTw);
+        const int pad = padtest::AttachTestPad();
+        if (pad < 0) return {QStringLiteral("Game-pad windows: no pad: ") + QString::fromUtf8(SDL_GetError())};
+        const QString padName = QStringLiteral("KV7 Test Pad");
+        gamepad::PadSettingModel setting;
+        setting.deviceName = padName;
+        setting.elementLabels = {"Axis 0", "Axis 1", "Button 0", "Button 1", "Button 2", "Button 3", "Hat 0"};
+        setting.rules = {{"6: Hat 0", "0", "ETX \"A\"", "0", "5"}};
+        const QDir folder(mHome.filePath(QStringLiteral("Tavisk Utilities/KV7/GamePad/") + padName));
+        QDir().mkpath(folder.path());
+        QString error;
+        if (!gamepad::SavePadSetting(folder.filePath(QStringLiteral("forms.txt")), setting, &error))
+            return {QStringLiteral("Game-pad windows: ") + error};
+        QStringList faults;
+        const auto start = [&](const QString& name, int control, const std::function<QWidget*()>& opened) {
+            rbPadModule::gGIM_SelectDeviceName = padName;
+            rbPadModule::gGIM_SelectFileName = QStringLiteral("forms.txt");
+            rbPadModule::gGIM_SelectControl = control;
+            auto* poll = new QTimer(tw);
+            poll->setInterval(5);
+            QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+                auto* d = qobject_cast<gamepad::GamePadControlWindow*>(QApplication::activeModalWidget());
+                if (!d || !d->windowHandle() || !d->windowHandle()->isExposed()) return;
+                poll->deleteLater();
+                QTest::mouseClick(d->StartPB, Qt::LeftButton);
+            });
+            poll->start();
+            Click(tw->RSCtrBtn)();
+            QPointer<QWidget> w = opened();
+            if (!w || !w->isVisible() || !QTest::qWaitForWindowExposed(w)) {
+                faults << name + QStringLiteral(": not open");
+            } else {
+                Shot(w, name);
+                faults += look(w, name);
+            }
+            if (tw->RSCtrBtn->Value) Click(tw->RSCtrBtn)();  // the switch off again
+            if (w) w->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        start(QStringLiteral("Game-pad simulation"), 0, [] { return gamepad::GamePadSimWindow::Current(); });
+
+        kv7test::ControllerEmulator robot;  // the robot's end of the ETX/ERX line
+        if (!robot.start()) {
+            faults << QStringLiteral("ETX/ERX responder: ") + robot.error();
+        } else {
+            robot.setPassive(true);
+            remote::SetEtxErxPortLister(
+                std::make_unique<kv7test::ListedPorts>(QList<SerialPortInfo>{{"ttyRobot", robot.path(), robot.path()}}));
+            dazaRorirUtil::Pref().mETxERxPortInfo = SerialPortInfo{"ttyRobot", "", ""};
+            start(QStringLiteral("ETX/ERX responder"), 1, [] { return remote::ETXERXControlWindow::Existing(); });
+            remote::SetEtxErxPortLister(nullptr);
+        }
+        SDL_JoystickDetachVirtual(pad);
+        // The next program started in this run remembers no start.
+        rbPadModule::gGIM_SelectDeviceName.clear();
+        rbPadModule::gGIM_SelectFileName.clear();
+        rbPadModule::gGIM_SelectControl = 0;
         return faults;
     }
 
