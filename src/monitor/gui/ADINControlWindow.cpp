@@ -1,5 +1,6 @@
 #include "monitor/gui/ADINControlWindow.h"
 
+#include "app/core/dazaRorirUtil.h"
 #include "app/widgets/UpDownArrows.h"
 #include "link/TransmitEngine.h"
 #include "link/gui/FormLayout.h"
@@ -321,13 +322,8 @@ void ADINControlWindow::AcquisitionStop() {
 }
 
 void ADINControlWindow::sayLineLost(const QString& message) {
-    platform::MessageRequest m;
-    m.icon = 2;
-    m.actionCaption = QStringLiteral("OK");
-    m.message = KV7_TEXT("ADINControlWindow.kRunEnded", "The data monitor stopped: the controller cannot be reached.");
-    m.explanation = message;
-    m.title = windowTitle();
-    platform::UiSink::current().message(m);
+    dazaRorirUtil::MsgDlg(2, QStringLiteral("OK"), QString(), QString(),
+                          KV7_TEXT("ADINControlWindow.kRunEnded", "The data monitor stopped: the controller cannot be reached."), message, windowTitle());
 }
 
 void ADINControlWindow::CalcResult() {

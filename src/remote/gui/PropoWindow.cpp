@@ -207,13 +207,8 @@ void PropoWindow::Timer2_Action() { mLogic.Unlock(); }
 
 void PropoWindow::LineLost(const QString& message) {
     if (!mLogic.LineLost()) return;
-    platform::MessageRequest m;
-    m.icon = 2;
-    m.actionCaption = QStringLiteral("OK");
-    m.message = KV7_TEXT("PropoWindow.kRepeatEnded", "The stick pad stopped sending: the controller cannot be reached.");
-    m.explanation = message;
-    m.title = windowTitle();
-    platform::UiSink::current().message(m);
+    dazaRorirUtil::MsgDlg(2, QStringLiteral("OK"), QString(), QString(),
+                          KV7_TEXT("PropoWindow.kRepeatEnded", "The stick pad stopped sending: the controller cannot be reached."), message, windowTitle());
 }
 
 void PropoWindow::paintEvent(QPaintEvent*) {
