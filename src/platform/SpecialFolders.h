@@ -1,6 +1,7 @@
 #pragma once
-// The user's special folders and the program's resources folder. Tests point
-// them at temporary folders with setOverride.
+// Where the program finds the user's settings, documents, pictures and
+// temporary folders, and its own resources folder. Tests point them at
+// temporary folders with setOverride.
 #include <QString>
 
 namespace platform {
@@ -8,10 +9,11 @@ namespace platform {
 class SpecialFolders {
 public:
     enum Kind { Preferences, Documents, Pictures, Temporary, Resources };
-    // Absolute path of the folder; empty when the platform has none.
+    // Absolute path of the folder; empty when this machine has none.
     static QString path(Kind kind);
-    // The folder in the documents where the program keeps sources it names
-    // itself ("Robocode"); it may not exist yet. Empty without documents.
+    // Documents/Robocode, where sources the program names itself are kept and
+    // where the file dialogs start; it may not exist yet. Empty without a
+    // documents folder.
     static QString sourcesFolder();
     // Path of a file or folder inside the resources folder.
     static QString resource(const QString& name);
