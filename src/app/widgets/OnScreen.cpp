@@ -1,7 +1,8 @@
 #include "app/widgets/OnScreen.h"
 
+#include "app/widgets/WindowShown.h"
+
 #include <QApplication>
-#include <QEvent>
 #include <QPointer>
 #include <QRect>
 #include <QScreen>
@@ -30,28 +31,14 @@ void KeepOnScreen(QWidget* window) {
     if (placed.topLeft() != frame.topLeft()) window->move(placed.topLeft());
 }
 
-namespace {
-class Keeper : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
-        auto* w = static_cast<QWidget*>(watched);
+void KeepEveryWindowOnScreen() {
+    static QPointer<QObject> keeper;
+    if (keeper) return;
+    keeper = WatchWindowsShown([](QWidget* w) {
         const Qt::WindowType type = w->windowType();
         // Pop-up menus and help tags place themselves by the pointer.
-        if (w->isWindow() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop) KeepOnScreen(w);
-        return false;
-    }
-};
-}  // namespace
-
-void KeepEveryWindowOnScreen() {
-    static QPointer<Keeper> keeper;
-    if (keeper || !qApp) return;
-    keeper = new Keeper(qApp);
-    qApp->installEventFilter(keeper);
+        if (type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop) KeepOnScreen(w);
+    });
 }
 
 }  // namespace onscreen

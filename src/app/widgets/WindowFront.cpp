@@ -1,9 +1,9 @@
 #include "app/widgets/WindowFront.h"
 
+#include "app/widgets/WindowShown.h"
+
 #include <QAbstractSpinBox>
-#include <QApplication>
 #include <QComboBox>
-#include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -57,39 +57,23 @@ void ShowInFront(QWidget* window) {
     window->activateWindow();
 }
 
-namespace {
-
 // The floating windows are kept above the others by the window manager's
 // "above" layer; a modal window left in the normal layer would open under
 // them. The flag goes on the native window once it is shown: set during the
 // show event it is overwritten by the widget's own flags as the window maps.
-class ModalLayer : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
-        auto* w = static_cast<QWidget*>(watched);
-        if (!w->isWindow() || !w->isModal()) return false;
+void KeepModalsAboveFloatingWindows() {
+    static QPointer<QObject> layer;
+    if (layer) return;
+    layer = WatchWindowsShown([](QWidget* w) {
+        if (!w->isModal()) return;
         QPointer<QWidget> guard(w);
         QMetaObject::invokeMethod(
-            this,
+            w,
             [guard] {
                 QWindow* native = guard ? guard->windowHandle() : nullptr;
                 if (native && native->isVisible() && !(native->flags() & Qt::WindowStaysOnTopHint))
                     native->setFlags(native->flags() | Qt::WindowStaysOnTopHint);
             },
             Qt::QueuedConnection);
-        return false;
-    }
-};
-
-}  // namespace
-
-void KeepModalsAboveFloatingWindows() {
-    static QPointer<ModalLayer> layer;
-    if (layer || !qApp) return;
-    layer = new ModalLayer(qApp);
-    qApp->installEventFilter(layer);
+    });
 }
