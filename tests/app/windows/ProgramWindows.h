@@ -146,6 +146,22 @@ protected:
         return found;
     }
 
+    struct Opening {
+        const char* name;
+        std::function<void()> open;
+    };
+    // The tool windows the palette's menus open, each with its menu item.
+    static QList<Opening> PaletteMenuWindows(QWidget* p) {
+        return {
+            {"Music editor", Menu(p, QStringLiteral("EditMusic"))},
+            {"Command test", Menu(p, QStringLiteral("ControllerTest"))},
+            {"Data monitor", Menu(p, QStringLiteral("ControllerMenuADIN"))},
+            {"IR remote", Menu(p, QStringLiteral("ControllerMenuIRRemocon"))},
+            {"Snapshot list", Menu(p, QStringLiteral("WindowShowSnaplist"))},
+            {"Command reference", Menu(p, QStringLiteral("HelpShowCommandList"))},
+        };
+    }
+
     // Every window and dialog of the program, each opened as a user opens it
     // (the windows a tool or a code window opens through that window) and
     // given to `look`; the palette is looked at as it stands.
@@ -154,16 +170,7 @@ protected:
         if (!p) return {QStringLiteral("no palette")};
         auto* tw = static_cast<TransmitWindow*>(dazaRorirUtil::gTw);
         QStringList found = look(p, QStringLiteral("Controller palette"));
-        const struct {
-            const char* name;
-            std::function<void()> open;
-        } windows[] = {
-            {"Music editor", Menu(p, QStringLiteral("EditMusic"))},
-            {"Command test", Menu(p, QStringLiteral("ControllerTest"))},
-            {"Data monitor", Menu(p, QStringLiteral("ControllerMenuADIN"))},
-            {"IR remote", Menu(p, QStringLiteral("ControllerMenuIRRemocon"))},
-            {"Snapshot list", Menu(p, QStringLiteral("WindowShowSnaplist"))},
-            {"Command reference", Menu(p, QStringLiteral("HelpShowCommandList"))},
+        const QList<Opening> windows = PaletteMenuWindows(p) + QList<Opening>{
             {"Preferences", Menu(p, QStringLiteral("FilePreferences"))},
             {"About", Menu(p, QStringLiteral("AboutApplication"))},
             {"Port settings", Click(tw->AccPort[5])},

@@ -64,17 +64,14 @@ TEST_F(ToolWindowTest, AMinimisedWindowAskedForAgainComesForwardRestored) {
             return false;
         }, 5000);
     };
-    const struct {
+    struct Asking {
         const char* name;
         std::function<void()> ask;
         bool takesTheKeyboard = true;
-    } windows[] = {
-        {"Music editor", Menu(p, QStringLiteral("EditMusic"))},
-        {"Command test", Menu(p, QStringLiteral("ControllerTest"))},
-        {"Data monitor", Menu(p, QStringLiteral("ControllerMenuADIN"))},
-        {"IR remote", Menu(p, QStringLiteral("ControllerMenuIRRemocon"))},
-        {"Snapshot list", Menu(p, QStringLiteral("WindowShowSnaplist"))},
-        {"Command reference", Menu(p, QStringLiteral("HelpShowCommandList"))},
+    };
+    QList<Asking> windows;
+    for (const Opening& o : PaletteMenuWindows(p)) windows.append({o.name, o.open});
+    windows += QList<Asking>{
         {"Stick pad", Click(tw->RCBtn)},
         {"Body settings", Click(code->RobotPane->BodyPosBtn)},
         {"Simulator settings", Click(code->PlaySetCV)},
