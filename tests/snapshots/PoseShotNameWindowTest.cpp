@@ -429,7 +429,8 @@ TEST_F(NamingDialog, ANameTooLongForAFileIsRefusedWhileTheDialogIsOpen) {
     QTimer::singleShot(0, [&] {
         auto* d = qobject_cast<PoseShotNameWindow*>(QApplication::activeModalWidget());
         ASSERT_NE(d, nullptr);
-        d->NameCB->setChecked(false);
+        if (d->NameCB->isChecked()) QTest::mouseClick(d->NameCB, Qt::LeftButton);
+        ASSERT_FALSE(d->NameCB->isChecked());
         d->ImageEF->setFocus();
         d->ImageEF->selectAll();
         QTest::keyClicks(d->ImageEF, QStringLiteral("Left kick"));

@@ -491,7 +491,8 @@ TEST_F(PaletteTest, ProgressBarIsNotFullWhileAReplyIsAwaited) {
         EXPECT_LT(palette->PrgPB->value(), palette->PrgPB->maximum())
             << palette->PrgPB->value() << " of " << palette->PrgPB->maximum() << ", " << palette->PrgST->text().toStdString();
         palette->grab().save(ShotPath((std::string("palette_waiting_") + r.what + ".png").c_str()));
-        palette->FoceClose_Action();
+        ASSERT_TRUE(palette->FoceClose->isVisible());
+        QTest::mouseClick(palette->FoceClose, Qt::LeftButton, {}, palette->FoceClose->rect().center());
         ASSERT_TRUE(idle());
     }
 }

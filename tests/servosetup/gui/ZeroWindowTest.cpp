@@ -442,7 +442,7 @@ TEST_F(ZeroWindowTest, CloseAfterAReadThatGotNoPortClosesWithoutAskingAgain) {
     ASSERT_TRUE(readDone());
     EXPECT_EQ(asked, 1) << "Read asks for the port";
     EXPECT_FALSE(w.sequencer().mHasRead);
-    w.CancelPB->click();
+    QTest::mouseClick(w.CancelPB, Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] { return !w.isVisible(); }, 20000));
     EXPECT_EQ(asked, 1) << "Close sends nothing, so it asks for no port";
     EXPECT_TRUE(emu.hostBytes().isEmpty());
