@@ -102,7 +102,9 @@ void InstanceChannel::onConnection() {
             buffer->clear();
             socket->write("OK\n");
             socket->flush();
-            emit filesReceived(paths);
+            // Opening a file may ask a question, whose event loop can end and
+            // delete this socket: the files open once this handler is over.
+            QMetaObject::invokeMethod(this, [this, paths] { emit filesReceived(paths); }, Qt::QueuedConnection);
         });
     }
 }

@@ -31,6 +31,7 @@ public:
     static constexpr int kMaxPaths = 1000;
 
 signals:
+    // Emitted from the event loop, after the socket's handler has returned.
     void filesReceived(const QStringList& absolutePaths);
 
 private:

@@ -116,6 +116,12 @@ int App::Event_Open() {
     return -1;
 }
 
+void App::openHandedOver(const QStringList& paths) {
+    for (const QString& p : paths) mOpener.Event_OpenDocument(p);
+    // A launch without files finds the program already there.
+    if (paths.isEmpty() && dazaRorirUtil::gTw) dazaRorirUtil::gTw->ShowPalette();
+}
+
 bool App::QuitProgram() {
     using dazaRorirUtil::QuitQuestion;
     QList<QPointer<QWidget>> windows;

@@ -40,6 +40,8 @@ public:
     // when the user cancelled or a window refused to close.
     bool QuitProgram();
     dazaRorirUtil::DocumentOpener& opener() { return mOpener; }
+    // The files a later launch handed over; none: the palette comes forward.
+    void openHandedOver(const QStringList& paths);
 
     // --- hooks for the windows of other parts of the program ---
     // Makes the controller palette (the main window); without it none is made.

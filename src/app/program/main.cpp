@@ -1,7 +1,6 @@
 #include <QApplication>
 #include <QDir>
 
-#include "app/core/ControllerPalette.h"
 #include "app/core/InstanceChannel.h"
 #include "app/program/App.h"
 #include "app/widgets/LogWindow.h"
@@ -32,11 +31,7 @@ int main(int argc, char** argv) {
     App kv7;
     InstallProgramParts(kv7);
     dazaRorirUtil::InstanceChannel channel;
-    QObject::connect(&channel, &dazaRorirUtil::InstanceChannel::filesReceived, &kv7, [&kv7](const QStringList& paths) {
-        for (const QString& p : paths) kv7.opener().Event_OpenDocument(p);
-        // A launch without files finds the program already there.
-        if (paths.isEmpty() && dazaRorirUtil::gTw) dazaRorirUtil::gTw->ShowPalette();
-    });
+    QObject::connect(&channel, &dazaRorirUtil::InstanceChannel::filesReceived, &kv7, &App::openHandedOver);
     channel.listen();
     for (const QString& f : files) kv7.opener().Event_OpenDocument(f);
 
