@@ -69,6 +69,8 @@ public:
     QString GetConnectTypeString() const;
     QString PortInfoHelpTag() const;
     bool IsBusy() const;
+    // What a command refused while another runs says; tools that poll say it too.
+    static QString busyMessage();
 
     // --- memory, servo and status commands -----------------------------------
     quint64 Cmd_SRAM_READ(int address, int count);
@@ -221,7 +223,6 @@ private:
     quint64 begin(const QByteArray& name, const QByteArray& data, int address);
     QString validate(const QByteArray& name, const QByteArray& data, int address) const;
     quint64 refuse(const QString& message);
-    static QString busyMessage();
     quint64 statusCommand(const QByteArray& bytes);
     bool isMemoryCode(const QByteArray& name) const;
     bool isMemoryRead(const QByteArray& name) const;

@@ -80,11 +80,12 @@ void MonitorRun::tick() {
                     return;
                 }
             } else {
-                ++mUnanswered;
+                unanswered(0);
             }
         } else if (state != TransmitEngine::ExchangeState::Running) {
-            ++mUnanswered;  // failed (no reply in time): no sample
+            const quint64 failed = mPending;  // no reply in time: no sample
             mPending = 0;
+            unanswered(failed);
         }
     }
     if (!running()) return;
@@ -104,9 +105,15 @@ void MonitorRun::send() {
     else
         mPending = mEngine->Cmd_SRAM_READ(mParams.request.address, 1);
     if (mEngine->State(mPending) == TransmitEngine::ExchangeState::Failed) {
-        ++mUnanswered;
+        const quint64 failed = mPending;
         mPending = 0;
+        unanswered(failed);
     }
+}
+
+void MonitorRun::unanswered(quint64 id) {
+    ++mUnanswered;
+    emit requestUnanswered(id && mEngine ? mEngine->FailureMessage(id) : QString());
 }
 
 void MonitorRun::stop() {

@@ -65,9 +65,13 @@ signals:
     void stopped();
     // After `stopped`: the run ended because the line to the controller was lost.
     void lineLost(const QString& message);
+    // A request got no answer; the run goes on. `message` is the link's
+    // reason, empty when the controller answered with nothing.
+    void requestUnanswered(const QString& message);
 
 private:
     void send();
+    void unanswered(quint64 id);
 
     QPointer<TransmitEngine> mEngine;  // the palette may close first at quit
     ClockFn mClock;

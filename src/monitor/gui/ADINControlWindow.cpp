@@ -214,6 +214,7 @@ void ADINControlWindow::connectHandlers() {
     connect(ResExcelPB, &QPushButton::clicked, this, [this] { ResExcelPB_Action(); });
     connect(mRun, &MonitorRun::sampleAdded, this, &ADINControlWindow::onSample);
     connect(mRun, &MonitorRun::stopped, this, &ADINControlWindow::AcquisitionStop);
+    connect(mRun, &MonitorRun::requestUnanswered, this, &ADINControlWindow::onUnanswered);
     // Told from the event loop: the engine is still inside its line failure.
     connect(mRun, &MonitorRun::lineLost, this, &ADINControlWindow::sayLineLost, Qt::QueuedConnection);
 }
@@ -278,10 +279,24 @@ void ADINControlWindow::AcquisitionPB_Action() {
         return;
     }
     const RunParameters p = parameters();
-    if ((p.request.usesAddressField && mAddress > kMaxAddress) || !mRun->start(p)) {
-        platform::Beep();
+    if (p.request.usesAddressField && mAddress > kMaxAddress) {
+        sayRefused(KV7_TEXT("ADINControlWindow.kAddressRange",
+                            "The address %1 lies outside the controller's memory: an address runs from 0x0000 to 0xFFFF.")
+                       .arg(AddressEF->text().trimmed()));
         return;
     }
+    // Refused before the port is touched: the command under way keeps it.
+    if (mEngine->IsBusy()) {
+        sayRefused(TransmitEngine::busyMessage());
+        return;
+    }
+    if (!mRun->start(p)) {
+        platform::Beep();  // the port did not open: the palette has said why
+        return;
+    }
+    // The line says this run's outcome only: the last one's would pass for
+    // an answer until the first sample came.
+    showResultLine(QString());
     AcquisitionPB->setText(kAcquisionStop());
     mLivePacer.reset();
     SettingCV->setEnabled(false);
@@ -294,8 +309,27 @@ void ADINControlWindow::AcquisitionPB_Action() {
     }
 }
 
+void ADINControlWindow::sayRefused(const QString& why) {
+    dazaRorirUtil::MsgDlg(2, QStringLiteral("OK"), QString(), QString(),
+                          KV7_TEXT("ADINControlWindow.kNotStarted", "The data monitor cannot start."), why, windowTitle());
+}
+
+void ADINControlWindow::showResultLine(const QString& text, const QString& helpTag) {
+    ResultST->setFont(sized(14, true));
+    ResultST->setText(text);
+    ResultST->setToolTip(helpTag);
+    fitFont(ResultST);
+}
+
+void ADINControlWindow::onUnanswered(const QString& message) {
+    // Each sample's line replaces it, so it stands only while none comes.
+    showResultLine(KV7_TEXT("ADINControlWindow.kNoAnswer", "No answer from the controller"),
+                   message.isEmpty() ? KV7_TEXT("ADINControlWindow.kEmptyAnswer", "The controller answered with nothing.")
+                                     : message);
+}
+
 void ADINControlWindow::onSample(quint32 count, int, const QString& line) {
-    ResultST->setText(line);
+    showResultLine(line);
     CmdPB->setValue(int(count));
     if (!mRun->running()) return;  // the automatic stop refreshes the view
     if (!mShowAD) return;

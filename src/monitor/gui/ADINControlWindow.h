@@ -87,6 +87,9 @@ private:
     void onSample(quint32 count, int value, const QString& line);
     void AcquisitionStop();
     void sayLineLost(const QString& message);
+    void sayRefused(const QString& why);
+    void showResultLine(const QString& text, const QString& helpTag = QString());
+    void onUnanswered(const QString& message);
     void setStatistics(const QString& text);
 
     TransmitEngine* mEngine;

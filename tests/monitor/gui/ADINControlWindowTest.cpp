@@ -126,11 +126,90 @@ TEST_F(MonitorWindowTest, AddressRowPresetsAndArrows) {
     w.AddressEF->setText(QStringLiteral("0x10000"));
     platform::recordingUiSink().reset();
     w.AcquisitionPB_Action();  // past the last address
-    EXPECT_EQ(platform::recordingUiSink().beeps, 1);
+    EXPECT_EQ(platform::recordingUiSink().messages.size(), 1);
     EXPECT_FALSE(w.run().running());
     emit w.PopupMenu1->activated(10);
     EXPECT_EQ(w.EditField1->text(), QStringLiteral("2000ms"));
     EXPECT_EQ(w.parameters().intervalUs, 2000000);
+}
+
+// Start refused while the palette was busy or with an address past the
+// controller's memory gave a beep only: the window did nothing visible.
+TEST_F(MonitorWindowTest, StartRefusedSaysWhyInsteadOfABeepOnly) {
+    const struct {
+        const char* what;
+        bool busy;
+        const char* address;
+        const char* says;
+    } rows[] = {
+        {"the palette busy", true, nullptr, "The controller is busy with another command; try again when it has finished."},
+        {"past the last address", false, "0x12345", "0x0000 to 0xFFFF"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        emu.setFailure(r.busy ? kv7test::ControllerEmulator::Failure::Silent : kv7test::ControllerEmulator::Failure::None);
+        // Another tool's command, waiting for its answer.
+        const quint64 other = r.busy ? engine->RbCmdSend("RUN") : 0;
+        sink().reset();
+        ADINControlWindow w(engine.get());
+        w.show();
+        if (r.address) {
+            w.TargetPM->setCurrentIndex(kSramAddressRow);
+            w.AddressEF->selectAll();
+            QTest::keyClicks(w.AddressEF, QLatin1String(r.address));
+        }
+        const int sent = emu.hostByteCount();
+        QTest::mouseClick(w.AcquisitionPB, Qt::LeftButton);
+        ASSERT_EQ(sink().messages.size(), 1);
+        EXPECT_TRUE(sink().messages[0].explanation.contains(QLatin1String(r.says)))
+            << sink().messages[0].explanation.toStdString();
+        if (r.address) EXPECT_TRUE(sink().messages[0].explanation.contains(QLatin1String(r.address)));
+        EXPECT_EQ(w.AcquisitionPB->text(), QStringLiteral("Start"));
+        EXPECT_TRUE(w.SettingCV->isEnabled());
+        EXPECT_EQ(emu.hostByteCount(), sent) << "nothing written for the refused run";
+        if (r.busy) {
+            EXPECT_EQ(engine->State(other), TransmitEngine::ExchangeState::Running) << "the other command goes on";
+            ASSERT_TRUE(kv7test::WaitFor([&] { return engine->State(other) != TransmitEngine::ExchangeState::Running; }, 5000));
+        }
+    }
+}
+
+// A dead controller left the window running with the last run's result
+// line, as if it answered; only the palette's cut status line said why.
+TEST_F(MonitorWindowTest, DeadControllerIsShownInTheResultLineAndANewRunClearsTheOldOne) {
+    engine->setReplyTimeout(200);
+    ADINControlWindow w(engine.get());
+    w.show();
+    w.EditField1->selectAll();
+    QTest::keyClicks(w.EditField1, QStringLiteral("20"));
+    w.EditField3->selectAll();
+    QTest::keyClicks(w.EditField3, QStringLiteral("2"));
+    QTest::mouseClick(w.AcquisitionPB, Qt::LeftButton);
+    ASSERT_TRUE(kv7test::WaitFor([&] { return !w.run().running(); }, 20000));
+    ASSERT_TRUE(w.ResultST->text().startsWith(QStringLiteral("#2=> ")));
+
+    emu.setFailure(kv7test::ControllerEmulator::Failure::Silent);
+    w.EditField3->selectAll();
+    QTest::keyClicks(w.EditField3, QStringLiteral("none"));
+    QTest::mouseClick(w.AcquisitionPB, Qt::LeftButton);
+    ASSERT_EQ(w.AcquisitionPB->text(), QStringLiteral("Stop"));
+    EXPECT_TRUE(w.ResultST->text().isEmpty()) << w.ResultST->text().toStdString();
+    ASSERT_TRUE(kv7test::WaitFor([&] { return !w.ResultST->text().isEmpty(); }, 5000));
+    EXPECT_EQ(w.ResultST->text(), QStringLiteral("No answer from the controller"));
+    EXPECT_TRUE(w.ResultST->toolTip().contains(QStringLiteral("does not answer"))) << w.ResultST->toolTip().toStdString();
+    EXPECT_LE(w.ResultST->sizeHint().width(), w.ResultST->width()) << "the line is whole";
+    save(w, "monitor_window_no_answer.png");
+    QTest::mouseClick(w.AcquisitionPB, Qt::LeftButton);
+    EXPECT_EQ(w.AcquisitionPB->text(), QStringLiteral("Start"));
+    EXPECT_EQ(w.ResultST->text(), QStringLiteral("No answer from the controller")) << "the stop keeps the outcome";
+    EXPECT_EQ(w.Res_CountST->text(), QStringLiteral("0"));
+
+    // The controller back: the first sample's line takes its place.
+    emu.setFailure(kv7test::ControllerEmulator::Failure::None);
+    QTest::mouseClick(w.AcquisitionPB, Qt::LeftButton);
+    ASSERT_TRUE(kv7test::WaitFor([&] { return w.ResultST->text().startsWith(QStringLiteral("#1=> ")); }, 5000));
+    EXPECT_TRUE(w.ResultST->toolTip().isEmpty());
+    QTest::mouseClick(w.AcquisitionPB, Qt::LeftButton);
 }
 
 TEST_F(MonitorWindowTest, RunFillsTheListAndExportWritesIt) {
