@@ -4,6 +4,7 @@
 
 #include "app/core/dazaRorirUtil.h"
 #include "link/LinkBytes.h"
+#include "link/PortOpenAdvice.h"
 #include "link/TransmitNames.h"
 #include "platform/Localization.h"
 #include "platform/UiSink.h"
@@ -50,9 +51,7 @@ bool TransmitEngine::RbPortOpen() {
         MsgDlg(2, QStringLiteral("OK"), QString(), QString(),
                KV7_TEXT("TransmitWindow.kコントローラーに接続できませんでした",
                         "The controller was not able to connect it..."),
-               KV7_TEXT("TransmitWindow.kケーブルが接続されていない可能性があります",
-                        "There is a possibility that the cable is not connected...."),
-               title);
+               PortOpenAdvice(SerialOpenError::NotFound, name), title);
         mSettings->mPortInfo.reset();
         emit settingsChanged();
         return false;
@@ -64,18 +63,14 @@ bool TransmitEngine::RbPortOpen() {
     if (err != SerialOpenError::None) {
         platform::Beep();
         emit diagnostic(QStringLiteral("cannot open %1: %2").arg(path, detail));
-        const QString explanation =
-            err == SerialOpenError::Permission
-                ? KV7_TEXT("TransmitWindow.kNoPermission",
-                           "You may not use this port. Ask the administrator to add you to the \"dialout\" "
-                           "group (sudo usermod -aG dialout YOUR_NAME), then log out and in again.")
-                : KV7_TEXT("TransmitWindow.k電源がオンになっているか確認して下さい",
-                           "Please confirm whether the power supply turns on...");
+        // The port was found: short of a refused permission, the controller
+        // behind it is the likely cause.
+        const SerialOpenError kind = err == SerialOpenError::Permission ? err : SerialOpenError::Other;
         emit lineLost(mOpenFailure);
         MsgDlg(2, QStringLiteral("OK"), QString(), QString(),
                KV7_TEXT("TransmitWindow.kコントローラーに接続できませんでした",
                         "The controller was not able to connect it..."),
-               explanation, title);
+               PortOpenAdvice(kind, path), title);
         return false;
     }
     if (mSettings->mPortInfo->mInputDriver != mSerialPort->mInputDriver ||

@@ -7,6 +7,8 @@
 
 #include "app/core/PreferClass.h"
 #include "gamepad/rbPadModule.h"
+#include "link/PortOpenAdvice.h"
+#include "platform/Localization.h"
 #include "platform/UiSink.h"
 
 using dazaRorirUtil::Pref;
@@ -20,6 +22,9 @@ std::unique_ptr<PortLister>& installedLister() {
     static std::unique_ptr<PortLister> lister;
     return lister;
 }
+
+// The responder window's title, under which its messages come.
+const QString kEtxErxTitle = QStringLiteral("ETX, ERX");
 
 // The answer as it goes on the line: the data-port frame sends a value
 // above 255 as 255 too; a negative value is no answer.
@@ -119,18 +124,23 @@ bool EtxErxResponder::RbPortOpen() {
     // A path the user typed is opened as it stands, as the controller's port is.
     if (!found && IsTypedDevicePath(name) && QFileInfo::exists(name)) found = SerialPortInfo{name, name, name};
     if (!found) {
-        // Forgotten, so that the next start asks for a port again.
-        platform::Beep();
-        pref.mETxERxPortInfo.reset();
+        // Kept: an adapter put back in makes the same choice work again.
+        TellPortNotOpened(name, PortOpenAdvice(SerialOpenError::NotFound, name), kEtxErxTitle);
         return false;
     }
     const QString path = found->devicePath();
     const int baud = pref.mETxERxBaudValue;
-    const bool opened = mLink->openWith(path, baud, EtxErxLineSettings(pref), nullptr) == SerialOpenError::None;
-    // A driver that takes another rate than asked would garble every answer.
-    if (!opened || mLink->baudRate() != baud) {
+    const SerialOpenError err = mLink->openWith(path, baud, EtxErxLineSettings(pref), nullptr);
+    if (err != SerialOpenError::None) {
         mLink->close();
-        platform::Beep();
+        TellPortNotOpened(name, PortOpenAdvice(err, path), kEtxErxTitle);
+        return false;
+    }
+    // A driver that takes another rate than asked would garble every answer.
+    if (mLink->baudRate() != baud) {
+        mLink->close();
+        TellPortNotOpened(name, KV7_TEXT("ETXERXControlWindow.kRateRefused", "The port does not run at %1 bps.").arg(baud),
+                          kEtxErxTitle);
         return false;
     }
     mZelOpen = true;

@@ -75,7 +75,8 @@ public:
     std::function<void()> showPortDialog;
 
     // Opens the stored port (asking for one first when none is stored) and
-    // writes one 00 byte. False when no port could be opened.
+    // writes one 00 byte. False when no port could be opened: a chosen port
+    // that did not open has been named in a message, and stays chosen.
     bool Start();
     // Closes the port.
     void Stop();

@@ -1,7 +1,9 @@
 #include "terminal/TerminalCore.h"
 
+#include "link/PortOpenAdvice.h"
 #include "link/TransmitEngine.h"
 #include "link/tools/PortChoice.h"
+#include "platform/Localization.h"
 #include "platform/UiSink.h"
 
 #include <QRegularExpression>
@@ -61,7 +63,7 @@ TerminalCore::TerminalCore(SerialLink* link, std::unique_ptr<PortLister> lister,
     });
     connect(&mRecieveTimer, &QTimer::timeout, this, [this] { SetReceiveData(mLink->readAll()); });
     connect(mLink, &SerialLink::failed, this, [this](const QString&) {
-        if (mConnected && !mController) dropConnection();
+        if (mConnected && !mController) loseConnection();
     });
 }
 
@@ -100,7 +102,8 @@ void TerminalCore::PortPM_Change(int row) {
         if (e->mZelOpen && !e->IsBusy() && e->AddBorrower()) {
             mEngine = e;
             mConnected = true;
-            mEngineClosed = connect(e, &TransmitEngine::portClosed, this, &TerminalCore::dropConnection);
+            mPortName = controller;
+            mEngineClosed = connect(e, &TransmitEngine::portClosed, this, &TerminalCore::loseConnection);
         }
     } else {
         mController = false;
@@ -136,7 +139,8 @@ bool TerminalCore::connectBorrowed() {
     if (!e->RbPortOpen()) return false;  // the palette has beeped and said why
     e->AddBorrower();
     mEngine = e;
-    mEngineClosed = connect(e, &TransmitEngine::portClosed, this, &TerminalCore::dropConnection);
+    mPortName = controllerPortName(e);
+    mEngineClosed = connect(e, &TransmitEngine::portClosed, this, &TerminalCore::loseConnection);
     return true;
 }
 
@@ -150,10 +154,11 @@ bool TerminalCore::openOwnPort(const QString& name) {
         return false;
     }
     QString detail;
-    if (mLink->openWith(path, mBaud, mLine, &detail) != SerialOpenError::None) {
-        platform::Beep();
+    if (const SerialOpenError err = mLink->openWith(path, mBaud, mLine, &detail); err != SerialOpenError::None) {
+        TellPortNotOpened(name, PortOpenAdvice(err, path), KV7_TEXT("TerminalWindow.kTitleTerminal", "Terminal"));
         return false;
     }
+    mPortName = name;
     return true;
 }
 
@@ -182,6 +187,15 @@ void TerminalCore::dropConnection() {
     emit connectedChanged(false);
 }
 
+// The line went away without the user's Disconnect: the window says so
+// in the receive field, where the user was reading, naming the port.
+void TerminalCore::loseConnection() {
+    if (!mConnected) return;
+    dropConnection();
+    Echo(QStringLiteral("\r\n") +
+         KV7_TEXT("TerminalWindow.kLineLost", "The line on %1 was lost.").arg(mPortName) + QStringLiteral("\r\n"));
+}
+
 // ---------------------------------------------------------------------------
 // Data
 
@@ -190,16 +204,16 @@ bool TerminalCore::SendData(const QByteArray& bytes) {
     if (mConnected && !mController) {
         // Flushing pushes the output out; nothing that has arrived is dropped.
         sent = mLink->write(bytes) && mLink->waitUntilSent(true);
-        if (!sent) dropConnection();
+        if (!sent) loseConnection();
     } else if (mConnected && mEngine) {
         QPointer<TerminalCore> self(this);
         if (!mEngine->mZelOpen) {
-            dropConnection();  // a write on a closed link is a disconnect
+            loseConnection();  // a write on a closed link is a disconnect
         } else if (mEngine->BorrowForTerminal([self](const QByteArray& chunk) {
                        if (self) self->SetReceiveData(chunk);
                    })) {
             sent = mEngine->TerminalWrite(bytes);
-            if (!sent) dropConnection();
+            if (!sent) loseConnection();
         }
     }
     if (!sent) platform::Beep();

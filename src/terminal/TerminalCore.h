@@ -125,6 +125,7 @@ private:
     bool openOwnPort(const QString& name);
     bool connectBorrowed();
     void dropConnection();
+    void loseConnection();
     void link(TerminalCompanion* c, bool rbt);
     void unlink(TerminalCompanion* c);
     friend class TerminalCompanion;
@@ -133,6 +134,7 @@ private:
     SerialLink* mLink;
     std::unique_ptr<PortLister> mLister;
     QStringList mPorts;
+    QString mPortName;  // of the connection, as the user chose it
     int mPortRow = -1;
     QTimer mRecieveTimer;
     QPointer<TransmitEngine> mEngine;  // while borrowed

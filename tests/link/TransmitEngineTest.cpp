@@ -2,13 +2,17 @@
 // status-command pacing, opening and closing the port, refusals and every
 // failure mode ending the command.
 #include "link/TransmitEngine.h"
+#include "link/PortOpenAdvice.h"
 #include "support/controller/LinkTestUtil.h"
 #include "platform/UiSink.h"
 
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTimer>
 #include <utility>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 using namespace kv7test;
 using State = TransmitEngine::ExchangeState;
@@ -563,8 +567,37 @@ TEST_F(EngineTest, PermissionProblemNamesTheDialoutGroup) {
     const quint64 id = e.RbCmdSend("RUN");
     EXPECT_EQ(e.State(id), State::Failed);
     ASSERT_EQ(sink().messages.size(), 1);
-    EXPECT_TRUE(sink().messages[0].explanation.contains("\"dialout\" group"));
+    EXPECT_EQ(sink().messages[0].explanation, PortOpenAdvice(SerialOpenError::Permission, emu.path()));
     EXPECT_TRUE(settings.mPortInfo) << "the port is kept: it exists";
+}
+
+QString userName() {
+    const passwd* pw = ::getpwuid(::geteuid());
+    return pw ? QString::fromLocal8Bit(pw->pw_name) : QString();
+}
+
+// The advice said "YOUR_NAME" and always "dialout": it names the user and
+// the group that owns the device, or "dialout" where there is none to see.
+TEST(PortOpenAdvice, PermissionAdviceNamesTheUserAndTheDevicesGroup) {
+    ControllerEmulator emu;
+    ASSERT_TRUE(emu.start()) << emu.error().toStdString();
+    const QString ptyGroup = QFileInfo(emu.path()).group();
+    const struct {
+        QString path, group;
+    } rows[] = {
+        {emu.path(), ptyGroup == "root" ? QStringLiteral("dialout") : ptyGroup},
+        {QStringLiteral("/dev/null/ttyUSB7"), QStringLiteral("dialout")},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.path.toStdString());
+        const QString advice = PortOpenAdvice(SerialOpenError::Permission, r.path);
+        EXPECT_TRUE(advice.contains("\"" + r.group + "\" group")) << advice.toStdString();
+        EXPECT_TRUE(advice.contains("sudo usermod -aG " + r.group + " " + userName() + ")")) << advice.toStdString();
+        EXPECT_FALSE(advice.contains("YOUR_NAME"));
+    }
+    EXPECT_EQ(PortOpenAdvice(SerialOpenError::NotFound, emu.path()),
+              "There is a possibility that the cable is not connected....");
+    EXPECT_EQ(PortOpenAdvice(SerialOpenError::Other, emu.path()), "Please confirm whether the power supply turns on...");
 }
 
 }  // namespace

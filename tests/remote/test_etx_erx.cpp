@@ -8,6 +8,7 @@
 
 #include "app/core/PreferClass.h"
 #include "gamepad/rbPadModule.h"
+#include "link/PortOpenAdvice.h"
 #include "platform/UiSink.h"
 #include "remote/EtxErxResponder.h"
 #include "support/controller/LinkTestUtil.h"
@@ -206,22 +207,34 @@ TEST_F(EtxErxTest, StartWithoutAStoredPortAsksForOne) {
         << "the driver names are the opened port's";
 }
 
-TEST_F(EtxErxTest, AStoredPortThatIsNotListedIsForgotten) {
-    storePort("ttyUnplugged");
-    int asked = 0;
-    responder->showPortDialog = [&] { ++asked; };
-    EXPECT_FALSE(responder->Start());
-    EXPECT_EQ(beeps(), 1);
-    EXPECT_FALSE(Pref().mETxERxPortInfo.has_value());
-    EXPECT_EQ(asked, 0);
-    EXPECT_FALSE(responder->Start());
-    EXPECT_EQ(asked, 1) << "the next start asks";
+// A port that was gone was forgotten without a word, so that the next
+// start asked for one: it is named with the reason and stays chosen.
+TEST_F(EtxErxTest, AStoredPortThatIsGoneIsNamedAndStaysChosen) {
+    for (const char* gone : {"ttyUnplugged", "/dev/null/ttyUSB7"}) {
+        SCOPED_TRACE(gone);
+        platform::recordingUiSink().reset();
+        storePort(QLatin1String(gone));
+        int asked = 0;
+        responder->showPortDialog = [&] { ++asked; };
+        EXPECT_FALSE(responder->Start());
+        EXPECT_EQ(beeps(), 1);
+        const auto& messages = platform::recordingUiSink().messages;
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0].message, QStringLiteral("The port %1 could not be opened.").arg(QLatin1String(gone)));
+        EXPECT_EQ(messages[0].explanation, PortOpenAdvice(SerialOpenError::NotFound, QLatin1String(gone)));
+        ASSERT_TRUE(Pref().mETxERxPortInfo.has_value());
+        EXPECT_EQ(Pref().mETxERxPortInfo->mName, QLatin1String(gone));
+        EXPECT_FALSE(responder->Start());
+        EXPECT_EQ(asked, 0) << "the chosen port is tried again";
+    }
 }
 
 TEST_F(EtxErxTest, AListedPortThatDoesNotOpenStaysStored) {
     storePort("ttyOther");
     EXPECT_FALSE(responder->Start());
     EXPECT_EQ(beeps(), 1);
+    ASSERT_EQ(platform::recordingUiSink().messages.size(), 1);
+    EXPECT_TRUE(platform::recordingUiSink().messages[0].message.contains("ttyOther"));
     EXPECT_FALSE(responder->mZelOpen);
     EXPECT_EQ(Pref().mETxERxPortInfo->mName, "ttyOther");
 }
@@ -230,6 +243,8 @@ TEST_F(EtxErxTest, ARateThePortRefusesEndsTheStart) {
     Pref().mETxERxBaudValue = -1;
     EXPECT_FALSE(responder->Start());
     EXPECT_EQ(beeps(), 1);
+    ASSERT_EQ(platform::recordingUiSink().messages.size(), 1);
+    EXPECT_TRUE(platform::recordingUiSink().messages[0].message.contains("ttyRobot"));
     EXPECT_FALSE(responder->mZelOpen);
     EXPECT_TRUE(Pref().mETxERxPortInfo.has_value());
     WaitFor([] { return false; }, 30);

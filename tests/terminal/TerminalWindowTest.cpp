@@ -2,6 +2,7 @@
 // the receive field, the hex view, the text size, and screenshots.
 #include "terminal/gui/TerminalWindow.h"
 
+#include "link/PortOpenAdvice.h"
 #include "support/controller/LinkTestUtil.h"
 #include "terminal/TerminalTestSupport.h"
 #include "platform/UiSink.h"
@@ -73,6 +74,52 @@ TEST_F(TerminalWindowTest, TheFormOpensOnTheDefaultLineSettings) {
     EXPECT_FALSE(w.PushButton1->isEnabled());
     QTest::mouseClick(w.ConnectPB, Qt::LeftButton);
     EXPECT_EQ(w.ConnectPB->text(), "Connect");
+}
+
+// A pulled adapter dropped the terminal to "Connect" without a word.
+TEST_F(TerminalWindowTest, LineLostSaysSoOnceInTheReceiveFieldNamingThePort) {
+    TerminalWindow& w = *window;
+    QTest::mouseClick(w.ConnectPB, Qt::LeftButton);
+    ASSERT_EQ(w.ConnectPB->text(), "Disconnect");
+    emu.setFailure(ControllerEmulator::Failure::Unplug, 1);
+    QTest::keyClick(w.ResEF, Qt::Key_Q);
+    ASSERT_TRUE(WaitFor([&] { return w.ConnectPB->text() == "Connect"; }, 5000));
+    WaitFor([] { return false; }, 100);
+    const QString shown = w.ResEF->toPlainText();
+    EXPECT_EQ(shown.count("The line on ttyEMU was lost."), 1) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith("q\nThe line on ttyEMU was lost.\n")) << "a line of its own: " << shown.toStdString();
+    EXPECT_TRUE(platform::recordingUiSink().messages.isEmpty());
+    w.grab().save(ShotPath("terminal_line_lost.png"));
+    // The user's own Disconnect is no loss.
+    QTest::mouseClick(w.ConnectPB, Qt::LeftButton);
+    QTest::mouseClick(w.ConnectPB, Qt::LeftButton);
+    EXPECT_EQ(w.ResEF->toPlainText().count("was lost"), 1);
+}
+
+// A port that would not open gave one beep and nothing else: the window
+// names the port and says why, as the palette does.
+TEST_F(TerminalWindowTest, APortThatDoesNotOpenIsNamedWithTheReason) {
+    TerminalWindow& w = *window;
+    const struct {
+        const char* path;
+        SerialOpenError kind;
+    } rows[] = {
+        {"/dev/null/ttyUSB7", SerialOpenError::NotFound},
+        {"/dev/null", SerialOpenError::NotATerminal},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.path);
+        platform::recordingUiSink().reset();
+        w.PortPM->lineEdit()->selectAll();
+        QTest::keyClicks(w.PortPM->lineEdit(), QLatin1String(r.path));
+        QTest::mouseClick(w.ConnectPB, Qt::LeftButton);
+        EXPECT_EQ(w.ConnectPB->text(), "Connect");
+        const auto& messages = platform::recordingUiSink().messages;
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0].message, QStringLiteral("The port %1 could not be opened.").arg(QLatin1String(r.path)));
+        EXPECT_EQ(messages[0].explanation, PortOpenAdvice(r.kind, QLatin1String(r.path)));
+        EXPECT_EQ(messages[0].title, "Terminal");
+    }
 }
 
 // Each key shows once, at the end where the buffer puts it, at once: not a

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "PadTestSupport.h"
+#include "app/core/EtxErxAccess.h"
 #include "app/core/PreferClass.h"
 #include "app/program/PaletteWiring.h"
 #include "app/widgets/MyPicBtnClass.h"
@@ -158,6 +159,32 @@ TEST_F(PaletteSwitchTest, EtxErxLineLostTurnsTheSwitchOffAndSaysSo) {
     EXPECT_FALSE(palette->RSCtrBtn->Value);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.isNull()) << "no window left naming the port";
+}
+
+// Start on a port that was gone closed the control dialog, started nothing,
+// said nothing, and forgot the port ("Not Selected" next time).
+TEST_F(PaletteSwitchTest, EtxErxStartOnAPortThatIsGoneNamesItAndKeepsIt) {
+    remote::InstallEtxErx(PaletteTools::instance().gamePad);
+    remote::SetEtxErxPortLister(std::make_unique<kv7test::ListedPorts>(QList<SerialPortInfo>{}));
+    Pref().mETxERxPortInfo = SerialPortInfo{"/dev/null/ttyUSB7", "", ""};
+    writeSetting(QStringLiteral("etx.txt"), {{"6: Hat 0", "0", "ETX \"A\"", "0", "5"}});
+    rbPadModule::gGIM_SelectDeviceName = kPadName;
+    rbPadModule::gGIM_SelectFileName = QStringLiteral("etx.txt");
+    rbPadModule::gGIM_SelectControl = 1;
+    sink().reset();
+    clickWhenAsked(&GamePadControlWindow::StartPB);
+    palette->SetGamePadValueAndClick(true);
+    EXPECT_FALSE(palette->relay().isOn());
+    EXPECT_FALSE(palette->RSCtrBtn->Value);
+    ASSERT_EQ(sink().messages.size(), 1);
+    EXPECT_TRUE(sink().messages[0].message.contains(QStringLiteral("/dev/null/ttyUSB7")))
+        << sink().messages[0].message.toStdString();
+    ASSERT_TRUE(Pref().mETxERxPortInfo.has_value());
+    EXPECT_EQ(Pref().mETxERxPortInfo->mName, QStringLiteral("/dev/null/ttyUSB7"));
+    EXPECT_EQ(dazaRorirUtil::EtxErxAccess::instance().portLabel(), QStringLiteral("/dev/null/ttyUSB7/19200bps"))
+        << "the control dialog names the chosen port again";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(remote::ETXERXControlWindow::Existing(), nullptr);
 }
 
 TEST_F(PaletteSwitchTest, CancellingTheDialogLeavesNoMapping) {
