@@ -103,14 +103,22 @@ RbtPacketRow SetCmdLst(int rowIndex, const QString& packetText, bool damaged) {
 }
 
 namespace {
-// The packet that starts at `at` is whole in the buffer, its header adds up
-// and its end byte is in place: a start byte that frames this is a packet's.
-bool FramesWholePacket(const uchar* d, qsizetype size, qsizetype at) {
+// The packet that starts at `at` is whole in the buffer and its end byte is
+// in place; with `headerToo`, its header adds up as well.
+bool FramesWholePacket(const uchar* d, qsizetype size, qsizetype at, bool headerToo) {
     if (size - at < kPacketOverhead) return false;
     const qsizetype n = qsizetype(d[at + 3]) + 256 * qsizetype(d[at + 4]);
-    if (!HeaderAddsUp(d[at + 1], d[at + 2], int(n), d[at + 5])) return false;
+    if (headerToo && !HeaderAddsUp(d[at + 1], d[at + 2], int(n), d[at + 5])) return false;
     const qsizetype total = n + kPacketOverhead;
     return size - at >= total && d[at + total - 1] == uchar(kEnd);
+}
+
+// The first start byte after `at`, before `span`, that frames a whole packet.
+qsizetype LaterPacketStart(const uchar* d, qsizetype size, qsizetype at, qsizetype span,
+                           bool headerToo) {
+    for (qsizetype s = at + 1, last = std::min(size, span); s < last; ++s)
+        if (d[s] == uchar(kStart) && FramesWholePacket(d, size, s, headerToo)) return s;
+    return -1;
 }
 }  // namespace
 
@@ -129,29 +137,47 @@ std::vector<RbtPacketFramer::Packet> RbtPacketFramer::SetReceiveData(const QByte
         const bool addsUp = HeaderAddsUp(d[at + 1], d[at + 2], int(n), d[at + 5]);
         const bool whole = size - at >= total;
         const bool endInPlace = whole && d[at + total - 1] == uchar(kEnd);
-        if (addsUp && endInPlace) {
-            out.push_back({StrToHex(mRcvData.mid(at, total)), false});
-            at += total;
+        if (addsUp) {
+            // A header that adds up is a packet's until its end byte proves
+            // otherwise: its data may well hold whole packets (a module relays
+            // frames), so nothing inside it is taken for a new start before then.
+            if (!whole) break;
+            if (endInPlace) {
+                out.push_back({StrToHex(mRcvData.mid(at, total)), false});
+                at += total;
+                continue;
+            }
+            // The wrong end byte: a stray start (2 in 256 add up) or a packet
+            // damaged on the line. A packet framed inside its span goes on the
+            // stream; without one it is listed as damaged.
+            const qsizetype later = LaterPacketStart(d, size, at, at + total, false);
+            if (later >= 0) {
+                at = later;
+            } else {
+                out.push_back({StrToHex(mRcvData.mid(at, total)), true});
+                at += total;
+            }
             continue;
         }
-        // A doubtful start: a stray 02 whose header may even add up (2 in 256
-        // do) and then names up to 64 KB. A later start byte inside its span
-        // that frames a whole packet is where the stream really goes on, so
-        // the wait for the doubtful one never holds back the packets after it.
-        qsizetype later = -1;
-        for (qsizetype s = at + 1, span = std::min(size, at + total); s < span && later < 0; ++s)
-            if (d[s] == uchar(kStart) && FramesWholePacket(d, size, s)) later = s;
-        if (later >= 0) {
+        // A header that does not add up: a stray start byte, or a packet whose
+        // header was damaged. While it is incomplete, a later start that frames
+        // a whole packet, damaged header or not, is where the stream goes on;
+        // once it is whole with its end byte in place, it is listed as damaged
+        // unless a sound packet lies inside it.
+        if (!whole) {
+            const qsizetype later = LaterPacketStart(d, size, at, at + total, false);
+            if (later < 0) break;  // waits for the rest
             at = later;
             continue;
         }
-        if (!whole) break;  // waits for the rest
-        if (addsUp || endInPlace) {
-            // One of header and end is right: a real packet, listed as damaged.
+        const qsizetype later = LaterPacketStart(d, size, at, at + total, true);
+        if (later >= 0) {
+            at = later;
+        } else if (endInPlace) {
             out.push_back({StrToHex(mRcvData.mid(at, total)), true});
             at += total;
         } else {
-            ++at;  // neither: a data byte or noise
+            ++at;  // neither header nor end: a data byte or noise
         }
     }
     mRcvData.remove(0, at);

@@ -60,11 +60,11 @@ QString RbtTypeLabel(const QString& packetText);
 RbtPacketRow SetCmdLst(int rowIndex, const QString& packetText, bool damaged = false);
 
 // Cuts the received byte stream into packets. Bytes in front of a start byte
-// are dropped; a packet still arriving stays buffered over any number of
-// chunks, unless a later start byte frames a whole packet first (the earlier
-// start was a stray byte); a packet whose header checksum or end byte is
-// wrong is handed out as damaged; every complete packet of a chunk is handed
-// out.
+// are dropped; a packet whose header adds up stays buffered over any number
+// of chunks until it is whole, whatever its data holds; a start whose header
+// does not add up gives way to a later start that frames a whole packet; a
+// packet whose header checksum or end byte is wrong is handed out as damaged;
+// every complete packet of a chunk is handed out.
 class RbtPacketFramer {
 public:
     struct Packet {

@@ -146,7 +146,8 @@ TEST(RbtFramer, WrongHeaderChecksumOrEndByteListedAndMarked) {
 namespace {
 // The stray bytes, then three good packets, in one chunk and chunk by chunk:
 // the three come out whole and nothing stays buffered.
-void ExpectThreeGoodPacketsAfter(const char* what, const QByteArray& stray) {
+void ExpectThreeGoodPacketsAfter(const char* what, const QByteArray& stray,
+                                 const QByteArray& tail = QByteArray()) {
     QByteArray longOne = bytes({0x02, 0x69, 0x10, 0x2C, 0x01, (0x69 + 0x10 + 0x2C) & 0xFF});  // the composer's sum
     for (int i = 0; i < 300; ++i) longOne.append(char(0x02));  // data full of start bytes
     longOne.append(char(0x03));
@@ -157,9 +158,9 @@ void ExpectThreeGoodPacketsAfter(const char* what, const QByteArray& stray) {
         RbtPacketFramer f;
         std::vector<RbtPacketFramer::Packet> p;
         if (oneChunk) {
-            p = f.SetReceiveData(stray + three);
+            p = f.SetReceiveData(stray + three + tail);
         } else {
-            for (const QByteArray& chunk : {stray, real[0], real[1], real[2]}) {
+            for (const QByteArray& chunk : {stray, real[0], real[1], real[2], tail}) {
                 const auto got = f.SetReceiveData(chunk);
                 p.insert(p.end(), got.begin(), got.end());
             }
@@ -189,16 +190,69 @@ TEST(RbtFramer, StrayStartByteWithABadHeaderChecksumHoldsBackNoPacket) {
     for (const auto& r : rows) ExpectThreeGoodPacketsAfter(r.what, r.stray);
 }
 
-// A stray start whose header happened to add up (2 in 256 do) made the
-// framer wait for 65,542 bytes and held back every packet after it.
-TEST(RbtFramer, StrayStartWhoseHeaderAddsUpHoldsBackNoPacket) {
+// A stray start whose header happens to add up (2 in 256 do) cannot be told
+// from a packet until its end byte is due: once that byte proves it wrong, the
+// packets inside its span come out whole and in order.
+TEST(RbtFramer, StrayStartWhoseHeaderAddsUpGivesWayOnceItsEndByteIsWrong) {
     const struct {
         const char* what;
         QByteArray stray;
+        QByteArray tail;
     } rows[] = {
-        {"the module's sum, length 0xFFFF", bytes({0x02, 0x43, 0x00, 0xFF, 0xFF, 0x41})},
-        {"the composer's sum, length 0x0101", bytes({0x02, 0x69, 0x10, 0x01, 0x01, 0x7A})},
-        {"a length of 0 that would take the next start byte for its end", bytes({0x02, 0x43, 0x03, 0x00, 0x00, 0x46})},
+        {"the module's sum, length 0xFFFF", bytes({0x02, 0x43, 0x00, 0xFF, 0xFF, 0x41}),
+         QByteArray(0xFFFF + 7, '\0')},
+        {"the composer's sum, length 0x0101", bytes({0x02, 0x69, 0x10, 0x01, 0x01, 0x7A}), {}},
+        {"a length of 0 that would take the next start byte for its end", bytes({0x02, 0x43, 0x03, 0x00, 0x00, 0x46}), {}},
     };
-    for (const auto& r : rows) ExpectThreeGoodPacketsAfter(r.what, r.stray);
+    for (const auto& r : rows) ExpectThreeGoodPacketsAfter(r.what, r.stray, r.tail);
+}
+
+namespace {
+// Feeds `stream` to a new framer in every way it can be cut into chunks.
+template <typename Check>
+void ForEveryChunking(const QByteArray& stream, Check check) {
+    const qsizetype cuts = stream.size() - 1;
+    for (quint32 mask = 0; mask < (quint32(1) << cuts); ++mask) {
+        RbtPacketFramer f;
+        std::vector<RbtPacketFramer::Packet> got;
+        qsizetype from = 0;
+        for (qsizetype i = 0; i <= cuts; ++i) {
+            if (i == cuts || (mask >> i) & 1) {
+                const auto p = f.SetReceiveData(stream.mid(from, i + 1 - from));
+                got.insert(got.end(), p.begin(), p.end());
+                from = i + 1;
+            }
+        }
+        check(mask, got, f);
+    }
+}
+}  // namespace
+
+// After a stray start whose header did not add up, a packet with a damaged
+// header got no row and was dropped once the next sound packet came.
+TEST(RbtFramer, DamagedPacketAfterAStrayStartIsListedAtEveryChunking) {
+    const QByteArray damaged = bytes({0x02, 0x43, 0x03, 0x00, 0x00, 0x47, 0x03});
+    const QByteArray sound = bytes({0x02, 0x43, 0x03, 0x00, 0x00, 0x46, 0x03});
+    ForEveryChunking(bytes({0x02, 0x41, 0x42, 0xFF, 0xFF, 0x00}) + damaged + sound,
+                     [&](quint32 mask, const auto& got, const RbtPacketFramer& f) {
+                         ASSERT_EQ(got.size(), 2u) << "chunking " << mask;
+                         EXPECT_EQ(got[0].text, StrToHex(damaged)) << mask;
+                         EXPECT_TRUE(got[0].damaged) << mask;
+                         EXPECT_EQ(got[1].text, StrToHex(sound)) << mask;
+                         EXPECT_FALSE(got[1].damaged) << mask;
+                         EXPECT_EQ(f.buffered(), 0) << mask;
+                     });
+}
+
+// A packet whose data held a whole packet (a module relaying a frame) was cut
+// up when it came in two chunks, and only the inner packet was listed.
+TEST(RbtFramer, PacketWhoseDataHoldsAPacketIsListedWholeAtEveryChunking) {
+    const QByteArray ind = bytes({0x02, 0x69, 0x01, 0x0A, 0x00, 0x74, 0x02, 0x43, 0x00, 0x00, 0x00,
+                                  0x43, 0x03, 0xAA, 0xBB, 0xCC, 0x03});
+    ForEveryChunking(ind, [&](quint32 mask, const auto& got, const RbtPacketFramer& f) {
+        ASSERT_EQ(got.size(), 1u) << "chunking " << mask;
+        EXPECT_EQ(got[0].text, StrToHex(ind)) << mask;
+        EXPECT_FALSE(got[0].damaged) << mask;
+        EXPECT_EQ(f.buffered(), 0) << mask;
+    });
 }

@@ -428,20 +428,21 @@ TEST_F(RbtModuleExchangeTest, RequestAndConfirmListedAndDecoded) {
     EXPECT_EQ(w.ResPacketTypeST->text(), "Request (0x52)");
 }
 
-// A stray start byte whose header adds up made the list wait for 64 KB; a
-// packet with a damaged header checksum got no row.
+// A stray start byte made the list wait for 64 KB; a packet with a damaged
+// header checksum got no row, also right behind a stray start; a packet
+// relaying a module frame in its data was cut up.
 TEST_F(RbtModuleExchangeTest, AStrayStartHoldsBackNoPacketAndADamagedHeaderIsListedMarked) {
-    const QByteArray stray = QByteArray::fromHex("024300FFFF41");
+    const QByteArray stray = QByteArray::fromHex("024142FFFF00");
     const QByteArray confirm = QByteArray::fromHex("02430306004C00044142434403");
     const QByteArray damagedHeader = QByteArray::fromHex("02430300004703");
-    const QByteArray indication = QByteArray::fromHex("02691001007A5503");
-    emu.setRbtAnswer(0x03, stray + confirm + damagedHeader + indication + confirm);
+    const QByteArray relay = QByteArray::fromHex("0269010A007402430000004303AABBCC03");
+    emu.setRbtAnswer(0x03, stray + damagedHeader + confirm + relay + confirm);
     RbtTermWindow& w = open(*port);
     choose(w, "GAP_READ_LOCAL_NAME");
     QTest::mouseClick(w.RequestPB, Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] { return w.mPackets.rowCount() == 5; })) << w.mPackets.rowCount();
-    const QStringList expected = {"1|REQ|02520300005503", "2|CFM|02430306004C00044142434403",
-                                  "3!|CFM|02430300004703", "4|IND|02691001007A5503",
+    const QStringList expected = {"1|REQ|02520300005503", "2!|CFM|02430300004703",
+                                  "3|CFM|02430306004C00044142434403", "4|IND|0269010A007402430000004303AABBCC03",
                                   "5|CFM|02430306004C00044142434403"};
     QStringList rows;
     for (int r = 0; r < w.mPackets.rowCount(); ++r) rows << cell(w, r, 0) + '|' + cell(w, r, 1) + '|' + cell(w, r, 2);
