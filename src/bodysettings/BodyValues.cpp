@@ -75,6 +75,12 @@ int RoundedWhole(double value) {
 
 int FieldValue(const QString& text) { return RoundedWhole(robo3D::LeadingNumber(text)); }
 
+std::optional<int> TypedFieldValue(const QString& text) {
+    const std::optional<double> v = robo3D::LeadingNumberIfAny(text);
+    if (!v) return std::nullopt;
+    return RoundedWhole(*v);
+}
+
 int ClampMotor(int value) { return value < kMotorMin ? kMotorMin : value > kMotorMax ? kMotorMax : value; }
 
 std::optional<int> LiveMotorValue(const QString& text) {

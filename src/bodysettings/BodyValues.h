@@ -55,6 +55,9 @@ int RoundedWhole(double value);
 // The whole number a motor field holds: its leading decimal number, rounded
 // ("12abc" -> 12, "12.7" -> 13); 0 for text that is no number.
 int FieldValue(const QString& text);
+// The same, or none for a text that does not start with a number (emptied
+// or typed as junk): such a text keeps the joint's value.
+std::optional<int> TypedFieldValue(const QString& text);
 int ClampMotor(int value);
 // The value a field's text gives the model while it is being typed: only a
 // number already inside 10..190; other text waits for the edit to finish.

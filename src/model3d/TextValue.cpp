@@ -5,7 +5,9 @@
 
 namespace robo3D {
 
-double LeadingNumber(const QString& text) {
+double LeadingNumber(const QString& text) { return LeadingNumberIfAny(text).value_or(0.0); }
+
+std::optional<double> LeadingNumberIfAny(const QString& text) {
     const QString t = text.trimmed();
     qsizetype i = 0;
     if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) ++i;
@@ -18,10 +20,11 @@ double LeadingNumber(const QString& text) {
         while (i < t.size() && t[i] >= u'0' && t[i] <= u'9') ++i;
         anyDigit = anyDigit || i > fracStart;
     }
-    if (!anyDigit) return 0.0;
+    if (!anyDigit) return std::nullopt;
     bool ok = false;
     const double v = t.left(i).toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0.0;
+    if (!ok || !std::isfinite(v)) return std::nullopt;
+    return v;
 }
 
 int LeadingInt(const QString& text) {

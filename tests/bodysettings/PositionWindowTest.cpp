@@ -244,11 +244,18 @@ TEST_F(BodyWindow, TypedMotorValuesGoLiveInRangeAndClampWhenTheEditEnds) {
     QTest::keyClick(Field(3), Qt::Key_Delete);
     EXPECT_EQ(Field(3)->text(), "");
     EXPECT_DOUBLE_EQ(m.mMotor[3]->GetAngle(), 150) << "empty text waits";
+    // An emptied field, or one typed as junk, set the joint to 10, its extreme.
     QTest::keyClick(Field(3), Qt::Key_Tab);
-    EXPECT_EQ(Field(3)->text(), "10");
-    EXPECT_DOUBLE_EQ(m.mMotor[3]->GetAngle(), 10);
-
+    EXPECT_EQ(Field(3)->text(), "150") << "an emptied field keeps the joint's value";
+    EXPECT_DOUBLE_EQ(m.mMotor[3]->GetAngle(), 150);
     Select(3);
+    Field(3)->selectAll();
+    QTest::keyClicks(Field(3), "abc");
+    QTest::keyClick(Field(3), Qt::Key_Return);
+    EXPECT_EQ(Field(3)->text(), "150") << "a text that is no number keeps the joint's value";
+    EXPECT_DOUBLE_EQ(m.mMotor[3]->GetAngle(), 150);
+
+    Field(3)->selectAll();
     Field(3)->selectAll();
     QTest::keyClicks(Field(3), "12abc");
     QTest::keyClick(Field(3), Qt::Key_Return);

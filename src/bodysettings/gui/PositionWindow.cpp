@@ -323,7 +323,9 @@ void PositionWindow::MotorEF_TextChange(int index) {
 
 void PositionWindow::MotorEF_EditFinished(int index) {
     if (index >= kMotorCount) return;
-    SetMotorValue(index, FieldValue(MotorEF[size_t(index)]->text()));
+    if (const auto typed = TypedFieldValue(MotorEF[size_t(index)]->text())) return SetMotorValue(index, *typed);
+    // No number: the joint keeps the value it has, and the field shows it again.
+    if (roboMODEL* m = mRobo()) SetMotorValue(index, ShownJointValue(m->mMotor[size_t(index)]->GetAngle()));
 }
 
 void PositionWindow::MotorEF_GotFocus(int index) {
