@@ -180,7 +180,10 @@ MidiConversion Convert2RbMusic(const QorMidiClass& file, int trackIndex, int cha
         }
     }
     out.bpm = bpm * noteLen;
-    out.bpmText = QString::number(out.bpm, 'f', QLocale::FloatingPointShortest);
+    // A tempo meta in microseconds seldom gives a whole BPM (416,666 us is
+    // 144.00023...): the field shows it as the label beside it and the
+    // editor do, and hands on the number it shows.
+    out.bpmText = QString::number(std::llround(out.bpm));
     return out;
 }
 

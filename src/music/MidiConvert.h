@@ -20,7 +20,7 @@ MidiThresholds ThresholdsFor(double division, double noteLen);
 struct MidiConversion {
     QString music;
     double bpm = 120.0;  // the file's, times the correspondence
-    QString bpmText;     // the shortest decimal text that reads back as bpm
+    QString bpmText;     // bpm as a whole number, as the editor shows a BPM
     QString program;     // the channel's first program, empty when none
     bool includeZero = false;  // a "0" or "0." length was written
     bool movedOctaves = false; // notes outside O0..O6 were moved into them

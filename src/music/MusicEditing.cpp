@@ -76,7 +76,9 @@ QString LengthButtonText(int index) {
     return QString::number(index);
 }
 
-int TempoFromText(const QString& text) {
+int TempoFromText(const QString& text) { return TypedTempo(text).value_or(1); }
+
+std::optional<int> TypedTempo(const QString& text) {
     const QString t = text.trimmed();
     qsizetype i = 0;
     bool negative = false;
@@ -87,7 +89,7 @@ int TempoFromText(const QString& text) {
         digits = true;
         v = std::min<qint64>(v * 10 + t.at(i).digitValue(), 100000);
     }
-    if (!digits) return 1;
+    if (!digits) return std::nullopt;
     return int(std::clamp<qint64>(negative ? -v : v, 1, 255));
 }
 

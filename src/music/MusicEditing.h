@@ -5,6 +5,7 @@
 // inserts into the source.
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace music {
 
@@ -39,6 +40,9 @@ QString LengthButtonText(int index);
 // The tempo field's value for the slider: its leading number, fraction
 // dropped, kept within 1..255; 1 for text without a number.
 int TempoFromText(const QString& text);
+// The same, or none for a text without a number (an emptied field), which
+// leaves the tempo as it was.
+std::optional<int> TypedTempo(const QString& text);
 // "TEMPO t" CR "MUSIC "..."", the MUSIC string without line ends and blanks.
 QString ApplyText(const QString& music, int tempo);
 

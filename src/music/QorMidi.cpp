@@ -1,5 +1,7 @@
 #include "music/QorMidi.h"
 
+#include "platform/TextEncoding.h"
+
 #include <QFile>
 
 namespace music {
@@ -137,6 +139,12 @@ QorMidiClass QorMidiClass::fromFile(const QString& path, bool* opened) {
     const bool ok = f.open(QIODevice::ReadOnly);
     if (opened) *opened = ok;
     return ok ? QorMidiClass(f.readAll()) : QorMidiClass();
+}
+
+QString MetaEventText(const QByteArray& data) {
+    using platform::TextEncoding;
+    return TextEncoding::guessJapanese(data) == TextEncoding::Japanese::Utf8 ? QString::fromUtf8(data)
+                                                                             : QString::fromLatin1(data);
 }
 
 }  // namespace music

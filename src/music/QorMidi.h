@@ -76,4 +76,8 @@ public:
 // `end`; false (pos unchanged) when it is longer or runs past the end.
 bool ReadVarLen(const QByteArray& data, qsizetype& pos, qsizetype end, quint32* value);
 
+// The text of a text meta event (a track name): valid UTF-8 reads as UTF-8,
+// as sources do; any other bytes are shown one character each.
+QString MetaEventText(const QByteArray& data);
+
 }  // namespace music

@@ -25,7 +25,10 @@ int CalcTEMPO2BPM(double tempo) {
     return y < 1 ? 1 : int(std::floor(y));
 }
 
-int CalcBPM2TEMPO(double bpm) {
+namespace {
+// The bracket search: TEMPO i + 1 holds the BPMs from P(i) up to P(i + 1)
+// made whole; none for a BPM between two brackets.
+int BracketOf(double bpm) {
     for (int i = 0; i <= 254; ++i) {
         const double lo = TempoPolynomial(i);
         const double hi = std::trunc(TempoPolynomial(i + 1));
@@ -33,18 +36,19 @@ int CalcBPM2TEMPO(double bpm) {
         if (i == 0 && bpm < lo) return 1;
         if (i == 254 && bpm > hi) return 255;
     }
-    // A value between two brackets (a fraction from a file): the TEMPO whose
-    // own BPM lies nearest, the lower one on a tie.
-    int best = 1;
-    double bestDistance = std::fabs(TempoPolynomial(1) - bpm);
-    for (int t = 2; t <= 255; ++t) {
-        const double d = std::fabs(TempoPolynomial(t) - bpm);
-        if (d < bestDistance) {
-            best = t;
-            bestDistance = d;
-        }
-    }
-    return best;
+    return 0;
+}
+}  // namespace
+
+int CalcBPM2TEMPO(double bpm) {
+    if (const int t = BracketOf(bpm)) return t;
+    // A BPM with a fraction can fall between two brackets (144.0002 between
+    // 144 and P(130) = 144.94): it takes the bracket of the whole BPM it is
+    // shown as, which every whole number has. Only a value that is no
+    // number at all falls back to the middle tempo.
+    if (std::isfinite(bpm))
+        if (const int t = BracketOf(double(std::llround(bpm)))) return t;
+    return 130;
 }
 
 double CalcBPM2NoteSpeed(double bpm) {

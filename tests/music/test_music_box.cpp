@@ -125,8 +125,10 @@ TEST(MusicTempo, ConversionsFollowThePolynomial) {
         EXPECT_NEAR(CalcTEMPO2NoteSpeed(tempo), speed, 0.00005) << tempo;
     }
     const std::pair<double, int> bpms[] = {{20, 1},    {20.69, 1},  {25.5, 2},   {120, 108},   {144, 130},
-                                           {83, 33},   {84, 57},    {2000, 255}, {1354, 255},  {83.7, 49},
-                                           {119.5, 107}, {143.5, 129}};
+                                           {83, 33},   {84, 57},    {2000, 255}, {1354, 255},  {83.7, 57},
+                                           {119.5, 108}, {143.5, 130},
+                                           // a MIDI tempo of 416,666 us, shown as BPM 144, went to 129 (BPM 143)
+                                           {60000000.0 / 416666, 130}, {25.01, 1}};
     for (const auto& [bpm, tempo] : bpms) EXPECT_EQ(CalcBPM2TEMPO(bpm), tempo) << bpm;
     EXPECT_DOUBLE_EQ(CalcBPM2NoteSpeed(77), 0.1);
     EXPECT_NEAR(CalcBPM2NoteSpeed(100), 0.4705, 0.00005);

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QClipboard>
 #include <QDir>
 #include <QLabel>
@@ -88,7 +89,7 @@ TEST_F(MusicEditor, OpensAtTempo130AndKeepsTheTempoControlsInStep) {
     const struct {
         const char* typed;
         int tempo;
-    } entries[] = {{"300", 255}, {"abc", 1}, {"120.9", 120}, {"0", 1}};
+    } entries[] = {{"300", 255}, {"abc", 255}, {"120.9", 120}, {"0", 1}};
     for (const auto& e : entries) {
         w->TempoEF->selectAll();
         QTest::keyClicks(w->TempoEF, QString::fromLatin1(e.typed));
@@ -116,15 +117,27 @@ TEST_F(MusicEditor, EmptyingTheTempoFieldDoesNotWriteOneUnderTheCaret) {
     EXPECT_EQ(w->TempoEF->text(), QStringLiteral("90"));
     EXPECT_EQ(w->TempoSD->value(), 90);
     EXPECT_EQ(w->BpmST->text(), QStringLiteral("(BPM=%1)").arg(CalcTEMPO2BPM(90)));
+    QTest::keyClick(w->TempoEF, Qt::Key_Return);
 
-    // Emptied and left: the field takes the slider's value when the focus goes.
+    // Emptied and left: the field shows the tempo it had. The slider went to
+    // 1 while the field was empty, and Apply wrote TEMPO 1.
     for (int i = 0; i < 2; ++i) QTest::keyClick(w->TempoEF, Qt::Key_Backspace);
+    EXPECT_EQ(w->TempoSD->value(), 90) << "an emptied field leaves the tempo";
     QTest::mouseClick(w->EditField2->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(w->TempoEF->text(), QStringLiteral("1"));
-
-    // Apply and Play take the value made whole and in range, and show it.
+    EXPECT_EQ(w->TempoEF->text(), QStringLiteral("90"));
     FakeCodeWindow code;
     dazaRorirUtil::gCodeWinRef.append(&code);
+    w->EditField2->setPlainText(QStringLiteral("C"));
+    w->TempoEF->setFocus();
+    w->TempoEF->selectAll();
+    QTest::keyClick(w->TempoEF, Qt::Key_Delete);
+    QTest::mouseClick(w->ApplyPB, Qt::LeftButton);
+    EXPECT_EQ(code.text, QStringLiteral("TEMPO 90\rMUSIC \"C\""));
+    EXPECT_EQ(w->TempoEF->text(), QStringLiteral("90")) << "the field shows what Apply wrote";
+    code.text.clear();
+    code.caret = 0;
+
+    // Apply and Play take the value made whole and in range, and show it.
     w->EditField2->setPlainText(QStringLiteral("C"));
     w->TempoEF->setFocus();
     w->TempoEF->selectAll();
@@ -365,6 +378,58 @@ TEST_F(MusicEditor, AMidiFileWithoutNotesOpensNoImportAndKeepsTheMelody) {
     w->EditField2->setFocus();
     QTest::keyClick(w->EditField2, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(w->EditField2->toPlainText(), melody);
+}
+
+// A file of 416,666 us per beat (BPM 144.0002, shown as 144) imported as
+// TEMPO 129 (BPM 143) with "144.00023040036865" in the BPM field; its UTF-8
+// track name showed as mojibake; and Undo brought back the melody only.
+TEST_F(MusicEditor, AMidiImportTakesTheTempoItShowsAndOneUndoBringsBackMelodyAndTempo) {
+    using namespace midifixture;
+    QTemporaryDir dir;
+    const QByteArray tempo144("\x00\xFF\x51\x03\x06\x5B\x9A", 7);  // 0x065B9A = 416,666 us
+    const QByteArray name = QByteArray("\x00\xFF\x03\x06", 4) + QStringLiteral("旋律").toUtf8();
+    const QString path = dir.filePath(QStringLiteral("melody.mid"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(file(0, {notes({{0, 480, 60}, {480, 960, 62}}, 0, tempo144 + name)}));
+    }
+    w->TempoEF->setFocus();
+    w->TempoEF->selectAll();
+    QTest::keyClicks(w->TempoEF, QStringLiteral("90"));
+    QTest::keyClick(w->TempoEF, Qt::Key_Return);
+    ASSERT_EQ(w->TempoSD->value(), 90);
+    const QString melody = w->EditField2->toPlainText();
+    platform::recordingChoosers().reset();
+    platform::recordingChoosers().fileAnswers = {path};
+    QString bpmField, bpmLabel, trackRow;
+    QTimer watch;  // runs inside the import window's own loop
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* import = qobject_cast<QorMidiWindow*>(QApplication::activeModalWidget());
+        if (!import || !import->isVisible() || !import->ConvPB->isEnabled()) return;
+        bpmField = import->BpmEF->text();
+        bpmLabel = import->BpmST->text();
+        trackRow = import->TrackPM->itemText(0);
+        QTest::mouseClick(import->ConvPB, Qt::LeftButton);
+    });
+    watch.start(0);
+    QTest::mouseClick(w->SMFPB, Qt::LeftButton);
+    watch.stop();
+    EXPECT_EQ(bpmField, QStringLiteral("144"));
+    EXPECT_EQ(bpmLabel, QStringLiteral("(BPM = 144)"));
+    EXPECT_EQ(trackRow, QStringLiteral("0: 旋律"));
+    EXPECT_EQ(w->EditField2->toPlainText(), QStringLiteral("4O3CD"));
+    EXPECT_EQ(w->TempoSD->value(), 130);
+    EXPECT_EQ(w->BpmST->text(), QStringLiteral("(BPM=144)"));
+
+    w->EditField2->setFocus();
+    QTest::keyClick(w->EditField2, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(w->EditField2->toPlainText(), melody);
+    EXPECT_EQ(w->TempoSD->value(), 90) << "one undo brings back the tempo too";
+    EXPECT_EQ(w->TempoEF->text(), QStringLiteral("90"));
+    QTest::keyClick(w->EditField2, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(w->EditField2->toPlainText(), QStringLiteral("4O3CD"));
+    EXPECT_EQ(w->TempoSD->value(), 130);
 }
 
 // Edit > Text Size opened onto twelve sizes that were all off.

@@ -12,7 +12,9 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QStyle>
+#include <QPointer>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include "app/core/CodeWindowAccess.h"
@@ -37,6 +39,22 @@ namespace {
 // How long the tempo field waits after the last keystroke before it shows
 // the tempo that its text stands for.
 constexpr int kTempoSettleMs = 1000;
+
+// The tempo's part of an import on the MUSIC field's undo stack.
+class TempoUndoItem : public QAbstractUndoItem {
+public:
+    TempoUndoItem(QSlider* slider, int before, int after) : mSlider(slider), mBefore(before), mAfter(after) {}
+    void undo() override {
+        if (mSlider) mSlider->setValue(mBefore);
+    }
+    void redo() override {
+        if (mSlider) mSlider->setValue(mAfter);
+    }
+
+private:
+    QPointer<QSlider> mSlider;
+    int mBefore, mAfter;
+};
 
 QPointer<MusicWindow>& theWindow() {
     static QPointer<MusicWindow> w;
@@ -246,10 +264,11 @@ MusicWindow::MusicWindow(music::NotePlayer* sound, QWidget* parent) : QWidget(pa
     });
     // While the user types, the slider follows the field but the field keeps
     // what is typed (an emptied field must not turn into "1" under the
-    // caret); the value is made whole and kept in range when editing ends.
+    // caret, nor move the slider there); the value is made whole and kept in
+    // range when editing ends, and an emptied field then shows the tempo kept.
     connect(TempoEF, &QLineEdit::textChanged, this, [this](const QString& text) {
         mTempoTyping = true;
-        TempoSD->setValue(music::TempoFromText(text));
+        TempoSD->setValue(music::TypedTempo(text).value_or(mTempoSettled));
         mTempoTyping = false;
     });
     connect(TempoEF, &QLineEdit::editingFinished, this, &MusicWindow::FinishTempoEdit);
@@ -300,7 +319,9 @@ void MusicWindow::LenBB_Action(int index) { insertAtCaret(music::LengthButtonTex
 
 void MusicWindow::FinishTempoEdit() {
     mTempoSettle.stop();
-    TempoSD->setValue(music::TempoFromText(TempoEF->text()));
+    // A field left empty (or without a number) keeps the tempo it had.
+    TempoSD->setValue(music::TypedTempo(TempoEF->text()).value_or(mTempoSettled));
+    mTempoSettled = TempoSD->value();
     const QString shown = QString::number(TempoSD->value());
     if (TempoEF->text() != shown) TempoEF->setText(shown);
 }
@@ -319,6 +340,7 @@ void MusicWindow::PushButton1_Action() {
 }
 
 void MusicWindow::TempoSD_ValueChanged(int t) {
+    if (!mTempoTyping) mTempoSettled = t;
     NoteSpeed->setText(QString::number(music::CalcTEMPO2NoteSpeed(t)));
     // Rewritten only when it differs and the change did not come from typing,
     // so the user's text and caret stay.
@@ -348,12 +370,18 @@ void MusicWindow::SMFPB_Action() {
 void MusicWindow::TakeImportResult(const QString& result) {
     if (result == QLatin1String("@@@@@@@@@@") || !result.contains(QLatin1String("@@@@@"))) return;
     const QStringList fields = result.split(QStringLiteral("@@@@@"));
-    // As one edit, so Undo brings the melody back.
+    // As one edit with the tempo, so one Undo brings back the melody and the
+    // tempo it was played at (and Redo both of the import's).
+    const int before = TempoSD->value();
+    const int after = music::CalcBPM2TEMPO(fields.value(1).toDouble());
     QTextCursor all(EditField2->document());
+    all.beginEditBlock();
     all.select(QTextCursor::Document);
     all.insertText(fields.value(0));
+    EditField2->document()->appendUndoItem(new TempoUndoItem(TempoSD, before, after));
+    all.endEditBlock();
     EditField2->setTextCursor(all);
-    TempoSD->setValue(music::CalcBPM2TEMPO(fields.value(1).toDouble()));
+    TempoSD->setValue(after);
     const QString program = fields.value(2);
     if (!program.isEmpty()) ListBox1->setCurrentRow(program.toInt());
 }

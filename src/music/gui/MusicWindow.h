@@ -79,5 +79,8 @@ private:
     QWidget* mContent;
     KV7MenuBar* mMenuBar;
     bool mTempoTyping = false;
+    // The tempo last settled in the field (typing ended, or set by the slider,
+    // the arrows or an import): an emptied field stands for it.
+    int mTempoSettled = 130;
     QTimer mTempoSettle;
 };

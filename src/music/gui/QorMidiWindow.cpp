@@ -188,7 +188,7 @@ void QorMidiWindow::LoadMidiData(const QString& given) {
         for (int i = 0; i < mMid->mTrack.size(); ++i) {
             QString label = QString::number(i);
             for (const music::QorMidiEventClass& e : mMid->mTrack[i].mEvent)
-                if (e.mEvent == 0xFF && e.meta() == 3) label += QStringLiteral(": ") + QString::fromLatin1(e.mData);
+                if (e.mEvent == 0xFF && e.meta() == 3) label += QStringLiteral(": ") + music::MetaEventText(e.mData);
             TrackPM->addItem(label);
         }
         TrackPM->setCurrentIndex(-1);
