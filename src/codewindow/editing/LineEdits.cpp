@@ -91,11 +91,24 @@ bool SelectionIsWholeLines(const EditBuffer& b) {
     return end == lastStart || end == lastStart + int(b.lineText(last).size());
 }
 
-void InsertStatements(EditBuffer& b, const QString& statements) {
+void InsertStatements(EditBuffer& b, const QString& text) {
     const int at = b.selStart();
     const int line = b.lineAt(at);
     const int lineStart = b.lineStart(line);
-    const int lineEnd = lineStart + int(b.lineText(line).size());
+    const QString caretLine = b.lineText(line);
+    const int lineEnd = lineStart + int(caretLine.size());
+    // Every inserted line takes the caret line's indentation, so a TEMPO and
+    // MUSIC pair applied inside an indented block stays in the block.
+    qsizetype indentLength = 0;
+    while (indentLength < caretLine.size() &&
+           (caretLine.at(indentLength) == u'\t' || caretLine.at(indentLength) == u' '))
+        ++indentLength;
+    const QString indent = caretLine.left(indentLength);
+    QString statements = text;
+    if (!indent.isEmpty()) {
+        statements.replace(u'\r', u'\r' + indent);
+        statements.prepend(indent);
+    }
     // The caret's line stays whole ("GOSUB" / ... / " WALK1" would no longer
     // compile): the statements go before it from its start, else after it.
     if (at == lineStart) {

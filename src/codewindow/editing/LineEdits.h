@@ -28,8 +28,8 @@ bool SelectionIsWholeLines(const EditBuffer& buffer);
 // Inserts statements (CR-separated lines) by the caret, which is the
 // selection's start; the selection is not replaced. The statements stand on
 // lines of their own and the caret's line stays whole: they go before that
-// line when the caret is at its start, after it otherwise. The caret ends
-// right after the statements.
+// line when the caret is at its start, after it otherwise, each with the
+// caret line's indentation. The caret ends right after the statements.
 void InsertStatements(EditBuffer& buffer, const QString& statements);
 
 // The number an Alt+wheel step makes of a selected number: its whole part

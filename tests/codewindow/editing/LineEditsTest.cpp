@@ -157,6 +157,10 @@ TEST(InsertStatements, StandOnLinesOfTheirOwnAtTheCaret) {
         {"an empty text", "", 0, 0, "S1\nS2", 5},
         {"a selection: at its start, kept", "ABC\nDEF", 4, 3, "ABC\nS1\nS2\nDEF", 9},
         {"a selection inside a line", "WAIT 10", 2, 3, "WAIT 10\nS1\nS2", 13},
+        // Lines applied inside an indented block went to its left margin.
+        {"an indented line", "IF A THEN\n\tWAIT\nENDIF", 14, 0, "IF A THEN\n\tWAIT\n\tS1\n\tS2\nENDIF", 23},
+        {"an indented line's start", "\t \tWAIT", 0, 0, "\t \tS1\n\t \tS2\n\t \tWAIT", 11},
+        {"blanks before a statement", "  WAIT 10", 4, 0, "  WAIT 10\n  S1\n  S2", 19},
     };
     for (const auto& r : rows) {
         StringBuffer b(crs(r.before));
