@@ -21,6 +21,7 @@
 #include "link/gui/CntlrInfoWindow.h"
 #include "link/gui/FormLayout.h"
 #include "link/gui/PortSettingWindow.h"
+#include "link/gui/ProgressShown.h"
 #include "link/gui/StatusLine.h"
 #include "link/tools/PortChoice.h"
 #include "model3d/robo3D.h"
@@ -231,15 +232,7 @@ void TransmitWindow::wireEngine() {
         if (!ok) sayFailure(message);
     });
     connect(e, &TransmitEngine::progressChanged, this, [this](int value, int maximum, const QString& label) {
-        // A range of 0 to 0 is drawn as a busy bar, which reads as full: an
-        // exchange without a known count shows an empty bar until it ends.
-        if (maximum <= 0) {
-            PrgPB->setRange(0, 1);
-            PrgPB->setValue(0);
-        } else {
-            PrgPB->setRange(0, maximum);
-            PrgPB->setValue(qBound(0, value, maximum));
-        }
+        linkgui::ShowProgress(*PrgPB, value, maximum);
         PrgST->setText(label);
     });
     connect(e, &TransmitEngine::progressVisibleChanged, this, [this](bool visible) {

@@ -11,7 +11,7 @@ inline QProgressBar* HiddenStepBar(QWidget* parent, const QRect& r) {
     auto* bar = new QProgressBar(parent);
     bar->setGeometry(r);
     bar->setTextVisible(false);
-    bar->setRange(0, 0);
+    bar->setRange(0, 1);  // empty; 0 to 0 would draw a busy bar
     bar->hide();
     return bar;
 }

@@ -3,6 +3,7 @@
 #include "app/core/MenuTable.h"
 #include "app/widgets/MyPicBtnClass.h"
 #include "link/TransmitEngine.h"
+#include "link/gui/ProgressShown.h"
 #include "link/gui/StatusLine.h"
 #include "platform/Localization.h"
 #include "platform/SpecialFolders.h"
@@ -63,15 +64,13 @@ ServoProgramWindow::ServoProgramWindow(TransmitEngine& engine, QWidget* parent)
     connect(mRun.get(), &ServoDirRun::message, MsgST, &linkgui::StatusLine::setStatus);
     connect(mRun.get(), &ServoDirRun::writeEnabledChanged, this, &ServoProgramWindow::EnableDisableButton);
     connect(mRun.get(), &ServoDirRun::progressChanged, this, [this](int value, int maximum, bool visible) {
-        StepBar->setMaximum(std::max(maximum, value));
-        StepBar->setValue(value);
+        linkgui::ShowProgress(*StepBar, value, maximum);
         StepBar->setVisible(visible);
         StepCar->setVisible(visible);
         StepMsgST->setVisible(visible);
     });
     connect(&mEngine, &TransmitEngine::progressChanged, this, [this](int value, int maximum, const QString&) {
-        StepCar->setMaximum(std::max(maximum, value));
-        StepCar->setValue(value);
+        linkgui::ShowProgress(*StepCar, value, maximum);
     });
     connect(ReadCnv, &MyPicBtnClass::Action, this, [this] { mRun->DIR_READWRITE_FROM_SERVO(true); });
     connect(WriteCnv, &MyPicBtnClass::Action, this, [this] { mRun->DIR_READWRITE_FROM_SERVO(false); });

@@ -4,6 +4,7 @@
 #include "app/core/MotorNames.h"
 #include "app/widgets/MyPicBtnClass.h"
 #include "link/TransmitEngine.h"
+#include "link/gui/ProgressShown.h"
 #include "model3d/robo3D.h"
 #include "platform/Choosers.h"
 #include "platform/Localization.h"
@@ -117,8 +118,7 @@ ZeroWindow::ZeroWindow(TransmitEngine& engine, QWidget* parent) : QDialog(parent
 
     connect(mSeq.get(), &ZeroSequencer::message, this, &ZeroWindow::SetMsg);
     connect(mSeq.get(), &ZeroSequencer::progressChanged, this, [this](int value, int maximum) {
-        StepBar->setMaximum(std::max(maximum, value));
-        StepBar->setValue(value);
+        linkgui::ShowProgress(*StepBar, value, maximum);
     });
     connect(mSeq.get(), &ZeroSequencer::stepNumberChanged, this,
             [this](int step) { StepMsgST->setText(QString::number(step)); });
@@ -136,8 +136,7 @@ ZeroWindow::ZeroWindow(TransmitEngine& engine, QWidget* parent) : QDialog(parent
         QDialog::reject();
     });
     connect(&mEngine, &TransmitEngine::progressChanged, this, [this](int value, int maximum, const QString&) {
-        StepCar->setMaximum(std::max(maximum, value));
-        StepCar->setValue(value);
+        linkgui::ShowProgress(*StepCar, value, maximum);
     });
 
     connect(ReadCnv, &MyPicBtnClass::Action, this, [this] {

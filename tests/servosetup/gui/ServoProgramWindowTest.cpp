@@ -122,6 +122,30 @@ TEST_F(ServoWindowTest, FreshWindowThenAnAllReadWithBlueRedAndBlackRows) {
     EXPECT_EQ(platform::recordingUiSink().beeps, 0);
 }
 
+// The lower bar, the palette's count of each exchange, was drawn full with
+// busy stripes for the whole run: its range stayed 0 to 0.
+TEST_F(ServoWindowTest, ExchangeBarShowsACountNeverABusyBar) {
+    ServoProgramWindow win(palette->engine(), palette.get());
+    win.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    int shown = 0, busy = 0;
+    QTimer look;  // looks at the bar as the user sees it, all through the run
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (!win.StepCar->isVisible()) return;
+        ++shown;
+        if (win.StepCar->minimum() == 0 && win.StepCar->maximum() == 0) ++busy;
+        EXPECT_LE(win.StepCar->value(), win.StepCar->maximum());
+    });
+    look.start(0);
+    win.PopupMenu1->setCurrentIndex(25);
+    QTest::mouseClick(win.ReadCnv, Qt::LeftButton, {}, QPoint(16, 16));
+    ASSERT_TRUE(WaitFor([&] { return win.run().Running(); }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return !win.run().Running(); }, 20000));
+    look.stop();
+    EXPECT_GT(shown, 0);
+    EXPECT_EQ(busy, 0) << "of " << shown << " looks";
+}
+
 // A line lost under a read ends the run once, says so once, and does not
 // open the port again for the servos that were still to come.
 TEST_F(ServoWindowTest, LineLostDuringAReadEndsItOnceWithoutReopening) {
