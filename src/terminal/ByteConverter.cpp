@@ -1,5 +1,7 @@
 #include "terminal/ByteConverter.h"
 
+#include "platform/Localization.h"
+
 #include <limits>
 
 namespace terminal {
@@ -27,6 +29,32 @@ int baseOf(int row) {
     case kCnvHexRvrs: return 16;
     default: return 10;
     }
+}
+
+// Why a number row's text was not converted. Digits of the row's base at
+// its start that could not be read ran past 64 bits; digits behind a minus
+// sign make a negative number: both are out of range. Anything else holds
+// no number of the row's base.
+QString CnvProblem(const QString& text, int base) {
+    const QString shown = text.trimmed();
+    qsizetype i = 0;
+    const auto skipBlanks = [&] {
+        while (i < text.size() && text.at(i).isSpace()) ++i;
+    };
+    skipBlanks();
+    if (i < text.size() && text.at(i) == QLatin1Char('-')) {
+        ++i;
+        skipBlanks();
+    }
+    if (i < text.size() && digitValue(text.at(i)) < base)
+        return KV7_TEXT("BinDecHexWin.kOutOfRange",
+                        "\"%1\" is out of the converter's range: it takes whole numbers from 0 to "
+                        "18446744073709551615 (hexadecimal FFFFFFFFFFFFFFFF).")
+            .arg(shown);
+    const QString kind = base == 2    ? KV7_TEXT("BinDecHexWin.kBinary", "binary")
+                         : base == 16 ? KV7_TEXT("BinDecHexWin.kHexadecimal", "hexadecimal")
+                                      : KV7_TEXT("BinDecHexWin.kDecimal", "decimal");
+    return KV7_TEXT("BinDecHexWin.kNoNumber", "\"%1\" is no %2 number.").arg(shown, kind);
 }
 
 }  // namespace
@@ -71,7 +99,10 @@ CnvResult ConvertCnvRow(int row, const QString& text) {
         return r;
     }
     quint64 n = 0;
-    if (!ReadCnvNumber(text, baseOf(row), &n)) return r;
+    if (!ReadCnvNumber(text, baseOf(row), &n)) {
+        r.problem = CnvProblem(text, baseOf(row));
+        return r;
+    }
     const bool complementRow = row == kCnvBinRvrs || row == kCnvDecRvrs || row == kCnvHexRvrs;
     const quint64 v = complementRow ? CnvComplement(n) : n;
     const quint64 c = complementRow ? n : CnvComplement(n);

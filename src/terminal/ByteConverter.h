@@ -25,6 +25,7 @@ QString FillBin(quint64 value, int bytes);
 struct CnvResult {
     bool ok = false;  // false: the text was no number; the other fields are empty
     CnvFields fields;
+    QString problem;  // when not ok: why, naming the text (no number, or out of range)
 };
 
 // Pressing row `row`'s button with `text` in its field: that field keeps the

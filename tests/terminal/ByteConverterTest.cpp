@@ -88,6 +88,30 @@ TEST(ByteConverter, NoNumberEmptiesTheOtherFields) {
     }
 }
 
+// "-1" and a number past 64 bits converted to nothing and said nothing.
+TEST(ByteConverter, ARefusedNumberSaysWhyNamingTheText) {
+    const struct {
+        int row;
+        const char* text;
+        const char* says;
+    } rows[] = {
+        {kCnvDec, "-1", "\"-1\" is out of the converter's range"},
+        {kCnvDec, "99999999999999999999", "\"99999999999999999999\" is out of the converter's range"},
+        {kCnvDecRvrs, " - 5", "\"- 5\" is out of the converter's range"},
+        {kCnvHex, "1FFFFFFFFFFFFFFFF", "is out of the converter's range"},
+        {kCnvBin, "2", "\"2\" is no binary number."},
+        {kCnvDec, "abc", "\"abc\" is no decimal number."},
+        {kCnvHexRvrs, "-", "\"-\" is no hexadecimal number."},
+        {kCnvDec, "", "\"\" is no decimal number."},
+    };
+    for (const auto& r : rows) {
+        const CnvResult c = ConvertCnvRow(r.row, QString::fromUtf8(r.text));
+        EXPECT_FALSE(c.ok) << r.text;
+        EXPECT_TRUE(c.problem.contains(QString::fromUtf8(r.says))) << r.text << ": " << c.problem.toStdString();
+    }
+    EXPECT_TRUE(ConvertCnvRow(kCnvDec, "18446744073709551615").problem.isEmpty());
+}
+
 TEST(ByteConverter, FillPadsToTheByteCountAndKeepsLongerTexts) {
     EXPECT_EQ(FillHex(0, 1), "00");
     EXPECT_EQ(FillHex(0xA, 1), "0A");

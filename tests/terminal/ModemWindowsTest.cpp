@@ -292,6 +292,14 @@ TEST_F(ConverterTest, RowsConvertAndABadNumberBeeps) {
     w->CnvPB[2]->click();
     EXPECT_EQ(sink().beeps, 1);
     for (int i = 0; i < 7; ++i) EXPECT_EQ(w->CnvEF[i]->text().isEmpty(), i != 2) << i;
+    // A number out of range is told, not only beeped at.
+    sink().messages.clear();
+    w->CnvEF[2]->clear();
+    QTest::keyClicks(w->CnvEF[2], "-1");
+    QTest::mouseClick(w->CnvPB[2], Qt::LeftButton);
+    ASSERT_EQ(sink().messages.size(), 1);
+    EXPECT_TRUE(sink().messages[0].message.startsWith("\"-1\" is out of the converter's range"))
+        << sink().messages[0].message.toStdString();
 
     w->CnvEF[6]->setText("Hi");
     w->CnvPB[6]->click();

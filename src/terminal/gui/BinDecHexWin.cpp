@@ -1,5 +1,6 @@
 #include "terminal/gui/BinDecHexWin.h"
 
+#include "app/core/dazaRorirUtil.h"
 #include "platform/UiSink.h"
 #include "terminal/ByteConverter.h"
 #include "terminal/gui/ToolWindowParts.h"
@@ -56,7 +57,10 @@ void BinDecHexWin::CnvPB_Action(int index) {
     const CnvResult r = ConvertCnvRow(index, CnvEF[index]->text());
     for (int i = 0; i < kCnvRows; ++i)
         if (i != index) CnvEF[i]->setText(r.fields[i]);
-    if (!r.ok) platform::Beep();
+    if (r.ok) return;
+    platform::Beep();
+    // The emptied fields alone said nothing of why.
+    dazaRorirUtil::MsgDlg(1, QString(), QString(), QString(), r.problem, QString(), QString());
 }
 
 bool BinDecHexWin::menuAction(const QString& name, int) {
