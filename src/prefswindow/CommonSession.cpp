@@ -22,6 +22,11 @@
 namespace prefswindow {
 
 namespace {
+// 99999999999 was stored as 2147483647 and then shown cut to "'483647".
+int HelpTagDistance(int pixels) { return std::clamp(pixels, -kHelpTagDistanceMax, kHelpTagDistanceMax); }
+}  // namespace
+
+namespace {
 
 QString kSelectSyntaxColor() { return QStringLiteral("Select Syntax Text Color..."); }
 QString kSelectBracketColor() { return KV7_TEXT("PreferencesWindow.kSelectBracketColor", "Select Bracket Color"); }
@@ -171,8 +176,8 @@ CommonSession::CommonSession(const QString& missingFont) : mRead(CommonValues::F
     sizeRows(mRead.hexSize, p.hexSizeRows, p.hexSizeRow);
     p.syntaxColor = mRead.syntaxColor;
     p.helpTag = mRead.helpTag;
-    p.distanceX = QString::number(mRead.distanceX);
-    p.distanceY = QString::number(mRead.distanceY);
+    p.distanceX = QString::number(HelpTagDistance(mRead.distanceX));
+    p.distanceY = QString::number(HelpTagDistance(mRead.distanceY));
     p.jointName = mRead.jointName;
     p.limitValue = mRead.limitValue;
     p.otherSide = mRead.otherSide;
@@ -303,8 +308,8 @@ QString CommonSession::SetChangeCommon() {
     v.syntaxColor = p.syntaxColor;
 
     v.helpTag = p.helpTag;
-    if (p.distanceX != f.distanceX) v.distanceX = WholeNumber(p.distanceX);
-    if (p.distanceY != f.distanceY) v.distanceY = WholeNumber(p.distanceY);
+    if (p.distanceX != f.distanceX) v.distanceX = HelpTagDistance(WholeNumber(p.distanceX));
+    if (p.distanceY != f.distanceY) v.distanceY = HelpTagDistance(WholeNumber(p.distanceY));
     v.jointName = p.jointName;
     v.limitValue = p.limitValue;
     v.otherSide = p.otherSide;

@@ -23,6 +23,9 @@ namespace prefswindow {
 constexpr int kSyntaxColorCount = 9;
 constexpr int kQualityMin = 25;
 constexpr int kQualityMax = 100;
+// The help tag's offset from the pointer, in pixels either way: as far as a
+// screen reaches, and a number the page's field shows whole.
+constexpr int kHelpTagDistanceMax = 9999;
 constexpr int kAngleUnitMin = 4;
 constexpr int kHighSpeedMin = 10;
 

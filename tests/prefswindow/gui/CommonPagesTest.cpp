@@ -11,6 +11,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -148,6 +150,36 @@ TEST_F(CommonPagesTest, HelpTagEditsReachTheSettingsOnOkNotOnCancel) {
     EXPECT_EQ(pref.mMotorNumHelpTag, !tag);
     EXPECT_EQ(pref.mMotorNumJointName, !joint);
     EXPECT_EQ(pref.mMotorNumLimitValue, !limit);
+}
+
+// 99999999999 was stored as 2147483647 and shown after a restart cut to
+// "'483647" at the field's left edge.
+TEST_F(CommonPagesTest, HelpTagOffsetIsLimitedToWhatItsFieldShowsWhole) {
+    auto& pref = dazaRorirUtil::Pref();
+    for (const auto& [typed, stored] : {std::pair{"99999999999", kHelpTagDistanceMax},
+                                        std::pair{"-99999999999", -kHelpTagDistanceMax}}) {
+        {
+            CommonSession s;
+            HelpTagPage page(s);
+            page.show();
+            page.MotorNumDistanceXEF->selectAll();
+            QTest::keyClicks(page.MotorNumDistanceXEF, typed);
+            s.SetChangeCommon();
+        }
+        EXPECT_EQ(pref.mMotorNumDistanceX, stored) << typed;
+        CommonSession again;
+        HelpTagPage page(again);
+        page.show();
+        QLineEdit* field = page.MotorNumDistanceXEF;
+        EXPECT_EQ(field->text(), QString::number(stored));
+        QStyleOptionFrame option;
+        option.initFrom(field);
+        const QRect inside = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+        EXPECT_LE(field->fontMetrics().horizontalAdvance(field->text()), inside.width()) << "shown whole";
+    }
+    pref.mMotorNumDistanceX = 2147483647;  // a settings file written before the limit
+    CommonSession old;
+    EXPECT_EQ(old.pages.distanceX, QString::number(kHelpTagDistanceMax));
 }
 
 TEST_F(CommonPagesTest, PoseSnapshotArrowsStopAtTheEndsAndFolderWaitsForOk) {
