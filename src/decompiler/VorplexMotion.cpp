@@ -4,6 +4,7 @@
 #include "app/core/DocumentTypes.h"
 #include "app/core/TextUtilModule.h"
 #include "app/core/dazaRorirUtil.h"
+#include "compiler/codegen/InstructionSet.h"
 #include "platform/Choosers.h"
 #include "platform/Localization.h"
 
@@ -111,6 +112,34 @@ void VorplexFrameClass::SetVorplexMotionData(const QString& line) {
     }
 }
 
+QString VorplexFrameClass::LineProblem(const QString& line) {
+    const QString trimmed = line.trimmed();
+    if (!trimmed.endsWith(QLatin1Char(';')))
+        return KV7_TEXT("VorplexMotionClass.kLineCut", "the line is cut short (it does not end in \";\")");
+    const QString stamp = RemoveFirst(Field(trimmed, 1, QStringLiteral(" ")), QStringLiteral("F"));
+    bool ok = false;
+    stamp.toDouble(&ok);
+    if (!ok) return KV7_TEXT("VorplexMotionClass.kNoTime", "it has no time stamp (F and a number)");
+    for (const JointMap& joint : kJointTable) {
+        const qsizetype at = trimmed.indexOf(QLatin1String(joint.sought), 0, Qt::CaseInsensitive);
+        if (at < 0) return KV7_TEXT("VorplexMotionClass.kNoJoint", "%1 is missing").arg(QLatin1String(joint.name));
+        const QString value = Field(Field(trimmed, 2, QLatin1String(joint.sought)), 1, QLatin1String(joint.endMark)).trimmed();
+        const double v = value.toDouble(&ok);
+        if (!ok || !std::isfinite(v))
+            return KV7_TEXT("VorplexMotionClass.kNoNumber", "%1=%2 is no number").arg(QLatin1String(joint.name), value);
+        const double servo = std::trunc(v + joint.offset);
+        if (servo < mrc3024::kServoHardMin || servo > mrc3024::kServoHardMax)
+            return KV7_TEXT("VorplexMotionClass.kOutOfRange",
+                            "%1=%2 drives servo channel %3 to %4, outside %5 - %6")
+                .arg(QLatin1String(joint.name), value)
+                .arg(joint.channel)
+                .arg(FormatPlain(servo))
+                .arg(mrc3024::kServoHardMin)
+                .arg(mrc3024::kServoHardMax);
+    }
+    return QString();
+}
+
 QString VorplexFrameClass::GetVorplexMotionData() const {
     QString s = QLatin1Char('F') + FormatPlain(mFrame) + QLatin1Char(' ');
     s += QStringLiteral("[ ") + mBase;
@@ -181,8 +210,16 @@ void VorplexMotionClass::OpenFile(const QString& path) {
 }
 
 void VorplexMotionClass::SetVorplexMotionData(const QString& text) {
+    // A damaged line read as it comes drove joints to 0 plus their offset,
+    // or to whatever a runaway number gave: it is reported instead.
+    int lineNumber = 0;
     for (const QString& piece : text.split(kCRLF)) {
+        ++lineNumber;
         if (piece.isEmpty()) continue;
+        if (const QString problem = VorplexFrameClass::LineProblem(piece); !problem.isEmpty()) {
+            mBadLines.push_back({lineNumber, problem});
+            continue;
+        }
         VorplexFrameClass frame;
         frame.SetVorplexMotionData(piece);
         mMotion.push_back(frame);
@@ -443,27 +480,54 @@ QString VorplexMotionClass::WriteAsDazaRorir(const QString& srmPath, const QStri
     return DoWriteData(target, ProgramText(srmPath, text), true, host) ? name : QString();
 }
 
+namespace {
+QString FrameLineCount(size_t n) {
+    return n == 1 ? KV7_TEXT("VorplexMotionClass.kOneFrameLine", "1 frame line")
+                  : KV7_TEXT("VorplexMotionClass.kFrameLines", "%1 frame lines").arg(n);
+}
+
+// The lines left out, each with its number and why; a long list ends in a count.
+QString BadLinesText(const std::vector<VorplexMotionClass::BadLine>& bad, const QString& name) {
+    constexpr size_t kListed = 8;
+    QString text = KV7_TEXT("VorplexMotionClass.kBadLines", "%1 of \"%2\" could not be converted and %3 left out:")
+                       .arg(FrameLineCount(bad.size()), name,
+                            bad.size() == 1 ? KV7_TEXT("VorplexMotionClass.kWas", "was")
+                                            : KV7_TEXT("VorplexMotionClass.kWere", "were"));
+    for (size_t i = 0; i < bad.size() && i < kListed; ++i)
+        text += QLatin1Char('\n') +
+                KV7_TEXT("VorplexMotionClass.kBadLine", "line %1: %2").arg(bad[i].line).arg(bad[i].problem);
+    if (bad.size() > kListed)
+        text += QLatin1Char('\n') + KV7_TEXT("VorplexMotionClass.kMoreBadLines", "and %1 more.").arg(bad.size() - kListed);
+    return text;
+}
+}  // namespace
+
 VorplexImport ImportVorplexFile(const QString& path) {
     VorplexMotionClass motion;
     motion.OpenFile(path);
     VorplexImport result;
     result.title = RemoveFirst(QFileInfo(path).fileName(), QStringLiteral(".srm")) + QStringLiteral(".bas");
+    const QString name = QFileInfo(path).fileName();
     const QString text = motion.GetDazaRorirMotionData();
+    const QString bad = motion.mBadLines.empty() ? QString() : BadLinesText(motion.mBadLines, name);
     if (!text.contains(QLatin1String("MOVE G24"))) {
         // No window: a program without a single move is no converted motion.
-        const QString name = QFileInfo(path).fileName();
-        result.reason =
+        const QString why =
             motion.mMotion.size() < 2
-                ? KV7_TEXT("VorplexMotionClass.kTooFewFrames",
-                           "\"%1\" holds %2 frame lines; a motion needs at least two.")
-                      .arg(name)
-                      .arg(motion.mMotion.size())
+                ? KV7_TEXT("VorplexMotionClass.kTooFewFrames", "\"%1\" holds %2 to convert; a motion needs at least two.")
+                      .arg(name, FrameLineCount(motion.mMotion.size()))
                 : KV7_TEXT("VorplexMotionClass.kNoMove",
                            "No servo moves between the %1 frames of \"%2\"; there is no motion to convert.")
                       .arg(motion.mMotion.size())
                       .arg(name);
+        result.reason = bad.isEmpty() ? why : bad + QStringLiteral("\n\n") + why;
         dazaRorirUtil::MsgDlg(1, QString(), QString(), QString(), result.reason, QString(), QString());
         return result;
+    }
+    if (!bad.isEmpty()) {
+        // The motion opens without them; the user learns which lines to mend.
+        result.reason = bad;
+        dazaRorirUtil::MsgDlg(1, QString(), QString(), QString(), result.reason, QString(), QString());
     }
     result.text = TextUtilModule::NormalizeLineEnds(text, dazaRorirUtil::gEOM);
     return result;

@@ -49,6 +49,11 @@ public:
     // Reads one frame line (without its line end); a field the line lacks
     // reads as 0 (a joint as 0 plus its offset).
     void SetVorplexMotionData(const QString& line);
+    // What makes a frame line unfit to convert, as a user reads it (a line
+    // cut short, a joint missing, a value that is no number or drives its
+    // servo out of range, naming the value and the channel); empty for a
+    // sound line. The reader above reads any line; the import asks this first.
+    static QString LineProblem(const QString& line);
     // The frame line with its CR LF.
     QString GetVorplexMotionData() const;
     // dazaRORIR lines (CR LF) for the step from `previous` to this frame;
@@ -86,7 +91,8 @@ public:
     // or the file cannot be read).
     void OpenFile(const QString& path);
     // Cuts a whole file text into frames and appends them: every non-empty
-    // line is a frame.
+    // line that is a sound frame line is a frame; the others are kept in
+    // mBadLines with their line number and are not converted.
     void SetVorplexMotionData(const QString& text);
     // The dazaRORIR text of the motion (CR LF); empty with fewer than two frames.
     QString GetDazaRorirMotionData();
@@ -116,6 +122,12 @@ public:
 
     std::vector<VorplexFrameClass> mMotion;
     int mSpeed = 3;
+    // The frame lines that were not converted: line number (from 1) and why.
+    struct BadLine {
+        int line;
+        QString problem;
+    };
+    std::vector<BadLine> mBadLines;
 
 private:
     bool DoWriteData(const QString& path, const QString& text, bool toShiftJIS, const WriteHost& host);
@@ -126,7 +138,8 @@ private:
 // The import the application runs when a motion file is opened: the text
 // for the new untitled window (CR line ends) and its title ("<name without
 // .srm>.bas"). A file that gives no MOVE line gives no text; the reason is
-// shown through the program's message sink and kept in `reason`.
+// shown through the program's message sink and kept in `reason`. Frame lines
+// that could not be converted are reported the same way, with their lines.
 struct VorplexImport {
     QString text;
     QString title;

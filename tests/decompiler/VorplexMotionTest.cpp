@@ -168,31 +168,63 @@ TEST(MotionImport, ThreeFrameExampleConvertsExactly) {
               "DELAY 60\r\n");
 }
 
-TEST(MotionImport, LinesWithMissingOrOddFieldsConvert) {
-    // No body block, a joint without a number, a line that is no frame at
-    // all: each is a frame, read as the frame line says (0 plus offsets).
-    VorplexMotionClass m;
+// A frame line cut short, a joint missing, "abc" or a runaway number as a
+// value were read as 0 plus the joint's offset (knees and ankles at 55/145)
+// or as -2147483648, and the model posed with the MOVE line they made.
+TEST(MotionImport, DamagedFrameLinesAreReportedWithTheirLinesAndNotConverted) {
+    const QString good = QString::fromLatin1(kExampleLine);
+    const struct {
+        const char* what;
+        QString line;
+        const char* problem;
+    } rows[] = {
+        {"a line cut short", good.left(good.indexOf(",LShin=")), "the line is cut short"},
+        {"no time stamp", QString(good).replace(0, 2, "X0"), "it has no time stamp"},
+        {"a joint missing", QString(good).replace(",RKnee=38.000", ""), "RKnee is missing"},
+        {"a value that is no number", QString(good).replace("LArm=-20.000", "LArm=abc"), "LArm=abc is no number"},
+        {"a runaway number", QString(good).replace("LKnee=38.000", "LKnee=-99999999999"),
+         "LKnee=-99999999999 drives servo channel 3 to -99999999944, outside 10 - 190"},
+        {"a servo driven out of range", QString(good).replace("RArm=-20.000", "RArm=-500"),
+         "RArm=-500 drives servo channel 14 to -400, outside 10 - 190"},
+    };
+    for (const auto& r : rows) {
+        const QString problem = VorplexFrameClass::LineProblem(r.line);
+        EXPECT_TRUE(problem.startsWith(QLatin1String(r.problem))) << r.what << ": " << problem.toStdString();
+    }
+    EXPECT_EQ(VorplexFrameClass::LineProblem(good), QString());
+
     std::array<int, 24> moved = kStandard;
     moved[0] = 130;
-    m.SetVorplexMotionData(FrameAt(0, kStandard) + "\r\n" + "F1 RThigh=10,LAnkle2=30.5;\r\n" + "F2 [ Body ] RThigh=x;\r\n" +
-                           "garbage here\r\n" + FrameAt(3, moved));
-    ASSERT_EQ(m.mMotion.size(), 5u);
-    EXPECT_EQ(m.mMotion[1].mMotor[22], 110);
-    EXPECT_EQ(m.mMotion[1].mMotor[0], 130);
-    EXPECT_EQ(m.mMotion[1].mMotor[21], 55);  // ",RKnee=" is not in the line
-    EXPECT_EQ(m.mMotion[1].mBase, "");
-    EXPECT_EQ(m.mMotion[2].mMotor[22], 100);
-    EXPECT_EQ(m.mMotion[2].mBase, "Body");
-    EXPECT_EQ(m.mMotion[3].mFrame, 0);
+    VorplexMotionClass m;
+    m.SetVorplexMotionData(FrameAt(0, kStandard) + "\r\n" + "F1 RThigh=10,LAnkle2=30.5;\r\n" + rows[0].line + "\r\n" +
+                           rows[5].line + "\r\n" + FrameAt(3, moved));
+    ASSERT_EQ(m.mMotion.size(), 2u) << "only the sound frames are converted";
+    ASSERT_EQ(m.mBadLines.size(), 3u);
+    EXPECT_EQ(m.mBadLines[0].line, 3);
+    EXPECT_EQ(m.mBadLines[0].problem, "RKnee is missing");
+    EXPECT_EQ(m.mBadLines[1].line, 4);
+    EXPECT_EQ(m.mBadLines[2].line, 5);
     const QString text = m.GetDazaRorirMotionData();
-    // The line that is no frame reads as the one before it: a delay, not a move.
-    EXPECT_EQ(text.count("MOVE G24,"), 3) << text.toStdString();
-    EXPECT_EQ(text.count("DELAY "), 1) << text.toStdString();
-    EXPECT_TRUE(text.startsWith("SPEED ")) << text.toStdString();
-    EXPECT_FALSE(text.contains('\''));
+    EXPECT_FALSE(text.contains(",55,")) << text.toStdString();
+    EXPECT_FALSE(text.contains("-400")) << text.toStdString();
     EXPECT_TRUE(text.endsWith("MOVE G24,130,76,145,93,100,100,100,30,80,100,100,100,100,30,80,100,100,100,100,76,145,93,"
                               "100,100\r\nWAIT\r\n"))
         << text.toStdString();
+
+    // The import opens the motion of the sound lines and names the others.
+    QTemporaryDir dir;
+    platform::RecordingUiSink& sink = platform::recordingUiSink();
+    sink.reset();
+    WriteFile(dir.filePath("walk.srm"),
+              (FrameAt(0, kStandard) + rows[5].line + "\r\n" + FrameAt(3, moved)).toLatin1());
+    const VorplexImport imported = ImportVorplexFile(dir.filePath("walk.srm"));
+    EXPECT_FALSE(imported.text.isEmpty());
+    EXPECT_FALSE(imported.text.contains("-400"));
+    ASSERT_EQ(sink.messages.size(), 1);
+    EXPECT_EQ(sink.messages[0].message,
+              "1 frame line of \"walk.srm\" could not be converted and was left out:\n"
+              "line 2: RArm=-500 drives servo channel 14 to -400, outside 10 - 190");
+    sink.reset();
 }
 
 TEST(MotionImport, FileWithoutAMoveOpensNoWindowAndSaysWhy) {
@@ -203,8 +235,8 @@ TEST(MotionImport, FileWithoutAMoveOpensNoWindowAndSaysWhy) {
         QString text;
         const char* reason;
     } rows[] = {
-        {"one.srm", FrameAt(0, kStandard), "holds 1 frame lines"},
-        {"empty.srm", "", "holds 0 frame lines"},
+        {"one.srm", FrameAt(0, kStandard), "holds 1 frame line to convert; a motion needs at least two."},
+        {"empty.srm", "", "holds 0 frame lines to convert"},
         {"still.srm", FrameAt(0, kStandard) + FrameAt(4, kStandard), "No servo moves between the 2 frames"},
     };
     for (const Row& r : rows) {
