@@ -192,7 +192,8 @@ void TerminalCore::dropConnection() {
 void TerminalCore::loseConnection() {
     if (!mConnected) return;
     dropConnection();
-    Echo(QStringLiteral("\r\n") +
+    const bool lineStart = mData.isEmpty() || mData.endsWith('\n') || mData.endsWith('\r');
+    Echo((lineStart ? QString() : QStringLiteral("\r\n")) +
          KV7_TEXT("TerminalWindow.kLineLost", "The line on %1 was lost.").arg(mPortName) + QStringLiteral("\r\n"));
 }
 

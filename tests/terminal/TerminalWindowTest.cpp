@@ -96,6 +96,18 @@ TEST_F(TerminalWindowTest, LineLostSaysSoOnceInTheReceiveFieldNamingThePort) {
     EXPECT_EQ(w.ResEF->toPlainText().count("was lost"), 1);
 }
 
+// After a received line the loss came below an empty line.
+TEST_F(TerminalWindowTest, LineLostAfterAWholeLineTakesTheNextLine) {
+    TerminalWindow& w = *window;
+    QTest::mouseClick(w.ConnectPB, Qt::LeftButton);
+    ASSERT_EQ(w.ConnectPB->text(), "Disconnect");
+    emu.inject("Hello robot\r\n");
+    ASSERT_TRUE(WaitFor([&] { return w.ResEF->toPlainText() == "Hello robot\n"; }, 5000));
+    emu.stop();  // the adapter pulled while the robot is quiet
+    ASSERT_TRUE(WaitFor([&] { return w.ConnectPB->text() == "Connect"; }, 5000));
+    EXPECT_EQ(w.ResEF->toPlainText(), "Hello robot\nThe line on ttyEMU was lost.\n");
+}
+
 // A port that would not open gave one beep and nothing else: the window
 // names the port and says why, as the palette does.
 TEST_F(TerminalWindowTest, APortThatDoesNotOpenIsNamedWithTheReason) {
