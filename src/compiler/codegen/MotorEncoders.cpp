@@ -9,6 +9,7 @@
 #include "compiler/codegen/CodeContext.h"
 
 #include <array>
+#include <cmath>
 
 using namespace mrc3024;
 
@@ -105,13 +106,19 @@ ObjBuffer startGroup(uint8_t opcode, const GroupedValues& g) {
 QByteArray valueList(uint8_t opcode, const QString& text, const QString& cmd, Issues* issues) {
     const GroupedValues g = readGroup(text, cmd, issues);
     ObjBuffer out = startGroup(opcode, g);
-    bool outside = false;
-    for (double v : g.values) {
-        const int b = codegen::ToInt(v);
-        if (b < 0 || b > 255) outside = true;
+    int outside = -1;  // the first value that does not fit its byte
+    for (int k = 0; k < g.values.size(); ++k) {
+        const int b = codegen::ToInt(g.values[k]);
+        if ((b < 0 || b > 255) && outside < 0) outside = k;
         out.append(static_cast<char>(qBound(0, b, 255)));
     }
-    if (outside) AddIssue(issues, OutOfRange(cmd, 0, 255));
+    // Named as the limit check names a motor, with its value: a line of 24
+    // values is otherwise searched by hand.
+    if (outside >= 0) {
+        const double v = g.values[outside];
+        const QString value = std::trunc(v) == v && std::fabs(v) < 1e15 ? QString::number(qint64(v)) : QString::number(v);
+        AddIssue(issues, OutOfRange(cmd + QStringLiteral("Motor#%1 = %2: ").arg(g.first + outside).arg(value), 0, 255));
+    }
     return ToObj(out);
 }
 
