@@ -121,7 +121,7 @@ void InstallSourcePlayer() {
 
 void InstallProgramParts(App& app) {
     onscreen::KeepEveryWindowOnScreen();
-    KeepModalsAboveFloatingWindows();
+    KeepToolWindowsWithTheProgram();
     music::InstallSourcePlayerMusic();
     auto showMusic = [] {
         MusicWindow* w = MusicWindow::instance();

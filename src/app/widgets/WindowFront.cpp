@@ -4,6 +4,8 @@
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -57,23 +59,36 @@ void ShowInFront(QWidget* window) {
     window->activateWindow();
 }
 
-// The floating windows are kept above the others by the window manager's
-// "above" layer; a modal window left in the normal layer would open under
-// them. The flag goes on the native window once it is shown: set during the
-// show event it is overwritten by the widget's own flags as the window maps.
-void KeepModalsAboveFloatingWindows() {
-    static QPointer<QObject> layer;
-    if (layer) return;
-    layer = WatchWindowsShown([](QWidget* w) {
-        if (!w->isModal()) return;
-        QPointer<QWidget> guard(w);
-        QMetaObject::invokeMethod(
-            w,
-            [guard] {
-                QWindow* native = guard ? guard->windowHandle() : nullptr;
-                if (native && native->isVisible() && !(native->flags() & Qt::WindowStaysOnTopHint))
-                    native->setFlags(native->flags() | Qt::WindowStaysOnTopHint);
-            },
-            Qt::QueuedConnection);
+namespace {
+
+// The whole desktop as a window: on X11 a transient window whose owner is the
+// root window belongs to its program as a whole, and window managers keep it
+// above every one of that program's own windows and below another program's
+// window the user brings forward. Null where the window system has no such
+// owner.
+QWindow* programOwner() {
+    static QPointer<QWindow> desktop;
+    if (!desktop && QGuiApplication::platformName() == QLatin1String("xcb")) {
+        desktop = new QWindow;
+        desktop->setFlags(Qt::Desktop);
+        desktop->create();
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, desktop, &QObject::deleteLater);
+    }
+    return desktop;
+}
+
+}  // namespace
+
+// The program's tool windows float above its documents, as a tool window of
+// the program's own: a window that asks to stay above every program keeps
+// that, and one with a parent window stays above that parent.
+void KeepToolWindowsWithTheProgram() {
+    static QPointer<QObject> owning;
+    if (owning) return;
+    owning = WatchWindowsShown([](QWidget* w) {
+        if (w->windowType() != Qt::Tool || w->parentWidget() || (w->windowFlags() & Qt::WindowStaysOnTopHint)) return;
+        QWindow* native = w->windowHandle();
+        QWindow* owner = programOwner();
+        if (native && owner && native->transientParent() != owner) native->setTransientParent(owner);
     });
 }

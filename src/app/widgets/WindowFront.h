@@ -12,7 +12,7 @@ void ShowInFront(QWidget* window);
 // in reading order (top to bottom, a row from the left); none: unchanged.
 void FocusFirstField(QWidget* window);
 
-// From now on a modal dialog or message box opens above the floating
-// windows (which stay above everything else), so none of them covers the
-// question the program waits on; the program calls it once, at start-up.
-void KeepModalsAboveFloatingWindows();
+// From now on the program's tool windows (the palette, the panels, the LCD)
+// stay above its document windows and go behind another program's window
+// the user brings forward; the program calls it once, at start-up.
+void KeepToolWindowsWithTheProgram();

@@ -40,7 +40,7 @@ PositionWindow* PositionWindow::Instance() {
 PositionWindow* PositionWindow::Existing() { return sWindow; }
 
 PositionWindow::PositionWindow()
-    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
+    : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("BODY SETTINGS"));
     auto* column = new QVBoxLayout(this);

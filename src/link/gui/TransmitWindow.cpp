@@ -165,8 +165,9 @@ QString TransmitWindow::portHelpTag() const {
 
 void TransmitWindow::buildForm() {
     setWindowTitle(kコントローラー());
-    // The palette floats above the document windows, which open below it.
-    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    // The palette floats above the document windows, which open below it, as
+    // a tool window of the program (not above other programs).
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     MenuBar1 = new KV7MenuBar(this, this);
     setMenuBar(MenuBar1);

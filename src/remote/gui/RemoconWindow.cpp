@@ -72,7 +72,7 @@ RemoconWindow* RemoconWindow::Show() {
 }
 
 RemoconWindow::RemoconWindow()
-    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint),
+    : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint),
       mLogic(RemoconTargets{
           [](int value, int number) { dazaRorirUtil::SetSimVarVal(value, number); },
           [](const QByteArray& frame) {

@@ -27,7 +27,7 @@ KVSpeechRecogWindow* KVSpeechRecogWindow::Existing() { return sInstance; }
 // when the program quits.
 KVSpeechRecogWindow::KVSpeechRecogWindow()
     : QWidget(nullptr,
-              Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                   Qt::WindowMinimizeButtonHint) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Speech Recognition"));

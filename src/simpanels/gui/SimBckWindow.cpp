@@ -45,6 +45,7 @@ constexpr int kPcLeft = 190;
 // bottom); the window never cuts it, whatever the picture or movie.
 constexpr int kFormHeight = 360;
 constexpr int kLeastPictureWidth = 64;
+constexpr int kLeastPositionWidth = 64;
 constexpr int kPlayerBottomMargin = 16;
 constexpr qint64 kFrameStepMs = 40;  // when the movie does not say its frame rate
 
@@ -95,7 +96,7 @@ SimBckWindow* SimBckWindow::ShowBckWin(const BackgroundTarget& target, const QIm
     return w;
 }
 
-SimBckWindow::SimBckWindow() : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint) {
+SimBckWindow::SimBckWindow() : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Simulation Background"));
     resize(640, kFormHeight);
@@ -190,6 +191,8 @@ void SimBckWindow::BuildMovieControls() {
     QToolButton* forward = tool(QStringLiteral("▷"), QStringLiteral("Step forward"));
     mPosition = new QSlider(Qt::Horizontal, mMp);
     mPosition->setFixedHeight(kControlRowHeight);
+    // At the window's least width the position still has room to be dragged.
+    mPosition->setMinimumWidth(kLeastPositionWidth);
     row->addWidget(mPosition, 1);
     mMuteBtn = tool(QStringLiteral("M"), QStringLiteral("Mute"));
     mMuteBtn->setCheckable(true);

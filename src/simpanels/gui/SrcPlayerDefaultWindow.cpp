@@ -53,7 +53,7 @@ QCheckBox* MakeCheck(QWidget* parent, const QString& caption, const QRect& geome
 }  // namespace
 
 SrcPlayerDefaultWindow::SrcPlayerDefaultWindow()
-    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint) {
+    : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint) {
     setWindowTitle(kSimulationDefaultValue());
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(630, 270);

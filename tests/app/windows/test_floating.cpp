@@ -1,7 +1,8 @@
 // Floating windows float: under a common window manager (openbox, started
 // on this test's own display) the palette, the LCD window, the body-settings
 // window and the simulation panels stay above the document windows also
-// after a click on a document, as the user clicks on the robot model.
+// after a click on a document, as the user clicks on the robot model; and
+// they stay with the program: another program's window goes above them.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -129,6 +130,61 @@ TEST_F(FloatingTest, TheFloatingWindowsStayAboveADocumentClicked) {
     sunk += SunkBelow(code, code->DataEF, floating);
     EXPECT_TRUE(sunk.isEmpty()) << Lines(sunk);
     platform::recordingUiSink().answers = QList<int>(4, 2);
+}
+
+// Another program's window, brought to the front as the user brings it (its
+// activation through the window manager), stands above the palette and the
+// other floating windows: they stayed on top of every program on the desktop.
+TEST_F(FloatingTest, AnotherProgramsWindowGoesAboveTheFloatingWindows) {
+    QWidget* p = palette();
+    Menu(p, QStringLiteral("FileNew"))();
+    auto* code = qobject_cast<CodeWindow*>(dazaRorirUtil::gCodeWinRef.front());
+    ASSERT_TRUE(code && code->RobotPane);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(code));
+    QList<QWidget*> floating{p};
+    for (const auto& open : {Click(code->RobotPane->BodyPosBtn), Menu(p, QStringLiteral("ControllerMenuIRRemocon"))}) {
+        const QSet<QWidget*> before = ShownWindows();
+        open();
+        for (QWidget* w : ShownWindows() - before) {
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+            floating << w;
+        }
+    }
+    ASSERT_EQ(floating.size(), 3);
+
+    // The other program: a plain X client of its own, over the palette.
+    const QPoint at = p->frameGeometry().topLeft();
+    QProcess other;
+    other.start(QStringLiteral("xmessage"), {QStringLiteral("-title"), QStringLiteral("Other program"), QStringLiteral("-geometry"),
+                                             QStringLiteral("+%1+%2").arg(at.x()).arg(at.y()), QStringLiteral("another program")});
+    ASSERT_TRUE(other.waitForStarted(20000));
+    QString id;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QProcess search;
+            search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^Other program$")});
+            if (!search.waitForFinished(20000)) return false;
+            id = QString::fromLatin1(search.readAllStandardOutput()).split(QLatin1Char('\n')).value(0).trimmed();
+            return !id.isEmpty() && Stacking().contains(WId(id.toULongLong()));
+        },
+        20000));
+    // The user goes back to the document, then to the other program.
+    ASSERT_TRUE(ClickThroughTheWindowManager(code->DataEF));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), id}), 0);
+    QStringList covering;
+    const bool above = QTest::qWaitFor(
+        [&] {
+            const QList<WId> stack = Stacking();
+            covering.clear();
+            for (QWidget* f : floating)
+                if (stack.indexOf(f->winId()) > stack.indexOf(WId(id.toULongLong())))
+                    covering << f->windowTitle() + QStringLiteral(" stays above the other program's window");
+            return covering.isEmpty();
+        },
+        5000);
+    EXPECT_TRUE(above) << Lines(covering);
+    other.kill();
+    other.waitForFinished(20000);
 }
 
 // The windows `open` shows, each once it is on the screen.

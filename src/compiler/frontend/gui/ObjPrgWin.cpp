@@ -10,7 +10,7 @@
 QString ObjPrgWin::k進行状況() { return KV7_TEXT("ObjPrgWin.k進行状況", "Status"); }
 
 ObjPrgWin::ObjPrgWin(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       mPrg(new QProgressBar(this)),
       mMsg(new QLabel(this)) {
     setWindowTitle(k進行状況());
