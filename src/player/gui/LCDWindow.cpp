@@ -20,21 +20,16 @@ LCDWindow* LCDWindow::Shared() {
     if (!window) {
         window = new LCDWindow;
         window->setAttribute(Qt::WA_DeleteOnClose);
-        window->show();
     }
-    // A run writing to a minimised LCD brings it back, without taking the
-    // keyboard from the window the user types in.
-    if (window->isMinimized()) {
-        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-        window->show();
-        window->raise();
-    }
+    // A run writing to the LCD shows it when it is not on the screen; a
+    // minimise by the user holds for the rest of the run.
+    if (!window->isVisible()) window->show();
     return window;
 }
 
 LCDWindow::LCDWindow(QWidget* parent)
     // Floating: the LCD stays in sight above the code window while the model is clicked.
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint) {
     setWindowTitle(QStringLiteral("LCD"));
     setMaximumSize(32000, 32000);

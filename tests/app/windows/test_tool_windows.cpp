@@ -1,6 +1,7 @@
 // A window asked for comes back: a tool window that was minimised comes
 // forward restored and active when its menu item or button, or the program
-// itself, asks for it again.
+// itself, asks for it again; the LCD, which a run writes to, stays as the
+// user left it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -51,23 +52,9 @@ TEST_F(ToolWindowTest, AMinimisedWindowAskedForAgainComesForwardRestored) {
     ASSERT_TRUE(code && code->RobotPane);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(code));
     const auto speech = [] { robotview::RobotViewHooks::instance().simTools.showSpeechRecognition(); };
-    // A run that writes to the LCD asks for the LCD window.
-    QTest::keyClicks(code->DataEF, QStringLiteral("CLS"));
-    QTest::keyClick(code->DataEF, Qt::Key_Return);
-    QTest::keyClicks(code->DataEF, QStringLiteral("END"));
-    const auto run = [code] {
-        QTest::qWait(0);
-        QTest::mouseClick(code->SrcPlayCV, Qt::LeftButton, {}, code->SrcPlayCV->rect().center());
-        QTest::qWaitFor([] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (dynamic_cast<LCDWindow*>(w) && w->isVisible() && !w->isMinimized()) return true;
-            return false;
-        }, 5000);
-    };
     struct Asking {
         const char* name;
         std::function<void()> ask;
-        bool takesTheKeyboard = true;
     };
     QList<Asking> windows;
     for (const Opening& o : PaletteMenuWindows(p)) windows.append({o.name, o.open});
@@ -77,7 +64,6 @@ TEST_F(ToolWindowTest, AMinimisedWindowAskedForAgainComesForwardRestored) {
         {"Simulator settings", Click(code->PlaySetCV)},
         {"Find", Click(code->FindCnv)},
         {"Speech recognition, asked for by a run", speech},
-        {"LCD, written to by a run", run, false},
     };
     QStringList faults;
     for (const auto& w : windows) {
@@ -94,7 +80,7 @@ TEST_F(ToolWindowTest, AMinimisedWindowAskedForAgainComesForwardRestored) {
         w.ask();
         ASSERT_TRUE(window);
         if (window->isMinimized() || !window->isVisible()) faults << QString::fromLatin1(w.name) + QStringLiteral(": stays minimised");
-        else if (w.takesTheKeyboard && !QTest::qWaitForWindowActive(window, 5000))
+        else if (!QTest::qWaitForWindowActive(window, 5000))
             faults << QString::fromLatin1(w.name) + QStringLiteral(": not in front");
         window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -109,6 +95,43 @@ TEST_F(ToolWindowTest, AMinimisedWindowAskedForAgainComesForwardRestored) {
         else if (!QTest::qWaitForWindowActive(window, 5000)) faults << QString::fromLatin1(name) + QStringLiteral(": not in front");
     }
     EXPECT_TRUE(faults.isEmpty()) << Lines(faults);
+    platform::recordingUiSink().answers = QList<int>(4, 2);  // the changed document is not saved
+}
+
+// The LCD shown by the run's first PRINT: the user minimised it while the
+// run went on printing, and each PRINT brought it back.
+TEST_F(ToolWindowTest, TheLcdMinimisedDuringARunStaysMinimised) {
+    Menu(palette(), QStringLiteral("FileNew"))();
+    auto* code = qobject_cast<CodeWindow*>(dazaRorirUtil::gCodeWinRef.front());
+    ASSERT_TRUE(code && code->RobotPane);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(code));
+    for (const char* line : {"DIM I AS INTEGER", "LCDINIT", "L1:", "I = I + 1", "LOCATE 0,0", "PRINT FORMAT(I, DEC, 5)"}) {
+        QTest::keyClicks(code->DataEF, QString::fromLatin1(line));
+        QTest::keyClick(code->DataEF, Qt::Key_Return);
+    }
+    QTest::keyClicks(code->DataEF, QStringLiteral("GOTO L1"));
+    const auto lcd = [] {
+        LCDWindow* found = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* l = dynamic_cast<LCDWindow*>(w); l && l->isVisible()) found = l;
+        return found;
+    };
+    const auto printed = [&lcd] { return lcd() ? lcd()->Buffer().Rows().value(0).trimmed() : QString(); };
+    for (const char* when : {"not yet shown", "closed by the user"}) {
+        SCOPED_TRACE(when);
+        QTest::mouseClick(code->SrcPlayCV, Qt::LeftButton, {}, code->SrcPlayCV->rect().center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return lcd() != nullptr; }, 20000)) << "the first PRINT shows the LCD";
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(lcd()));
+        lcd()->showMinimized();  // as the window manager's minimise button does
+        const QString before = printed();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return printed() != before; }, 20000)) << "the run goes on printing";
+        EXPECT_TRUE(lcd()->isMinimized()) << "a PRINT restored the minimised LCD";
+        QTest::mouseClick(code->SrcStopCV, Qt::LeftButton, {}, code->SrcStopCV->rect().center());
+        ASSERT_TRUE(QTest::qWaitFor([code] { return code->SrcPlayCV->isVisible(); }, 20000));
+        lcd()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(lcd(), nullptr);
+    }
     platform::recordingUiSink().answers = QList<int>(4, 2);  // the changed document is not saved
 }
 
