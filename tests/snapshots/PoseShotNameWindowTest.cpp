@@ -174,6 +174,28 @@ TEST_F(NamingDialog, OkStoresTheCaptionSettingsAndCancelStoresNothing) {
     });
 }
 
+// By keyboard alone: the dialog opened with the focus on the File Name box,
+// so typed letters went nowhere and Space unticked it; and Escape did not
+// cancel it.
+TEST_F(NamingDialog, TypingGoesIntoTheNameAndEscapeCancels) {
+    QImage picture = Picture();
+    QString name = QStringLiteral("shot"), text = kG24;
+    bool closedByEscape = false;
+    const bool ok = Run(picture, name, text, [&](PoseShotNameWindow& d) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, Qt::Key_End);
+        QTest::keyClicks(focus, QStringLiteral(" kick"));
+        EXPECT_EQ(d.NameEF->text(), QStringLiteral("shot kick"));
+        EXPECT_TRUE(d.NameCB->isChecked());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        closedByEscape = !d.isVisible();
+    });
+    EXPECT_TRUE(closedByEscape);
+    EXPECT_FALSE(ok);
+}
+
 TEST_F(NamingDialog, OkRefusesNamesThatCannotBeAFileAndStaysOpen) {
     for (const QString& bad : {QStringLiteral("a/b"), QStringLiteral(".."), QString(), QStringLiteral("x\ty"),
                                QStringLiteral("a\\b")}) {

@@ -96,8 +96,12 @@ void ETXERXSettingWindow::OkPB_Action() {
 void ETXERXSettingWindow::CancelPB_Action() { reject(); }
 
 void ETXERXSettingWindow::keyPressEvent(QKeyEvent* e) {
-    // Neither button is the default or the cancel button.
-    if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+    // Neither button is the default one; Escape cancels, as the Cancel button does.
+    if (e->key() == Qt::Key_Escape) {
+        CancelPB_Action();
+        return;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         e->ignore();
         return;
     }

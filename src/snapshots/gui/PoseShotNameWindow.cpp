@@ -14,7 +14,6 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -247,6 +246,8 @@ bool PoseShotNameWindow::SetFileName(QImage& pic, QString& name, QString& text) 
     CodeEF->setPlainText(toEditor(text));
     mCodeStr = fromEditor(CodeEF->toPlainText());
     ArmTimer();
+    // The user names the snapshot first: typed letters go into the name.
+    NameEF->setFocus(Qt::OtherFocusReason);
 
     exec();
 
@@ -349,15 +350,6 @@ void PoseShotNameWindow::resizeEvent(QResizeEvent* event) {
     for (int i = 0; i < 3; ++i) PoseBB[size_t(i)]->move(269 + 21 * i, 362 + grow);
     PushButton2->move(388, 362 + grow);
     PushButton1->move(490, 362 + grow);
-}
-
-void PoseShotNameWindow::keyPressEvent(QKeyEvent* event) {
-    // Escape must not cancel a snapshot the user is naming.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 }  // namespace snapshots

@@ -97,7 +97,6 @@ public:
 protected:
     void DoReadMove();
     void resizeEvent(QResizeEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void build();

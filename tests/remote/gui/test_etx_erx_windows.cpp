@@ -127,18 +127,23 @@ TEST_F(EtxErxWindowsTest, CancelReturnAndEscapeLeaveTheSettingsFileAsItWas) {
     Pref().mETxERxBaudIndex = 99;  // not a row
     ASSERT_TRUE(Pref().WriteData());
     const QByteArray before = fileBytes(Pref().mFile);
-    const bool ok = runDialog([](ETXERXSettingWindow& d) {
-        EXPECT_EQ(d.PortPM->currentIndex(), 1) << "the stored port's row";
-        EXPECT_EQ(d.BaudPM->currentText(), "19200") << "an index outside the list";
-        d.XonCB->setChecked(true);
-        QTest::keyClick(&d, Qt::Key_Return);
-        QTest::keyClick(&d, Qt::Key_Escape);
-        EXPECT_TRUE(d.isVisible()) << "Return and Escape neither store nor close";
-        QTest::mouseClick(d.CancelPB, Qt::LeftButton);
-    });
-    EXPECT_FALSE(ok);
-    EXPECT_FALSE(Pref().mETxERxXON);
-    EXPECT_EQ(fileBytes(Pref().mFile), before);
+    // Escape cancels as the Cancel button does; it was ignored.
+    for (bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Cancel");
+        const bool ok = runDialog([escape](ETXERXSettingWindow& d) {
+            EXPECT_EQ(d.PortPM->currentIndex(), 1) << "the stored port's row";
+            EXPECT_EQ(d.BaudPM->currentText(), "19200") << "an index outside the list";
+            d.XonCB->setChecked(true);
+            QTest::keyClick(&d, Qt::Key_Return);
+            EXPECT_TRUE(d.isVisible()) << "Return neither stores nor closes";
+            if (escape) QTest::keyClick(&d, Qt::Key_Escape);
+            EXPECT_EQ(d.isVisible(), !escape);
+            if (d.isVisible()) QTest::mouseClick(d.CancelPB, Qt::LeftButton);
+        });
+        EXPECT_FALSE(ok);
+        EXPECT_FALSE(Pref().mETxERxXON);
+        EXPECT_EQ(fileBytes(Pref().mFile), before);
+    }
 }
 
 TEST_F(EtxErxWindowsTest, OkTakesThePortAsListedWhenTheDialogOpened) {
