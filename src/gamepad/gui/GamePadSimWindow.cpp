@@ -1,5 +1,7 @@
 #include "gamepad/gui/GamePadSimWindow.h"
 
+#include "app/widgets/WindowFront.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,7 +63,7 @@ GamePadSimWindow::GamePadSimWindow() : QWidget(nullptr, Qt::Window) {
 void GamePadSimWindow::SetPadMnager(std::shared_ptr<rbPadMgrClass> mapping) {
     mRPM = std::move(mapping);
     Timer1->start();
-    show();
+    ShowInFront(this);  // with the focus in the value to ignore
 }
 
 void GamePadSimWindow::Timer1_Action() {

@@ -163,54 +163,18 @@ protected:
     }
 
     // Every window and dialog of the program, each opened as a user opens it
-    // (the windows a tool or a code window opens through that window) and
-    // given to `look`; the palette is looked at as it stands.
-    QStringList OpenEveryWindow(const Look& look) {
-        QWidget* p = palette();
-        if (!p) return {QStringLiteral("no palette")};
-        auto* tw = static_cast<TransmitWindow*>(dazaRorirUtil::gTw);
-        QStringList found = look(p, QStringLiteral("Controller palette"));
-        const QList<Opening> windows = PaletteMenuWindows(p) + QList<Opening>{
-            {"Preferences", Menu(p, QStringLiteral("FilePreferences"))},
-            {"About", Menu(p, QStringLiteral("AboutApplication"))},
-            {"Port settings", Click(tw->AccPort[5])},
-            {"Zero points", Click(tw->AccPort[7])},
-            {"Servo directions", Click(tw->AccPort[8])},
-            {"Stick pad", Click(tw->RCBtn)},
-        };
-        for (const auto& w : windows) found += Open(QString::fromLatin1(w.name), w.open, look);
+    // (the windows a tool or a code window opens through that window, and the
+    // dialogs those open in turn) and given to `look`; the palette is looked
+    // at as it stands. Every window rule walks this one list.
+    QStringList OpenEveryWindow(const Look& look);
 
-        found += Open(QStringLiteral("Terminal"), Menu(p, QStringLiteral("ControllerTerminal")), look, true);
-        terminal::TerminalWindow* term = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* t = qobject_cast<terminal::TerminalWindow*>(w); t && t->isVisible()) term = t;
-        if (!term) return found << QStringLiteral("Terminal: not open");
-        found += Open(QStringLiteral("Number converter"), Click(term->CalcUtilBB), look);
-        found += Open(QStringLiteral("BlueSMiRF panel"), Click(term->SMiRfUtilBB), look);
-        found += Open(QStringLiteral("RBT-001 terminal"), Click(term->RbtUtilBB), look);
-        term->close();
-
-        found += Open(QStringLiteral("Music editor"), Menu(p, QStringLiteral("EditMusic")), look, true);
-        MusicWindow* music = MusicWindow::instance();
-        const QString midi = mHome.filePath(QStringLiteral("song.mid"));
-        {
-            QFile f(midi);
-            if (f.open(QIODevice::WriteOnly))
-                f.write(midifixture::file(1, {midifixture::notes({{0, 480, 60}, {480, 960, 62}})}));
-        }
-        platform::recordingChoosers().fileAnswers << midi;
-        found += Open(QStringLiteral("MIDI import"), Click(music->SMFPB), look);
-        music->close();
-
-        found += Open(QStringLiteral("Code window"), Menu(p, QStringLiteral("FileNew")), look, true);
-        auto* code = qobject_cast<CodeWindow*>(dazaRorirUtil::gCodeWinRef.front());
-        if (!code || !code->RobotPane) return found << QStringLiteral("Code window: not open");
-        found += Open(QStringLiteral("Body settings"), Click(code->RobotPane->BodyPosBtn), look);
-        found += Open(QStringLiteral("Simulator settings"), Click(code->PlaySetCV), look);
-        found += Open(QStringLiteral("Find"), Click(code->FindCnv), look);
-        found += Open(QStringLiteral("Go to line"), Menu(code, QStringLiteral("EditMenuGotoLine")), look);
-        return found;
-    }
+private:
+    // The tool and code windows the menus and buttons open.
+    QStringList OpenTheWindowsOfTheMenusAndButtons(const Look& look);
+    // The windows a game-pad mapping started from the palette's switch opens.
+    QStringList PadWindows(const Look& look);
+    // Chooses the entry `item` of the menu that `button` pops up, with the keys.
+    static std::function<void()> MenuOfButton(QToolButton* button, const QString& item);
 };
 
 // Starts the program on an empty home and gives the splash window and the

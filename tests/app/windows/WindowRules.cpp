@@ -108,8 +108,12 @@ QStringList JapaneseTexts(QWidget* window) {
             menuTexts(menu, describe(w), found);
             continue;
         }
+        // A word the robot is to hear, shown as it is spoken, tells its
+        // meaning in an English help tag.
+        auto* b = qobject_cast<QAbstractButton*>(w);
+        const bool spokenWord = b && !b->toolTip().trimmed().isEmpty() && !HasJapanese(b->toolTip());
         for (const auto& [what, text] : shownTexts(w))
-            if (HasJapanese(text))
+            if (HasJapanese(text) && !(spokenWord && b && text == b->text()))
                 found << QStringLiteral("%1 / %2 %3 \"%4\"").arg(window->windowTitle(), describe(w), what, text.left(80));
     }
     found.removeDuplicates();

@@ -16,7 +16,9 @@ bool HasJapanese(const QString& text);
 
 // Every text of `window` a user can read: its title, the captions, help
 // tags, list rows, pop-up entries, field contents and menu items of it and
-// its children, hidden ones included (they show in another state).
+// its children, hidden ones included (they show in another state). A button
+// that shows a Japanese word to be spoken passes when its help tag gives the
+// word's meaning in English.
 QStringList JapaneseTexts(QWidget* window);
 
 // The first input field of `window` in reading order (top to bottom, then

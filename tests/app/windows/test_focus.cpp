@@ -100,9 +100,12 @@ TEST(EscapeCheck, ADialogWithACancelButtonThatEscapeLeavesOpenIsFound) {
 class FocusTest : public ProgramWindowsTest {
 protected:
     static QStringList Focus(QWidget* w, const QString& name) {
-        if (!Activate(w)) return {name + QStringLiteral(": never active")};
         QWidget* expected = nullptr;
         if (auto* code = qobject_cast<CodeWindow*>(w)) expected = code->DataEF;
+        // A window without a field to type in (a progress window) has no
+        // focus to place.
+        if (!expected && !windowrules::FirstInputField(w)) return {};
+        if (!Activate(w)) return {name + QStringLiteral(": never active")};
         QStringList faults;
         for (const QString& f : FocusFaults(w, expected)) faults << name + QStringLiteral(": ") + f;
         return faults;
