@@ -44,7 +44,7 @@ TEST(PositionWindowForm, GeometryTextsAndNoChangeWhileBuilding) {
     EXPECT_FALSE(pw->RoboCheckTimer.isActive());
     EXPECT_FALSE(pw->MotorSLD->isEnabled());
     EXPECT_EQ(pw->FootGroundingBB->text(), "N");
-    EXPECT_EQ(pw->BevelButton1->text(), "Acqu");
+    EXPECT_EQ(pw->BevelButton1->text(), "Acquire") << "a whole word, not the cut \"Acqu\"";
     EXPECT_FALSE(pw->PosBtn->isVisibleTo(pw));
     EXPECT_LT(pw->StaticText2->geometry().bottom(), 0);
     for (int i = 0; i < 6; ++i) {

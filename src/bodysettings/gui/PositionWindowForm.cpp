@@ -175,7 +175,9 @@ void PositionWindow::MakeRestControls() {
     RoboCheckTimer.setInterval(100);
     RoboCheckTimer.setSingleShot(true);
     MotorEF[kHiddenMotor] = MakeMotorField(mForm, QRect(-44, 112, 30, 20));
-    BevelButton1 = MakeBevel(mForm, KV7_TEXT("PositionWindow.kAcquireData", "Acqu"), QRect(514, 4, 40, 20), 11);
+    // The caption reads as a whole word; the button takes the top bar right
+    // of its rule to show it.
+    BevelButton1 = MakeBevel(mForm, KV7_TEXT("PositionWindow.kAcquireData", "Acquire"), QRect(510, 4, 48, 20), 11);
     Separator3 = MakeSeparator(mForm, QRect(0, 27, 560, 4), false);
     RotGrdBtn[1] = MakePicBtn(mForm, QStringLiteral("Copy-small"), QRect(175, 6, 16, 16),
                               QStringLiteral("Copy foot grounding"));

@@ -83,7 +83,7 @@ void TestWindow::buildForm() {
 
     GroupBox3 = place(new QGroupBox(QStringLiteral("MOTOR:"), form), 12, 286, 282, 70);
     PushButton2 = place(new QPushButton(QStringLiteral("MOVE"), form), 100, 318, 61, 20);
-    PushButton2->setToolTip(KV7_TEXT("TestWindow.kMOVEHelp", "For example, write MOVE G6B,190,  10, 75, 100, 100, 100 in Write\nand click"));
+    PushButton2->setToolTip(KV7_TEXT("TestWindow.kMOVEHelp", "For example, write MOVE G6B,190,  10, 75, 100, 100, 100 in Data:\nand click"));
     PushButton4 = place(new QPushButton(QStringLiteral("Read POS"), form), 173, 318, 92, 20);
     G8Cb = place(new QCheckBox(QStringLiteral("G8"), form), 29, 318, 46, 20);
 

@@ -2,6 +2,7 @@
 
 #include "simpanels/gui/FormControls.h"
 #include "app/widgets/WindowFront.h"
+#include "platform/Localization.h"
 
 #include <QButtonGroup>
 #include <QPushButton>
@@ -33,10 +34,25 @@ KVSpeechRecogWindow::KVSpeechRecogWindow()
     setWindowTitle(QStringLiteral("Speech Recognition"));
     setFixedSize(280, 160);
 
+    // The buttons show the words as the robot hears them, in Japanese; each
+    // help tag says what its word means.
     mDrenBB = MakeBevel(this, DrennixWord().caption, QRect(20, 14, 240, 30), 12);
+    mDrenBB->setToolTip(KV7_TEXT("KVSpeechRecogWindow.kDrennixHelp", "Drennix (the robot's name)"));
+    const QString meanings[9] = {
+        KV7_TEXT("KVSpeechRecogWindow.kWalkHelp", "Walk"),
+        KV7_TEXT("KVSpeechRecogWindow.kRightHelp", "To the right"),
+        KV7_TEXT("KVSpeechRecogWindow.kLeftHelp", "To the left"),
+        KV7_TEXT("KVSpeechRecogWindow.kBackHelp", "Step back"),
+        KV7_TEXT("KVSpeechRecogWindow.kHelloHelp", "Hello"),
+        KV7_TEXT("KVSpeechRecogWindow.kByeHelp", "Bye-bye"),
+        KV7_TEXT("KVSpeechRecogWindow.kDanceHelp", "Dance"),
+        KV7_TEXT("KVSpeechRecogWindow.kPushUpsHelp", "Push-ups"),
+        KV7_TEXT("KVSpeechRecogWindow.kRemoconHelp", "Remote control"),
+    };
     for (int i = 0; i < 9; ++i) {
         mRcgBB[size_t(i)] = MakeBevel(this, CommandWords()[size_t(i)].caption,
                                       QRect(20 + 80 * (i % 3), 47 + 24 * (i / 3), 80, 24), 11);
+        mRcgBB[size_t(i)]->setToolTip(meanings[i]);
     }
     const struct { const char* caption; QRect geometry; } radios[3] = {
         {"OFF", QRect(35, 131, 50, 20)}, {"Speech", QRect(91, 131, 70, 20)}, {"Recognize", QRect(166, 131, 80, 20)}};

@@ -266,6 +266,19 @@ TEST_F(DialogsTest, TestWindowStartsAReadThroughThePalette) {
     EXPECT_TRUE(w.grab().save(ShotPath("test_window.png")));
 }
 
+// The MOVE button's help tag sent the user to a field "Write" that the
+// window does not have: the field it names is one whose caption is shown.
+TEST_F(DialogsTest, TestWindowMoveHelpTagNamesAFieldOfTheWindow) {
+    TestWindow w(&palette->engine());
+    const QString tag = w.PushButton2->toolTip();
+    const qsizetype in = tag.lastIndexOf(QStringLiteral(" in "));
+    ASSERT_GE(in, 0) << tag.toStdString();
+    const QString field = tag.mid(in + 4).section(QLatin1Char('\n'), 0, 0).trimmed();
+    QStringList captions;
+    for (QLabel* l : w.findChildren<QLabel*>()) captions << l->text();
+    EXPECT_TRUE(captions.contains(field)) << field.toStdString() << " is no caption of the window";
+}
+
 // The position read is a series of group reads; a line lost under one ends
 // the series with one message in the result, and the groups still to come do
 // not open the port again.

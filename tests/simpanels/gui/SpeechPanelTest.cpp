@@ -51,6 +51,26 @@ TEST(SpeechPanelTest, FormAndStoredChoiceShown) {
     }
 }
 
+// The word buttons showed their Japanese words only: a user who reads no
+// Japanese learns each word's meaning from its help tag.
+TEST(SpeechPanelTest, EachWordButtonTellsItsMeaningInItsHelpTag) {
+    SpeechFixture fx;
+    KVSpeechRecogWindow* w = KVSpeechRecogWindow::Instance();
+    QList<QAbstractButton*> words{w->DrenBB()};
+    for (int i = 0; i < 9; ++i) words << w->RcgBB(i);
+    QStringList tags;
+    for (QAbstractButton* b : words) {
+        const QString tag = b->toolTip();
+        EXPECT_FALSE(tag.trimmed().isEmpty()) << b->text().toStdString();
+        for (const QChar c : tag) EXPECT_LT(c.unicode(), 0x3000) << b->text().toStdString() << ": " << tag.toStdString();
+        tags << tag;
+    }
+    tags.removeDuplicates();
+    EXPECT_EQ(tags.size(), 10) << "each word its own meaning";
+    EXPECT_EQ(w->RcgBB(0)->toolTip(), "Walk");
+    CloseAnyPanel();
+}
+
 // The panel once had no minimise box, and a close box it should not have.
 TEST(SpeechPanelTest, PanelHasAMinimiseBoxAndNoZoomOrCloseBox) {
     SpeechFixture fx;
