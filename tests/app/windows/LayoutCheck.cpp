@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QSlider>
 #include <QRadioButton>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -29,6 +30,8 @@
 
 namespace layoutcheck {
 namespace {
+
+constexpr int kLeastSliderLength = 40;
 
 QString describe(const QWidget* w) {
     QString name = QString::fromLatin1(w->metaObject()->className());
@@ -141,6 +144,12 @@ private:
             // picture button, a pad, a 3D view).
             if (child->width() <= 0 || child->height() <= 0) {
                 mFaults << QStringLiteral("%1 has no room (%2)").arg(describe(child), rectText(r));
+                continue;
+            }
+            // A slider squeezed to a stub has no travel left to drag along.
+            if (auto* s = qobject_cast<QSlider*>(child);
+                s && (s->orientation() == Qt::Horizontal ? s->width() : s->height()) < kLeastSliderLength) {
+                mFaults << QStringLiteral("%1 is too short to use (%2)").arg(describe(child), rectText(r));
                 continue;
             }
             const QRect part = shownPart(child);

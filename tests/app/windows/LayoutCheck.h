@@ -1,6 +1,7 @@
 #pragma once
 // Looks at a shown window's form as a user meets it: no visible control lies
-// over another or outside the window, none is squeezed to nothing, and every
+// over another or outside the window, none is squeezed to nothing (a slider
+// to a stub too short to drag), and every
 // caption reads whole (the caption check); at the size the window opened
 // with and at its minimum size. Also whether a window lies wholly inside the
 // screen's free area. Used by the window-rule tests of the program.
