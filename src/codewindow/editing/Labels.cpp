@@ -16,10 +16,21 @@ QString LabelOfLine(QStringView line) {
     if (apo >= 0) t.truncate(apo);
     const int colon = int(t.indexOf(u':'));
     if (colon < 0) return {};
-    // A statement with a colon behind it ("A = A + 1:") is no label: the
-    // list names what the compiler and the player take for labels.
-    if (!rbSrcLineClass(0, t).mHasMarker) return {};
+    if (!CodeDeclaresLabel(t)) return {};
     return t.left(colon);
+}
+
+bool CodeDeclaresLabel(QStringView code) {
+    code = code.trimmed();
+    // One word of letters, digits and underscores before the colon is a
+    // label however the compiler spaces the line; it is read without making
+    // a statement record, as the colouring asks on every label line typed.
+    qsizetype word = 0;
+    while (word < code.size() && (code[word].isLetterOrNumber() || code[word] == u'_')) ++word;
+    if (word > 0 && word < code.size() && code[word] == u':') return true;
+    // Otherwise the compiler's own reading of the line, so that the list and
+    // the colouring name what the compiler and the player take for labels.
+    return rbSrcLineClass(0, code).mHasMarker;
 }
 
 bool LabelScan::step(const EditBuffer& buffer, LabelSink& sink, int batch) {

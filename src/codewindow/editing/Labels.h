@@ -12,6 +12,11 @@ namespace editing {
 // also when the text before the colon is a statement.
 QString LabelOfLine(QStringView line);
 
+// Whether the code of a line (its comment taken off) starts with a label, as
+// the compiler, the player and the label list read it: a statement with a
+// colon behind it ("A = A + 1:", "NEXT I:") declares none.
+bool CodeDeclaresLabel(QStringView code);
+
 struct LabelRow {
     QString name;
     int line = 0;  // 1-based

@@ -1,6 +1,7 @@
 #include "codewindow/editing/LineColoring.h"
 
 #include "app/core/TextUtilModule.h"
+#include "codewindow/editing/Labels.h"
 
 #include <QVarLengthArray>
 
@@ -169,19 +170,20 @@ QList<ColorRun> ClassifyLine(QStringView line) {
     };
     const WordKeys& words = wordKeys();
     const QStringView text = line.mid(sp);
-    bool commented = false;
+    int comment = L;      // where the comment starts
+    int firstColon = -1;  // the colon a label would end at
     // Tokens are read in place: a line is coloured on every keystroke and
     // every line on opening a file.
     forEachToken(text, [&](int p, int n) {
-        if (commented) return;
+        if (comment < L) return;
         const QStringView t = text.mid(p, n);
         if (t.startsWith(u'\'') || t.startsWith(QLatin1String("REMARK "), Qt::CaseInsensitive)) {
             paint(p, L - p, ColorKey::Comment);
-            commented = true;
+            comment = p;
             return;
         }
         if (t == QLatin1String(":")) {
-            paint(0, p, ColorKey::Marker);
+            if (firstColon < 0) firstColon = p;
         } else if (n >= 1 && t.front() == u'"' && t.back() == u'"') {
             paint(p, n, ColorKey::String);
         } else if (n == 1 && TextUtilModule::gDIVN.contains(t[0])) {
@@ -194,6 +196,8 @@ QList<ColorRun> ClassifyLine(QStringView line) {
             paint(p, n, ColorKey::Number);
         }
     });
+    // Only a line with a colon pays for the compiler's reading of it.
+    if (firstColon >= 0 && CodeDeclaresLabel(text.left(comment))) paint(0, firstColon, ColorKey::Marker);
     int i = 0;
     while (i < L) {
         int j = i + 1;

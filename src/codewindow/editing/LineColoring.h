@@ -39,6 +39,8 @@ QStringList TokenizeLine(QStringView line);
 // The colour runs of a line (without its line end): consecutive,
 // non-overlapping, covering the line from its first non-TAB character to its
 // end, neighbouring runs of one key merged. An empty or TAB-only line gives none.
+// The text before the first colon takes the label colour only where the line
+// declares a label (CodeDeclaresLabel), as the compiler reads it.
 QList<ColorRun> ClassifyLine(QStringView line);
 
 // Decimal integers and fractions ("12", "12.5", ".5", "3.").

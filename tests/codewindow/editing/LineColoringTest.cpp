@@ -1,4 +1,5 @@
 #include "codewindow/editing/LineColoring.h"
+#include "codewindow/editing/Labels.h"
 
 #include "app/core/TextUtilModule.h"
 
@@ -76,14 +77,18 @@ QList<ColorRun> referenceRuns(QStringView line) {
         for (int i = std::max(0, from); i < std::min(L, from + n); ++i) key[size_t(i)] = k;
     };
     int p = 0;
+    int firstColon = -1;
+    QString code;  // the line before its comment
     for (const QString& t : referenceTokens(line)) {
         const int n = int(t.size());
         if (t.startsWith(u'\'') || t.startsWith(QLatin1String("REMARK "), Qt::CaseInsensitive)) {
             paint(p, L - p, ColorKey::Comment);
             break;
         }
-        if (t == QLatin1String(":")) paint(0, p, ColorKey::Marker);
-        else if (t.front() == u'"' && t.back() == u'"') paint(p, n, ColorKey::String);
+        code += t;
+        if (t == QLatin1String(":")) {
+            if (firstColon < 0) firstColon = p;
+        } else if (t.front() == u'"' && t.back() == u'"') paint(p, n, ColorKey::String);
         else if (n == 1 && TextUtilModule::gDIVN.contains(t[0])) {
         } else if (n == 1 && TextUtilModule::gDIVC.contains(t[0])) paint(p, n, ColorKey::Operator);
         else if (cmd.contains(t.toCaseFolded())) paint(p, n, ColorKey::Keyword);
@@ -92,6 +97,7 @@ QList<ColorRun> referenceRuns(QStringView line) {
         else if (IsNumericToken(t)) paint(p, n, ColorKey::Number);
         p += n;
     }
+    if (firstColon >= 0 && CodeDeclaresLabel(code)) paint(0, firstColon, ColorKey::Marker);
     for (int i = 0; i < L;) {
         int j = i + 1;
         while (j < L && key[size_t(j)] == key[size_t(i)]) ++j;
@@ -130,7 +136,18 @@ const ClassifyCase kCases[] = {
     {"keywords_numbers_commas", "MOVE G6A,100,76", "0:4:Keyword 4:1:Plain 5:3:Keyword 8:1:Plain 9:3:Number 12:1:Plain 13:2:Number"},
     {"keywords_lower_case", "move g6a", "0:4:Keyword 4:1:Plain 5:3:Keyword"},
     {"label_colon_plain", "MAIN:", "0:4:Marker 4:1:Plain"},
-    {"label_repaints_before_colon", "A = 1 : B", "0:6:Marker 6:3:Plain"},
+    {"label_before_colon_repainted", "MAIN :", "0:5:Marker 5:1:Plain"},
+    {"label_of_words", "MY LABEL: 'x", "0:8:Marker 8:2:Plain 10:2:Comment"},
+    {"statement_word_alone_is_a_label", "ENDIF:", "0:5:Marker 5:1:Plain"},
+    {"only_the_label_before_the_first_colon", "L1: A = 1:", "0:2:Marker 2:4:Plain 6:1:Operator 7:1:Plain 8:1:Number 9:1:Plain"},
+    // Statements with a colon behind them, which the compiler, the player and
+    // the label list read as statements, were painted whole as labels.
+    {"statement_with_trailing_colon_is_no_label", "A = A + 1:", "0:2:Plain 2:1:Operator 3:3:Plain 6:1:Operator 7:1:Plain 8:1:Number 9:1:Plain"},
+    {"for_with_trailing_colon_is_no_label", "FOR I = 1 TO C:", "0:3:Conditional 3:3:Plain 6:1:Operator 7:1:Plain 8:1:Number 9:1:Plain 10:2:Conditional 12:3:Plain"},
+    {"next_with_trailing_colon_is_no_label", "NEXT I:", "0:4:Conditional 4:3:Plain"},
+    {"print_with_trailing_colon_is_no_label", "PRINT \"X\":", "0:5:Keyword 5:1:Plain 6:3:String 9:1:Plain"},
+    {"statement_colon_comment_is_no_label", "A = A + 1 : 'c", "0:2:Plain 2:1:Operator 3:3:Plain 6:1:Operator 7:1:Plain 8:1:Number 9:3:Plain 12:2:Comment"},
+    {"statement_before_second_statement_is_no_label", "A = 1 : B", "0:2:Plain 2:1:Operator 3:1:Plain 4:1:Number 5:4:Plain"},
     {"tabs_keep_base_style", "\t\tLOOP1: 'x", "2:5:Marker 7:2:Plain 9:2:Comment"},
     {"string_with_apostrophe_then_comment", "PRINT \"it's\" 'c", "0:5:Keyword 5:1:Plain 6:6:String 12:1:Plain 13:2:Comment"},
     {"apostrophe_comment_whole_line", "'MOVE G6A", "0:9:Comment"},
