@@ -10,7 +10,10 @@
 #include <QDir>
 #include <QSignalSpy>
 #include <QTextBlock>
+#include <QMenu>
 #include <QMimeData>
+#include <QTimer>
+#include <QUrl>
 #include <QWheelEvent>
 #include <functional>
 #include <memory>
@@ -287,6 +290,50 @@ TEST_F(EditorTest, DropsInsertWhatTheyCarryOrAreIgnored) {
         << "pose text from outside goes in at the selection";
 }
 
+// A pose dropped from another program replaced whatever was selected
+// elsewhere in the editor instead of going in where it was dropped.
+TEST_F(EditorTest, ADropFromAnotherProgramGoesInAtTheDropPointAndKeepsTheSelection) {
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    const QString data = QStringLiteral(KV7_TEST_DATA "/editing/");
+    const auto textDrop = [] {
+        auto* m = new QMimeData;
+        m->setText(QStringLiteral("MOVE G6A,100"));
+        return m;
+    };
+    const auto pictureDrop = [&] {
+        auto* m = new QMimeData;
+        m->setUrls({QUrl::fromLocalFile(data + QStringLiteral("pose_with_comment.jpg"))});
+        return m;
+    };
+    const struct {
+        const char* what;
+        std::function<QMimeData*()> mime;
+        const char* inserted;
+    } drops[] = {{"pose text", textDrop, "MOVE G6A,100"}, {"pose picture", pictureDrop, "MOVE G24,100,76,145"}};
+    for (const auto& d : drops) {
+        SCOPED_TRACE(d.what);
+        editor.setSourceText(crs(kSample));
+        const int selected = offsetOf("SPEED 5");
+        editor.setSelection(selected, 7);
+        const int at = offsetOf("\tREMARK") + 1;
+        QTextCursor c(editor.document());
+        c.setPosition(at);
+        const QPoint point = editor.cursorRect(c).center();
+        std::unique_ptr<QMimeData> mime(d.mime());
+        // As the display server delivers a drag from outside the program: no source.
+        QDragEnterEvent enter(point, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor.viewport(), &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(point), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor.viewport(), &drop);
+        EXPECT_TRUE(drop.isAccepted());
+        EXPECT_EQ(editor.text().mid(selected, 7), QStringLiteral("SPEED 5")) << "the selected text stays";
+        EXPECT_EQ(editor.text().mid(at, qstrlen(d.inserted)), QString::fromLatin1(d.inserted));
+        EXPECT_EQ(editor.selStart(), at) << "the drop is selected, as a drag within the editor leaves it";
+    }
+}
+
 TEST_F(EditorTest, AnEditorThatMayNotBeEditedRefusesEveryEdit) {
     editor.undoTimerTick();
     editor.setSelection(0, 0);
@@ -477,6 +524,26 @@ TEST(LabelListKeyboard, ArrowKeysWalkTheRowsAndReturnJumps) {
     }
 }
 
+// After a click in the list's empty area no row was current, and the tree
+// view took every key for a step to the first row: End went to the first label.
+TEST(LabelListKeyboard, KeysKeepTheirMeaningAfterAClickInTheEmptyArea) {
+    const struct {
+        Qt::Key key;
+        int row;  // the current row afterwards
+    } steps[] = {{Qt::Key_End, 3}, {Qt::Key_PageDown, 3}, {Qt::Key_Down, 0}, {Qt::Key_Home, 0}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(QKeySequence(s.key).toString().toStdString());
+        LabelListWindow shown("ONE:\nWAIT\nTWO:\nWAIT\nTHREE:\nWAIT\nFOUR:\nEND");
+        ASSERT_TRUE(shown.active());
+        LabelListView* view = shown.view;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(80, view->viewport()->height() - 5));
+        ASSERT_TRUE(view->hasFocus());
+        ASSERT_FALSE(view->currentIndex().isValid()) << "no row is current yet";
+        QTest::keyClick(view, s.key);
+        EXPECT_EQ(view->currentIndex().row(), s.row);
+    }
+}
+
 TEST_F(EditorTest, AltDoubleClickOnGotoJumpsToItsLabel) {
     editor.runLabelScanToEnd();
     editor.show();
@@ -499,6 +566,36 @@ TEST_F(EditorTest, CopyAsHtmlEqualsTheGuiFreeResult) {
     editor.doCopy(true);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), fromWidget);
     EXPECT_EQ(editor.selStart(), a);  // the selection stays
+}
+
+// Copy as HTML put the markup on the clipboard as plain text only, so a mail
+// or office program pasted the tags.
+TEST_F(EditorTest, CopyAsHtmlFromTheContextMenuOffersTheMarkupAsHtml) {
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    QGuiApplication::clipboard()->clear();
+    editor.setSelection(offsetOf("\tMOVE G6A"), 10);
+    const QString html = editor.selectionHtml();
+    bool chosen = false;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* a : menu->actions())
+            if (a->text() == QLatin1String("Copy as HTML")) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+                chosen = true;
+            }
+        if (!chosen) menu->close();
+    });
+    const QPoint at = editor.cursorRect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, editor.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(editor.viewport(), &event);
+    ASSERT_TRUE(chosen);
+    const QMimeData* m = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(m->hasHtml());
+    EXPECT_EQ(m->html(), html);
+    EXPECT_EQ(m->text(), html) << "the markup stays the plain text";
 }
 
 TEST_F(EditorTest, HelpTagOverAValue) {

@@ -109,6 +109,15 @@ void LabelListView::keyPressEvent(QKeyEvent* e) {
     QTreeView::keyPressEvent(e);
 }
 
+QModelIndex LabelListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    // With no current row (after a click in the empty area) the tree view
+    // takes every key for a step to the first row: End and Page Down go on
+    // from the first row as they would from any other.
+    if (!currentIndex().isValid() && model()->rowCount() > 0 && (action == MoveEnd || action == MovePageDown))
+        selectionModel()->setCurrentIndex(model()->index(0, 0), QItemSelectionModel::NoUpdate);
+    return QTreeView::moveCursor(action, modifiers);
+}
+
 void LabelListView::setSortingAllowed(bool allowed) {
     mCanSort = allowed;
     setSortingEnabled(allowed);

@@ -167,13 +167,13 @@ public:
     // Runs EditCut, EditCopy (the text area's own), EditPaste, EditUndo,
     // EditRedo, EditClear and EditSelectAll; false for other items.
     bool editMenuAction(const QString& name);
-    // A dropped item: its text, or the files it names.
+    // A dropped item put in at the selection: its text, or the files it names.
     bool dropText(const QString& text);
     bool dropFile(const QString& path);
     // A drop at a point of the viewport, dragged from `source` (the drag's
     // source object, nullptr from outside the program). Text dragged within
     // this editor moves, text from another editor is copied in at the point,
-    // anything else goes in at the selection when it holds a MOVE statement.
+    // anything else is copied in at the point when it holds a MOVE statement.
     // The answer is the drop's action: Ignore when nothing was inserted, so
     // the drag's source never deletes text that arrived nowhere.
     Qt::DropAction dropFrom(QObject* source, const QMimeData* mime, const QPoint& viewportPos);

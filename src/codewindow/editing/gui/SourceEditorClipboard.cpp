@@ -92,7 +92,17 @@ void SourceEditor::doCut() {
 
 void SourceEditor::doCopy(bool asHtml) {
     if (!textCursor().hasSelection()) return;
-    QGuiApplication::clipboard()->setText(asHtml ? selectionHtml() : textCursor().selection().toPlainText());
+    if (!asHtml) {
+        QGuiApplication::clipboard()->setText(textCursor().selection().toPlainText());
+        return;
+    }
+    // The markup as HTML, so a mail or office program pastes the coloured
+    // text, and as plain text, so a text editor pastes the tags.
+    const QString html = selectionHtml();
+    auto* mime = new QMimeData;
+    mime->setHtml(html);
+    mime->setText(html);
+    QGuiApplication::clipboard()->setMimeData(mime);
 }
 
 QString SourceEditor::selectionHtml() const {
@@ -149,49 +159,60 @@ void SourceEditor::dragMoveEvent(QDragMoveEvent* e) {
     e->accept();
 }
 
+namespace {
+// The pose text a dropped picture or text file carries; a file that cannot
+// be read is logged.
+QString fileDropText(const QString& path) {
+    QString error;
+    const QString t = DroppedFileText(path, &error);
+    if (!error.isEmpty()) platform::Log::SetLog(QStringLiteral("Drop of ") + path + QStringLiteral(": ") + error);
+    return t;
+}
+}  // namespace
+
 bool SourceEditor::dropText(const QString& t) {
     if (!DropTextAccepted(t)) return false;
     doSetText(t);
     return true;
 }
 
-bool SourceEditor::dropFile(const QString& path) {
-    QString error;
-    const QString t = DroppedFileText(path, &error);
-    if (!error.isEmpty()) platform::Log::SetLog(QStringLiteral("Drop of ") + path + QStringLiteral(": ") + error);
-    return dropText(t);
-}
+bool SourceEditor::dropFile(const QString& path) { return dropText(fileDropText(path)); }
 
 Qt::DropAction SourceEditor::dropFrom(QObject* source, const QMimeData* m, const QPoint& at) {
     if (!m || !mEditable) return Qt::IgnoreAction;
     QPlainTextEdit* from = dragEditor(source);
+    QString t;
     if (from) {
-        const QString t = m->hasText() ? m->text() : QString();
+        t = m->hasText() ? m->text() : QString();
         if (t.isEmpty()) return Qt::IgnoreAction;
-        int to = cursorForPosition(at).position();
-        if (from == this && toDocument(t) == toDocument(textCursor().selectedText())) {
-            // Moved within the editor: the selection is taken out and put in
-            // at the drop point; dropped onto itself it stays.
-            const int start = selStart(), length = selLength();
-            if (to >= start && to <= start + length) return Qt::IgnoreAction;
-            replaceSelection(QString());
-            if (to > start) to -= length;
-            setSelection(to, 0);
-            replaceSelection(t);
-            setSelection(to, int(toDocument(t).size()));
-            return Qt::MoveAction;
-        }
+    } else {
+        // From another program only a pose is taken: MOVE text, or the pose
+        // a picture file carries.
+        if (m->hasUrls() && !m->urls().isEmpty() && m->urls().front().isLocalFile())
+            t = fileDropText(m->urls().front().toLocalFile());
+        else if (m->hasText())
+            t = m->text();
+        if (!DropTextAccepted(t)) return Qt::IgnoreAction;
+    }
+    int to = cursorForPosition(at).position();
+    if (from == this && toDocument(t) == toDocument(textCursor().selectedText())) {
+        // Moved within the editor: the selection is taken out and put in
+        // at the drop point; dropped onto itself it stays.
+        const int start = selStart(), length = selLength();
+        if (to >= start && to <= start + length) return Qt::IgnoreAction;
+        replaceSelection(QString());
+        if (to > start) to -= length;
         setSelection(to, 0);
         replaceSelection(t);
         setSelection(to, int(toDocument(t).size()));
-        return Qt::CopyAction;
+        return Qt::MoveAction;
     }
-    bool inserted = false;
-    if (m->hasUrls() && !m->urls().isEmpty() && m->urls().front().isLocalFile())
-        inserted = dropFile(m->urls().front().toLocalFile());
-    else if (m->hasText())
-        inserted = dropText(m->text());
-    return inserted ? Qt::CopyAction : Qt::IgnoreAction;
+    // Copied in at the drop point, wherever the selection stands: the
+    // selected text is never replaced by a drop.
+    setSelection(to, 0);
+    replaceSelection(t);
+    setSelection(to, int(toDocument(t).size()));
+    return Qt::CopyAction;
 }
 
 void SourceEditor::dropEvent(QDropEvent* e) {
