@@ -62,6 +62,7 @@ QString kLineS2() { return KV7_TEXT("CodeWindow.kLineS2", ""); }
 QString kTextStyling() { return KV7_TEXT("CodeWindow.kTextStyling", "Text Styling..."); }
 QString kCM_CopyAsHTML() { return KV7_TEXT("CodeWindow.kCM_CopyAsHTML", "Copy as HTML"); }
 QString k合計() { return KV7_TEXT("CodeWindow.k合計", "Total"); }
+QString kPaneKeys() { return KV7_TEXT("CodeWindow.kPaneKeys", "F6: next pane, Shift+F6: previous pane"); }
 QString kGoBack() { return KV7_TEXT("CodeWindow.kGoBack", "Go Back..."); }
 QString kGoForward() { return KV7_TEXT("CodeWindow.kGoForward", "Go Forward..."); }
 QString kPlayerStartSource() { return KV7_TEXT("CodeWindow.kPlayerStartSource", "Start simulation..."); }

@@ -65,6 +65,8 @@ QString kLineS2();
 QString kTextStyling();
 QString kCM_CopyAsHTML();
 QString k合計();
+// The keys that lead from pane to pane, in the panes' help tags.
+QString kPaneKeys();
 QString kGoBack();
 QString kGoForward();
 QString kPlayerStartSource();

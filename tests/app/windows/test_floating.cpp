@@ -258,4 +258,34 @@ TEST_F(FloatingTest, AModalDialogOpensAboveTheFloatingWindows) {
     EXPECT_TRUE(above.isEmpty()) << Lines(above);
 }
 
+// The window's X properties as xprop prints them.
+QString WindowProperties(QWidget* w, const QStringList& names) {
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), QStringList{QStringLiteral("-id"), QString::number(w->winId())} + names);
+    return xprop.waitForFinished(20000) ? QString::fromLatin1(xprop.readAllStandardOutput()) : QString();
+}
+
+// The find window was a plain window, which window managers give zoom and
+// minimise buttons; it asks for a close box only, as a tool window.
+TEST_F(FloatingTest, TheFindWindowAsksForItsCloseBoxOnly) {
+    QWidget* p = palette();
+    Menu(p, QStringLiteral("FileNew"))();
+    auto* code = qobject_cast<CodeWindow*>(dazaRorirUtil::gCodeWinRef.front());
+    ASSERT_NE(code, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(code));
+    const QList<QWidget*> shown = WindowsShownBy(Menu(code, QStringLiteral("EditFind")));
+    ASSERT_EQ(shown.size(), 1);
+    const QString props = WindowProperties(shown[0], {QStringLiteral("_NET_WM_WINDOW_TYPE"), QStringLiteral("_MOTIF_WM_HINTS")});
+    EXPECT_TRUE(props.contains("_NET_WM_WINDOW_TYPE_UTILITY")) << props.toStdString();
+    // The motif hints: flags, functions, decorations (minimise 0x20, zoom 0x40).
+    const QRegularExpressionMatch hints =
+        QRegularExpression(QStringLiteral(R"(_MOTIF_WM_HINTS\S* = (0x[0-9a-f]+), (0x[0-9a-f]+), (0x[0-9a-f]+))")).match(props);
+    ASSERT_TRUE(hints.hasMatch()) << props.toStdString();
+    const uint functions = hints.captured(2).toUInt(nullptr, 16), decorations = hints.captured(3).toUInt(nullptr, 16);
+    EXPECT_EQ(decorations & 0x60u, 0u) << props.toStdString();
+    EXPECT_EQ(functions & 0x18u, 0u) << "no minimise or zoom function: " << props.toStdString();
+    EXPECT_NE(functions & 0x20u, 0u) << "the close function: " << props.toStdString();
+    shown[0]->close();
+}
+
 }  // namespace

@@ -3,7 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDoubleSpinBox>
 #include <QLabel>
+#include <QProcess>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -12,11 +21,13 @@
 #include <QToolButton>
 #include <QtTest/QTest>
 
+#include "app/core/PreferClass.h"
 #include "app/widgets/MenuBar.h"
 #include "app/widgets/MyPicBtnClass.h"
 #include "codewindow/document/gui/CodeWindow.h"
 #include "codewindow/document/gui/CodeWindowRegistry.h"
 #include "codewindow/document/gui/CodeWindowServices.h"
+#include "codewindow/document/gui/PageSetting.h"
 #include "codewindow/editing/gui/LabelListView.h"
 #include "codewindow/editing/gui/SearchBox.h"
 #include "codewindow/editing/gui/SourceEditor.h"
@@ -194,6 +205,185 @@ TEST_F(CodeWindowMenus, LabelListFollowsTheTextAfterSelectAllAndDelete) {
     QTest::keyClick(w->DataEF, Qt::Key_Delete);
     ASSERT_EQ(w->EditorText(), "");
     EXPECT_TRUE(QTest::qWaitFor([&] { return listed().isEmpty(); }, 20000)) << listed().join(' ').toStdString();
+}
+
+// No key led out of the editor (Tab types a tab): the result list, the label
+// list, the Source/Object pop-up and the search box needed the mouse, and an
+// error row could not be followed to its line from the keyboard.
+TEST_F(CodeWindowMenus, F6LeadsThroughThePanesAndReturnOnAnErrorRowShowsItsLine) {
+    w->SetEditorText("MAIN:\rWAIT\rGOTO NOWHERE\rEND");
+    ASSERT_TRUE(w->MenuBar1->choose(QStringLiteral("CompileSourceCheck")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->IsBuilding(); }, 20000));
+    ASSERT_GT(w->InfoLB->count(), 0);
+    w->DataEF->setFocus();
+    const auto in = [](QWidget* pane) {
+        QWidget* f = QApplication::focusWidget();
+        return f && (f == pane || pane->isAncestorOf(f));
+    };
+    QWidget* const forward[] = {w->InfoLB, w->MarkerLB, w->CodeType, w->SearchBox, w->DataEF};
+    for (QWidget* pane : forward) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        EXPECT_TRUE(in(pane)) << "F6 to " << pane->metaObject()->className();
+    }
+    QWidget* const backward[] = {w->SearchBox, w->CodeType, w->MarkerLB, w->InfoLB};
+    for (QWidget* pane : backward) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ShiftModifier);
+        EXPECT_TRUE(in(pane)) << "Shift+F6 to " << pane->metaObject()->className();
+    }
+    for (QWidget* pane : {static_cast<QWidget*>(w->InfoLB), static_cast<QWidget*>(w->MarkerLB),
+                          static_cast<QWidget*>(w->CodeType), static_cast<QWidget*>(w->SearchBox)})
+        EXPECT_TRUE(pane->toolTip().contains("F6")) << "the help tag names the key: " << pane->toolTip().toStdString();
+    // In the result list: the first row, then Return goes to its line.
+    ASSERT_TRUE(in(w->InfoLB));
+    QTest::keyClick(w->InfoLB, Qt::Key_Home);
+    QTest::keyClick(w->InfoLB, Qt::Key_Return);
+    EXPECT_TRUE(w->DataEF->hasFocus());
+    EXPECT_EQ(w->DataEF->textCursor().selectedText(), "GOTO NOWHERE");
+}
+
+namespace {
+// Runs `answer` on the next modal dialog once it is open.
+void WhenModalOpens(std::function<void(QDialog*)> answer) {
+    auto* poll = new QTimer;
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        poll->stop();
+        poll->deleteLater();
+        answer(dialog);
+    });
+    poll->start();
+}
+
+// A field of a dialog typed over as a user does: all selected, then the text.
+void TypeOver(QWidget* field, const QString& text) {
+    ASSERT_NE(field, nullptr);
+    field->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, text);
+}
+
+struct PrintedWord {
+    int page;  // from 0
+    QString text;
+    QRectF box;  // points from the page's top left
+};
+struct PrintedPdf {
+    QList<QSizeF> pages;
+    QList<PrintedWord> words;
+};
+
+// The words of a PDF with their boxes, as pdftotext reads them back.
+PrintedPdf ReadBackPdf(const QString& pdf) {
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    PrintedPdf out;
+    if (!reader.waitForFinished(60000)) return out;
+    const QString html = QString::fromUtf8(reader.readAllStandardOutput());
+    static const QRegularExpression tag(
+        QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)">|<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    for (const QRegularExpressionMatch& m : tag.globalMatch(html)) {
+        if (!m.captured(1).isEmpty()) {
+            out.pages << QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+            continue;
+        }
+        const QPointF from(m.captured(3).toDouble(), m.captured(4).toDouble());
+        const QPointF to(m.captured(5).toDouble(), m.captured(6).toDouble());
+        out.words << PrintedWord{int(out.pages.size()) - 1, m.captured(7), QRectF(from, to)};
+    }
+    return out;
+}
+
+// The line numbers printed on each page, in their order.
+QList<QList<int>> LineNumbersByPage(const PrintedPdf& pdf) {
+    QList<QList<int>> pages(pdf.pages.size());
+    for (const PrintedWord& w : pdf.words)
+        if (const qsizetype at = w.text.indexOf(QLatin1Char('#')); at >= 0) pages[w.page] << w.text.mid(at + 1).toInt();
+    return pages;
+}
+}  // namespace
+
+// After a page setup with larger margins or in landscape the print laid out
+// its blocks for the default page: page 1 ran past the bottom margin and
+// page 2 began lines later, so lines were lost (6 pages instead of 8). The
+// print dialog's page range was ignored.
+TEST_F(CodeWindowMenus, PrintAfterPageSetupPutsEveryLineOnPaperOnceAndHonoursThePageRange) {
+    QStringList lines;
+    constexpr int kLines = 400;
+    for (int i = 1; i <= kLines; ++i) lines << QStringLiteral("WAIT '#%1").arg(i);
+    w->SetEditorText(lines.join(u'\r'));
+    QTemporaryDir dir;
+    const struct {
+        const char* what;
+        const char* orientation;  // the radio button of the page setup
+        const char* topBottomMm;  // typed into both margins; empty: as they are
+    } setups[] = {{"margins of 30 mm", "portrait", "30"}, {"landscape with those margins", "landscape", ""}};
+    for (const auto& setup : setups) {
+        SCOPED_TRACE(setup.what);
+        bool setUp = false;
+        WhenModalOpens([&](QDialog* d) {
+            auto* unit = d->findChild<QComboBox*>(QStringLiteral("unitCombo"));
+            if (unit) unit->setCurrentIndex(unit->findText(QStringLiteral("Millimeters (mm)")));
+            auto* orientation = d->findChild<QRadioButton*>(QLatin1String(setup.orientation));
+            orientation->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(orientation, Qt::Key_Space);
+            if (*setup.topBottomMm) {
+                TypeOver(d->findChild<QDoubleSpinBox*>(QStringLiteral("topMargin")), QLatin1String(setup.topBottomMm));
+                TypeOver(d->findChild<QDoubleSpinBox*>(QStringLiteral("bottomMargin")), QLatin1String(setup.topBottomMm));
+            }
+            setUp = true;
+            QTest::keyClick(d, Qt::Key_Return);
+        });
+        ASSERT_TRUE(choose("FileMenu", "FilePageSetting"));
+        ASSERT_TRUE(setUp);
+        const auto layout = PageSetting::Parse(dazaRorirUtil::Pref().mPageSetting);
+        ASSERT_TRUE(layout.has_value()) << dazaRorirUtil::Pref().mPageSetting.toStdString();
+        const QRectF printable = layout->paintRect(QPageLayout::Point);
+
+        // Printed to a PDF file: every page, then pages 2 to 3.
+        const auto print = [&](const QString& file, int from, int to) {
+            bool printed = false;
+            WhenModalOpens([&](QDialog* d) {
+                auto* printers = d->findChild<QComboBox*>(QStringLiteral("printers"));
+                if (printers) printers->setCurrentIndex(printers->findText(QStringLiteral("PDF"), Qt::MatchContains));
+                TypeOver(d->findChild<QLineEdit*>(QStringLiteral("filename")), file);
+                if (from > 0) {
+                    auto* pages = d->findChild<QRadioButton*>(QStringLiteral("printRange"));
+                    pages->setFocus(Qt::TabFocusReason);
+                    QTest::keyClick(pages, Qt::Key_Space);
+                    TypeOver(d->findChild<QSpinBox*>(QStringLiteral("to")), QString::number(to));
+                    TypeOver(d->findChild<QSpinBox*>(QStringLiteral("from")), QString::number(from));
+                }
+                printed = true;
+                QTest::keyClick(d->findChild<QLineEdit*>(QStringLiteral("filename")), Qt::Key_Return);
+            });
+            return choose("FileMenu", "FilePrint") && printed;
+        };
+        const QString all = dir.filePath(QStringLiteral("%1-all.pdf").arg(setup.orientation));
+        ASSERT_TRUE(print(all, 0, 0));
+        const PrintedPdf whole = ReadBackPdf(all);
+        ASSERT_GT(whole.pages.size(), 2);
+        QList<int> seen;
+        for (const QList<int>& page : LineNumbersByPage(whole)) seen << page;
+        QList<int> expected;
+        for (int i = 1; i <= kLines; ++i) expected << i;
+        EXPECT_EQ(seen, expected) << "every line once, in order";
+        for (const QSizeF& page : whole.pages) ASSERT_NEAR(page.width(), layout->fullRect(QPageLayout::Point).width(), 1);
+        QStringList outside;
+        for (const PrintedWord& word : whole.words)
+            if (word.box.top() < printable.top() - 1 || word.box.bottom() > printable.bottom() + 1)
+                outside << QStringLiteral("%1 on page %2 at %3").arg(word.text).arg(word.page + 1).arg(word.box.bottom());
+        EXPECT_TRUE(outside.isEmpty()) << "past the margins: " << outside.mid(0, 4).join(QStringLiteral(", ")).toStdString();
+
+        const QString range = dir.filePath(QStringLiteral("%1-range.pdf").arg(setup.orientation));
+        ASSERT_TRUE(print(range, 2, 3));
+        const QList<QList<int>> pages = LineNumbersByPage(ReadBackPdf(range));
+        ASSERT_EQ(pages.size(), 2);
+        EXPECT_EQ(pages[0], LineNumbersByPage(whole)[1]);
+        EXPECT_EQ(pages[1], LineNumbersByPage(whole)[2]);
+    }
+    dazaRorirUtil::Pref().mPageSetting.clear();
 }
 
 namespace {

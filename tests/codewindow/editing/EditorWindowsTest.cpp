@@ -128,6 +128,32 @@ TEST_F(WindowsTest, ReturnInTheFindWindowGoesToTheNextHitAndNeverTypesOverIt) {
     EXPECT_EQ(QApplication::activeWindow(), w);
 }
 
+// After a click on Find the focus stood on the Find button, and every Return
+// pressed it again: each started again from the top. Escape did nothing.
+TEST_F(WindowsTest, ReturnAfterAClickOnFindGoesOnToTheNextHitAndEscapeCloses) {
+    editor.resize(500, 300);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    FindWindow* w = FindWindow::instance();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->findField()->setFocus();
+    QTest::keyClicks(w->findField(), QStringLiteral("move"));
+    QTest::mouseClick(w->findButton(), Qt::LeftButton);
+    ASSERT_EQ(editor.selStart(), 0);
+    for (QWidget* focus : {static_cast<QWidget*>(w->findButton()), static_cast<QWidget*>(w->replaceAllButton())}) {
+        focus->setFocus(Qt::TabFocusReason);
+        SCOPED_TRACE(focus->objectName().toStdString() + qobject_cast<QPushButton*>(focus)->text().toStdString());
+        const int before = editor.selStart();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_GT(editor.selStart(), before) << "the next hit";
+        EXPECT_EQ(editor.text(), QStringLiteral("MOVE G6A,1\rmove g6b,2\rWAIT\rMove G6C,3")) << "nothing replaced";
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+}
+
 TEST_F(WindowsTest, ReplaceAllRunsInStepsAndEndsWithOneBeep) {
     FindWindow* w = startReplaceAll(500, "A x A", "a", "BA");
     QSignalSpy done(w, &FindWindow::replaceAllFinished);

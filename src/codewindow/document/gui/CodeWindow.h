@@ -100,12 +100,14 @@ public:
     // --- printing ---
     void FilePrint();
     void FilePageSetting();
-    // Prints the editor's text at half its size in 36-pixel margins.
+    // Prints the editor's text at half its size in 36-pixel margins: the
+    // printer's page range, or every page.
     bool PrintSource(QPrinter* printer, double blockWidth, double blockHeight);
-    // The pages of the print on any device (a page picture in tests);
-    // newPage starts the next page and answers whether it could.
+    // The pages fromPage to toPage (from 1; toPage 0: to the end) of the
+    // print on any device (a page picture in tests); newPage starts the next
+    // page and answers whether it could.
     bool PaintSourcePages(QPaintDevice& device, double blockWidth, double blockHeight,
-                          const std::function<bool()>& newPage = {});
+                          const std::function<bool()>& newPage = {}, int fromPage = 1, int toPage = 0);
 
     // --- state ---
     QString Title() const { return mTitle; }
@@ -202,6 +204,8 @@ private:
     // The focus stands in a text field other than the editor and the hex view.
     bool otherFieldFocused() const;
     void runTool(const std::function<void(CodeWindow&)>& tool);
+    // Moves the focus to the next pane (step 1) or the one before (-1).
+    void focusNextPane(int step);
 
     std::unique_ptr<rbDataClass> mData;
     std::unique_ptr<rbBuild> mBuild;

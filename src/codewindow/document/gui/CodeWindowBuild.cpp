@@ -305,11 +305,14 @@ void CodeWindow::SetHexTextSize(int points) {
 }
 
 bool CodeWindow::PrintSource(QPrinter* printer, double blockWidth, double blockHeight) {
-    return PaintSourcePages(*printer, blockWidth, blockHeight, [printer] { return printer->newPage(); });
+    // The pages the print dialog asked for (pages 2 to 3), or all of them.
+    const bool range = printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0;
+    return PaintSourcePages(*printer, blockWidth, blockHeight, [printer] { return printer->newPage(); },
+                            range ? printer->fromPage() : 1, range ? printer->toPage() : 0);
 }
 
 bool CodeWindow::PaintSourcePages(QPaintDevice& device, double blockWidth, double blockHeight,
-                                  const std::function<bool()>& newPage) {
+                                  const std::function<bool()>& newPage, int fromPage, int toPage) {
     // The source is printed at half the editor's size, in its colours, in
     // blocks placed 36 points from the page's top left corner. The copy is
     // laid out at its own size, so the editor on screen never changes.
@@ -325,14 +328,18 @@ bool CodeWindow::PaintSourcePages(QPaintDevice& device, double blockWidth, doubl
     doc.setPageSize(QSizeF(blockWidth, blockHeight));
     painter.scale(scale, scale);
     const int pages = qMax(1, doc.pageCount());
-    for (int page = 0; page < pages; ++page) {
-        if (page > 0 && !(newPage && newPage())) break;
+    const int last = toPage > 0 ? qMin(pages, toPage) : pages;
+    for (int page = qMax(1, fromPage) - 1; page < last; ++page) {
+        if (page > qMax(1, fromPage) - 1 && !(newPage && newPage())) break;
         painter.save();
         painter.translate(36, 36);
         painter.setClipRect(QRectF(0, 0, blockWidth, blockHeight));
         painter.translate(0, -page * blockHeight);
         QAbstractTextDocumentLayout::PaintContext ctx;
-        ctx.clip = QRectF(0, page * blockHeight, blockWidth, blockHeight);
+        // The lines of this block alone: a line that only touches its edge
+        // belongs to the next or the last block, and drawn here under the
+        // clip it would stand in a PDF's text twice.
+        ctx.clip = QRectF(0, page * blockHeight, blockWidth, blockHeight).adjusted(0, 0.5, 0, -0.5);
         doc.documentLayout()->draw(&painter, ctx);
         painter.restore();
     }
@@ -342,17 +349,19 @@ bool CodeWindow::PaintSourcePages(QPaintDevice& device, double blockWidth, doubl
 
 void CodeWindow::FilePrint() {
     QPrinter printer(QPrinter::HighResolution);
-    double w = 540, h = 648;
     auto& pref = dazaRorirUtil::Pref();
-    if (!pref.mPageSetting.isEmpty()) {
-        const QRectF area = printer.pageLayout().paintRect(QPageLayout::Point);
-        w = area.width() - 36;
-        h = area.height() - 36;
-        PageSetting::Apply(pref.mPageSetting, printer);
-    }
+    const bool pageSet = !pref.mPageSetting.isEmpty() && PageSetting::Apply(pref.mPageSetting, printer);
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted) return;
-    PrintSource(&printer, w - 48, h - 48);
+    // The blocks are laid out for the page the dialog leaves, with its paper,
+    // orientation and margins: taken from any other page, they ran past the
+    // bottom margin and the next page began lines later.
+    const QRectF area = printer.pageLayout().paintRect(QPageLayout::Point);
+    // Without a page setup the blocks keep their usual 492 x 600 where they fit.
+    const auto extent = [pageSet](double usual, double printable) {
+        return !pageSet && 36 + usual - 48 <= printable ? usual : printable - 36;
+    };
+    PrintSource(&printer, extent(540, area.width()) - 48, extent(648, area.height()) - 48);
 }
 
 void CodeWindow::FilePageSetting() {

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTimer>
@@ -108,6 +109,12 @@ void CodeWindow::wireEditor() {
     connect(FindClearCnv, &MyPicBtnClass::Action, SearchBox, &editing::SearchBox::clearText);
     connect(CodeType, &QComboBox::currentIndexChanged, this, [this] { CodeType_Change(); });
     connect(InfoLB, &QListWidget::itemDoubleClicked, this, [this] { InfoLB_DoubleClick(); });
+    // Return on a row, reached by the keys, shows its line as a double click does.
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), InfoLB);
+        shortcut->setContext(Qt::WidgetShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this] { InfoLB_DoubleClick(); });
+    }
 
     connect(SearchBox, &editing::SearchBox::resultsCleared, this, [this] { InfoLBClear(); });
     connect(SearchBox, &editing::SearchBox::clearEnabled, this, [this](bool yes) { FindClearCnv->SetEnable(yes); });
@@ -126,6 +133,32 @@ void CodeWindow::wireEditor() {
         dazaRorirUtil::Pref().WriteData();
     });
     MarkerLB->setSortingAllowed(dazaRorirUtil::Pref().mCanLabelSort);
+
+    // The editor keeps Tab for typing: F6 and Shift+F6 lead through the panes.
+    for (const auto& [key, step] : {std::pair{QKeySequence(Qt::Key_F6), 1}, std::pair{QKeySequence(Qt::SHIFT | Qt::Key_F6), -1}}) {
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, this, [this, step = step] { focusNextPane(step); });
+    }
+    const QString paneKeys = CodeWindowText::kPaneKeys();
+    for (QWidget* pane : std::initializer_list<QWidget*>{InfoLB, MarkerLB, CodeType, SearchBox})
+        pane->setToolTip(pane->toolTip().isEmpty() ? paneKeys : pane->toolTip() + u'\n' + paneKeys);
+}
+
+void CodeWindow::focusNextPane(int step) {
+    // In reading order from the editor; the hex view stands in the editor's
+    // place while it is shown, and a pane hidden or disabled is passed over.
+    QWidget* const order[] = {DataEF, ObjEF, InfoLB, MarkerLB, CodeType, SearchBox};
+    QList<QWidget*> panes;
+    for (QWidget* w : order)
+        if (w->isVisible() && w->isEnabled()) panes << w;
+    if (panes.isEmpty()) return;
+    const QWidget* focus = focusWidget();
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < panes.size(); ++i)
+        if (focus && (focus == panes[i] || panes[i]->isAncestorOf(focus))) at = i;
+    // From a control outside the panes the key leads back to the editor.
+    const qsizetype next = at < 0 ? 0 : (at + step + panes.size()) % panes.size();
+    panes[next]->setFocus(Qt::ShortcutFocusReason);
 }
 
 void CodeWindow::runTool(const std::function<void(CodeWindow&)>& tool) {

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace editing {
 
@@ -31,11 +32,12 @@ FindWindow* FindWindow::instance() {
     return theWindow();
 }
 
-FindWindow::FindWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+FindWindow::FindWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(KV7_TEXT("MyFindWindow.k検索置換", "Find / Replace"));
-    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-    setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+    // A close box alone, asked for as a tool window: to a plain window the
+    // window manager adds zoom and minimise buttons whatever its hints say.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* grid = new QGridLayout(this);
     // Every window carries the program's menu bar; the form keeps its own
     // 435 x 120 below it.
@@ -71,11 +73,15 @@ FindWindow::FindWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 
     connect(mFind, &QLineEdit::textChanged, this, &FindWindow::findTextChanged);
     connect(mReplace, &QLineEdit::textChanged, this, [](const QString& t) { gFind().gFindRepWord = t; });
-    // Return, as people press it again and again, goes on to the next hit.
-    for (QLineEdit* field : {mFind, mReplace})
-        connect(field, &QLineEdit::returnPressed, this, [this] {
+    // Return, as people press it again and again, goes on to the next hit,
+    // wherever the focus stands in the window: also on the Find button just
+    // clicked, which would otherwise start again from the top.
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        connect(shortcut, &QShortcut::activated, this, [this] {
             if (mFindPB->isEnabled()) findNextOrStart();
         });
+    }
     connect(mFindPB, &QPushButton::clicked, this, &FindWindow::DoFindStart);
     connect(mReplaceNextPB, &QPushButton::clicked, this, &FindWindow::replaceFindNext);
     connect(mReplaceAllPB, &QPushButton::clicked, this, &FindWindow::replaceAll);
@@ -187,6 +193,10 @@ void FindWindow::keyPressEvent(QKeyEvent* e) {
     if (replaceAllRunning() && (e->key() == Qt::Key_Escape ||
                                 (e->key() == Qt::Key_Period && (e->modifiers() & Qt::ControlModifier)))) {
         cancelReplaceAll();
+        return;
+    }
+    if (e->key() == Qt::Key_Escape) {
+        close();
         return;
     }
     QWidget::keyPressEvent(e);

@@ -1,8 +1,9 @@
 #pragma once
 // The one "Find / Replace" window of the program. It keeps no search state
 // of its own: the find state is program-wide, and the window always works on
-// the editor activated last. Escape cancels a running Replace All. While
-// it is in front its menu bar answers Close, Find and Find Next.
+// the editor activated last. Return goes to the next hit; Escape cancels a
+// running Replace All and otherwise closes the window. While it is in front
+// its menu bar answers Close, Find and Find Next.
 #include "app/widgets/MenuBar.h"
 #include "codewindow/editing/Find.h"
 
@@ -27,7 +28,7 @@ public:
 
     void DoFindStart();
     void findNext();          // Find Next while this window is in front
-    void findNextOrStart();   // Return in a field: the next hit, or the first
+    void findNextOrStart();   // Return: the next hit, or the first
     void replaceFindNext();
     void replaceAll();
     bool replaceAllRunning() const;
