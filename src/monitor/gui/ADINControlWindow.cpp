@@ -290,7 +290,11 @@ void ADINControlWindow::AcquisitionPB_Action() {
         sayRefused(TransmitEngine::busyMessage());
         return;
     }
-    if (!mRun->start(p)) {
+    const bool started = mRun->start(p);
+    // The port dialog and the palette's message belong to the palette, which
+    // they leave active: the keys go back to this window, to its Stop.
+    if (isVisible() && !isActiveWindow()) activateWindow();
+    if (!started) {
         platform::Beep();  // the port did not open: the palette has said why
         return;
     }

@@ -10,6 +10,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -365,6 +367,34 @@ TEST_F(MonitorWindowTest, ClosingDuringARunStopsItAndReleasesThePort) {
     EXPECT_FALSE(engine->mAllowClose);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(ADINControlWindow::instance(), nullptr);
+}
+
+// The port dialog that Start asks with belongs to the palette: closing it
+// made the palette the active window, so Stop was out of the keyboard's reach.
+TEST_F(MonitorWindowTest, AfterThePortDialogTheMonitorIsTheActiveWindowAgain) {
+    settings.mPortInfo.reset();
+    QWidget palette;
+    palette.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&palette));
+    const SerialPortInfo port = SettingsFor(emu).mPortInfo.value();
+    engine->mShowPortSettings = [&] {
+        QDialog dialog(&palette);
+        QTimer::singleShot(50, &dialog, [&] {
+            settings.mPortInfo = port;
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        });
+        dialog.exec();
+    };
+    ADINControlWindow w(engine.get());
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(w.AcquisitionPB, Qt::Key_Space);
+    ASSERT_EQ(w.AcquisitionPB->text(), QStringLiteral("Stop"));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w, 500));
+    QTest::keyClick(w.AcquisitionPB, Qt::Key_Space);
+    EXPECT_EQ(w.AcquisitionPB->text(), QStringLiteral("Start"));
+    engine->mShowPortSettings = nullptr;
 }
 
 }  // namespace
