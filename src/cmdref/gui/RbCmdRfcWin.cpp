@@ -318,12 +318,7 @@ void RbCmdRfcWin::StartEditing() {
     mEditedRowId = chosen.isEmpty() ? QString() : chosen.first()->data(0, Qt::UserRole).toString();
 }
 
-bool RbCmdRfcWin::LeaveEditing() {
-    if (!mEditing) return true;
-    if (fieldsRecord() == mEditStart) {
-        mEditing = false;
-        return true;
-    }
+int RbCmdRfcWin::AskSaveChanges() {
     platform::MessageRequest r;
     r.icon = 1;
     const QString name = NameEF->text().trimmed();
@@ -334,7 +329,16 @@ bool RbCmdRfcWin::LeaveEditing() {
     r.actionCaption = kSave();
     r.alternateCaption = KV7_TEXT("RbCmdRfcWin.kDontSave", "Don't Save");
     r.cancelCaption = KV7_TEXT("RbCmdRfcWin.kCancel", "Cancel");
-    switch (platform::UiSink::current().message(r)) {
+    return platform::UiSink::current().message(r);
+}
+
+bool RbCmdRfcWin::LeaveEditing() {
+    if (!mEditing) return true;
+    if (!EditChanged()) {
+        mEditing = false;
+        return true;
+    }
+    switch (AskSaveChanges()) {
     case 1: {
         QString id;
         if (!StoreFields(&id)) return false;
@@ -347,8 +351,22 @@ bool RbCmdRfcWin::LeaveEditing() {
     return true;
 }
 
+dazaRorirUtil::QuitQuestion::Answer RbCmdRfcWin::AskBeforeQuit() {
+    if (mQuitAnswered || !EditChanged()) return Answer::Nothing;
+    const int answer = AskSaveChanges();
+    return answer == 1 ? Answer::Save : answer == 2 ? Answer::DontSave : Answer::Cancel;
+}
+
+bool RbCmdRfcWin::ApplyQuitAnswer(Answer answer) {
+    if (answer == Answer::Cancel) return false;
+    QString id;
+    if (answer == Answer::Save && !StoreFields(&id)) return false;
+    mQuitAnswered = true;
+    return true;
+}
+
 void RbCmdRfcWin::closeEvent(QCloseEvent* event) {
-    if (!LeaveEditing()) {
+    if (!mQuitAnswered && !LeaveEditing()) {
         event->ignore();
         return;
     }

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "app/core/QuitQuestion.h"
 #include "app/widgets/MenuBar.h"
 #include "cmdref/CommandTable.h"
 
@@ -21,7 +22,7 @@ class QTextEdit;
 class QToolButton;
 class QTreeWidget;
 
-class RbCmdRfcWin : public QWidget, public MenuTarget {
+class RbCmdRfcWin : public QWidget, public MenuTarget, public dazaRorirUtil::QuitQuestion {
     Q_OBJECT
 public:
     // The open window, made (hidden) when there is none.
@@ -84,6 +85,11 @@ public:
     bool menuAction(const QString& name, int index) override;
     void enableMenuItems(QSet<QString>& enabled) override;
 
+    // --- QuitQuestion: a command being written asks before the quit ---
+    Answer AskBeforeQuit() override;
+    bool ApplyQuitAnswer(Answer answer) override;
+    void QuitStopped() override { mQuitAnswered = false; }
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -93,6 +99,10 @@ private:
     void CommandLB_Change();
     void SearchChanged();
     void StartEditing();
+    // The fields differ from what the writing began with.
+    bool EditChanged() const { return mEditing && fieldsRecord() != mEditStart; }
+    // "Do you want to save your changes ...?": 1 Save, 2 Don't Save, else Cancel.
+    int AskSaveChanges();
     // Saves the fields when the command has a name (else says it needs one).
     bool StoreFields(QString* storedId);
     void showPage(const cmdref::CommandRecord& record);
@@ -126,6 +136,8 @@ private:
     bool mEditing = false;
     cmdref::CommandRecord mEditStart;
     QString mEditedRowId;
+    // The quit's answer was carried out: the close that follows asks nothing.
+    bool mQuitAnswered = false;
     struct Search {
         int by = 0, option = 0;
         QString text;

@@ -6,11 +6,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 
+#include "app/widgets/QtUiSink.h"
 #include "app/windows/ProgramWindows.h"
+#include "btmodule/gui/RbtTermWindow.h"
+#include "cmdref/gui/RbCmdRfcWin.h"
 #include "codewindow/editing/gui/SourceEditor.h"
 #include "gamepad/rbPadModule.h"
 #include "link/gui/TestWindow.h"
@@ -231,6 +236,113 @@ TEST_F(QuitTest, AQuitStoppedByAFailedSaveLeavesTheOtherDocumentsAskingAgain) {
         EXPECT_EQ(platform::recordingUiSink().messages.size(), 1) << w->windowTitle().toStdString() << " closed without asking";
         EXPECT_TRUE(w->isVisible() && w->isWindowModified());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Runs `action` and answers each message box it shows as the user does, by
+// keys: the first `dontSave` boxes get their Don't Save button (Tab to it,
+// Space), the next one Escape. Gives the boxes' texts.
+QStringList AnswerByKeys(const std::function<void()>& action, int dontSave) {
+    QStringList asked;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || QApplication::activeWindow() != box || !box->windowHandle()->isExposed()) return;
+        asked << box->text();
+        if (asked.size() > dontSave) {
+            QTest::keyClick(box, Qt::Key_Escape);
+            return;
+        }
+        auto focused = [box] { return qobject_cast<QPushButton*>(box->focusWidget()); };
+        for (int i = 0; i < 8 && !(focused() && focused()->text() == QStringLiteral("Don't Save")); ++i)
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Tab);
+        if (QPushButton* b = focused(); b && b->text() == QStringLiteral("Don't Save")) QTest::keyClick(b, Qt::Key_Space);
+        else QTest::keyClick(box, Qt::Key_Escape);
+    });
+    poll.start();
+    action();
+    poll.stop();
+    return asked;
+}
+
+// Every window with unsaved work asks before anything closes: a Cancel at
+// the command reference's question, the last one, had closed the code
+// windows, the terminal with its connection, the module terminal and the
+// music editor with its melody already.
+TEST_F(QuitTest, ACancelAtTheCommandReferencesQuestionNoLongerClosesTheWindowsAskedBefore) {
+    QWidget* p = palette();
+    ASSERT_NE(p, nullptr);
+    QPointer<CodeWindow> code = OpenChanged(QStringLiteral("walker"));
+    ASSERT_TRUE(code);
+    const QString source = code->DataEF->toPlainText();
+
+    // A command of the reference being edited.
+    Menu(p, QStringLiteral("HelpShowCommandList"))();
+    QPointer<RbCmdRfcWin> reference = Shown<RbCmdRfcWin>();
+    ASSERT_TRUE(reference && reference->CommandLB->topLevelItemCount() > 0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(reference));
+    QTest::mouseClick(reference->CommandLB->viewport(), Qt::LeftButton, {},
+                      reference->CommandLB->visualItemRect(reference->CommandLB->topLevelItem(0)).center());
+    QTest::mouseClick(reference->EditCmd, Qt::LeftButton);
+    reference->ExplanationEF->setFocus();
+    QTest::keyClick(reference->ExplanationEF, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(reference->ExplanationEF, QStringLiteral(" Also in loops."));
+    const QString explanation = reference->ExplanationEF->toPlainText();
+    ASSERT_TRUE(explanation.endsWith(QStringLiteral(" Also in loops.")));
+
+    // A melody typed into the music editor.
+    Menu(p, QStringLiteral("EditMusic"))();
+    QPointer<MusicWindow> music = MusicWindow::instance();
+    ASSERT_TRUE(music && music->isVisible());
+    music->EditField2->setFocus();
+    QTest::keyClicks(music->EditField2, QStringLiteral("CDEFG"));
+    const QString melody = music->EditField2->toPlainText();
+
+    // A terminal connected to a line, with the module terminal beside it.
+    auto* term = new terminal::TerminalWindow(
+        nullptr, std::make_unique<kv7test::ListedPorts>(QList<SerialPortInfo>{{"ttyLine", line.path(), line.path()}}));
+    QPointer<terminal::TerminalWindow> terminal(term);
+    term->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(term));
+    QTest::mouseClick(term->ConnectPB, Qt::LeftButton);
+    ASSERT_EQ(term->ConnectPB->text(), QStringLiteral("Disconnect"));
+    QTest::mouseClick(term->RbtUtilBB, Qt::LeftButton);
+    QPointer<btmodule::RbtTermWindow> module = btmodule::RbtTermWindow::existing();
+    ASSERT_TRUE(module && module->isVisible());
+
+    QtUiSink real;
+    platform::UiSink::install(&real);
+    // Cancel at the first question, then Don't Save and Cancel at the second.
+    for (int dontSave = 0; dontSave < 2; ++dontSave) {
+        SCOPED_TRACE(dontSave);
+        const QStringList asked = AnswerByKeys(Menu(p, QStringLiteral("FileQuit")), dontSave);
+        ASSERT_EQ(asked.size(), dontSave + 1) << Lines(asked);
+        if (dontSave == 1) EXPECT_TRUE(asked[1].startsWith(QStringLiteral("Do you want to save your changes to the command")));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(code && reference && music && terminal && module);
+        for (QWidget* w : {static_cast<QWidget*>(code), static_cast<QWidget*>(reference), static_cast<QWidget*>(music),
+                           static_cast<QWidget*>(terminal), static_cast<QWidget*>(module), p})
+            EXPECT_TRUE(w->isVisible()) << w->windowTitle().toStdString();
+        EXPECT_TRUE(code->isWindowModified());
+        EXPECT_EQ(code->DataEF->toPlainText(), source);
+        EXPECT_EQ(reference->ExplanationEF->toPlainText(), explanation);
+        EXPECT_EQ(music->EditField2->toPlainText(), melody);
+        EXPECT_EQ(terminal->ConnectPB->text(), QStringLiteral("Disconnect"));
+    }
+    platform::UiSink::install(nullptr);
+    // The connection still carries the user's keys.
+    QTest::keyClick(terminal->ResEF, Qt::Key_X);
+    EXPECT_TRUE(kv7test::WaitFor([&] { return line.hostBytes() == "x"; }));
+    // The edit is still asked about when the window alone is closed.
+    platform::recordingUiSink().messages.clear();
+    platform::recordingUiSink().answers = {0};
+    reference->close();
+    EXPECT_EQ(platform::recordingUiSink().messages.size(), 1);
+    EXPECT_TRUE(reference && reference->isVisible());
 }
 
 }  // namespace
