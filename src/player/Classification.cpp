@@ -164,6 +164,8 @@ void rbSrcPlayerClass::ClassifyStatements() {
             break;
         case pw::ON: {
             r = std::make_shared<rbLinePlayerClass>(n, w1, After(c, u"GOTO "), QStringLiteral(","));
+            // A comma behind the last label adds no label, as the compiler counts them.
+            if (r->PrmCount() > 1 && r->mPrm.last().isEmpty()) r->mPrm.removeLast();
             const qsizetype selectorEnd = Find(c, u" GOTO ");
             r->mSelector.append(Words(c.mid(w1.size() + 1, selectorEnd < 0 ? 0 : selectorEnd - w1.size() - 1)));
             break;

@@ -1,5 +1,6 @@
 // The executor's dispatch and its statements of control flow, timing, sound,
 // and SERVO, and the checks made of every record before a run.
+#include <cmath>
 #include <string_view>
 #include <unordered_map>
 
@@ -186,8 +187,28 @@ void PlayerExecutor::RunControl(rbSrcPlayerClass& p, rbLinePlayerClass& r) {
 }
 
 
+namespace {
+// The language has whole numbers only: a number with a fraction is refused
+// where the compiler reads it as a value, instead of running as its whole part.
+void CheckWholeNumbers(const QStringList& words) {
+    for (qsizetype k = 1; k < words.size(); ++k) {
+        double v = 0;
+        if (WholeNumber(words.at(k), &v) && v != std::trunc(v))
+            throw PlayerFault(QStringLiteral("\"%1\" is no whole number").arg(words.at(k)).toStdString());
+    }
+}
+}  // namespace
+
 void PlayerExecutor::Check(rbSrcPlayerClass& p, const rbLinePlayerClass& r) {
     Evaluation e(p, r.mPrm, /*checkOnly=*/true);
+    switch (r.mOp) {
+    case CALC: case IF: case FOR: case ON: case DELAY: case SPEED: case TEMPO: case SERVO: case OUT:
+    case BYTEOUT: case POKE: case ROMPOKE: case ETX: case ERX: case LOCATE:
+        CheckWholeNumbers(r.mPrm);
+        CheckWholeNumbers(r.mSelector);
+        break;
+    default: break;
+    }
     switch (r.mOp) {
     case CALC:
         if (r.PrmCount() < 3 || r.Prm(2) != QLatin1String("=")) throw PlayerFault("the assignment has no value");

@@ -126,6 +126,11 @@ qint32 PlayerExecutor::Evaluation::Operand(int& i, int end, bool skip) {
         return skip || checkOnly ? 0 : p.Random();
     }
     if (t.endsWith(QLatin1Char('('))) Fault(t + QStringLiteral(" is no function of the controller"));
+    // An operator where an operand is due: only a minus joined to a number
+    // (read as one word) makes a value behind another operator.
+    qint32 probe = 0;
+    if (i > 1 && (Calculate(t, probe, 1) || IsComparison(t)))
+        Fault(QStringLiteral("\"%1 %2\": two operators stand together").arg(w.at(i - 1), t));
     if (t == QLatin1String(")") || t == QLatin1String(",")) Fault(QStringLiteral("an operand is missing"));
     ++i;
     // A name is looked up when the statement runs (an undeclared one is the

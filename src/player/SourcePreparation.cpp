@@ -38,10 +38,12 @@ constexpr Pair kDirectives[] = {
 // it, ")" only before it); then the two-character operators that this split
 // are joined again, in this order. Each sign is replaced on its own, so one
 // pass over the text does what the replacements one after the other do.
+// The signs join however many blanks stood between them, as the compiler
+// joins them: the blanks are collapsed first.
 constexpr Pair kJoins[] = {
-    {u" <  > ", u" <> "}, {u" <  = ", u" <= "}, {u" >  = ", u" >= "}, {u" >  > ", u" >> "}, {u" <  < ", u" << "},
+    {u" < > ", u" <> "}, {u" < = ", u" <= "}, {u" > = ", u" >= "}, {u" > > ", u" >> "}, {u" < < ", u" << "},
     // The compiler also reads => and =< as >= and <=.
-    {u" =  > ", u" >= "}, {u" =  < ", u" <= "},
+    {u" = > ", u" >= "}, {u" = < ", u" <= "},
 };
 
 void SpaceSigns(QStringView plain, QString& out) {
@@ -64,6 +66,7 @@ void SpaceSigns(QStringView plain, QString& out) {
     }
     if (out.indexOf(QLatin1Char('<'), start) < 0 && out.indexOf(QLatin1Char('>'), start) < 0) return;
     QString tail = out.mid(start);
+    CollapseBlanks(tail);
     for (const Pair& p : kJoins) tail.replace(p.from.toString(), p.to.toString());
     out.truncate(start);
     out += tail;
@@ -323,7 +326,10 @@ void rbSrcPlayerClass::PrepareSource(const QString& source) {
     QList<rbLineDataClass> split;
     split.reserve(mLine.size() + mLine.size() / 4);
     const auto splitThen = [&split](const QString& t, int n, const QString& code) {
-        const qsizetype then = FindThen(t);
+        // Only an IF has a statement behind its THEN; in any other line
+        // the word is the compiler's to read or refuse.
+        qsizetype then = FindThen(t);
+        if (then >= 0 && !Same(rbSrcLineClass(n, t).mCmd, u"IF")) then = -1;
         const qsizetype after = then + 4;
         const qsizetype nextThen = then < 0 ? -1 : FindThen(t.mid(after));
         const QString branch = then < 0 ? QString() : t.mid(after, nextThen < 0 ? -1 : nextThen).trimmed();

@@ -246,6 +246,14 @@ TEST(PlayerCompiledMeaning, FormsThatCannotRunAreRefusedBeforeTheRunWithTheirLin
         {{"ON A + 1 GOTO L1", "L1:"}, "the selector of ON is an expression in line 5"},
         {{"A = 1 : B = 2"}, "\"B = 2\" is a second statement on the line in line 5"},
         {{"L1: A = 1 : B = 2"}, "\"B = 2\" is a second statement on the line in line 5"},
+        {{"B = B OR - A"}, "\"OR -\": two operators stand together in line 5"},
+        {{"I = I + + 116 % A"}, "\"+ +\": two operators stand together in line 5"},
+        {{"A = RND 42"}, "\"42\" is no operator in line 5"},
+        {{"A = RND IN(1)"}, "\"IN(\" is no operator in line 5"},
+        {{"IF B = 1.5 THEN", "ENDIF"}, "\"1.5\" is no whole number in line 5"},
+        {{"DELAY 1.9"}, "\"1.9\" is no whole number in line 5"},
+        {{"SERVO 1, 100.5"}, "\"100.5\" is no whole number in line 5"},
+        {{"A = 2.7 + 1"}, "\"2.7\" is no whole number in line 5"},
     };
     for (const auto& row : rows) {
         const QString source = PlayerHarness::Source(kDims + row.program);

@@ -36,9 +36,11 @@ const PrepRow kPrepRows[] = {
     {"MY LABEL: B = 2", {"MY LABEL:", "B = 2"}},
     {"'<--FOOTGROUNDING -->", {"FOOTGROUNDING FREE"}},
     {"'<--BODYSTATE LEFT 1,2,3,0,0,0-->", {"BODYSTATE LEFT 1 , 2 , 3 , 0 , 0 , 0"}},
-    {"ELSEIF A = 2 THEN GOTO L3", {"ELSEIF A = 2 THEN", "GOTO L3", "ENDIF"}},
+    // Only an IF has a statement behind THEN, as the compiler reads it.
+    {"ELSEIF A = 2 THEN GOTO L3", {"ELSEIF A = 2 THEN GOTO L3"}},
     {"\tA\t=  N", {"A = 3"}},
-    {"IF A < > B THEN", {"IF A < > B THEN"}},
+    // Signs join across blanks, as the compiler joins them.
+    {"IF A < > B THEN", {"IF A <> B THEN"}},
     {"REMARK", {"REMARK"}},
     {"A = 1 REMARK the rest", {"A = 1"}},
     {"if a>n then goto main", {"if a > 3 THEN", "goto main", "ENDIF"}},

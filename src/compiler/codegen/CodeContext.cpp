@@ -40,14 +40,38 @@ QString CodeContext::kStartValueMissing() { return KV7_TEXT("rbDataClass.kStartV
 QString CodeContext::kEndValueMissing() { return KV7_TEXT("rbDataClass.kEndValueMissing", "the end value of <--A--> is missing..."); }
 QString CodeContext::kWordMissing() { return KV7_TEXT("rbDataClass.kWordMissing", "<--B--> is missing in the <--A--> sentence..."); }
 
+QString CodeContext::kTextLeftOver() { return KV7_TEXT("rbDataClass.kTextLeftOver", "\"<--A-->\" is left over: nothing in the statement reads it..."); }
+QString CodeContext::kOperatorsInARow() { return KV7_TEXT("rbDataClass.kOperatorsInARow", "\"<--A--> <--B-->\": two operators stand together..."); }
+
+QString CodeContext::kComparisonsInARow() { return KV7_TEXT("rbDataClass.kComparisonsInARow", "\"<--A-->\" compares a comparison: join comparisons by AND, OR or XOR..."); }
+
+void CodeContext::LineFault(const QString& message) {
+    if (mFaultSaid) return;
+    mFaultSaid = true;
+    SrcError(message, mTargetLine);
+}
+
 QString CodeContext::Missing(const QString& message, QStringView a, QStringView b) {
     QString text = message;
     return text.replace(QStringLiteral("<--A-->"), a.toString()).replace(QStringLiteral("<--B-->"), b.toString());
 }
 
-QString CodeContext::ParameterMissing(QStringView commandText, int index) {
-    // "SPEED ... " and "FORMAT..." name SPEED and FORMAT.
+namespace {
+// "SPEED ... " and "FORMAT..." name SPEED and FORMAT.
+QStringView commandName(QStringView commandText) {
     QStringView name = commandText.trimmed();
     while (name.endsWith(QLatin1Char('.'))) name.chop(1);
-    return Missing(kParameterMissing(), name.trimmed(), QString::number(index));
+    return name.trimmed();
+}
+}  // namespace
+
+QString CodeContext::ParameterMissing(QStringView commandText, int index) {
+    return Missing(kParameterMissing(), commandName(commandText), QString::number(index));
+}
+
+QString CodeContext::SingleValue(QStringView commandText, int index, QStringView rest) {
+    return Missing(KV7_TEXT("rbDataClass.kSingleValue",
+                            "parameter#<--B--> of <--A--> takes a single value: \"<--C-->\" is left over..."),
+                   commandName(commandText), QString::number(index))
+        .replace(QStringLiteral("<--C-->"), rest.toString());
 }

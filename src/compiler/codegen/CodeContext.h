@@ -28,6 +28,9 @@ public:
     int mNum = 0;           // 1-based source line number
     QStringList mElement;   // tokens from index 1; index 0 holds ""
     bool mHasElement = false;
+    // The command word as written, where the line reads as another statement
+    // (WAIT with a time is a DELAY): messages name what the user wrote.
+    QString mWrittenCmd;
 
     // The code generator's statement of mCmd, kept with the word it was found
     // for: every line is asked in several passes.
@@ -89,6 +92,12 @@ public:
     QString SrcError(int code, int line);  // "#" + code + kコードのエラー
     // A caution: message gets kCmpCaution appended unless it already ends so.
     virtual void SrcCaution(const QString& message, int line) = 0;
+    // A fault of the line as written (a text that nothing reads, a number
+    // with a fraction): an error said once for the line being encoded,
+    // however many readings of it meet the fault.
+    void LineFault(const QString& message);
+    // The encoding of a line begins: its line fault is yet to be said.
+    void BeginLine() { mFaultSaid = false; }
 
     // ---- what the program declares ------------------------------------------
     // The first variable (in declaration order) that the trimmed text names,
@@ -139,6 +148,11 @@ public:
     static QString kStartValueMissing();     // the start value of <--A--> is missing...
     static QString kEndValueMissing();       // the end value of <--A--> is missing...
     static QString kWordMissing();           // <--B--> is missing in the <--A--> sentence...
+    static QString kTextLeftOver();          // "<--A-->" is left over: nothing in the statement reads it...
+    static QString kOperatorsInARow();       // "<--A--> <--B-->": two operators stand together...
+    static QString kComparisonsInARow();     // "<--A-->" compares a comparison: join comparisons by AND, OR or XOR...
+    // "parameter#n of NAME takes a single value: "rest" is left over...".
+    static QString SingleValue(QStringView commandText, int index, QStringView rest);
     // "parameter#n of NAME is missing...", NAME being a command text without its dots.
     static QString ParameterMissing(QStringView commandText, int index);
     // The template with <--A--> and <--B--> filled in.
@@ -146,6 +160,11 @@ public:
 
 protected:
     CodeContext() = default;
+
+private:
+    bool mFaultSaid = false;  // the line being encoded has had its line fault
+
+protected:
     CodeContext(const CodeContext&) = delete;
     CodeContext& operator=(const CodeContext&) = delete;
     ~CodeContext() = default;

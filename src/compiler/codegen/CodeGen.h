@@ -87,6 +87,10 @@ bool AppendUncheckedValue(CodeContext& doc, QStringView text, ObjBuffer& out);
 // side. False, after the one message that names what is missing, when it is
 // not. head is what the expression follows ("=" of an assignment, IF, ELSEIF).
 bool AppendExpression(CodeContext& doc, const QStringList& tokens, int from, QStringView head, ObjBuffer& out);
+// The text behind the operand a text begins with (a word, a quoted text to
+// its closing quote, a call to its closing parenthesis), trimmed; nothing is
+// reported.
+QStringView OperandRest(const CodeContext& doc, QStringView text);
 // Reports a number outside the 16-bit constant (0..65535); true when it did.
 bool ReportWideConstant(CodeContext& doc, const QString& text);
 

@@ -194,7 +194,7 @@ QByteArray fixed(const StatementInfo& s) {
 QByteArray special(CodeContext& doc, const StatementInfo& s, CodeLine& line) {
     const QString& p = line.mParam;
     if (jumpStatement(s)) return encodeJump(doc, s, line);
-    if (is(s, "DELAY")) return OUTPUT_DELAY(doc, s, p);
+    if (is(s, "DELAY")) return OUTPUT_DELAY(doc, s, p, line.mWrittenCmd.isEmpty() ? s.commandText : "WAIT...");
     if (is(s, "ACTION")) return OUTPUT_ACTION(doc, s, p);
     if (is(s, "ACCEL")) return OUTPUT_ACCEL_2000(doc, s, p);
     if (is(s, "FPWM")) return OUTPUT_FPWM(doc, s, p);
@@ -207,6 +207,15 @@ QByteArray special(CodeContext& doc, const StatementInfo& s, CodeLine& line) {
         const ParamFields fields(p);
         for (int n = 1; fields.size() > 1 && n <= fields.size(); ++n)
             if (ParameterLeftOut(doc, fields, n, s.commandText)) return {};
+        // A quoted text runs to the quote that ends its field; one that
+        // closes before text that ends in no quote would show that text.
+        for (int n = 1; n <= fields.size(); ++n) {
+            const QStringView field = fields.at(n);
+            const bool open = field.size() > 1 && field.startsWith(QLatin1Char('"')) && !field.endsWith(QLatin1Char('"'));
+            const qsizetype close = open ? field.indexOf(QLatin1Char('"'), 1) : -1;
+            if (close > 0 && close + 1 < field.size())
+                doc.LineFault(CodeContext::Missing(CodeContext::kTextLeftOver(), Trimmed(field.mid(close + 1))));
+        }
         return module(doc, [&](M::Issues* i) { return M::Lcd_PRINT(p, i); });
     }
     if (is(s, "MOVE") || is(s, "POS")) {
@@ -259,10 +268,29 @@ void unknownKeyword(CodeContext& doc, const QString& word, const QString& data) 
     doc.SrcError(unreadableText(word, data) + CodeContext::kIs_unknown_keyword(), doc.mTargetLine);
 }
 
+// The comma-separated parameters a statement of parameter rules reads.
+int fieldsRead(const StatementInfo& s) {
+    int last = is(s, "ERX") ? 3 : 0;  // the label of ERX is no table rule
+    for (const ParamRule& r : s.rules) last = std::max(last, r.index);
+    return last;
+}
+
+// Parameters behind the last one a statement reads are left over.
+void refuseExtraFields(CodeContext& doc, const StatementInfo& s, const QString& param) {
+    if (s.rules.empty()) return;
+    const ParamFields fields(param);
+    const int read = fieldsRead(s);
+    if (fields.size() <= read) return;
+    const QStringView extra = fields.raw(read + 1);
+    const qsizetype at = extra.constData() - param.constData();
+    doc.LineFault(CodeContext::Missing(CodeContext::kTextLeftOver(), Trimmed(QStringView(param).mid(at))));
+}
+
 }  // namespace
 
 QByteArray MakeOutputCommand(CodeContext& doc, CodeLine& line) {
     doc.mTargetLine = line.mNum;
+    doc.BeginLine();
     line.SetCmdParam();
     joinTwoWordForm(line, "ELSE", "ELSEIF");
     joinTwoWordForm(line, "END", "ENDIF");
@@ -320,6 +348,7 @@ QByteArray MakeOutputCommand(CodeContext& doc, CodeLine& line) {
     }
     case StatementAction::Special: line.mObj = special(doc, *s, line); break;
     }
+    refuseExtraFields(doc, *s, line.mParam);
     return line.mObj;
 }
 

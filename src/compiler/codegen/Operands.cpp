@@ -7,6 +7,8 @@
 #include "compiler/codegen/CodeContext.h"
 #include "platform/Localization.h"
 
+#include <cmath>
+
 using namespace mrc3024;
 
 namespace {
@@ -76,32 +78,92 @@ struct Classified {
     OperandKind kind = OperandKind::Error;
     int value = 0;      // Number: its value; Character: its code
     double number = 0;  // Number: as read
+    QStringView rest;   // the text after the operand, trimmed: nothing reads it
 };
 
-// What a trimmed text means as an operand; appends its bytes to *out when out
-// is set. Errors are recorded in both modes.
-Classified classify(CodeContext& doc, QStringView text, ObjBuffer* out) {
+// The first blank-separated word of a trimmed text; a sign written before a
+// number belongs to it (the normaliser set it apart: "- 5").
+qsizetype wordEnd(QStringView text) {
+    qsizetype i = 0;
+    if (!text.isEmpty() && (text.front() == QLatin1Char('-') || text.front() == QLatin1Char('+'))) {
+        qsizetype k = 1;
+        while (k < text.size() && text.at(k) == QLatin1Char(' ')) ++k;
+        if (k < text.size() && (text.at(k).isDigit() || text.at(k) == QLatin1Char('.'))) i = k;
+    }
+    while (i < text.size() && text.at(i) != QLatin1Char(' ')) ++i;
+    return i;
+}
+
+// The end of a call that begins with a function's name: its closing
+// parenthesis (RND needs none, and may have one); the whole text when the
+// parenthesis is not closed, which the function's encoder reports.
+qsizetype callEnd(QStringView text, const FunctionInfo& f) {
+    qsizetype open = static_cast<qsizetype>(f.prefix.size()) - 1;
+    if (f.form == FunctionForm::NoArgument) {
+        open = static_cast<qsizetype>(f.prefix.size());
+        while (open < text.size() && text.at(open) == QLatin1Char(' ')) ++open;
+        if (open >= text.size() || text.at(open) != QLatin1Char('(')) return static_cast<qsizetype>(f.prefix.size());
+    }
+    const qsizetype close = text.indexOf(QLatin1Char(')'), open + 1);
+    return close < 0 ? text.size() : close + 1;
+}
+
+// The function a text begins with, if any.
+const FunctionInfo* functionOf(QStringView text) {
+    for (const FunctionInfo& f : kFunctions) {
+        const QLatin1String prefix(f.prefix.data(), static_cast<qsizetype>(f.prefix.size()));
+        if (text.startsWith(prefix, Qt::CaseInsensitive) && !continuesName(text, f.prefix.size())) return &f;
+    }
+    return nullptr;
+}
+
+// A text that begins with a double quote: all of it when it ends with one
+// (a quote inside is part of the text), else up to its closing quote.
+qsizetype quotedLength(QStringView text) {
+    if (isQuoted(text)) return text.size();
+    const qsizetype close = text.indexOf(QLatin1Char('"'), 1);
+    return close < 0 ? text.size() : close + 1;
+}
+
+QString kNoWholeNumber() {
+    return KV7_TEXT("rbDataClass.kNoWholeNumber", "\"<--A-->\" is no whole number: a value has no fraction...");
+}
+
+// What the operand a trimmed text begins with means; appends its bytes to
+// *out when out is set. The operand is one word, a quoted text to its
+// closing quote or a call to its closing parenthesis; what follows it is
+// left for the caller, which reads it or refuses the line. Errors are
+// recorded in both modes.
+Classified classify(CodeContext& doc, QStringView whole, ObjBuffer* out) {
     Classified r;
+    if (!whole.isEmpty() && whole.front() == QLatin1Char('"')) {
+        const QStringView text = whole.left(quotedLength(whole));
+        r.rest = codegen::Trimmed(whole.mid(text.size()));
+        if (isQuoted(text)) {
+            r.kind = OperandKind::Character;
+            // The character after the opening quote; later characters are ignored.
+            r.value = text.size() > 1 ? MRC3024_OBJECT_CODE::LcdCharCode(text.at(1)) : 0;
+            if (r.value < 0) {
+                doc.SrcError(text.toString() + kNoSingleByteCode(), doc.mTargetLine);
+                r.value = 0;
+                return r;
+            }
+            if (out) {
+                // Said once, when the bytes are written: the rest of the text is not in them.
+                if (text.size() > 3) doc.SrcCaution(CodeContext::Missing(kOnlyFirstCharacter(), text), doc.mTargetLine);
+                appendConstant(*out, r.value);
+            }
+            return r;
+        }
+    }
+    const QStringView text = whole.left(wordEnd(whole));
+    r.rest = codegen::Trimmed(whole.mid(text.size()));
     if (mayBeNumber(text) && (plainDigits(text, &r.number) || codegen::IsSignedNumber(text, &r.number))) {
         r.kind = OperandKind::Number;
         r.value = codegen::ToInt(r.number);
+        // The language has whole numbers only: a fraction would be dropped.
+        if (r.number != std::trunc(r.number)) doc.LineFault(CodeContext::Missing(kNoWholeNumber(), text));
         if (out) appendConstant(*out, r.value);
-        return r;
-    }
-    if (isQuoted(text)) {
-        r.kind = OperandKind::Character;
-        // The character after the opening quote; later characters are ignored.
-        r.value = text.size() > 1 ? MRC3024_OBJECT_CODE::LcdCharCode(text.at(1)) : 0;
-        if (r.value < 0) {
-            doc.SrcError(text.toString() + kNoSingleByteCode(), doc.mTargetLine);
-            r.value = 0;
-            return r;
-        }
-        if (out) {
-            // Said once, when the bytes are written: the rest of the text is not in them.
-            if (text.size() > 3) doc.SrcCaution(CodeContext::Missing(kOnlyFirstCharacter(), text), doc.mTargetLine);
-            appendConstant(*out, r.value);
-        }
         return r;
     }
     switch (const VariableOperand v = doc.FindVariableOperand(text); v.match) {
@@ -117,20 +179,36 @@ Classified classify(CodeContext& doc, QStringView text, ObjBuffer* out) {
         return r;
     case VariableOperand::None: break;
     }
-    for (const FunctionInfo& f : kFunctions) {
-        const QLatin1String prefix(f.prefix.data(), static_cast<qsizetype>(f.prefix.size()));
-        if (text.startsWith(prefix, Qt::CaseInsensitive) && !continuesName(text, f.prefix.size())) {
-            r.kind = OperandKind::Function;
-            if (out) {
-                const QByteArray call = EncodeFunction(doc, f, text.toString());
-                out->append(call.constData(), call.size());
-            }
-            return r;
+    if (const FunctionInfo* f = functionOf(whole)) {
+        const QStringView call = whole.left(callEnd(whole, *f));
+        r.rest = codegen::Trimmed(whole.mid(call.size()));
+        r.kind = OperandKind::Function;
+        if (out) {
+            const QByteArray bytes = EncodeFunction(doc, *f, call.toString());
+            out->append(bytes.constData(), bytes.size());
         }
+        return r;
     }
     doc.SrcError(QLatin1Char('"') + text.toString() + CodeContext::kIs_not_defined(), doc.mTargetLine);
     r.kind = OperandKind::Error;
     return r;
+}
+
+// How much of a trimmed text its first operand takes, as classify reads it.
+qsizetype operandLength(const CodeContext& doc, QStringView whole) {
+    if (!whole.isEmpty() && whole.front() == QLatin1Char('"') && isQuoted(whole.left(quotedLength(whole))))
+        return quotedLength(whole);
+    const qsizetype word = wordEnd(whole);
+    const QStringView text = whole.left(word);
+    if (mayBeNumber(text) && codegen::IsSignedNumber(text)) return word;
+    if (doc.FindVariableOperand(text).match != VariableOperand::None) return word;
+    if (const FunctionInfo* f = functionOf(whole)) return callEnd(whole, *f);
+    return word;
+}
+
+// A text left over behind an operand is refused, quoted.
+void refuseRest(CodeContext& doc, const Classified& r) {
+    if (!r.rest.isEmpty()) doc.LineFault(CodeContext::Missing(CodeContext::kTextLeftOver(), r.rest));
 }
 
 // The shown text of an operand report.
@@ -181,6 +259,8 @@ template <typename Accepts, typename CommandText>
 void checkField(CodeContext& doc, QStringView field, int index, Accepts accepted, int min, int max, int cautionMin,
                 int cautionMax, CommandText cmd) {
     const Classified r = classify(doc, field, nullptr);
+    // A parameter is one value: an expression or a second value has no place in the instruction.
+    if (!r.rest.isEmpty()) doc.LineFault(CodeContext::SingleValue(cmd(), index, r.rest));
     if (!accepted(r.kind)) doc.SrcError(codegen::CannotUseParam(cmd(), shownOf(r, field), index), doc.mTargetLine);
     if (r.kind == OperandKind::Number || r.kind == OperandKind::Character)
         checkValue(doc, r.value, min, max, cautionMin, cautionMax, cmd);
@@ -201,7 +281,7 @@ bool appendUnchecked(CodeContext& doc, QStringView t, ObjBuffer& out) {
         }
     }
     const qsizetype before = out.size();
-    classify(doc, t, &out);
+    refuseRest(doc, classify(doc, t, &out));
     return out.size() != before;
 }
 
@@ -247,7 +327,7 @@ bool CheckParameters(CodeContext& doc, const ParamFields& fields, std::span<cons
 
 bool AppendObjValue(CodeContext& doc, QStringView text, ObjBuffer& out) {
     const qsizetype before = out.size();
-    classify(doc, codegen::Trimmed(text), &out);
+    refuseRest(doc, classify(doc, codegen::Trimmed(text), &out));
     return out.size() != before;
 }
 
@@ -255,15 +335,30 @@ bool AppendUncheckedValue(CodeContext& doc, QStringView text, ObjBuffer& out) {
     return appendUnchecked(doc, codegen::Trimmed(text), out);
 }
 
+namespace {
+bool isComparison(QStringView t) {
+    return t == u"=" || t == u"<>" || t == u"<" || t == u">" || t == u"<=" || t == u">=";
+}
+bool isLogic(QStringView t) { return t == u"AND" || t == u"OR" || t == u"XOR"; }
+
+// The tokens from k on as written, blank-separated: the text a line leaves over.
+QString tokensFrom(const QStringList& tokens, qsizetype k) { return tokens.mid(k).join(QLatin1Char(' ')); }
+}  // namespace
+
 bool AppendExpression(CodeContext& doc, const QStringList& tokens, int from, QStringView head, ObjBuffer& out) {
     const auto refuse = [&](const QString& message, QStringView a, QStringView b = {}) {
         doc.SrcError(CodeContext::Missing(message, a, b), doc.mTargetLine);
         return false;
     };
+    const bool condition = head != u"=";
     QStringView lastOperator = head;  // what the next operand is the right side of
     QStringView lastOperand;
     bool wantOperand = true;
     bool anyOperand = false;
+    // A sign may begin a value: the expression's, or in a condition either
+    // side of a comparison and each comparison that AND, OR or XOR joins.
+    bool valueStart = true;
+    bool compared = false;  // the comparison being read has its operator
     const auto rightSideMissing = [&] {
         if (anyOperand || lastOperator != head) return refuse(CodeContext::kRightSideMissing(), lastOperator);
         return head == u"=" ? refuse(CodeContext::kRightSideMissing(), head)
@@ -272,19 +367,39 @@ bool AppendExpression(CodeContext& doc, const QStringList& tokens, int from, QSt
     for (qsizetype k = from; k < tokens.size(); ++k) {
         const QString& t = tokens.at(k);
         if (t.size() == 4 && t == QLatin1String("THEN")) {
+            // THEN closes a condition, as the last word of its line; anywhere
+            // else nothing reads it and what follows it.
+            if (!condition || k + 1 < tokens.size()) {
+                doc.LineFault(CodeContext::Missing(CodeContext::kTextLeftOver(), tokensFrom(tokens, k)));
+                return false;
+            }
             if (wantOperand) return rightSideMissing();
             out.append(char(kExpressionEnd));
             continue;
         }
         const int code = MRC3024_OBJECT_CODE::OperatorCode(t);
         if (code >= 0) {
-            // A sign may stand before an operand (A = -5): the controller reads it so.
-            const bool sign = t == QLatin1String("-") || t == QLatin1String("+");
-            if (wantOperand && !sign) {
-                return anyOperand ? refuse(CodeContext::kRightSideMissing(), lastOperator)
-                                  : refuse(CodeContext::kLeftSideMissing(), t);
+            if (wantOperand) {
+                const bool sign = t == QLatin1String("-") || t == QLatin1String("+");
+                if (!sign) {
+                    return anyOperand ? refuse(CodeContext::kRightSideMissing(), lastOperator)
+                                      : refuse(CodeContext::kLeftSideMissing(), t);
+                }
+                // Behind another operator only a minus joined to a number
+                // (a negative number) reads as one value.
+                const bool negativeNumber = t == QLatin1String("-") && k + 1 < tokens.size() &&
+                                            codegen::IsNumber(QStringView(tokens.at(k + 1)));
+                if (!valueStart && !negativeNumber) return refuse(CodeContext::kOperatorsInARow(), lastOperator, t);
+            }
+            if (!wantOperand && condition) {
+                // A condition is comparisons joined by AND, OR or XOR: a
+                // second comparison needs its own left side.
+                if (isComparison(t) && compared) return refuse(CodeContext::kComparisonsInARow(), t);
+                if (isComparison(t)) compared = true;
+                if (isLogic(t)) compared = false;
             }
             out.append(char(code));
+            valueStart = wantOperand ? false : condition && (isComparison(t) || isLogic(t));
             lastOperator = t;
             wantOperand = true;
             continue;
@@ -302,8 +417,14 @@ bool AppendExpression(CodeContext& doc, const QStringList& tokens, int from, QSt
         lastOperand = t;
         wantOperand = false;
         anyOperand = true;
+        valueStart = false;
     }
     return wantOperand ? rightSideMissing() : true;
+}
+
+QStringView OperandRest(const CodeContext& doc, QStringView text) {
+    const QStringView t = codegen::Trimmed(text);
+    return codegen::Trimmed(t.mid(operandLength(doc, t)));
 }
 
 QStringList SplitParams(const QString& text) {
@@ -318,7 +439,7 @@ QString ParamField(const QString& text, int n) { return codegen::ParamFields(tex
 
 QByteArray ElemObjValue(CodeContext& doc, const QString& text) {
     ObjBuffer out;
-    classify(doc, codegen::Trimmed(text), &out);
+    refuseRest(doc, classify(doc, codegen::Trimmed(text), &out));
     return ToObj(out);
 }
 
@@ -457,6 +578,10 @@ QByteArray INPUT_FORMAT(CodeContext& doc, const QString& text) {
     const codegen::ParamFields fields(args);
     for (int n = 1; n <= 3; ++n)
         if (codegen::ParameterLeftOut(doc, fields, n, "FORMAT...")) return {};
+    // FORMAT reads three parameters and ends at its parenthesis.
+    const QStringView behind = codegen::Trimmed(QStringView(text).mid(text.indexOf(QLatin1Char(')')) + 1));
+    const QStringView extra = fields.size() > 3 ? codegen::Trimmed(QStringView(args).mid(fields.raw(4).constData() - args.constData())) : behind;
+    if (!extra.isEmpty()) doc.LineFault(CodeContext::Missing(CodeContext::kTextLeftOver(), extra));
     const QString value = fields.at(1).toString();
     const QString format = fields.at(2).toString();
     QByteArray out(1, static_cast<char>(op::PRINT));

@@ -68,8 +68,8 @@ QByteArray OUTPUT_TWO_PARAM(CodeContext& doc, uint8_t opcode, const QString& tex
     return OUTPUT_TWO_PARAM(doc, opcode, ParamFields(text));
 }
 
-QByteArray OUTPUT_DELAY(CodeContext& doc, const StatementInfo& s, const QString& text) {
-    if (!CheckParameters(doc, ParamFields(text), s.rules, s.commandText)) return {};
+QByteArray OUTPUT_DELAY(CodeContext& doc, const StatementInfo& s, const QString& text, std::string_view commandText) {
+    if (!CheckParameters(doc, ParamFields(text), s.rules, commandText)) return {};
     ObjBuffer out;
     if (!oneParam(doc, op::DELAY, text, out)) return {};
     out.append(static_cast<char>(op::WAIT));
@@ -132,13 +132,13 @@ QByteArray OUTPUT_ONGOTO(CodeContext& doc, const QString& text) {
         return QByteArray();
     };
     if (name.isEmpty() || name == QLatin1String("GOTO")) return missing(CodeContext::kValueMissing());
-    // The selector is one operand (a function's name and its parenthesis
-    // are one word: AD (0)); the instruction has no room for an expression,
-    // and what followed the first word would be lost.
+    // The selector is one operand, read as every operand is (a function's
+    // name and its parenthesis are one call: AD ( 0 )); the instruction has
+    // no room for an expression, and what followed the operand would be lost.
     const qsizetype gotoAt = t.indexOf(QStringLiteral(" GOTO"), 0, Qt::CaseInsensitive);
     if (gotoAt > 0) {
         const QString selector = t.left(gotoAt).trimmed().replace(QStringLiteral(" ("), QStringLiteral("("));
-        if (selector.contains(QLatin1Char(' '))) {
+        if (!OperandRest(doc, selector).isEmpty()) {
             doc.SrcError(CodeContext::kONGOTO文に問題があります(), doc.mTargetLine);
             return {};
         }

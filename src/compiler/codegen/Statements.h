@@ -13,7 +13,9 @@ namespace codegen {
 QByteArray OUTPUT_ONE_PARAM(CodeContext& doc, uint8_t opcode, const QString& text);
 QByteArray OUTPUT_TWO_PARAM(CodeContext& doc, uint8_t opcode, const QString& text);
 QByteArray OUTPUT_TWO_PARAM(CodeContext& doc, uint8_t opcode, const ParamFields& fields);
-QByteArray OUTPUT_DELAY(CodeContext& doc, const mrc3024::StatementInfo& s, const QString& text);
+// commandText heads its messages: DELAY's, or WAIT's for a WAIT with a time.
+QByteArray OUTPUT_DELAY(CodeContext& doc, const mrc3024::StatementInfo& s, const QString& text,
+                        std::string_view commandText);
 QByteArray OUTPUT_FPWM(CodeContext& doc, const mrc3024::StatementInfo& s, const QString& text);
 QByteArray OUTPUT_ACCEL_2000(CodeContext& doc, const mrc3024::StatementInfo& s, const QString& text);
 QByteArray OUTPUT_AIMOTEROFF(CodeContext& doc, const QString& text);

@@ -37,6 +37,7 @@ bool rbDataClass::ControlLine(int i) {
     rbSrcLineClass& line = Line(i);
     mTargetLine = line.mNum;
     mTargetIndex = i;
+    BeginLine();
     // ELSEIF and ELSE begin with the jump out of the branch before them.
     const bool jumpFirst = is(line.mCmd, "ELSEIF") || is(line.mCmd, "ELSE");
     const bool hasTokens = line.mHasElement && line.mElement.size() > 1;
@@ -98,6 +99,9 @@ bool rbDataClass::ControlLine(int i) {
             built = true;
         } else if (is(first, "NEXT")) {
             if (count < 2) return cannotComplete(kNEXT文に問題があります());
+            // NEXT names its variable and nothing more.
+            if (count > 2)
+                LineFault(CodeContext::Missing(CodeContext::kTextLeftOver(), e.mid(3).join(QLatin1Char(' '))));
             bytes.append(kNEXT);
             AppendObjValue(*this, e.at(2), bytes);
             placeholder();

@@ -34,9 +34,14 @@ QStringList rbDimDeclarations(const QString& param) {
     return fields;
 }
 
+QString rbDimTypeText(const QString& declaration) {
+    const qsizetype as = declaration.indexOf(kAS, 0, CI);
+    return as < 0 ? QString() : declaration.mid(as + kAS.size()).trimmed();
+}
+
 bool rbDimTypeIsKnown(const QString& declaration) {
     if (!declaration.contains(kAS, CI)) return true;
-    const QString typeText = declaration.section(kAS, 1, 1, QString::SectionCaseInsensitiveSeps);
+    const QString typeText = rbDimTypeText(declaration);
     return typeText.compare(QStringLiteral("BYTE"), CI) == 0 || typeText.compare(QStringLiteral("INTEGER"), CI) == 0;
 }
 

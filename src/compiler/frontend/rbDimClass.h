@@ -17,7 +17,10 @@ bool rbNameHasBadChar(const QString& name);
 // an INTEGER. The compiler and the source player read DIM lines through it.
 QStringList rbDimDeclarations(const QString& param);
 
-// Whether a declaration's type word, when it has one, is BYTE or INTEGER.
+// The type a declaration names: all its text after its first AS, trimmed
+// (a second AS and what follows belong to it); empty without an AS.
+QString rbDimTypeText(const QString& declaration);
+// Whether a declaration's type, when it has one, is BYTE or INTEGER.
 // The record takes any other word for INTEGER; the build refuses it, since
 // a misspelt BYTE would silently double the variable.
 bool rbDimTypeIsKnown(const QString& declaration);

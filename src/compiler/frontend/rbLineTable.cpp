@@ -1,6 +1,7 @@
 // The first pass: source lines to line records, DIM and CONST tables, comment
 // removal with the directive comments, and the name checks.
 #include "compiler/frontend/rbDataClass.h"
+#include "platform/Localization.h"
 #include "compiler/frontend/rbPassState.h"
 #include "compiler/frontend/LineText.h"
 
@@ -246,7 +247,14 @@ bool rbDataClass::LineDataLine(int i) {
         if (!record.mExtraText.isEmpty()) SrcError(kOneStatementPerLine(), i);
         for (const QString& declaration : rbDimDeclarations(record.mParam)) {
             rbDimClass dim(declaration, i);
-            if (dim.mError || !rbDimTypeIsKnown(declaration)) SrcError(k変数定義に不具合があります(), i);
+            if (dim.mError) {
+                SrcError(k変数定義に不具合があります(), i);
+            } else if (!rbDimTypeIsKnown(declaration)) {
+                SrcError(KV7_TEXT("rbDataClass.kUnknownVariableType",
+                                  "\"<--A-->\" is no type: a variable is BYTE or INTEGER...")
+                             .replace(QStringLiteral("<--A-->"), rbDimTypeText(declaration)),
+                         i);
+            }
             mDIM.push_back(std::move(dim));
         }
         mDimIndexValid = false;

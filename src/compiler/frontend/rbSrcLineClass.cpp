@@ -532,6 +532,7 @@ rbSrcLineClass::rbSrcLineClass(int num, QStringView text) {
     if (!mData.isEmpty()) {
         SetCmdParam();
         if (lineText::SameWordOf(mCmd, "WAIT") && !Trimmed(mParam).isEmpty()) {
+            mWrittenCmd = mCmd;
             mCmd = QStringLiteral("DELAY");
             mData = QStringLiteral("DELAY ") + mParam;
         }

@@ -5,6 +5,7 @@
 
 #include "compiler/codegen/CodegenTestSupport.h"
 #include "decompiler/rbDecompile.h"
+#include "support/StatementPieces.h"
 
 #include <QRandomGenerator>
 
@@ -134,33 +135,6 @@ QByteArray Compiled(const QString& source, QString* entries = nullptr) {
     return doc.mErrBoo ? QByteArray() : doc.mTrs.mid(16);
 }
 
-// The pieces one keystroke too few would drop: words and numbers, quoted
-// texts, signs, commas and parentheses, with the blanks before them.
-QStringList Pieces(const QString& statement) {
-    QStringList out;
-    qsizetype i = 0;
-    while (i < statement.size()) {
-        const qsizetype start = i;
-        while (i < statement.size() && statement.at(i) == QLatin1Char(' ')) ++i;
-        if (i >= statement.size()) break;
-        const QChar c = statement.at(i);
-        if (c == QLatin1Char('"')) {
-            const qsizetype close = statement.indexOf(QLatin1Char('"'), i + 1);
-            i = close < 0 ? statement.size() : close + 1;
-        } else if (c.isLetterOrNumber() || c == QLatin1Char('.')) {
-            while (i < statement.size() && (statement.at(i).isLetterOrNumber() || statement.at(i) == QLatin1Char('.')))
-                ++i;
-        } else if ((c == QLatin1Char('<') || c == QLatin1Char('>')) && i + 1 < statement.size() &&
-                   QStringLiteral("<>=").contains(statement.at(i + 1))) {
-            i += 2;
-        } else {
-            ++i;
-        }
-        out << statement.mid(start, i - start);
-    }
-    return out;
-}
-
 // Correct statements of the compiler's tests, one piece left out at random:
 // each is refused on its own line, or its code reads back as a statement
 // that compiles to the same code.
@@ -179,7 +153,7 @@ TEST(IncompleteStatement, OnePieceLeftOutIsRefusedOrReadsBackAsItsCode) {
     constexpr int kTrials = 3000;
     for (int trial = 0; trial < kTrials; ++trial) {
         const QString& statement = statements.at(random.bounded(int(statements.size())));
-        QStringList pieces = Pieces(statement);
+        QStringList pieces = StatementPieces(statement);
         if (pieces.size() < 2) continue;
         pieces.removeAt(random.bounded(int(pieces.size())));
         const QString shorter = pieces.join(QString());
