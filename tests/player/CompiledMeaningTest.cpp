@@ -111,6 +111,9 @@ const Row kRows[] = {
      "the selector counts from 0"},
     {"ON a function", {"ON IN(3) GOTO L0, L1", "L0:", "B = 1", "GOTO E1", "L1:", "B = 2", "E1:"}, "B", "2",
      "IN(3) answers 1"},
+    {"ON a call written with blanks", {"ON IN ( 3 ) GOTO L0, L1", "L0:", "B = 1", "GOTO E1", "L1:", "B = 2", "E1:"}, "B",
+     "2", "a name and its parenthesis are one call"},
+    {"negative number behind an operator", {"W = 5 * - 2"}, "W", "65526", "5 * -2 in 16 bits"},
     // --- a colon behind a statement ---
     {"assignment with a colon", {"A = A + 1:"}, "A", "1", "a statement before the colon is no label"},
     {"one-line IF with a colon", {"A = 4", "IF A = 4 THEN B = 1:"}, "B", "1", "the IF runs"},
