@@ -1,6 +1,9 @@
 #include "remote/gui/ETXERXControlWindow.h"
 
 #include <QCloseEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
 #include <QCoreApplication>
 #include <QTimer>
 #include <QLabel>
@@ -39,25 +42,37 @@ ETXERXControlWindow* ETXERXControlWindow::Existing() { return gWindow; }
 ETXERXControlWindow::ETXERXControlWindow() {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("ETX, ERX"));
-    // Floating over every window, no close button: only the game-pad switch closes it.
-    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowMinimizeButtonHint);
-    setFixedSize(160, 55);
+    // Floating over every window, no close button: only the game-pad switch
+    // closes it. Its title strip is its own, so no frame adds buttons.
+    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
+    setFixedSize(160, 55 + kTitleHeight);
 
-    PortNameST = label(this, QStringLiteral("Port Name"), 5, 3, 150, 16, Qt::AlignLeft, 10);
-    BaudST = label(this, QStringLiteral("Baud Rate"), 5, 18, 100, 16, Qt::AlignLeft, 10);
-    RawResST = label(this, QString(), 113, 18, 43, 16, Qt::AlignRight, 10);
-    ConnectOval = place(new ShapeControl(ShapeControl::Oval, this), 6, 37, 10, 10);
+    TitleST = label(this, windowTitle(), 4, 0, 134, kTitleHeight, Qt::AlignLeft, 10);
+    makeBold(TitleST);
+    TitleST->setAttribute(Qt::WA_TransparentForMouseEvents);  // the strip drags the window
+    MinimiseBB = place(new QToolButton(this), 142, 1, 16, kTitleHeight - 2, 9);
+    MinimiseBB->setText(QStringLiteral("\u2013"));
+    MinimiseBB->setToolTip(KV7_TEXT("ETXERXControlWindow.kMinimise", "Minimise"));
+    MinimiseBB->setAutoRaise(true);
+    MinimiseBB->setFocusPolicy(Qt::NoFocus);
+    connect(MinimiseBB, &QToolButton::clicked, this, [this] { showMinimized(); });
+
+    auto* body = new QWidget(this);
+    body->setGeometry(0, kTitleHeight, 160, 55);
+    PortNameST = label(body, QStringLiteral("Port Name"), 5, 3, 150, 16, Qt::AlignLeft, 10);
+    BaudST = label(body, QStringLiteral("Baud Rate"), 5, 18, 100, 16, Qt::AlignLeft, 10);
+    RawResST = label(body, QString(), 113, 18, 43, 16, Qt::AlignRight, 10);
+    ConnectOval = place(new ShapeControl(ShapeControl::Oval, body), 6, 37, 10, 10);
     ConnectOval->setBorderColor(Qt::black);
     ConnectOval->setBorderWidth(1);
     ConnectOval->setFillColor(kLampStart);
     // The pointing finger over the lamp, the arrow elsewhere.
     ConnectOval->setCursor(Qt::PointingHandCursor);
-    TRShowBB = place(new QToolButton(this), 22, 35, 25, 14, 9);
+    TRShowBB = place(new QToolButton(body), 22, 35, 25, 14, 9);
     TRShowBB->setText(QStringLiteral("ON"));
     TRShowBB->setCheckable(true);
     makeBold(TRShowBB);
-    ResST = label(this, QString(), 55, 37, 100, 16, Qt::AlignLeft, 11);
+    ResST = label(body, QString(), 55, 37, 100, 16, Qt::AlignLeft, 11);
     makeBold(ResST);
     ResST->hide();
 
@@ -102,6 +117,21 @@ void ETXERXControlWindow::closeEvent(QCloseEvent* e) {
     if (dazaRorirUtil::gTw) dazaRorirUtil::gTw->SetGamePadValueAndClick(false);
     mResponder.RbPortClose();
     e->accept();
+}
+
+void ETXERXControlWindow::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && e->position().y() < kTitleHeight && windowHandle()) {
+        windowHandle()->startSystemMove();
+        return;
+    }
+    QWidget::mousePressEvent(e);
+}
+
+void ETXERXControlWindow::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(QRect(0, 0, width(), kTitleHeight), palette().color(QPalette::Mid));
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void ETXERXControlWindow::LineLost(const QString& detail) {

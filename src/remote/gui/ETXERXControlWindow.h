@@ -3,7 +3,9 @@
 // rate, the last byte received, the activity lamp and, while ON is pressed,
 // the last answer. The responding itself is EtxErxResponder's. The window
 // has no close button: the game-pad switch starts, stops and closes it, and
-// a close by the program (Quit) stops it as the switch would.
+// a close by the program (Quit) stops it as the switch would. It draws its
+// own title strip with its minimise button: a window manager's frame adds
+// close and maximise buttons that do nothing and cuts the short title.
 #include <QPointer>
 #include <QWidget>
 
@@ -43,6 +45,9 @@ public:
 
     EtxErxResponder& responder() { return mResponder; }
 
+    static constexpr int kTitleHeight = 16;
+    QLabel* TitleST = nullptr;
+    QToolButton* MinimiseBB = nullptr;
     QLabel* PortNameST = nullptr;
     QLabel* BaudST = nullptr;
     QLabel* RawResST = nullptr;
@@ -52,6 +57,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     ETXERXControlWindow();

@@ -168,11 +168,12 @@ protected:
     // at as it stands. Every window rule walks this one list.
     QStringList OpenEveryWindow(const Look& look);
 
+    // The windows a game-pad mapping started from the palette's switch opens.
+    QStringList PadWindows(const Look& look);
+
 private:
     // The tool and code windows the menus and buttons open.
     QStringList OpenTheWindowsOfTheMenusAndButtons(const Look& look);
-    // The windows a game-pad mapping started from the palette's switch opens.
-    QStringList PadWindows(const Look& look);
     // Chooses the entry `item` of the menu that `button` pops up, with the keys.
     static std::function<void()> MenuOfButton(QToolButton* button, const QString& item);
 };

@@ -16,6 +16,7 @@
 #include "codewindow/editing/gui/SourceEditor.h"
 #include "platform/UiSink.h"
 #include "player/gui/LCDWindow.h"
+#include "remote/gui/ETXERXControlWindow.h"
 
 using namespace programwindows;
 
@@ -185,6 +186,43 @@ TEST_F(FloatingTest, AnotherProgramsWindowGoesAboveTheFloatingWindows) {
     EXPECT_TRUE(above) << Lines(covering);
     other.kill();
     other.waitForFinished(20000);
+}
+
+// The window manager's frame around `w`: left, right, top, bottom.
+QList<int> FrameExtents(QWidget* w) {
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w->winId()), QStringLiteral("_NET_FRAME_EXTENTS")});
+    if (!xprop.waitForFinished(20000)) return {};
+    QList<int> extents;
+    const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
+    for (const QRegularExpressionMatch& m : QRegularExpression(QStringLiteral("\\b\\d+\\b")).globalMatch(out.section(QLatin1Char('='), 1)))
+        extents << m.captured().toInt();
+    return extents;
+}
+
+// The ETX/ERX responder under a window manager showed close and maximise
+// buttons that did nothing and cut its title to "ET... RX": it shows its
+// whole title, and the one button it has minimises it.
+TEST_F(FloatingTest, TheEtxErxResponderShowsItsWholeTitleAndNoButtonThatDoesNothing) {
+    bool seen = false;
+    QStringList faults = PadWindows([&](QWidget* w, const QString& name) {
+        auto* etx = qobject_cast<remote::ETXERXControlWindow*>(w);
+        if (!etx) return QStringList();
+        seen = true;
+        QStringList found;
+        QList<int> extents;
+        QTest::qWaitFor([&] { return (extents = FrameExtents(etx)).size() == 4; }, 5000);
+        if (extents.size() != 4 || extents[2] > 2)
+            found << name + QStringLiteral(": framed by the window manager, with its title bar's buttons");
+        const QFontMetrics fm(etx->TitleST->font());
+        if (etx->TitleST->text() != QStringLiteral("ETX, ERX") || fm.horizontalAdvance(etx->TitleST->text()) > etx->TitleST->width())
+            found << name + QStringLiteral(": the title is not shown whole");
+        QTest::mouseClick(etx->MinimiseBB, Qt::LeftButton);
+        if (!QTest::qWaitFor([etx] { return etx->isMinimized(); }, 5000)) found << name + QStringLiteral(": its minimise button did nothing");
+        return found;
+    });
+    EXPECT_TRUE(seen) << Lines(faults);
+    EXPECT_TRUE(faults.isEmpty()) << Lines(faults);
 }
 
 // The windows `open` shows, each once it is on the screen.

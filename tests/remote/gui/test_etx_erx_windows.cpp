@@ -210,7 +210,8 @@ TEST_F(EtxErxWindowsTest, RunningResponderShowsItsLabelsAndLastAnswer) {
     ASSERT_TRUE(w->Start());
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->windowTitle(), "ETX, ERX");
-    EXPECT_EQ(w->size(), QSize(160, 55));
+    EXPECT_EQ(w->size(), QSize(160, 55 + ETXERXControlWindow::kTitleHeight)) << "its title strip above its 160 x 55";
+    EXPECT_EQ(w->TitleST->text(), "ETX, ERX");
     EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(w->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_TRUE(w->PortNameST->text().endsWith("/19200bps")) << w->PortNameST->text().toStdString();
