@@ -94,6 +94,16 @@ TEST_F(FloatingTest, APlainWindowSinksBehindADocumentClicked) {
     EXPECT_EQ(SunkBelow(code, code->DataEF, {&plain}).size(), 1);
 }
 
+// The windows `open` shows, each once it is on the screen.
+QList<QWidget*> WindowsShownBy(const std::function<void()>& open) {
+    const QSet<QWidget*> before = ShownWindows();
+    open();
+    QList<QWidget*> shown;
+    for (QWidget* w : ShownWindows() - before)
+        if (QTest::qWaitForWindowExposed(w)) shown << w;
+    return shown;
+}
+
 TEST_F(FloatingTest, TheFloatingWindowsStayAboveADocumentClicked) {
     QWidget* p = palette();
     Menu(p, QStringLiteral("FileNew"))();
@@ -102,14 +112,8 @@ TEST_F(FloatingTest, TheFloatingWindowsStayAboveADocumentClicked) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(code));
     QList<QWidget*> floating{p};
     for (const auto& open : {Click(code->RobotPane->BodyPosBtn), Click(code->PlaySetCV),
-                             Menu(p, QStringLiteral("ControllerMenuIRRemocon"))}) {
-        const QSet<QWidget*> before = ShownWindows();
-        open();
-        for (QWidget* w : ShownWindows() - before) {
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-            floating << w;
-        }
-    }
+                             Menu(p, QStringLiteral("ControllerMenuIRRemocon"))})
+        floating += WindowsShownBy(open);
     // The LCD window of a run.
     QTest::keyClicks(code->DataEF, QStringLiteral("CLS"));
     QTest::keyClick(code->DataEF, Qt::Key_Return);
@@ -143,14 +147,8 @@ TEST_F(FloatingTest, AnotherProgramsWindowGoesAboveTheFloatingWindows) {
     ASSERT_TRUE(code && code->RobotPane);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(code));
     QList<QWidget*> floating{p};
-    for (const auto& open : {Click(code->RobotPane->BodyPosBtn), Menu(p, QStringLiteral("ControllerMenuIRRemocon"))}) {
-        const QSet<QWidget*> before = ShownWindows();
-        open();
-        for (QWidget* w : ShownWindows() - before) {
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-            floating << w;
-        }
-    }
+    for (const auto& open : {Click(code->RobotPane->BodyPosBtn), Menu(p, QStringLiteral("ControllerMenuIRRemocon"))})
+        floating += WindowsShownBy(open);
     ASSERT_EQ(floating.size(), 3);
 
     // The other program: a plain X client of its own, over the palette.
@@ -223,16 +221,6 @@ TEST_F(FloatingTest, TheEtxErxResponderShowsItsWholeTitleAndNoButtonThatDoesNoth
     });
     EXPECT_TRUE(seen) << Lines(faults);
     EXPECT_TRUE(faults.isEmpty()) << Lines(faults);
-}
-
-// The windows `open` shows, each once it is on the screen.
-QList<QWidget*> WindowsShownBy(const std::function<void()>& open) {
-    const QSet<QWidget*> before = ShownWindows();
-    open();
-    QList<QWidget*> shown;
-    for (QWidget* w : ShownWindows() - before)
-        if (QTest::qWaitForWindowExposed(w)) shown << w;
-    return shown;
 }
 
 // Runs `ask`, which waits on a modal window, and says which of `floating`
