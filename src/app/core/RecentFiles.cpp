@@ -23,7 +23,16 @@ bool RecentFileList::push(const QString& path) {
     const QString id = FileIdentity(path);
     if (id.isEmpty() || mEntries.contains(id)) return false;
     mEntries.prepend(id);
-    emit added(id);
+    emit changed();
+    return true;
+}
+
+bool RecentFileList::putFirst(const QString& path) {
+    const QString id = FileIdentity(path);
+    if (id.isEmpty() || mEntries.value(0) == id) return false;
+    mEntries.removeAll(id);
+    mEntries.prepend(id);
+    emit changed();
     return true;
 }
 
@@ -50,13 +59,19 @@ QStringList RecentFileLines(const QStringList& newestFirst) {
     return lines;
 }
 
-void PushOpenRecent(const QString& path) {
+namespace {
+void addAndWrite(bool (RecentFileList::*add)(const QString&), const QString& path) {
     try {
-        if (!gRecent.push(path)) return;
+        if (!(gRecent.*add)(path)) return;
         Pref().WriteOpenRecent();
     } catch (...) {
         platform::Log::error(QStringLiteral("PushOpenRecent"), QStringLiteral("App"));
     }
 }
+}  // namespace
+
+void PushOpenRecent(const QString& path) { addAndWrite(&RecentFileList::push, path); }
+
+void PutFirstInOpenRecent(const QString& path) { addAndWrite(&RecentFileList::putFirst, path); }
 
 }  // namespace dazaRorirUtil

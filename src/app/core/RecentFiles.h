@@ -20,10 +20,13 @@ public:
     bool contains(const QString& path) const;
     // Puts the file on top unless it is listed already; true when added.
     bool push(const QString& path);
+    // Puts the file on top, moving it up when it is listed lower; true when
+    // the list changed.
+    bool putFirst(const QString& path);
     void clear();
 
 signals:
-    void added(const QString& path);
+    void changed();
 
 private:
     QStringList mEntries;
@@ -44,5 +47,8 @@ QStringList RecentFileLines(const QStringList& newestFirst);
 // Adds a file to the list and rewrites "OpenRecent.prf" when it was not
 // listed yet; a failure is logged as "Error...PushOpenRecent in App".
 void PushOpenRecent(const QString& path);
+// A saved file: first in the list, and "OpenRecent.prf" rewritten when that
+// moved it, so the file worked on last is never the one left out.
+void PutFirstInOpenRecent(const QString& path);
 
 }  // namespace dazaRorirUtil

@@ -37,7 +37,7 @@ KV7MenuBar::KV7MenuBar(MenuTarget* owner, QWidget* parent) : QMenuBar(parent), m
         connect(menu, &QMenu::aboutToShow, this, &KV7MenuBar::refresh);
     }
     connect(&dazaRorirUtil::gWindowMenu, &dazaRorirUtil::WindowMenuList::changed, this, &KV7MenuBar::rebuildWindowEntries);
-    connect(&dazaRorirUtil::gRecent, &dazaRorirUtil::RecentFileList::added, this, &KV7MenuBar::rebuildRecentEntries);
+    connect(&dazaRorirUtil::gRecent, &dazaRorirUtil::RecentFileList::changed, this, &KV7MenuBar::rebuildRecentEntries);
     connect(qApp, &QApplication::focusChanged, this, [this] {
         if (window() && window()->isActiveWindow()) refresh();
     });

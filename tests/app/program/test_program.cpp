@@ -31,6 +31,7 @@
 #include "cmdref/gui/RbCmdRfcWin.h"
 #include "link/gui/TransmitWindow.h"
 #include "codewindow/document/gui/CodeWindow.h"
+#include "codewindow/editing/gui/SourceEditor.h"
 #include "compiler/frontend/rbDataClass.h"
 #include "platform/Log.h"
 #include "platform/SpecialFolders.h"
@@ -181,6 +182,34 @@ TEST_F(ProgramTest, ShortcutsFollowTheStateReachedByTypingWithoutOpeningAMenu) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return code->isWindowModified(); }, 20000)) << "the title marks the change";
     QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(readAll(path).contains("WAIT")) << readAll(path).toStdString();
+}
+
+// Saved after thirty other files were opened, the file worked on last was
+// not moved up in Open Recent: it was not written and was gone after a
+// restart.
+TEST_F(ProgramTest, ASaveMovesTheFileFirstInOpenRecentAndARestartKeepsIt) {
+    const QString path = doc(QStringLiteral("walk.bas"));
+    mApp.opener().Event_OpenDocument(path);
+    ASSERT_EQ(mApp.Event_Open(), -1);
+    ASSERT_EQ(gCodeWinRef.open().size(), 1);
+    auto* code = qobject_cast<CodeWindow*>(gCodeWinRef.open().first());
+    for (int i = 0; i < 30; ++i) PushOpenRecent(doc(QStringLiteral("other%1.bas").arg(i)));  // opened meanwhile
+    ASSERT_EQ(gRecent.entries().value(30), FileIdentity(path));
+    code->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(code));
+    code->DataEF->setFocus();
+    QTest::keyClicks(code->DataEF, QStringLiteral("WAIT\r"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return code->isWindowModified(); }, 20000));
+    QTest::keyClick(code->DataEF, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(readAll(path).contains("WAIT"));
+    EXPECT_EQ(gRecent.entries().value(0), FileIdentity(path));
+    QMenu* recent = code->MenuBar1->menuNamed(QStringLiteral("FileOpenRecent"));
+    ASSERT_FALSE(recent->actions().isEmpty());
+    EXPECT_EQ(recent->actions().first()->text(), RecentEntryText(FileIdentity(path)));
+    gRecent.clear();
+    gPref = std::make_unique<PreferClass>();
+    gPref->ReadOpenRecent();
+    EXPECT_EQ(gRecent.entries().value(0), FileIdentity(path)) << "after a restart";
 }
 
 }  // namespace

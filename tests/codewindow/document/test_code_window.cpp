@@ -85,6 +85,7 @@ protected:
             return dialogAnswers.takeFirst();
         };
         svc.pushOpenRecent = [this](const QString& p) { recent.prepend(p); };
+        svc.putFirstInRecent = svc.pushOpenRecent;
         CodeWindowRegistry::instance().mCodeWinCnt = 0;
     }
     void TearDown() override {

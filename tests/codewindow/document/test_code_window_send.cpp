@@ -51,6 +51,7 @@ protected:
         svc.saveDialog = [this](CodeWindow*, const QString& proposed, bool) { return dir.filePath(proposed); };
         svc.progressFactory = nullptr;
         svc.pushOpenRecent = nullptr;
+        svc.putFirstInRecent = nullptr;
         palette = std::make_unique<TransmitWindow>();
         palette->engine().setEndOfUploadDelay(10);
         palette->engine().setReplyTimeout(500);

@@ -292,7 +292,7 @@ bool CodeWindow::SaveSourceCode(bool saveAs) {
         mDirtyPending = false;
         setWindowModified(false);
         SaveCnv->SetEnable(false);
-        if (svc.pushOpenRecent) svc.pushOpenRecent(QFileInfo(target).absoluteFilePath());
+        if (svc.putFirstInRecent) svc.putFirstInRecent(QFileInfo(target).absoluteFilePath());
         return true;
     } catch (...) {
         logError("SaveSourceCode");

@@ -84,6 +84,7 @@ dazaRorirUtil::IDocumentHost& InstallCodeWindows() {
         if (dazaRorirUtil::gTw) dazaRorirUtil::gTw->SendProgram(block, std::move(done));
     };
     svc.pushOpenRecent = [](const QString& path) { dazaRorirUtil::PushOpenRecent(path); };
+    svc.putFirstInRecent = [](const QString& path) { dazaRorirUtil::PutFirstInOpenRecent(path); };
     svc.openObjectFile = [](const QString& path) { host.OpenRoboObject(path, robo3D::gDefaultRoboType); };
     svc.servoLimits = [](int type, int* min, int* max) {
         const int t = type < 0 || type > 3 ? 0 : type;

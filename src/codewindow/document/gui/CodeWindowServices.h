@@ -17,8 +17,9 @@ struct CodeWindowServices {
     // cannot tell).
     using SendDone = std::function<void(bool ok, const QString& message)>;
     std::function<void(const QByteArray& block, SendDone done)> sendProgram;
-    // Adds a file to the recent-file list.
+    // Adds an opened file to the recent-file list; a saved one is put first.
     std::function<void(const QString& path)> pushOpenRecent;
+    std::function<void(const QString& path)> putFirstInRecent;
     // Opens an object file in a new window (the application's open path).
     std::function<void(const QString& path)> openObjectFile;
     // The robot type's servo limits (min, max for servos 0..23).
