@@ -26,8 +26,26 @@ QString k同一名のソースファイルが存在しますがそちらを開�
 QString k開く() { return KV7_TEXT("App.k開く", "Open"); }
 QString kInportVorplexFile() { return KV7_TEXT("App.kInportVorplexFile", "Inport(Convert) VorPLEX file..."); }
 
+QString kCannotOpen() { return KV7_TEXT("App.kCannotOpen", "The file cannot be opened:"); }
+QString kNoSuchFile() { return KV7_TEXT("App.kNoSuchFile", "There is no such file: it was moved, renamed or deleted."); }
+QString kIsAFolder() { return KV7_TEXT("App.kIsAFolder", "It is a folder, not a document."); }
+QString kNoDocumentKind() {
+    return KV7_TEXT("App.kNoDocumentKind",
+                    "Its name ends in none of the extensions of the documents this program opens: .bas or .rsf "
+                    "(dazaRORIR source), .obj (object file), .srm (VorPLEX motion file).");
+}
+
 namespace {
 const QString kApp = QStringLiteral("App");
+
+// Why the file cannot be opened, or nothing when it can be tried.
+QString whyNotOpened(const QString& path, DocumentKind kind) {
+    const QFileInfo info(path);
+    if (!info.exists()) return kNoSuchFile();
+    if (info.isDir()) return kIsAFolder();
+    if (kind == DocumentKind::None) return kNoDocumentKind();
+    return {};
+}
 // Source files are small; a file this large is not one and is not scanned.
 constexpr qint64 kMaxScannedSize = 64 * 1024 * 1024;
 }  // namespace
@@ -79,7 +97,15 @@ void DocumentOpener::SelectRoboFile(const QString& given) {
             path = mHost.askOpenFile(OpenDialogFilters(QStringLiteral("dazarorir;roboscript;roboobject;vorplex")));
             if (path.isEmpty()) return;
         }
-        switch (KindOf(path)) {
+        const DocumentKind kind = KindOf(path);
+        // A file that cannot be opened says why: without a word the user
+        // cannot tell a file of no kind from a click that went astray.
+        if (const QString why = whyNotOpened(path, kind); !why.isEmpty()) {
+            MsgDlg(2, QString(), QString(), QString(), kCannotOpen() + QLatin1Char(' ') + QFileInfo(path).fileName(), why,
+                   k開く());
+            return;
+        }
+        switch (kind) {
         case DocumentKind::DazaRorir: OpenDazaRorir(path); break;
         case DocumentKind::RoboScript: OpenRoboScript(path); break;
         case DocumentKind::Vorplex: OpenVorplex(path); break;

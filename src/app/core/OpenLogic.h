@@ -57,7 +57,9 @@ public:
 
     bool FileNew();
     bool FileOpen();
-    // Opens a file of any document kind; an empty path asks with the open dialog.
+    // Opens a file of any document kind; an empty path asks with the open
+    // dialog. A file that is not there, a folder or a file of no kind says
+    // why it is not opened.
     void SelectRoboFile(const QString& path);
     void OpenDazaRorir(const QString& path);
     void OpenRoboScript(const QString& path) { OpenDazaRorir(path); }
@@ -89,5 +91,10 @@ QString kオブジェクトファイルが選択されました();
 QString k同一名のソースファイルが存在しますがそちらを開きますか();
 QString k開く();
 QString kInportVorplexFile();
+// The message of a file chosen to open that cannot be, and its reasons.
+QString kCannotOpen();
+QString kNoSuchFile();
+QString kIsAFolder();
+QString kNoDocumentKind();
 
 }  // namespace dazaRorirUtil

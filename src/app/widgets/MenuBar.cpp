@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <algorithm>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QKeySequence>
 
@@ -166,8 +165,9 @@ void KV7MenuBar::rebuildRecentEntries() {
         a->setProperty(kEntryProperty, true);
         a->setData(path);
         connect(a, &QAction::triggered, this, [this, path] {
-            // A file deleted meanwhile: nothing happens and the entry stays.
-            if (QFileInfo::exists(path) && recentOpener()) recentOpener()(path);
+            // A file deleted meanwhile keeps its entry; the opener says why
+            // it is not opened.
+            if (recentOpener()) recentOpener()(path);
         });
     }
 }

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "app/core/OpenLogic.h"
 #include "platform/Log.h"
@@ -198,12 +199,45 @@ TEST_F(OpenTest, AFailureWhileOpeningLogsTheLineAndReturns) {
     EXPECT_EQ(platform::Log::lines(), QStringList{QStringLiteral("Error...File New in App")});
 }
 
-TEST_F(OpenTest, CancelledOpenDialogAndUnknownKindsOpenNothing) {
-    mOpener.FileOpen();
-    mHost.dialogAnswer = file(QStringLiteral("notes.txt"));
+TEST_F(OpenTest, ACancelledOpenDialogOpensNothingWithoutAWord) {
     mOpener.FileOpen();
     EXPECT_TRUE(mHost.opened.isEmpty());
     EXPECT_TRUE(platform::recordingUiSink().messages.isEmpty());
+}
+
+// A file saved as "walk" opened from no path, and none said why.
+TEST_F(OpenTest, AFileThatCannotBeOpenedSaysWhyOnEveryPath) {
+    ASSERT_TRUE(QDir(mDir.path()).mkdir(QStringLiteral("folder.bas")));
+    const struct {
+        QString path;
+        QString why;
+    } cases[] = {
+        {file(QStringLiteral("walk")), kNoDocumentKind()},
+        {file(QStringLiteral("notes.txt")), kNoDocumentKind()},
+        {mDir.filePath(QStringLiteral("gone.bas")), kNoSuchFile()},
+        {mDir.filePath(QStringLiteral("gone.srm")), kNoSuchFile()},
+        {mDir.filePath(QStringLiteral("folder.bas")), kIsAFolder()},
+    };
+    mOpener.SetInitOK();
+    const std::function<void(const QString&)> paths[] = {
+        [&](const QString& p) {  // File > Open
+            mHost.dialogAnswer = p;
+            mOpener.FileOpen();
+        },
+        [&](const QString& p) { mOpener.SelectRoboFile(p); },     // Open Recent
+        [&](const QString& p) { mOpener.Event_OpenDocument(p); },  // the command line, a second launch
+    };
+    for (const auto& open : paths) {
+        for (const auto& c : cases) {
+            platform::recordingUiSink().reset();
+            open(c.path);
+            EXPECT_TRUE(mHost.opened.isEmpty()) << c.path.toStdString();
+            ASSERT_EQ(platform::recordingUiSink().messages.size(), 1) << c.path.toStdString();
+            const platform::MessageRequest& m = platform::recordingUiSink().messages.first();
+            EXPECT_EQ(m.message, kCannotOpen() + QLatin1Char(' ') + QFileInfo(c.path).fileName());
+            EXPECT_EQ(m.explanation, c.why) << c.path.toStdString();
+        }
+    }
 }
 
 }  // namespace

@@ -590,7 +590,8 @@ TEST_F(DesktopTest, WhatCouldNotBeOpenedIsSaid) {
     EXPECT_TRUE(mCatcher.urls.isEmpty());
 }
 
-TEST_F(ShellTest, AnOpenRecentEntryReopensItsFileAndADeletedOneDoesNothing) {
+// A deleted entry's file opened nothing without a word.
+TEST_F(ShellTest, AnOpenRecentEntryReopensItsFileAndADeletedOneSaysWhy) {
     const QString kept = doc(QStringLiteral("kept.bas"));
     const QString gone = doc(QStringLiteral("gone.bas"));
     gPref = std::make_unique<PreferClass>();
@@ -605,6 +606,8 @@ TEST_F(ShellTest, AnOpenRecentEntryReopensItsFileAndADeletedOneDoesNothing) {
     QFile::remove(gone);
     recent->actions().at(0)->trigger();  // gone.bas, the newest
     EXPECT_TRUE(gCodeWinRef.open().isEmpty());
+    ASSERT_EQ(platform::recordingUiSink().messages.size(), 1);
+    EXPECT_EQ(platform::recordingUiSink().messages.first().explanation, kNoSuchFile());
     EXPECT_EQ(menuTexts(recent), (QStringList{RecentEntryText(FileIdentity(gone)), RecentEntryText(FileIdentity(kept))}));
     recent->actions().at(1)->trigger();
     ASSERT_EQ(gCodeWinRef.open().size(), 1);
