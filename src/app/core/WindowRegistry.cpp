@@ -1,13 +1,16 @@
 #include "app/core/WindowRegistry.h"
 
+#include <QDir>
+#include <algorithm>
+
 namespace dazaRorirUtil {
 
 WindowMenuList gWindowMenu;
 CodeWindowList gCodeWinRef;
 
-void WindowMenuList::add(QObject* window, const QString& title) {
+void WindowMenuList::add(QObject* window, const QString& title, const QString& folder) {
     if (!window || contains(window)) return;
-    mEntries.append({window, title});
+    mEntries.append({window, title, folder});
     // A window destroyed without closing properly must not leave its entry.
     connect(window, &QObject::destroyed, this, [this, window] { remove(window); });
     emit changed();
@@ -26,13 +29,25 @@ void WindowMenuList::remove(QObject* window) {
     }
 }
 
-void WindowMenuList::setTitle(QObject* window, const QString& title) {
+void WindowMenuList::setTitle(QObject* window, const QString& title, const QString& folder) {
     for (Entry& e : mEntries) {
-        if (e.window.data() == window && e.title != title) {
+        if (e.window.data() == window && (e.title != title || e.folder != folder)) {
             e.title = title;
+            e.folder = folder;
             emit changed();
         }
     }
+}
+
+QStringList WindowMenuList::texts() const {
+    const QList<Entry> live = entries();
+    QStringList out;
+    for (const Entry& e : live) {
+        const bool shared = std::count_if(live.cbegin(), live.cend(), [&e](const Entry& o) { return o.title == e.title; }) > 1;
+        out << (shared && !e.folder.isEmpty() ? QStringLiteral("%1 (%2)").arg(e.title, QDir::toNativeSeparators(e.folder))
+                                              : e.title);
+    }
+    return out;
 }
 
 QList<WindowMenuList::Entry> WindowMenuList::entries() const {

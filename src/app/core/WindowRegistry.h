@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 namespace dazaRorirUtil {
 
@@ -17,14 +18,18 @@ public:
     struct Entry {
         QPointer<QObject> window;
         QString title;
+        QString folder;  // of the file the title names; empty for a document without one
     };
     // Appends an entry for the window (none when it has one already).
-    void add(QObject* window, const QString& title);
+    void add(QObject* window, const QString& title, const QString& folder = QString());
     // Removes the window's entry; nothing happens when it has none.
     void remove(QObject* window);
     // The entry follows its window's title.
-    void setTitle(QObject* window, const QString& title);
+    void setTitle(QObject* window, const QString& title, const QString& folder = QString());
     QList<Entry> entries() const;
+    // The menu's text of each entry, in order: the title, and the folder as
+    // well where titles are shared, so two motion.bas can be told apart.
+    QStringList texts() const;
     bool contains(QObject* window) const;
 
 signals:

@@ -141,8 +141,11 @@ void KV7MenuBar::rebuildWindowEntries() {
         menu->removeAction(actions.at(i));
         actions.at(i)->deleteLater();
     }
-    for (const auto& entry : dazaRorirUtil::gWindowMenu.entries()) {
-        QAction* a = menu->addAction(entry.title);
+    const auto entries = dazaRorirUtil::gWindowMenu.entries();
+    const QStringList texts = dazaRorirUtil::gWindowMenu.texts();
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const auto& entry = entries.at(i);
+        QAction* a = menu->addAction(texts.at(i));
         a->setProperty(kEntryProperty, true);
         QPointer<QObject> window = entry.window;
         connect(a, &QAction::triggered, this, [window] {

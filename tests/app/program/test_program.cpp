@@ -148,13 +148,17 @@ TEST_F(ProgramTest, FilesHandedOverBeforeStartUpOpenInRealWindowsAndTheWindowMen
     ASSERT_EQ(windows.size(), 3);
     const QStringList titles = {titleOf(windows[0]), titleOf(windows[1]), titleOf(windows[2])};
     EXPECT_EQ(joined(titles), "run.bas|walk.bas|walk.bas");
-    for (QWidget* w : {palette(), windows[0], windows[1], windows[2]}) EXPECT_EQ(joined(windowMenu(w)), joined(titles));
+    // The two walk.bas showed as two identical entries: the menu names their folders.
+    const QStringList entries = {QStringLiteral("run.bas"),
+                                 QStringLiteral("walk.bas (%1)").arg(QDir::toNativeSeparators(QFileInfo(second).absolutePath())),
+                                 QStringLiteral("walk.bas (%1)").arg(QDir::toNativeSeparators(QFileInfo(first).absolutePath()))};
+    for (QWidget* w : {palette(), windows[0], windows[1], windows[2]}) EXPECT_EQ(joined(windowMenu(w)), joined(entries));
 
     // Closing the middle walk.bas removes its entry only, by identity.
     QPointer<QWidget> middle = windows[1];
     ASSERT_TRUE(middle->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const QStringList left = {titles[0], titles[2]};
+    const QStringList left = {titles[0], titles[2]};  // a name no longer shared shows alone
     for (QWidget* w : {palette(), windows[0], windows[2]}) EXPECT_EQ(joined(windowMenu(w)), joined(left));
     EXPECT_EQ(gWindowMenu.entries().size(), 2);
     EXPECT_EQ(gWindowMenu.entries().at(1).window.data(), windows[2]);

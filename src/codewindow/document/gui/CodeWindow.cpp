@@ -94,10 +94,11 @@ void CodeWindow::placeClearOfPalette() {
     }
 }
 
-void CodeWindow::SetTitle(const QString& title) {
+void CodeWindow::SetTitle(const QString& title, const QString& file) {
     mTitle = title;
+    mTitleFolder = file.isEmpty() ? QString() : QFileInfo(file).absolutePath();
     setWindowTitle(title + QStringLiteral("[*]"));
-    dazaRorirUtil::gWindowMenu.setTitle(this, title);
+    dazaRorirUtil::gWindowMenu.setTitle(this, title, mTitleFolder);
 }
 
 QString CodeWindow::EditorText() const { return DataEF->text(); }
@@ -134,7 +135,7 @@ bool CodeWindow::OpenRoboDoc(const QString& file, int roboType) {
             }
             ++reg.mCodeWinCnt;
             reg.add(this);
-            SetTitle(QFileInfo(file).fileName());
+            SetTitle(QFileInfo(file).fileName(), file);
             const int lines = int(mData->mData.count(QLatin1Char('\r'))) + 1;
             progress->setMaximum(qMax(1, lines / 250));
             progress->CountUp(CodeWindowText::kTextStyling());
@@ -154,7 +155,7 @@ bool CodeWindow::OpenRoboDoc(const QString& file, int roboType) {
         SaveCnv->SetEnable(false);
         CutCnv->SetEnable(false);
         CopyCnv->SetEnable(false);
-        dazaRorirUtil::gWindowMenu.add(this, mTitle);
+        dazaRorirUtil::gWindowMenu.add(this, mTitle, mTitleFolder);
         // Typing goes into the text, not into the first control of the tool strip.
         DataEF->setFocus(Qt::OtherFocusReason);
         show();
@@ -178,7 +179,7 @@ void CodeWindow::OpenObjectCode(const QByteArray& code, const QString& file) {
         }
         base = DocumentNaming::ObjectBaseName(base);
         mWinTitle = base;
-        SetTitle(base + QStringLiteral(".obj"));
+        SetTitle(base + QStringLiteral(".obj"), file);
         ObjEF->setPlainText(MakeObjectHexString(code).replace(QLatin1Char('\r'), QLatin1Char('\n')));
         SetCodeType(1);
         ObjEF->setFocus(Qt::OtherFocusReason);
@@ -287,7 +288,7 @@ bool CodeWindow::SaveSourceCode(bool saveAs) {
         mData->mFile = target;
         mData->mTempFile = false;
         mSvdSrc = text;
-        SetTitle(QFileInfo(target).fileName());
+        SetTitle(QFileInfo(target).fileName(), target);
         mDirty = false;
         mDirtyPending = false;
         setWindowModified(false);

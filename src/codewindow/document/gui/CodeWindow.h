@@ -111,7 +111,9 @@ public:
 
     // --- state ---
     QString Title() const { return mTitle; }
-    void SetTitle(const QString& title);
+    // The title, and the file it names (none for an untitled or imported
+    // document): the Window menu tells documents of one name apart by it.
+    void SetTitle(const QString& title, const QString& file = QString());
     QString EditorText() const;    // CR line ends
     void SetEditorText(const QString& text);
     rbDataClass& Data() { return *mData; }
@@ -212,6 +214,7 @@ private:
     platform::CooperativeTask* mBuildTask = nullptr;
     std::function<void()> mAfterBuild;
     QString mTitle = QStringLiteral("Untitled");
+    QString mTitleFolder;  // of the file the title names
     QString mSvdSrc;
     bool mDirty = false;
     bool mDirtyPending = false;
