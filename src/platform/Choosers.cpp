@@ -16,19 +16,23 @@ QString& lastChosenFolder() {
 }
 }  // namespace
 
-QString ChooserStartFolder() {
-    const QString last = lastChosenFolder();
-    if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
+QString ChooserStartFolder(const QString& asked) {
+    for (const QString& folder : {asked, lastChosenFolder()}) {
+        if (!folder.isEmpty() && QFileInfo(folder).isAbsolute() && QFileInfo(folder).isDir()) return folder;
+    }
     const QString sources = SpecialFolders::sourcesFolder();
-    if (!sources.isEmpty() && QFileInfo(sources).isDir()) return sources;
-    return SpecialFolders::path(SpecialFolders::Documents);
+    if (!sources.isEmpty() && (QFileInfo(sources).isDir() || QDir().mkpath(sources))) return sources;
+    for (const QString& folder : {SpecialFolders::path(SpecialFolders::Documents), QDir::homePath()}) {
+        if (!folder.isEmpty() && QFileInfo(folder).isAbsolute() && QFileInfo(folder).isDir()) return folder;
+    }
+    return QDir::rootPath();
 }
 
-QString ChooserStartPath(const QString& asked) {
-    if (!asked.isEmpty() && QFileInfo(asked).isAbsolute()) return asked;
+QString ChooserStartPath(const QString& suggested) {
+    const QFileInfo info(suggested);
+    if (info.isAbsolute() && QFileInfo(info.absolutePath()).isDir()) return suggested;
     const QString folder = ChooserStartFolder();
-    if (folder.isEmpty()) return asked;
-    return asked.isEmpty() ? folder : QDir(folder).filePath(asked);
+    return suggested.isEmpty() ? folder : QDir(folder).filePath(info.fileName());
 }
 
 void RememberChosenFile(const QString& file) {

@@ -70,15 +70,16 @@ private:
 
 RecordingChoosers& recordingChoosers();
 
-// Where a file dialog starts when its caller names no folder: the folder
-// last chosen in any dialog of this run, else the documents folder the
-// program keeps sources in ("Robocode" in the documents), else the
-// documents folder itself; never the process's working directory.
-QString ChooserStartFolder();
-// The path to give a dialog for what its caller asked: an absolute path as
-// it is; a bare file name (a proposed name for Save) or nothing in the
-// start folder.
-QString ChooserStartPath(const QString& asked);
+// The folder a dialog starts in: the folder asked for when it exists, else
+// the folder last chosen in any dialog of this run, else the folder the
+// program keeps sources in ("Robocode" in the documents, made with every
+// level when missing), else the documents, the home folder or the root;
+// always a folder that exists, never the process's working directory.
+QString ChooserStartFolder(const QString& asked = QString());
+// The path a save dialog starts with: a file in an existing folder as it is;
+// a bare name (the proposed one) or a file in a folder that is not there in
+// the start folder.
+QString ChooserStartPath(const QString& suggested);
 // A chosen file (its folder) or folder becomes the start of the next
 // dialog; an empty answer (Cancel) changes nothing.
 void RememberChosenFile(const QString& file);

@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListView>
 #include <QTimer>
 #include <QRegularExpression>
@@ -387,6 +388,53 @@ TEST_F(CodeWindowTest, SavingANewDocumentAsksInTheSourcesFolder) {
     EXPECT_EQ(start, sources);
     EXPECT_EQ(QFileInfo(name).fileName(), w->Title());
     EXPECT_TRUE(w->IsDirty()) << "cancelled: nothing saved";
+    platform::ForgetChosenFolder();
+    SpecialFolders::clearOverrides();
+}
+
+// Typed without its extension in the save dialog, "walk" was saved so:
+// Save As did nothing and no open path could open it again.
+TEST_F(CodeWindowTest, ANameSavedWithoutItsExtensionGetsItAndSaveAsAsksAgain) {
+    using platform::SpecialFolders;
+    SpecialFolders::setOverride(SpecialFolders::Documents, dir.path());
+    platform::ForgetChosenFolder();
+    InstallCodeWindows();  // the program's own save dialog
+    auto& svc = CodeWindowServices::instance();
+    svc.pushOpenRecent = [this](const QString& p) { recent.prepend(p); };
+    svc.putFirstInRecent = svc.pushOpenRecent;
+    // Each dialog gets a name typed by keys, then Return.
+    QStringList typed{QStringLiteral("walk"), QStringLiteral("run")}, proposed;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* name = d ? d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!name || !d->isVisible() || typed.isEmpty()) return;
+        proposed << name->text();
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClick(name, Qt::Key_Backspace);
+        QTest::keyClicks(name, typed.takeFirst());
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    answer.start();
+    CodeWindow* w = newWindow();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QTest::keyClicks(w->DataEF, "END");
+    w->MenuBar1->refresh();
+    w->MenuBar1->item("FileSave")->trigger();
+    const QString sources = QDir(dir.path()).filePath(QStringLiteral("Robocode"));
+    EXPECT_TRUE(QFileInfo(QDir(sources).filePath(QStringLiteral("walk.bas"))).isFile());
+    EXPECT_FALSE(QFileInfo::exists(QDir(sources).filePath(QStringLiteral("walk"))));
+    EXPECT_EQ(w->Title(), QStringLiteral("walk.bas"));
+    w->MenuBar1->refresh();
+    w->MenuBar1->item("FileSaveAs")->trigger();
+    EXPECT_EQ(proposed, (QStringList{QStringLiteral("Untitled01.bas"), QStringLiteral("walk Copy.bas")}));
+    EXPECT_TRUE(QFileInfo(QDir(sources).filePath(QStringLiteral("run.bas"))).isFile());
+    EXPECT_EQ(w->Title(), QStringLiteral("run.bas"));
+    ASSERT_FALSE(recent.isEmpty());
+    EXPECT_EQ(QFileInfo(recent.first()).fileName(), QStringLiteral("run.bas"));
     platform::ForgetChosenFolder();
     SpecialFolders::clearOverrides();
 }

@@ -4,6 +4,7 @@
 #include "platform/SpecialFolders.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -37,15 +38,15 @@ TEST(Choosers, ADialogStartsInTheFolderChosenLastOrTheSourcesFolder) {
     SpecialFolders::setOverride(SpecialFolders::Documents, docs.path());
     platform::ForgetChosenFolder();
     const QString sources = QDir(docs.path()).filePath(QStringLiteral("Robocode"));
-    EXPECT_EQ(platform::ChooserStartPath(QString()), docs.path()) << "no sources folder yet: the documents";
-    ASSERT_TRUE(QDir().mkpath(sources));
+    EXPECT_EQ(platform::ChooserStartFolder(), sources) << "no sources folder yet: it is made";
+    EXPECT_TRUE(QFileInfo(sources).isDir());
     const struct {
         const char* asked;
         QString start;
     } beforeAChoice[] = {
         {"", sources},
         {"Untitled01.bas", sources + QStringLiteral("/Untitled01.bas")},
-        {"/dev/null/kept.bas", QStringLiteral("/dev/null/kept.bas")},
+        {"/dev/null/moved.bas", sources + QStringLiteral("/moved.bas")},  // a folder that is not there
     };
     for (const auto& c : beforeAChoice) EXPECT_EQ(platform::ChooserStartPath(QString::fromLatin1(c.asked)), c.start) << c.asked;
     platform::RememberChosenFile(QString());  // Cancel
@@ -56,6 +57,10 @@ TEST(Choosers, ADialogStartsInTheFolderChosenLastOrTheSourcesFolder) {
     EXPECT_EQ(platform::ChooserStartFolder(), docs.path());
     platform::RememberChosenFile(QStringLiteral("/dev/null/gone/x.bas"));  // a folder that is not there
     EXPECT_EQ(platform::ChooserStartFolder(), sources);
+    EXPECT_EQ(platform::ChooserStartFolder(chosen.path()), chosen.path()) << "a folder asked for";
+    EXPECT_EQ(platform::ChooserStartFolder(QStringLiteral("/dev/null/Documents")), sources) << "one that is not there";
+    SpecialFolders::setOverride(SpecialFolders::Documents, QStringLiteral("/dev/null/Documents"));
+    EXPECT_EQ(platform::ChooserStartFolder(), QDir::homePath()) << "no sources folder can be made";
     platform::ForgetChosenFolder();
     SpecialFolders::clearOverrides();
 }

@@ -1,7 +1,6 @@
 #include "codewindow/document/gui/CodeWindowHost.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 
 #include "app/core/ControllerPalette.h"
@@ -14,15 +13,12 @@
 #include "compiler/frontend/gui/ObjPrgWin.h"
 #include "compiler/frontend/rbDataClass.h"
 #include "model3d/robo3D.h"
+#include "app/widgets/QtChoosers.h"
 #include "app/widgets/WindowFront.h"
-#include "platform/Choosers.h"
 
 QString CodeWindowHost::askOpenFile(const QStringList& filters) {
-    const QString file =
-        QFileDialog::getOpenFileName(nullptr, MenuLocalizeModule::Text(QStringLiteral("kMenu_FileOpen")),
-                                     platform::ChooserStartPath(QString()), filters.join(QStringLiteral(";;")));
-    platform::RememberChosenFile(file);
-    return file;
+    return QtChoosers::ask(nullptr, QtChoosers::Ask::Open, MenuLocalizeModule::Text(QStringLiteral("kMenu_FileOpen")),
+                           QString(), filters.join(QStringLiteral(";;")));
 }
 
 QList<QPair<QObject*, QString>> CodeWindowHost::openDocuments() {
@@ -75,10 +71,8 @@ dazaRorirUtil::IDocumentHost& InstallCodeWindows() {
         const QString dir = w->Data().mFile.isEmpty() || w->Data().mTempFile
                                 ? QString()
                                 : QFileInfo(w->Data().mFile).absolutePath();
-        const QString file = QFileDialog::getSaveFileName(
-            w, QString(), platform::ChooserStartPath(dir.isEmpty() ? proposed : QDir(dir).filePath(proposed)), filter);
-        platform::RememberChosenFile(file);
-        return file;
+        return QtChoosers::ask(w, QtChoosers::Ask::Save, QString(), dir.isEmpty() ? proposed : QDir(dir).filePath(proposed),
+                               filter);
     };
     svc.sendProgram = [](const QByteArray& block, CodeWindowServices::SendDone done) {
         if (dazaRorirUtil::gTw) dazaRorirUtil::gTw->SendProgram(block, std::move(done));
