@@ -1,12 +1,10 @@
 #include "app/widgets/QtChoosers.h"
 
-#include <QApplication>
 #include <QColorDialog>
 #include <QDateTime>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileIconProvider>
-#include <QFileSystemModel>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -14,6 +12,7 @@
 #include <QMimeDatabase>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTreeView>
 
 namespace {
@@ -97,7 +96,9 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == mDialog && event->type() == QEvent::Show && !mDone) {
             mDone = true;
-            const int missing = mTree->header()->length() - mTree->viewport()->width();
+            // Room for the scroll bar a long folder shows once it is listed.
+            const int scrollBar = mTree->verticalScrollBar()->isVisible() ? 0 : mTree->verticalScrollBar()->sizeHint().width();
+            const int missing = mTree->header()->length() + scrollBar - mTree->viewport()->width();
             if (missing > 0) {
                 int width = mDialog->width() + missing;
                 if (const QScreen* screen = mDialog->screen()) width = qMin(width, screen->availableGeometry().width());

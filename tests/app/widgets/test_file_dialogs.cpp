@@ -165,10 +165,14 @@ TEST_F(FileDialogTest, TheDialogOpensWideEnoughForItsColumns) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(271, 'x'));
     f.close();
+    for (int i = 0; i < 60; ++i) {  // enough for a scroll bar
+        QFile more(QDir(sources()).filePath(QStringLiteral("w%1.bas").arg(i)));
+        ASSERT_TRUE(more.open(QIODevice::WriteOnly));
+    }
     QStringList cut;
     WhenTheDialogShows([&](QFileDialog* d) {
         auto* tree = d->findChild<QTreeView*>(QStringLiteral("treeView"));
-        if (!tree || !Listed(d, 1)) {
+        if (!tree || !Listed(d, 61)) {
             cut << QStringLiteral("<nothing listed>");
             return d->reject();
         }
@@ -176,8 +180,12 @@ TEST_F(FileDialogTest, TheDialogOpensWideEnoughForItsColumns) {
         const QFontMetrics fm(tree->font());
         const int margins = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
         QHeaderView* header = tree->header();
+        const QModelIndexList found = tree->model()->match(tree->model()->index(0, 0, tree->rootIndex()), Qt::DisplayRole,
+                                                           QStringLiteral("walk.bas"), 1, Qt::MatchExactly);
+        const QModelIndex walk = found.value(0);
+        if (!walk.isValid()) cut << QStringLiteral("<walk.bas not listed>");
         for (int column = 0; column < header->count(); ++column) {
-            const QModelIndex cell = tree->model()->index(0, column, tree->rootIndex());
+            const QModelIndex cell = walk.siblingAtColumn(column);
             const QString text = cell.data().toString();
             const int room = header->sectionSize(column) - margins -
                              (column == 0 ? tree->iconSize().width() + tree->indentation() + 4 : 0);
