@@ -55,6 +55,12 @@ void ServoDirRun::SetTarget(int row) {
     }
 }
 
+bool ServoDirRun::HasUnwrittenChanges() const {
+    for (int i = 0; i < 24; ++i)
+        if (mRows[i].state == RowState::Known && mRows[i].checked != mSet[i]) return true;
+    return false;
+}
+
 void ServoDirRun::SetChecked(int i, bool checked) {
     if (i < 0 || i >= 24 || mRows[i].checked == checked) return;
     mRows[i].checked = checked;

@@ -66,6 +66,8 @@ public:
     bool Running() const { return !mCmd.isEmpty(); }
     const std::array<Row, 24>& Rows() const { return mRows; }
     bool WriteEnabled() const { return mHasRead; }
+    // A box of a servo read (or written) changed since: not on the servo yet.
+    bool HasUnwrittenChanges() const;
     int StepValue() const { return mStepValue; }
     int StepMaximum() const { return mStepMax; }
     int Sends() const { return mSends; }

@@ -222,6 +222,7 @@ void ZeroSequencer::handleExchange(bool ok, const QString& text) {
             auto& pref = dazaRorirUtil::Pref();
             pref.mLastZeroSettings = mWriting;
             pref.WriteData();
+            mStoredValues = mWriting;
             setMessage(kFinish());
         } else {
             setMessage(failure);
@@ -440,6 +441,7 @@ void ZeroSequencer::failRead(const QString& text) {
 void ZeroSequencer::finishRead() {
     mEngine.mStackCheckType = mSavedStackCheckType;
     mServo = mReading;
+    mStoredValues = ZeroValues();
     mCmd.clear();
     mHasRead = true;
     setMessage(kFinish());

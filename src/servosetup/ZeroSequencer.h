@@ -44,6 +44,9 @@ public:
 
     // The values the records hold, as the value controls show them.
     std::array<int, 24> ZeroValues() const;
+    // After a read, values that differ from those the controller keeps
+    // (read, or written since): the reset on Close would drop them.
+    bool HasUnwrittenChanges() const { return mHasRead && ZeroValues() != mStoredValues; }
     QString ZeroText() const;
 
     bool IsReading() const { return mCurrent == Op::Read; }
@@ -126,6 +129,7 @@ private:
     int mStepValue = 0;
     int mStepMax = 0;
     std::array<int, 24> mWriting{};  // the values an EEPROM write sends
+    std::array<int, 24> mStoredValues{};  // the values the controller's EEPROM holds, as far as known
 };
 
 }  // namespace servosetup

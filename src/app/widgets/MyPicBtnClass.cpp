@@ -1,5 +1,6 @@
 #include "app/widgets/MyPicBtnClass.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -130,6 +131,29 @@ void MyPicBtnClass::paintEvent(QPaintEvent*) {
     if (look.isNull()) return;
     QPainter p(this);
     p.drawImage(0, 0, look);
+    if (hasFocus()) {
+        // The keyboard's place, as a push button shows it.
+        p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void MyPicBtnClass::focusInEvent(QFocusEvent* e) {
+    update();
+    QWidget::focusInEvent(e);
+}
+
+void MyPicBtnClass::focusOutEvent(QFocusEvent* e) {
+    update();
+    QWidget::focusOutEvent(e);
+}
+
+void MyPicBtnClass::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier && !e->isAutoRepeat() && isEnabled()) {
+        press();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void MyPicBtnClass::enterEvent(QEnterEvent*) {
@@ -162,6 +186,10 @@ void MyPicBtnClass::mouseReleaseEvent(QMouseEvent* e) {
     update();
     const QPoint pos = e->position().toPoint();
     if (!(pos.x() > 0 && pos.x() < width() && pos.y() > 0 && pos.y() < height())) return;
+    press();
+}
+
+void MyPicBtnClass::press() {
     if (Toggle) {
         Value = !Value;
         // The resting look of the new state replaces the hover look at once.

@@ -3,7 +3,8 @@
 // image and right half the mask gives four looks, computed once per SetPic:
 // normal, pressed (each colour halved), hover (brightness x 1.2) and
 // disabled (no saturation). A release inside the button (not on its first
-// row or column) is a click; a toggle button flips Value first.
+// row or column) is a click; a toggle button flips Value first. A window
+// that gives its buttons the Tab focus has Space press the focused one.
 #include <QImage>
 #include <QWidget>
 
@@ -58,8 +59,12 @@ protected:
     void leaveEvent(QEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    void focusInEvent(QFocusEvent*) override;
+    void focusOutEvent(QFocusEvent*) override;
 
 private:
+    void press();
     void openOnce();
     bool mOpened = false;
     QImage mBackdrop;

@@ -63,6 +63,12 @@ ServoProgramWindow::ServoProgramWindow(TransmitEngine& engine, QWidget* parent)
     connect(mRun.get(), &ServoDirRun::rowChanged, this, &ServoProgramWindow::showRow);
     connect(mRun.get(), &ServoDirRun::message, MsgST, &linkgui::StatusLine::setStatus);
     connect(mRun.get(), &ServoDirRun::writeEnabledChanged, this, &ServoProgramWindow::EnableDisableButton);
+    connect(mRun.get(), &ServoDirRun::runEnded, this, [this] {
+        if (!mCloseAfterWrite) return;
+        mCloseAfterWrite = false;
+        // A servo that took no write keeps the window open, its row shown.
+        if (!mRun->HasUnwrittenChanges()) reject();
+    });
     connect(mRun.get(), &ServoDirRun::progressChanged, this, [this](int value, int maximum, bool visible) {
         linkgui::ShowProgress(*StepBar, value, maximum);
         StepBar->setVisible(visible);
@@ -136,6 +142,13 @@ void ServoProgramWindow::buildForm() {
     MsgST->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     picture(this, QStringLiteral("ServoProg.bmp"), QPoint(302, 10));
+    // Tab walks the buttons, the menu, the boxes in their rows, then Close.
+    ReadCnv->setFocusPolicy(Qt::StrongFocus);
+    WriteCnv->setFocusPolicy(Qt::StrongFocus);
+    QList<QWidget*> order{ReadCnv, WriteCnv, PopupMenu1};
+    for (QCheckBox* box : Rdir) order << box;
+    order << CancelPB;
+    for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 void ServoProgramWindow::showRow(int i) {
@@ -162,12 +175,50 @@ void ServoProgramWindow::finish() {
     mRun->Stop();
 }
 
+namespace {
+QString kWriteDirQuestion() {
+    return KV7_TEXT("ServoProgramWindow.kWriteChanges", "Do you want to write the changed directions to the servos?");
+}
+}  // namespace
+
+bool ServoProgramWindow::mayClose() {
+    if (mFinished || mQuitAnswered) return true;
+    if (mCloseAfterWrite) return false;
+    if (!mRun->HasUnwrittenChanges()) return true;
+    switch (AskWriteChanges(kWriteDirQuestion())) {
+    case 1: writeThenClose(); return false;
+    case 2: return true;
+    default: return false;
+    }
+}
+
+void ServoProgramWindow::writeThenClose() {
+    mCloseAfterWrite = true;
+    mRun->DIR_READWRITE_FROM_SERVO(false);
+    // Refused at once (another exchange holds the controller): the message says why.
+    if (!mRun->Running()) mCloseAfterWrite = false;
+}
+
+dazaRorirUtil::QuitQuestion::Answer ServoProgramWindow::AskBeforeQuit() {
+    if (mFinished || mQuitAnswered || mCloseAfterWrite || !mRun->HasUnwrittenChanges()) return Answer::Nothing;
+    return QuitAnswerOf(AskWriteChanges(kWriteDirQuestion()));
+}
+
+bool ServoProgramWindow::ApplyQuitAnswer(Answer answer) {
+    return ApplyWriteQuitAnswer(answer, mQuitAnswered, [this] { writeThenClose(); });
+}
+
 void ServoProgramWindow::reject() {
+    if (!mayClose()) return;
     finish();
     QDialog::reject();
 }
 
 void ServoProgramWindow::closeEvent(QCloseEvent* event) {
+    if (!mayClose()) {
+        event->ignore();
+        return;
+    }
     finish();
     QDialog::closeEvent(event);
 }

@@ -10,6 +10,8 @@
 #include <array>
 #include <memory>
 
+#include "app/core/QuitQuestion.h"
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -26,7 +28,7 @@ namespace servosetup {
 class EngineServoBus;
 class ServoDirRun;
 
-class ServoProgramWindow : public QDialog {
+class ServoProgramWindow : public QDialog, public dazaRorirUtil::QuitQuestion {
     Q_OBJECT
 public:
     explicit ServoProgramWindow(TransmitEngine& engine, QWidget* parent = nullptr);
@@ -52,6 +54,11 @@ public:
 
     void reject() override;  // Escape and the close box end like Close
 
+    // --- QuitQuestion: directions changed but not written ---
+    Answer AskBeforeQuit() override;
+    bool ApplyQuitAnswer(Answer answer) override;
+    void QuitStopped() override { mQuitAnswered = false; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -60,11 +67,17 @@ private:
     void showRow(int i);
     void EnableDisableButton();
     void finish();
+    // True when the window may close now; changed directions not written
+    // are asked about first (a Write closes the window once written).
+    bool mayClose();
+    void writeThenClose();
 
     TransmitEngine& mEngine;
     std::unique_ptr<EngineServoBus> mBus;
     std::unique_ptr<ServoDirRun> mRun;
     bool mFinished = false;
+    bool mCloseAfterWrite = false;
+    bool mQuitAnswered = false;  // the quit's question answered: the close asks nothing
 };
 
 }  // namespace servosetup

@@ -131,6 +131,13 @@ ZeroWindow::ZeroWindow(TransmitEngine& engine, QWidget* parent) : QDialog(parent
     });
     connect(mSeq.get(), &ZeroSequencer::zeroDataChanged, this, &ZeroWindow::SetZeroData);
     connect(mSeq.get(), &ZeroSequencer::hasReadChanged, this, &ZeroWindow::EnableDisableButton);
+    connect(mSeq.get(), &ZeroSequencer::written, this, [this](bool ok) {
+        if (!mCloseAfterWrite) return;
+        mCloseAfterWrite = false;
+        // A failed write keeps the window open with the failure shown.
+        if (ok && !mSeq->HasUnwrittenChanges()) closeAfterReset();
+        else CancelPB->setEnabled(!mEditMode);
+    });
     connect(mSeq.get(), &ZeroSequencer::closeFinished, this, [this] {
         mClosed = true;
         QDialog::reject();
@@ -227,6 +234,14 @@ void ZeroWindow::buildForm() {
     for (int t = 0; t < robo3D::kRoboTypeCount; ++t) ZeroPicPM->addItem(robo3D::gRoboName[t]);
     for (MyPicBtnClass* b : {EditCancelCnv, EditSaveCnv}) b->SetEnable(false);
     for (QLabel* l : {EditCancelST, EditSaveST}) l->setEnabled(false);
+    // Tab walks the buttons as they stand, left to right, then Close.
+    QWidget* previous = nullptr;
+    for (QWidget* w : std::initializer_list<QWidget*>{ReadCnv, WriteCnv, InsertCnv, InitCnv, CancelCnv, ZeroPicPM,
+                                                      EditModeCnv, EditSaveCnv, EditCancelCnv, CancelPB}) {
+        if (qobject_cast<MyPicBtnClass*>(w)) w->setFocusPolicy(Qt::StrongFocus);
+        if (previous) setTabOrder(previous, w);
+        previous = w;
+    }
 }
 
 // The controls anchored to the right and bottom edges follow the size.
@@ -324,11 +339,45 @@ void ZeroWindow::ZERO_INSERT() {
     InsertZeroLines(*editor, ZeroLinesText(shown));
 }
 
+namespace {
+QString kWriteZeroQuestion() {
+    return KV7_TEXT("ZeroWindow.kWriteChanges", "Do you want to write the changed zero points to the controller?");
+}
+}  // namespace
+
 void ZeroWindow::CancelPB_Action() {
-    if (mEditMode || mClosing) return;
+    if (mEditMode || mClosing || mCloseAfterWrite) return;
+    // The reset that follows puts the servos back to the zero points the
+    // controller keeps: changes not written are asked about first.
+    if (!mQuitAnswered && mSeq->HasUnwrittenChanges()) {
+        switch (AskWriteChanges(kWriteZeroQuestion())) {
+        case 1: writeThenClose(); return;
+        case 2: break;
+        default: return;
+        }
+    }
+    closeAfterReset();
+}
+
+void ZeroWindow::closeAfterReset() {
     mClosing = true;
     CancelPB->setEnabled(false);
     mSeq->Close();  // the window closes once the reset is answered
+}
+
+void ZeroWindow::writeThenClose() {
+    mCloseAfterWrite = true;
+    CancelPB->setEnabled(false);
+    mSeq->ZERO_WRITE();
+}
+
+dazaRorirUtil::QuitQuestion::Answer ZeroWindow::AskBeforeQuit() {
+    if (mQuitAnswered || mClosing || mCloseAfterWrite || !mSeq->HasUnwrittenChanges()) return Answer::Nothing;
+    return QuitAnswerOf(AskWriteChanges(kWriteZeroQuestion()));
+}
+
+bool ZeroWindow::ApplyQuitAnswer(Answer answer) {
+    return ApplyWriteQuitAnswer(answer, mQuitAnswered, [this] { writeThenClose(); });
 }
 
 void ZeroWindow::reject() {
@@ -345,6 +394,14 @@ void ZeroWindow::reject() {
 
 void ZeroWindow::closeEvent(QCloseEvent* event) {
     if (mClosed) {
+        QDialog::closeEvent(event);
+        return;
+    }
+    // The program's quit closes every window at once: the reset goes out
+    // and the window does not wait for its answer.
+    if (mQuitAnswered && !event->spontaneous()) {
+        if (!mClosing) closeAfterReset();
+        mClosed = true;
         QDialog::closeEvent(event);
         return;
     }

@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+#include "app/core/QuitQuestion.h"
+
 class QComboBox;
 class QLabel;
 class QProgressBar;
@@ -30,7 +32,7 @@ class DragCanvas;
 class UpdownArrowClass;
 class ZeroSequencer;
 
-class ZeroWindow : public QDialog {
+class ZeroWindow : public QDialog, public dazaRorirUtil::QuitQuestion {
     Q_OBJECT
 public:
     explicit ZeroWindow(TransmitEngine& engine, QWidget* parent = nullptr);
@@ -86,6 +88,11 @@ public:
 
     void reject() override;  // Escape and the window manager's close: Close
 
+    // --- QuitQuestion: zero points changed but not written ---
+    Answer AskBeforeQuit() override;
+    bool ApplyQuitAnswer(Answer answer) override;
+    void QuitStopped() override { mQuitAnswered = false; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -99,6 +106,10 @@ private:
     void setEditButtons();
     void leaveEditMode();
     void CancelPB_Action();
+    // The reset goes out and the window closes once it is answered.
+    void closeAfterReset();
+    // The EEPROM write, the close following once it succeeded.
+    void writeThenClose();
     void ZERO_INSERT();
     void showContextMenu(const QPoint& at);
     void SetMsg(const QString& text);
@@ -109,6 +120,8 @@ private:
     QString mPendingFile;
     bool mClosing = false;
     bool mClosed = false;
+    bool mCloseAfterWrite = false;
+    bool mQuitAnswered = false;  // the quit's question answered: the close asks nothing
     QFont mMsgFont;  // the status line's own face, before a long message shrinks it
 };
 

@@ -24,6 +24,7 @@
 #include "platform/UiSink.h"
 #include "remote/EtxErxResponder.h"
 #include "remote/gui/ETXERXControlWindow.h"
+#include "support/BoxAnswers.h"
 #include "support/EtxErxSetting.h"
 #include "support/controller/ControllerEmulator.h"
 #include "support/controller/LinkTestUtil.h"
@@ -242,33 +243,6 @@ TEST_F(QuitTest, AQuitStoppedByAFailedSaveLeavesTheOtherDocumentsAskingAgain) {
 
 namespace {
 
-// Runs `action` and answers each message box it shows as the user does, by
-// keys: the first `dontSave` boxes get their Don't Save button (Tab to it,
-// Space), the next one Escape. Gives the boxes' texts.
-QStringList AnswerByKeys(const std::function<void()>& action, int dontSave) {
-    QStringList asked;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible() || QApplication::activeWindow() != box || !box->windowHandle()->isExposed()) return;
-        asked << box->text();
-        if (asked.size() > dontSave) {
-            QTest::keyClick(box, Qt::Key_Escape);
-            return;
-        }
-        auto focused = [box] { return qobject_cast<QPushButton*>(box->focusWidget()); };
-        for (int i = 0; i < 8 && !(focused() && focused()->text() == QStringLiteral("Don't Save")); ++i)
-            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Tab);
-        if (QPushButton* b = focused(); b && b->text() == QStringLiteral("Don't Save")) QTest::keyClick(b, Qt::Key_Space);
-        else QTest::keyClick(box, Qt::Key_Escape);
-    });
-    poll.start();
-    action();
-    poll.stop();
-    return asked;
-}
-
 // Every window with unsaved work asks before anything closes: a Cancel at
 // the command reference's question, the last one, had closed the code
 // windows, the terminal with its connection, the module terminal and the
@@ -319,7 +293,7 @@ TEST_F(QuitTest, ACancelAtTheCommandReferencesQuestionNoLongerClosesTheWindowsAs
     // Cancel at the first question, then Don't Save and Cancel at the second.
     for (int dontSave = 0; dontSave < 2; ++dontSave) {
         SCOPED_TRACE(dontSave);
-        const QStringList asked = AnswerByKeys(Menu(p, QStringLiteral("FileQuit")), dontSave);
+        const QStringList asked = kv7test::AnswerBoxesByKeys(Menu(p, QStringLiteral("FileQuit")), QStringList(dontSave, QStringLiteral("Don't Save")));
         ASSERT_EQ(asked.size(), dontSave + 1) << Lines(asked);
         if (dontSave == 1) EXPECT_TRUE(asked[1].startsWith(QStringLiteral("Do you want to save your changes to the command")));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -5,6 +5,7 @@
 #include "app/core/PreferClass.h"
 #include "app/program/App.h"
 #include "app/widgets/MyPicBtnClass.h"
+#include "app/widgets/QtUiSink.h"
 #include "app/program/ProgramParts.h"
 #include "link/TransmitEngine.h"
 #include "link/gui/TransmitWindow.h"
@@ -12,6 +13,7 @@
 #include "platform/UiSink.h"
 #include "servosetup/ServoDirRun.h"
 #include "servosetup/gui/ServoProgramWindow.h"
+#include "support/BoxAnswers.h"
 #include "support/controller/LinkTestUtil.h"
 
 #include <QApplication>
@@ -282,6 +284,69 @@ TEST_F(ServoWindowTest, ThePalettesButtonOpensTheWindow) {
     palette->AccPort_Action(8);
     EXPECT_TRUE(seen);
     EXPECT_EQ(platform::recordingUiSink().beeps, 0);
+}
+
+// Tab reached neither Read nor Write: both are reached by Tab and pressed
+// by Space, as the boxes are toggled by it.
+TEST_F(ServoWindowTest, ReadAndWriteAreReachedByTabAndPressedBySpace) {
+    ServoProgramWindow win(palette->engine(), palette.get());
+    win.show();
+    win.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
+    auto focusOn = [&](QWidget* target) {
+        for (int i = 0; i < 60 && QApplication::focusWidget() != target; ++i)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &win, Qt::Key_Tab);
+        return QApplication::focusWidget() == target;
+    };
+    emu.setServoFlag(0, true);
+    ASSERT_TRUE(focusOn(win.ReadCnv));
+    QTest::keyClick(win.ReadCnv, Qt::Key_Space);
+    ASSERT_TRUE(WaitFor([&] { return win.run().Running(); }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return !win.run().Running(); }, 20000));
+    ASSERT_TRUE(win.Rdir[0]->isChecked());
+    ASSERT_TRUE(focusOn(win.Rdir[0]));
+    QTest::keyClick(win.Rdir[0], Qt::Key_Space);
+    ASSERT_FALSE(win.Rdir[0]->isChecked());
+    ASSERT_TRUE(focusOn(win.WriteCnv));
+    QTest::keyClick(win.WriteCnv, Qt::Key_Space);
+    ASSERT_TRUE(WaitFor([&] { return win.run().Running(); }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return !win.run().Running(); }, 20000));
+    EXPECT_FALSE(emu.servoFlag(0)) << "Space on Write wrote the direction";
+    EXPECT_TRUE(focusOn(win.CancelPB));
+}
+
+// Close after a box was changed but not written dropped the change without
+// a word. Close asks first; Cancel keeps the window as it was, Write writes
+// and then closes, Discard closes.
+TEST_F(ServoWindowTest, CloseAfterADirectionChangedButNotWrittenAsksWhetherToWriteIt) {
+    const struct {
+        const char* answer;
+        bool closes;
+        bool written;
+    } cases[] = {{"Cancel", false, false}, {"Write", true, true}, {"Discard", true, false}};
+    QtUiSink real;
+    platform::UiSink::install(&real);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        emu.setServoFlag(0, true);
+        ServoProgramWindow win(palette->engine(), palette.get());
+        win.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+        QTest::mouseClick(win.ReadCnv, Qt::LeftButton, {}, QPoint(16, 16));
+        ASSERT_TRUE(WaitFor([&] { return win.run().Running(); }, 20000));
+        ASSERT_TRUE(WaitFor([&] { return !win.run().Running(); }, 20000));
+        QTest::mouseClick(win.Rdir[0], Qt::LeftButton);
+        ASSERT_FALSE(win.Rdir[0]->isChecked());
+        const QStringList asked =
+            AnswerBoxesByKeys([&] { QTest::mouseClick(win.CancelPB, Qt::LeftButton); }, {QString::fromLatin1(c.answer)});
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked[0], QStringLiteral("Do you want to write the changed directions to the servos?"));
+        EXPECT_EQ(WaitFor([&] { return !win.isVisible(); }, c.closes ? 20000 : 300), c.closes);
+        EXPECT_EQ(emu.servoFlag(0), !c.written);
+        if (!c.closes) EXPECT_FALSE(win.Rdir[0]->isChecked()) << "the change is kept";
+        EXPECT_TRUE(WaitFor([&] { return paletteButtonsEnabled(); }, 20000));
+    }
+    platform::UiSink::install(nullptr);
 }
 
 }  // namespace

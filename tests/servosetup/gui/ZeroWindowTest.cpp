@@ -5,6 +5,7 @@
 #include "app/core/PreferClass.h"
 #include "app/program/App.h"
 #include "app/widgets/MyPicBtnClass.h"
+#include "app/widgets/QtUiSink.h"
 #include "app/program/ProgramParts.h"
 #include "codewindow/document/gui/CodeWindow.h"
 #include "codewindow/editing/EditBuffer.h"
@@ -21,6 +22,7 @@
 #include "servosetup/gui/UpdownArrowClass.h"
 #include "servosetup/gui/ZeroPictures.h"
 #include "servosetup/gui/ZeroWindow.h"
+#include "support/BoxAnswers.h"
 #include "support/FileSizeLimit.h"
 #include "support/controller/LinkTestUtil.h"
 
@@ -473,6 +475,100 @@ TEST_F(ZeroWindowTest, ARefusedReadSaysWhyInFull) {
     EXPECT_EQ(w.MsgST->text(), QStringLiteral("Finish..."));
     EXPECT_FALSE(w.MsgST->wordWrap());
     EXPECT_EQ(w.MsgST->geometry().top(), 521);
+}
+
+// Tab reached none of the picture buttons: every button is reached by Tab
+// and pressed by Space, in edit mode and after a read alike.
+TEST_F(ZeroWindowTest, EveryButtonIsReachedByTabAndPressedBySpace) {
+    emu.setSram(832, QByteArray(24, '\0'));
+    ZeroWindow& w = open(1);
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    // The widgets Tab visits, once round from where the focus is.
+    auto tabChain = [&w] {
+        QList<QWidget*> chain;
+        for (int i = 0; i < 80; ++i) {
+            QWidget* f = QApplication::focusWidget();
+            if (f && chain.contains(f)) break;
+            if (f) chain << f;
+            QTest::keyClick(f ? f : &w, Qt::Key_Tab);
+        }
+        return chain;
+    };
+    auto pressBySpace = [&](QWidget* button) {
+        for (int i = 0; i < 80 && QApplication::focusWidget() != button; ++i)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), button);
+        QTest::keyClick(button, Qt::Key_Space);
+    };
+    QList<QWidget*> chain = tabChain();
+    for (QWidget* b : {static_cast<QWidget*>(w.ReadCnv), static_cast<QWidget*>(w.EditModeCnv), static_cast<QWidget*>(w.CancelPB)})
+        EXPECT_TRUE(chain.contains(b)) << b->toolTip().toStdString();
+
+    pressBySpace(w.EditModeCnv);
+    ASSERT_TRUE(w.mEditMode);
+    chain = tabChain();
+    EXPECT_TRUE(chain.contains(w.EditSaveCnv));
+    EXPECT_TRUE(chain.contains(w.EditCancelCnv));
+    pressBySpace(w.EditCancelCnv);
+    ASSERT_FALSE(w.mEditMode);
+
+    pressBySpace(w.ReadCnv);
+    ASSERT_TRUE(readDone());
+    ASSERT_TRUE(w.sequencer().mHasRead);
+    chain = tabChain();
+    for (QWidget* b : {static_cast<QWidget*>(w.WriteCnv), static_cast<QWidget*>(w.InsertCnv),
+                       static_cast<QWidget*>(w.InitCnv), static_cast<QWidget*>(w.CancelCnv), static_cast<QWidget*>(w.CancelPB)})
+        EXPECT_TRUE(chain.contains(b)) << b->toolTip().toStdString();
+    QTest::mouseClick(w.nzcv[3], Qt::LeftButton, {}, QPoint(50, 8));
+    ASSERT_TRUE(readDone());
+    pressBySpace(w.WriteCnv);
+    ASSERT_TRUE(readDone());
+    EXPECT_EQ(emu.intRom(4064 + 3, 1), QByteArray(1, '\x01')) << "Space on Write wrote the changed zero point";
+    pressBySpace(w.CancelCnv);
+    ASSERT_TRUE(readDone());
+    EXPECT_FALSE(w.sequencer().mHasRead) << "Space on Cancel went back to before the read";
+}
+
+// Close after a change that was not written dropped it without a word: the
+// reset put the servo back to its old zero. Close asks first; Cancel keeps
+// the window as it was, Write writes and then closes, Discard closes.
+TEST_F(ZeroWindowTest, CloseAfterAChangeNotWrittenAsksWhetherToWriteIt) {
+    const struct {
+        const char* answer;
+        bool closes;
+        bool written;
+    } cases[] = {{"Cancel", false, false}, {"Write", true, true}, {"Discard", true, false}};
+    QtUiSink real;
+    platform::UiSink::install(&real);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        emu.setSram(832, QByteArray(24, '\0'));
+        emu.setIntRom(4064, QByteArray(24, '\0'));
+        ZeroWindow& w = open(0);
+        QTest::mouseClick(w.ReadCnv, Qt::LeftButton, {}, QPoint(16, 16));
+        ASSERT_TRUE(readDone());
+        QTest::mouseClick(w.nzcv[3], Qt::LeftButton, {}, QPoint(50, 8));
+        ASSERT_TRUE(readDone());
+        emu.clearTranscript();
+        const QStringList asked = AnswerBoxesByKeys([&] { QTest::mouseClick(w.CancelPB, Qt::LeftButton); }, {QString::fromLatin1(c.answer)});
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked[0], QStringLiteral("Do you want to write the changed zero points to the controller?"));
+        EXPECT_EQ(WaitFor([&] { return !w.isVisible(); }, c.closes ? 20000 : 300), c.closes);
+        EXPECT_EQ(emu.intRom(4064 + 3, 1), QByteArray(1, c.written ? '\x01' : '\0'));
+        EXPECT_EQ(emu.hostBytes().endsWith('\xfc'), c.closes) << "the reset follows only a close";
+        if (!c.closes) {
+            EXPECT_EQ(w.nzst[3]->text(), QStringLiteral("101"));
+            EXPECT_TRUE(w.CancelPB->isEnabled());
+        }
+    }
+    // Nothing changed since the write: Close asks nothing.
+    ZeroWindow& w = open(0);
+    QTest::mouseClick(w.ReadCnv, Qt::LeftButton, {}, QPoint(16, 16));
+    ASSERT_TRUE(readDone());
+    EXPECT_TRUE(AnswerBoxesByKeys([&] { QTest::mouseClick(w.CancelPB, Qt::LeftButton); }, {}).isEmpty());
+    EXPECT_TRUE(WaitFor([&] { return !w.isVisible(); }, 20000));
+    platform::UiSink::install(nullptr);
 }
 
 }  // namespace
