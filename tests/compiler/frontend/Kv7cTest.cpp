@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 
 namespace {
 struct ToolRun {
@@ -71,6 +72,21 @@ TEST_F(Kv7cTest, CautionsAloneExitZeroAndNoLineIsZero) {
     const ToolRun empty = kv7c({"--check", source(QStringLiteral("N.bas"), "")});
     EXPECT_EQ(empty.code, 1);
     EXPECT_EQ(empty.out, QStringLiteral("0\tThere is no source code...\n"));
+}
+
+// A label named like a statement on a line of its own was listed twice.
+TEST_F(Kv7cTest, ALineWithOneCautionListsItOnce) {
+    for (const char* text : {"ENDIF:\r\nEND\r\n", "A = 1\r\nENDIF:\r\nGOTO ENDIF\r\n", "ELSE:\nNEXT:\n"}) {
+        for (const bool check : {true, false}) {
+            const QString file = source(QStringLiteral("L.bas"), text);
+            const ToolRun r = kv7c(check ? QStringList{"--check", file} : QStringList{file});
+            const QStringList out = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            EXPECT_EQ(out.size(), QSet<QString>(out.begin(), out.end()).size()) << text << r.out.toStdString();
+            EXPECT_EQ(out.filter(QStringLiteral("is a label, not the statement")).size(),
+                      QString::fromLatin1(text).count(QLatin1Char(':')))
+                << text << r.out.toStdString();
+        }
+    }
 }
 
 TEST_F(Kv7cTest, UsageAndFileErrorsExitTwo) {
