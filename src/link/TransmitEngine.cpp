@@ -156,6 +156,7 @@ quint64 TransmitEngine::begin(const QByteArray& name, const QByteArray& data, in
     // The port dialog and the connection messages are modal: while they run
     // the event loop, no other command may start.
     mStarting = true;
+    const bool portAsked = !mSettings->mPortInfo && mShowPortSettings;
     OpenChosenPort();
     mStarting = false;
     if (!mZelOpen) {
@@ -163,11 +164,12 @@ quint64 TransmitEngine::begin(const QByteArray& name, const QByteArray& data, in
         // flag must not decide how the next command ends.
         mAllowClose = false;
         InitPrg(false);
-        // A port that would not open has had its box (saying why) already.
+        // A port that would not open has had its box (saying why) already,
+        // and a port dialog the user cancelled needs none.
         finishExchange(false,
                        mOpenFailure.isEmpty() ? KV7_TEXT("TransmitWindow.kNoPort", "No serial port is chosen.")
                                               : mOpenFailure,
-                       !mOpenFailure.isEmpty());
+                       !mOpenFailure.isEmpty() || portAsked);
         return mZelId;
     }
     // Bytes that arrived since the last exchange (late answers) are not
@@ -332,11 +334,12 @@ void TransmitEngine::dispatch(const QByteArray& reply) {
         platform::Beep();
         emit diagnostic(message);
         mZelFinish = true;
-        finishExchange(false, message);
+        const bool ended = settleExchange(false, message);
         RbPortClose(false);
         // The port's close says "Disconnected...", as after a good answer:
         // the wrong answer is what the user must read.
         SetMsg(message);
+        if (ended) announceEnd(id);
         return;
     }
     if (cmd == kStatusCommand) {
@@ -358,13 +361,22 @@ void TransmitEngine::dispatch(const QByteArray& reply) {
 // ---------------------------------------------------------------------------
 // Ending
 
-void TransmitEngine::finishExchange(bool ok, const QString& message, bool shown) {
+bool TransmitEngine::settleExchange(bool ok, const QString& message, bool shown) {
     auto it = mResults.find(mZelId);
-    if (it == mResults.end() || it->state != ExchangeState::Running) return;
+    if (it == mResults.end() || it->state != ExchangeState::Running) return false;
     it->state = ok ? ExchangeState::Finished : ExchangeState::Failed;
     it->message = message;
     it->shown = shown;
-    emit exchangeEnded(mZelId, ok, message);
+    return true;
+}
+
+void TransmitEngine::announceEnd(quint64 id) {
+    const Result r = mResults.value(id);
+    emit exchangeEnded(id, r.state == ExchangeState::Finished, r.message);
+}
+
+void TransmitEngine::finishExchange(bool ok, const QString& message, bool shown) {
+    if (settleExchange(ok, message, shown)) announceEnd(mZelId);
 }
 
 void TransmitEngine::markFinished() {
@@ -375,7 +387,10 @@ void TransmitEngine::markFinished() {
 void TransmitEngine::fail(const QString& message, bool lineSound) {
     platform::Beep();
     emit diagnostic(message);
-    finishExchange(false, message);
+    // Told only once the command is over: whoever hears of the failure (and
+    // opens a box on it) finds nothing more written and late bytes dropped.
+    const quint64 id = mZelId;
+    const bool ended = settleExchange(false, message);
     if (lineSound && mHeldByTool) {
         // The tool that opened the port ends its series itself.
         stopExchange();
@@ -385,6 +400,7 @@ void TransmitEngine::fail(const QString& message, bool lineSound) {
         RbPortClose(true);  // a failed line is released whatever the settings say
     }
     SetMsg(message);
+    if (ended) announceEnd(id);
 }
 
 TransmitEngine::ExchangeState TransmitEngine::State(quint64 id) const {

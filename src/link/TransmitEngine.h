@@ -71,6 +71,8 @@ public:
     bool IsBusy() const;
     // What a command refused while another runs says; tools that poll say it too.
     static QString busyMessage();
+    // Why a command cannot start now, or empty.
+    QString BusyReason() const { return IsBusy() ? busyMessage() : QString(); }
 
     // --- memory, servo and status commands -----------------------------------
     quint64 Cmd_SRAM_READ(int address, int count);
@@ -125,8 +127,9 @@ public:
     // --- results of exchanges ----------------------------------------------
     ExchangeState State(quint64 id) const;
     QString FailureMessage(quint64 id) const;
-    // Whether the engine has told exchange `id`'s failure in a message box of
-    // its own (the port would not open), so that its caller need not again.
+    // Whether the user knows of exchange `id`'s failure already (the engine's
+    // own box said the port would not open, or the user cancelled the port
+    // dialog), so that its caller need not tell it again.
     bool FailureShown(quint64 id) const;
     // The reply bytes of exchange `id` once it has finished; empties them.
     bool TakeReadData(quint64 id, QByteArray* out);
@@ -202,6 +205,8 @@ signals:
     void forceCloseVisibleChanged(bool visible);
     void exchangeEnded(quint64 id, bool ok, const QString& message);
     void settingsChanged();
+    // The program read-back has ended; a failure the engine's own box has
+    // told (the port would not open) comes with an empty message.
     void readBackEnded(bool ok, const QString& message);
     // A line for the palette's traffic log: what the engine noticed on the
     // line (dropped bytes, a byte sent again, why a port did not open). It
@@ -263,10 +268,15 @@ private:
     void setProgress(int value, int maximum);
     void progressStep();
     void finishExchange(bool ok, const QString& message, bool shown = false);
+    // The two halves of finishExchange: the running exchange's result is
+    // recorded (false when it had ended already), and later told.
+    bool settleExchange(bool ok, const QString& message, bool shown = false);
+    void announceEnd(quint64 id);
     void markFinished();
     // The parts of RbPortClose around closing the port: stop the exchange's
-    // timers and end its result; then clear the command state.
-    void stopExchange();
+    // timers and record its end (true when it was running, to be told once
+    // the port is closed); then clear the command state.
+    bool stopExchange();
     void endCommand();
     // Ends the running command as failed and releases the port, unless a tool
     // holds it and the line itself is still sound (`lineSound`).

@@ -92,7 +92,7 @@ bool TransmitEngine::OpenChosenPort() {
     return mZelOpen;
 }
 
-void TransmitEngine::stopExchange() {
+bool TransmitEngine::stopExchange() {
     mReplyTimer.stop();
     mSerialBackUpTimer.stop();
     mCloseTransmitTimer.stop();
@@ -100,8 +100,7 @@ void TransmitEngine::stopExchange() {
     mModemBuf.clear();
     mModemLineTimer.stop();
     mTTW = nullptr;
-    if (State(mZelId) == ExchangeState::Running)
-        finishExchange(false, KV7_TEXT("TransmitWindow.kStopped", "The command was ended before it finished."));
+    return settleExchange(false, KV7_TEXT("TransmitWindow.kStopped", "The command was ended before it finished."));
 }
 
 void TransmitEngine::endCommand() {
@@ -113,7 +112,8 @@ void TransmitEngine::endCommand() {
 }
 
 void TransmitEngine::RbPortClose(bool force) {
-    stopExchange();
+    const quint64 id = mZelId;
+    const bool stopped = stopExchange();
     if (force || !mSettings->mNotAutoDisconnect) {
         setRate(kLowRate);
         mLink->close();
@@ -128,6 +128,7 @@ void TransmitEngine::RbPortClose(bool force) {
         SetMsg(KV7_TEXT("TransmitWindow.kConnecting", "Connecting...") + mBlueSMiRFBaudrate);
     }
     endCommand();
+    if (stopped) announceEnd(id);
 }
 
 bool TransmitEngine::Change_BARDRATE() {

@@ -5,6 +5,12 @@
 #include "support/controller/LinkTestUtil.h"
 #include "platform/UiSink.h"
 
+#include "app/widgets/QtUiSink.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -128,6 +134,59 @@ TEST_F(ServoTest, EditorWithoutItsOwnLinkUsesTheRegisteredOne) {
     ASSERT_TRUE(idle());
     EXPECT_EQ(uchar(emu.hostBytes()[0]), 0xE7);
     EXPECT_EQ(uchar(emu.hostBytes()[47]), 23);
+}
+
+// "Read and Paste G6A motors..." against a controller that answers late:
+// the box saying it does not answer opened while the exchange went on
+// behind it, writing the rest of the request and taking its answers.
+TEST_F(ServoTest, AFailedReadIsOverBeforeItsBoxOpens) {
+    engine->setReplyTimeout(300);
+    emu.setFailure(kv7test::ControllerEmulator::Failure::Slow, 600);
+    editor.setSourceText(QString());
+    editor.show();
+    QtUiSink boxes;  // real message boxes
+    platform::UiSink::install(&boxes);
+    // The editor's context menu, its entry chosen by keys.
+    QTimer::singleShot(50, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* a : menu->actions())
+            if (a->text() == "Read and Paste G6A motors...") menu->setActiveAction(a);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    const QPoint at(10, 10);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, editor.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(editor.viewport(), &menuEvent);
+
+    QString boxText, statusAtOpen, statusAtOK;
+    qsizetype writtenAtOpen = -1, writtenAtOK = -1;
+    bool closed = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !boxText.isEmpty()) return;
+        boxText = box->text();
+        statusAtOpen = engine->StatusText();
+        writtenAtOpen = emu.hostBytes().size();
+        // Held open past two late answers, then OK by its key.
+        QTimer::singleShot(1500, box, [&, box] {
+            writtenAtOK = emu.hostBytes().size();
+            statusAtOK = engine->StatusText();
+            QTest::keyClick(box, Qt::Key_Return);
+            closed = true;
+        });
+    });
+    watch.start(5);
+    const bool shown = kv7test::WaitFor([&] { return closed; }, 10000);
+    platform::UiSink::install(nullptr);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(boxText, "The controller does not answer the direct command.");
+    EXPECT_EQ(writtenAtOpen, 1) << "only the request's first byte";
+    EXPECT_EQ(writtenAtOK, 1) << "nothing written while the box is open";
+    EXPECT_EQ(statusAtOpen, boxText);
+    EXPECT_EQ(statusAtOK, boxText);
+    EXPECT_FALSE(engine->mZelOpen);
+    EXPECT_TRUE(editor.text().isEmpty());
 }
 
 }  // namespace

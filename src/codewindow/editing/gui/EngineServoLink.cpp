@@ -2,6 +2,8 @@
 
 #include "link/TransmitEngine.h"
 
+#include <QTimer>
+
 namespace editing {
 
 EngineServoLink::EngineServoLink(TransmitEngine* engine, QObject* parent) : QObject(parent), mEngine(engine) {
@@ -12,7 +14,9 @@ EngineServoLink::EngineServoLink(TransmitEngine* engine, QObject* parent) : QObj
         mWaiting.erase(it);
         QByteArray reply;
         if (ok) ok = mEngine->TakeReadData(id, &reply);
-        if (done) done(ok, reply, message);
+        // Queued: the editor's answer may be a modal box, which must not
+        // open while the engine is still ending the exchange.
+        if (done) QTimer::singleShot(0, this, [done, ok, reply, message] { done(ok, reply, message); });
     });
 }
 
