@@ -293,6 +293,7 @@ void TransmitEngine::MyCmd_GET_PROGRAM_CODE() {
     if (answer == 0) return;
     if (IsBusy()) {
         refuse(busyMessage());
+        emit readBackEnded(false, busyMessage());
         return;
     }
     mDirCmd = kGetProgramCode;
@@ -323,7 +324,11 @@ void TransmitEngine::DirectCommandTimer_Action() {
     if (mDirCmd != kGetProgramCode) return;
     const ExchangeState state = State(mDirId);
     if (state == ExchangeState::Failed) {
-        emit readBackEnded(false, FailureMessage(mDirId));
+        // A port that would not open has had its box already; the status
+        // line still says why.
+        const bool shown = FailureShown(mDirId);
+        if (shown) SetMsg(FailureMessage(mDirId));
+        emit readBackEnded(false, shown ? QString() : FailureMessage(mDirId));
         return;
     }
     if (state != ExchangeState::Finished) {

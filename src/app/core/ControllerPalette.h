@@ -18,11 +18,15 @@ public:
     virtual void RbCmdSend(const QString& command, const QByteArray& data) = 0;
     // Uploads a transmit block ("TRANSMITION") and tells `done` how the
     // upload ended, once the palette is idle again, for the window that
-    // asked. A palette that cannot tell only starts the upload.
-    virtual void SendProgram(const QByteArray& block, std::function<void(bool ok, const QString& message)> done) {
+    // asked; `done` answers whether that window told the user, and the
+    // palette tells a failure itself when it did not (the window has
+    // closed). A palette that cannot tell only starts the upload.
+    virtual void SendProgram(const QByteArray& block, std::function<bool(bool ok, const QString& message)> done) {
         (void)done;
         RbCmdSend(QStringLiteral("TRANSMITION"), block);
     }
+    // Why no command can start now (another one runs), or empty.
+    virtual QString BusyReason() const { return QString(); }
     // Sends the bytes as a status command and returns at once; with
     // closeAfter the port is released when the exchange ends.
     virtual void Cmd_Excute(const QByteArray& bytes, bool closeAfter) = 0;

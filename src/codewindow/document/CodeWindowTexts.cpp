@@ -41,6 +41,7 @@ QString kSending() { return KV7_TEXT("CodeWindow.kSending", "Sending..."); }
 QString kSent() { return KV7_TEXT("CodeWindow.kSent", "Sent to the controller."); }
 QString kNotSent() { return KV7_TEXT("CodeWindow.kNotSent", "Send failed."); }
 QString kNotSentBox() { return KV7_TEXT("CodeWindow.kNotSentBox", "\"%1\" was not sent to the controller."); }
+QString kObjectDamaged() { return KV7_TEXT("CodeWindow.kObjectDamaged", "The object file is damaged. %1"); }
 QString kSバイト() { return KV7_TEXT("CodeWindow.kSバイト", " Byte"); }
 QString kラベル() { return KV7_TEXT("CodeWindow.kラベル", "Label"); }
 QString kソースコード() { return KV7_TEXT("CodeWindow.kソースコード", "Source Code"); }

@@ -44,6 +44,7 @@ QString kSending();
 QString kSent();
 QString kNotSent();
 QString kNotSentBox();
+QString kObjectDamaged();  // "%1": why the code is no program
 QString kSバイト();
 QString kラベル();
 QString kソースコード();

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include "app/core/MenuTable.h"
@@ -230,7 +231,9 @@ void TransmitWindow::wireEngine() {
     TransmitEngine* e = mEngine.get();
     connect(e, &TransmitEngine::statusChanged, MsgST, &linkgui::StatusLine::setStatus);
     connect(e, &TransmitEngine::readBackEnded, this, [this](bool ok, const QString& message) {
-        if (!ok) sayFailure(message);
+        if (ok) return;
+        sayFailure(message);
+        QTimer::singleShot(0, this, [message] { failureBox(message); });
     });
     connect(e, &TransmitEngine::progressChanged, this, [this](int value, int maximum, const QString& label) {
         linkgui::ShowProgress(*PrgPB, value, maximum);
@@ -277,13 +280,13 @@ void TransmitWindow::AccPort_Action(int index) {
                                            "The program sent by the controller is deleted"),
                                   KV7_TEXT("TransmitWindow.k削除しますか", "Do you delete it?"), k削除());
         if (answer == 0) return;
-        sayIfEnded(mEngine->RbCmdSend(QByteArrayLiteral("DELETE")));  // the engine makes the delete block
+        runCommand(QByteArrayLiteral("DELETE"));  // the engine makes the delete block
         break;
     }
-    case 1: sayIfEnded(mEngine->RbCmdSend(QByteArrayLiteral("RESET"))); break;
-    case 2: sayIfEnded(mEngine->RbCmdSend(QByteArrayLiteral("RUN"))); break;
-    case 3: sayIfEnded(mEngine->RbCmdSend(QByteArrayLiteral("STOP"))); break;
-    case 4: sayIfEnded(mEngine->RbCmdSend(QByteArrayLiteral("CONTROLER_INFORMATION"))); break;
+    case 1: runCommand(QByteArrayLiteral("RESET")); break;
+    case 2: runCommand(QByteArrayLiteral("RUN")); break;
+    case 3: runCommand(QByteArrayLiteral("STOP")); break;
+    case 4: runCommand(QByteArrayLiteral("CONTROLER_INFORMATION")); break;
     case 5: ShowPortSettings(); break;
     case 6:
         platform::Beep();
@@ -403,13 +406,29 @@ void TransmitWindow::ClickGamePadButton() {
 // What the rest of the program calls
 
 void TransmitWindow::RbCmdSend(const QString& command, const QByteArray& data) {
-    sayIfEnded(mEngine->RbCmdSend(command.toLatin1(), data));
+    runCommand(command.toLatin1(), data);
 }
 
-void TransmitWindow::SendProgram(const QByteArray& block, std::function<void(bool, const QString&)> done) {
-    const quint64 id = mEngine->RbCmdSend(QByteArrayLiteral("TRANSMITION"), block);
+void TransmitWindow::runCommand(const QByteArray& name, const QByteArray& data, Teller asker) {
+    const quint64 id = mEngine->RbCmdSend(name, data);
     sayIfEnded(id);
-    linktools::WhenExchangeEnds(*mEngine, id, std::move(done));
+    linktools::WhenExchangeEnds(*mEngine, id, [asker = std::move(asker)](bool ok, const QString& message) {
+        const bool told = asker && asker(ok, message);
+        if (!told && !ok) failureBox(message);
+    });
+}
+
+void TransmitWindow::SendProgram(const QByteArray& block, Teller done) {
+    runCommand(QByteArrayLiteral("TRANSMITION"), block, std::move(done));
+}
+
+QString TransmitWindow::BusyReason() const { return mEngine->BusyReason(); }
+
+// The status line holds one short line; a failure of a command the user
+// started is read whole in a box. An empty message has had its box already.
+void TransmitWindow::failureBox(const QString& message) {
+    if (message.isEmpty()) return;
+    MsgDlg(2, QStringLiteral("OK"), QString(), QString(), message, QString(), kコントローラー());
 }
 
 void TransmitWindow::sayIfEnded(quint64 id) {

@@ -55,7 +55,10 @@ public:
 
     // --- IControllerPalette ---
     void RbCmdSend(const QString& command, const QByteArray& data) override;
-    void SendProgram(const QByteArray& block, std::function<void(bool ok, const QString& message)> done) override;
+    // Told how a command ended; answers whether it told the user.
+    using Teller = std::function<bool(bool ok, const QString& message)>;
+    void SendProgram(const QByteArray& block, Teller done) override;
+    QString BusyReason() const override;
     void Cmd_Excute(const QByteArray& bytes, bool closeAfter) override;
     void Cmd_DirectValue(int value, bool closeAfter) override;
     void MyCmd_GET_PROGRAM_CODE() override;
@@ -124,6 +127,10 @@ private:
     // refusal) says why in the status line and the log, unless it has.
     void sayIfEnded(quint64 id);
     void sayFailure(const QString& message);
+    // Starts a command the user asked for; its failure is told in a box,
+    // unless `asker` (the window that asked) has told it.
+    void runCommand(const QByteArray& name, const QByteArray& data = QByteArray(), Teller asker = {});
+    static void failureBox(const QString& message);
 
     LinkSettings mLinkSettings;
     std::unique_ptr<TransmitEngine> mEngine;

@@ -207,4 +207,120 @@ TEST_F(CodeWindowSendTest, SendQuestionNamesTheProgramAsTheBlockDoes) {
     }
 }
 
+// Make and Send on a damaged object file asked nothing and told nothing:
+// only the error counter turned ":1", the reason in the list under the hex
+// view.
+TEST_F(CodeWindowSendTest, ADamagedObjectFileIsToldAsAFailedSend) {
+    CodeWindow* src = sourceWindow(kSource);
+    src->DoCheckAndBuild();
+    ASSERT_TRUE(WaitFor([&] { return !src->IsBuilding(); }));
+    QFile built(rbDataClass::ObjectFileName(src->Data().mFile));
+    ASSERT_TRUE(built.open(QIODevice::ReadOnly));
+    const QByteArray object = built.readAll();
+    delete src;
+    QByteArray noise(300, '\0');
+    for (int i = 0; i < noise.size(); ++i) noise[i] = char((i * 97 + 13) & 0xFF);
+    const struct {
+        const char* file;
+        QByteArray bytes;
+        const char* program;
+    } rows[] = {{"noise.obj", noise, "noise"}, {"cut.obj", object.left(object.size() - 20), "cut"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.file);
+        QFile f(dir.filePath(r.file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(r.bytes);
+        f.close();
+        InstallCodeWindows().OpenRoboObject(f.fileName(), 0);
+        CodeWindow* w = CodeWindowRegistry::instance().open().last();
+        ASSERT_TRUE(w->ObjectCodeBase());
+        sink().reset();
+        ASSERT_TRUE(clickSend(w));
+        EXPECT_EQ(w->StopNumST->text(), ":1");
+        EXPECT_EQ(w->MsgST->text(), "Send failed.");
+        ASSERT_EQ(sink().messages.size(), 1) << "no question, one box";
+        const platform::MessageRequest& box = sink().messages[0];
+        EXPECT_EQ(box.icon, 2);
+        EXPECT_EQ(box.message, QString("\"%1\" was not sent to the controller.").arg(r.program));
+        EXPECT_EQ(box.explanation, "The object file is damaged. " + w->InfoLB->item(0)->text())
+            << box.explanation.toStdString();
+    }
+    EXPECT_TRUE(emu.hostBytes().isEmpty());
+}
+
+// An upload whose code window was closed before it ended failed only in the
+// palette's status line, cut off.
+TEST_F(CodeWindowSendTest, AnUploadWhoseWindowHasClosedIsToldByThePalette) {
+    emu.setFailure(ControllerEmulator::Failure::Silent);
+    CodeWindow* w = sourceWindow(kSource);
+    sink().answerer = [](const platform::MessageRequest& m) { return m.title == "Send" ? 1 : 2; };  // Send, Don't Save
+    QTest::mouseClick(w->CompileTransferBB, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return palette->engine().IsBusy(); }));
+    w->close();
+    ASSERT_TRUE(WaitFor([&] { return CodeWindowRegistry::instance().open().isEmpty(); }));
+    ASSERT_TRUE(WaitFor([&] { return !palette->engine().IsBusy(); }));
+    WaitFor([] { return false; }, 50);
+    ASSERT_FALSE(sink().messages.isEmpty());
+    const platform::MessageRequest& box = sink().messages.last();
+    EXPECT_EQ(box.icon, 2);
+    EXPECT_EQ(box.message, "The controller does not answer the program upload.");
+    EXPECT_EQ(box.title, "Controller");
+}
+
+// A second Make and Send during an upload offered the send question, then
+// refused in a box while the status row said "Sent to the controller.", the
+// first upload's outcome.
+TEST_F(CodeWindowSendTest, ASecondSendDuringAnUploadIsRefusedWithoutItsQuestion) {
+    emu.setFailure(ControllerEmulator::Failure::Slow, 200);
+    CodeWindow* w = sourceWindow(kSource);
+    sink().answers = {1};
+    QTest::mouseClick(w->CompileTransferBB, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return palette->engine().IsBusy(); }));
+    sink().reset();
+    QTest::mouseClick(w->CompileTransferBB, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return !w->IsBuilding(); }));
+    ASSERT_TRUE(palette->engine().IsBusy()) << "the first upload still runs";
+    EXPECT_EQ(askedName(), "no send question");
+    ASSERT_EQ(sink().messages.size(), 1);
+    EXPECT_EQ(sink().messages[0].message, "\"Untitled\" was not sent to the controller.");
+    EXPECT_EQ(sink().messages[0].explanation,
+              "The controller is busy with another command; try again when it has finished.");
+    EXPECT_EQ(w->MsgST->text(), "Send failed.");
+    ASSERT_TRUE(WaitFor([&] { return !palette->engine().IsBusy(); }));
+    WaitFor([] { return false; }, 50);
+    EXPECT_EQ(w->MsgST->text(), "Send failed.") << "the outcome of the send just asked for";
+    EXPECT_EQ(emu.lastUpload(), w->Data().mTrs) << "the first upload went through";
+}
+
+// A window read back, switched to Source Code and saved under a new name
+// still said "Sent to the controller.".
+TEST_F(CodeWindowSendTest, ASendOutcomeIsClearedWhenTheDocumentChanges) {
+    CodeWindow* built = sourceWindow(kSource);
+    built->DoCheckAndBuild();
+    ASSERT_TRUE(WaitFor([&] { return !built->IsBuilding(); }));
+    QByteArray readBack = built->Data().mTrs;
+    delete built;
+    readBack.replace(0, 8, QByteArray("motion\x14\x14"));
+    auto* w = new CodeWindow;
+    ASSERT_TRUE(w->OpenRoboDoc());
+    w->OpenObjectCode(readBack);
+    w->show();
+    ASSERT_TRUE(clickSend(w));
+    ASSERT_EQ(w->MsgST->text(), "Sent to the controller.");
+    w->activateWindow();
+    w->CodeType->setFocus();
+    QTest::keyClick(w->CodeType, Qt::Key_Up);  // "Source Code": the decompile
+    ASSERT_EQ(w->Title(), "motion.bas");
+    EXPECT_EQ(w->MsgST->text(), "") << "decompiled";
+
+    ASSERT_TRUE(clickSend(w));
+    ASSERT_EQ(w->MsgST->text(), "Sent to the controller.");
+    CodeWindowServices::instance().saveDialog = [this](CodeWindow*, const QString&, bool) {
+        return dir.filePath("walk.bas");
+    };
+    QTest::mouseClick(w->SaveCnv, Qt::LeftButton);
+    ASSERT_EQ(w->Title(), "walk.bas");
+    EXPECT_EQ(w->MsgST->text(), "") << "saved under a new name";
+}
+
 }  // namespace

@@ -18,6 +18,7 @@
 #include <QtTest/QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 
 #include "PaletteTestUtil.h"
@@ -494,6 +495,60 @@ TEST_F(PaletteTest, ProgressBarIsNotFullWhileAReplyIsAwaited) {
         ASSERT_TRUE(palette->FoceClose->isVisible());
         QTest::mouseClick(palette->FoceClose, Qt::LeftButton, {}, palette->FoceClose->rect().center());
         ASSERT_TRUE(idle());
+    }
+}
+
+// A failed Run, Stop, Reset, information or read-back was told only in the
+// palette's one-line status, cut at its width: the user reads it whole in a
+// box, and the line keeps its short form with the whole text as help tag.
+TEST_F(PaletteTest, AFailedCommandTheUserStartedIsToldWholeInABox) {
+    palette->show();
+    palette->engine().setReplyTimeout(100);
+    using F = ControllerEmulator::Failure;
+    const struct {
+        const char* what;
+        F failure;
+        std::function<void()> start;
+        const char* text;
+    } rows[] = {
+        {"read-back", F::None,
+         [&] {
+             emu.setExtRom(0, QByteArray(16, '\0'));  // a stored length of 0
+             sink().answers = {1};                     // "Start"
+             QTest::mouseClick(palette->AccPort[6], Qt::LeftButton);
+         },
+         "The controller holds no program (its stored length is 0 bytes)."},
+        {"run", F::Silent, [&] { QTest::mouseClick(palette->AccPort[2], Qt::LeftButton); },
+         "The controller does not answer the run command."},
+        {"stop", F::Silent, [&] { QTest::mouseClick(palette->AccPort[3], Qt::LeftButton); },
+         "The controller does not answer the stop command."},
+        {"reset", F::WrongReply, [&] { QTest::mouseClick(palette->AccPort[1], Qt::LeftButton); },
+         "The controller answered the reset command with 03 instead of FC."},
+        {"information", F::Silent, [&] { QTest::mouseClick(palette->AccPort[4], Qt::LeftButton); },
+         "The controller does not answer the controller information request."},
+        {"menu run", F::Silent,
+         [&] { ASSERT_TRUE(dazaRorirUtil::RunControllerMenuCommand(QStringLiteral("ControllerRunProgram"))); },
+         "The controller does not answer the run command."},
+        {"pulled", F::Unplug, [&] { QTest::mouseClick(palette->AccPort[2], Qt::LeftButton); },
+         "Error... The connection to the controller was lost."},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        sink().reset();
+        emu.setFailure(r.failure, r.failure == F::Unplug ? 1 : 0);
+        r.start();
+        ASSERT_TRUE(WaitFor([&] {
+            return !palette->engine().IsBusy() && !sink().messages.isEmpty() && sink().messages.last().title == "Controller";
+        }));
+        const platform::MessageRequest& box = sink().messages.last();
+        EXPECT_EQ(box.message, r.text);
+        EXPECT_EQ(box.icon, 2);
+        EXPECT_EQ(palette->MsgST->text(), r.text);
+        EXPECT_EQ(palette->MsgST->toolTip().toStdString(), palette->MsgST->isCut() ? r.text : "");
+        WaitFor([] { return false; }, 50);
+        EXPECT_EQ(std::count_if(sink().messages.begin(), sink().messages.end(),
+                                [](const platform::MessageRequest& m) { return m.title == "Controller"; }),
+                  1);
     }
 }
 

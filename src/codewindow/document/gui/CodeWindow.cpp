@@ -95,6 +95,9 @@ void CodeWindow::placeClearOfPalette() {
 }
 
 void CodeWindow::SetTitle(const QString& title, const QString& file) {
+    // Another document now (decompiled, saved under a new name): what the
+    // status row said of the old one no longer holds.
+    if (title != mTitle && MsgST) MsgST->clear();
     mTitle = title;
     mTitleFolder = file.isEmpty() ? QString() : QFileInfo(file).absolutePath();
     setWindowTitle(title + QStringLiteral("[*]"));

@@ -196,7 +196,8 @@ private:
     void BuildFinished();
     // Asks, then sends `block`; the window tells how the send ended.
     void AskAndSend(const QByteArray& block);
-    void ShowSendOutcome(const QString& program, bool ok, const QString& message);
+    // `latest`: no other send was asked for since this one.
+    void ShowSendOutcome(const QString& program, bool ok, const QString& message, bool latest);
     void ShowCodeTypeView();
     void recordJump(int targetLine, int fromLine);
     void wireEditor();
@@ -224,6 +225,7 @@ private:
     bool mClosed = false;
     QString mWinTitle;
     QByteArray mTransData;
+    quint64 mSendSerial = 0;  // counts the sends asked for, refused ones too
     int mResultMessage = 0;
     QWidget* mToolStrip = nullptr;
     QWidget* mStatusStrip = nullptr;

@@ -98,6 +98,9 @@ void CodeWindow::DoCheckAndBuildAndSend() {
         const QString reason = rbDecompile::NotAProgramReason(mData->mTrs);
         if (!reason.isEmpty()) {
             InfoLBShowError(reason, -1);
+            ++mSendSerial;
+            ShowSendOutcome(DocumentNaming::ProgramNameOfTitle(mTitle), false,
+                            CodeWindowText::kObjectDamaged().arg(reason), true);
             return;
         }
         AskAndSend(rbDecompile::TrimmingObject(mData->mTrs));
@@ -117,30 +120,41 @@ void CodeWindow::AskAndSend(const QByteArray& block) {
     rbDecompile header;
     header.SetHeaderData(mTransData);
     const QString program = DocumentNaming::ProgramNameOfTitle(header.mFileName);
+    auto& svc = CodeWindowServices::instance();
+    // Asked while another command runs, the send could only be refused
+    // after its question.
+    if (const QString busy = svc.controllerBusy ? svc.controllerBusy() : QString(); !busy.isEmpty()) {
+        ++mSendSerial;
+        ShowSendOutcome(program, false, busy, true);
+        return;
+    }
     platform::Beep();
     using namespace CodeWindowText;
     const int answer = dazaRorirUtil::MsgDlg(0, k転送(), kキャンセル(), QString(),
                                              DocumentNaming::SendConfirmMessage(program, mTransData.size()),
                                              kコントローラーにこのプログラムを転送しますか(), k転送());
     if (answer != 1) return;
-    auto& send = CodeWindowServices::instance().sendProgram;
-    if (!send) return platform::Beep();
+    if (!svc.sendProgram) return platform::Beep();
+    const quint64 serial = ++mSendSerial;
     MsgST->setText(kSending());
     QPointer<CodeWindow> self(this);
-    send(mTransData, [self, program](bool ok, const QString& message) {
-        if (self) self->ShowSendOutcome(program, ok, message);
+    svc.sendProgram(mTransData, [self, program, serial](bool ok, const QString& message) {
+        if (!self || self->mClosed) return false;  // closed: the palette tells
+        self->ShowSendOutcome(program, ok, message, serial == self->mSendSerial);
+        return true;
     });
 }
 
 // The window that asked tells the outcome too: the palette's status line is
-// usually behind it.
-void CodeWindow::ShowSendOutcome(const QString& program, bool ok, const QString& message) {
+// usually behind it. The status row shows the latest send the user asked
+// for; an older one that fails still says so in its box.
+void CodeWindow::ShowSendOutcome(const QString& program, bool ok, const QString& message, bool latest) {
     using namespace CodeWindowText;
     if (ok) {
-        MsgST->setText(kSent());
+        if (latest) MsgST->setText(kSent());
         return;
     }
-    MsgST->setText(kNotSent());
+    if (latest) MsgST->setText(kNotSent());
     // An empty message: the palette's own box has said why already.
     if (message.isEmpty()) return;
     dazaRorirUtil::MsgDlg(2, QStringLiteral("OK"), QString(), QString(), kNotSentBox().arg(program), message, k転送());

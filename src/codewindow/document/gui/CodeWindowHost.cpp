@@ -77,6 +77,7 @@ dazaRorirUtil::IDocumentHost& InstallCodeWindows() {
     svc.sendProgram = [](const QByteArray& block, CodeWindowServices::SendDone done) {
         if (dazaRorirUtil::gTw) dazaRorirUtil::gTw->SendProgram(block, std::move(done));
     };
+    svc.controllerBusy = [] { return dazaRorirUtil::gTw ? dazaRorirUtil::gTw->BusyReason() : QString(); };
     svc.pushOpenRecent = [](const QString& path) { dazaRorirUtil::PushOpenRecent(path); };
     svc.putFirstInRecent = [](const QString& path) { dazaRorirUtil::PutFirstInOpenRecent(path); };
     svc.openObjectFile = [](const QString& path) { host.OpenRoboObject(path, robo3D::gDefaultRoboType); };

@@ -14,9 +14,13 @@ struct CodeWindowServices {
     std::function<QString(CodeWindow*, const QString& proposedName, bool roboscript)> saveDialog;
     // Hands a transmit block to the controller palette ("TRANSMITION");
     // `done` is told how the upload ended (it may never be, when the palette
-    // cannot tell).
-    using SendDone = std::function<void(bool ok, const QString& message)>;
+    // cannot tell) and answers whether a window told the user; when none
+    // did (the window that asked has closed), the palette tells a failure.
+    using SendDone = std::function<bool(bool ok, const QString& message)>;
     std::function<void(const QByteArray& block, SendDone done)> sendProgram;
+    // Why the controller cannot take a send now (it is busy with another
+    // command); empty when it can.
+    std::function<QString()> controllerBusy;
     // Adds an opened file to the recent-file list; a saved one is put first.
     std::function<void(const QString& path)> pushOpenRecent;
     std::function<void(const QString& path)> putFirstInRecent;
