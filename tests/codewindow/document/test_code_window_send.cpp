@@ -69,6 +69,27 @@ protected:
         w->SetEditorText(text);
         return w;
     }
+    // A program read back from the controller, named "motion", in its
+    // window (shown).
+    CodeWindow* readBackWindow() {
+        CodeWindow* built = sourceWindow(kSource);
+        built->DoCheckAndBuild();
+        EXPECT_TRUE(WaitFor([&] { return !built->IsBuilding(); }));
+        QByteArray readBack = built->Data().mTrs;
+        delete built;
+        readBack.replace(0, 8, QByteArray("motion\x14\x14"));
+        auto* back = new CodeWindow;
+        EXPECT_TRUE(back->OpenRoboDoc());
+        back->OpenObjectCode(readBack);
+        back->show();
+        return back;
+    }
+    // "Source Code" chosen by key in the code-type pop-up: the decompile.
+    static void chooseSourceCode(CodeWindow* w) {
+        w->activateWindow();
+        w->CodeType->setFocus();
+        QTest::keyClick(w->CodeType, Qt::Key_Up);
+    }
     // Make object code and Send, answered Send; true once the upload it
     // started has ended and the window has shown how.
     bool clickSend(CodeWindow* w) {
@@ -173,20 +194,9 @@ TEST_F(CodeWindowSendTest, AnOpenedObjectFileIsSentAsItsObjectCode) {
 // default file its build chose, which the controller then reported.
 TEST_F(CodeWindowSendTest, SendQuestionNamesTheProgramAsTheBlockDoes) {
     // A program read back from the controller, turned into source.
-    CodeWindow* built = sourceWindow(kSource);
-    built->DoCheckAndBuild();
-    ASSERT_TRUE(WaitFor([&] { return !built->IsBuilding(); }));
-    QByteArray readBack = built->Data().mTrs;
-    delete built;
-    readBack.replace(0, 8, QByteArray("motion\x14\x14"));
-    auto* back = new CodeWindow;
-    ASSERT_TRUE(back->OpenRoboDoc());
-    back->OpenObjectCode(readBack);
+    CodeWindow* back = readBackWindow();
     ASSERT_EQ(back->Title(), "motion.obj");
-    back->show();
-    back->activateWindow();
-    back->CodeType->setFocus();
-    QTest::keyClick(back->CodeType, Qt::Key_Up);  // "Source Code": the decompile
+    chooseSourceCode(back);
     ASSERT_EQ(back->Title(), "motion.bas");
     ASSERT_TRUE(back->Data().mFile.isEmpty());
 
@@ -295,21 +305,10 @@ TEST_F(CodeWindowSendTest, ASecondSendDuringAnUploadIsRefusedWithoutItsQuestion)
 // A window read back, switched to Source Code and saved under a new name
 // still said "Sent to the controller.".
 TEST_F(CodeWindowSendTest, ASendOutcomeIsClearedWhenTheDocumentChanges) {
-    CodeWindow* built = sourceWindow(kSource);
-    built->DoCheckAndBuild();
-    ASSERT_TRUE(WaitFor([&] { return !built->IsBuilding(); }));
-    QByteArray readBack = built->Data().mTrs;
-    delete built;
-    readBack.replace(0, 8, QByteArray("motion\x14\x14"));
-    auto* w = new CodeWindow;
-    ASSERT_TRUE(w->OpenRoboDoc());
-    w->OpenObjectCode(readBack);
-    w->show();
+    CodeWindow* w = readBackWindow();
     ASSERT_TRUE(clickSend(w));
     ASSERT_EQ(w->MsgST->text(), "Sent to the controller.");
-    w->activateWindow();
-    w->CodeType->setFocus();
-    QTest::keyClick(w->CodeType, Qt::Key_Up);  // "Source Code": the decompile
+    chooseSourceCode(w);
     ASSERT_EQ(w->Title(), "motion.bas");
     EXPECT_EQ(w->MsgST->text(), "") << "decompiled";
 
