@@ -135,13 +135,15 @@ void ServoProgramWindow::buildForm() {
     CancelPB = new QPushButton(MenuLocalizeModule::Text(QStringLiteral("kMenu_FileClose")), this);
     CancelPB->setGeometry(216, 170, 76, 26);
     CancelPB->setAutoDefault(false);
-    // The palette's status line: a message longer than the line ends in
-    // "..." and is read whole in its help tag.
-    MsgST = new linkgui::StatusLine(this);
-    MsgST->setGeometry(12, 199, 282, 18);
-    MsgST->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-
     picture(this, QStringLiteral("ServoProg.bmp"), QPoint(302, 10));
+    // The palette's status line: a message longer than the line ends in
+    // "..." and is read whole in its help tag. It runs under the picture,
+    // whose lowest rows are plain background, so that a message such as the
+    // controller's missing answer is read whole; made after the picture, it
+    // is drawn above it.
+    MsgST = new linkgui::StatusLine(this);
+    MsgST->setGeometry(12, 199, 536, 18);
+    MsgST->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // Tab walks the buttons, the menu, the boxes in their rows, then Close.
     ReadCnv->setFocusPolicy(Qt::StrongFocus);
     WriteCnv->setFocusPolicy(Qt::StrongFocus);

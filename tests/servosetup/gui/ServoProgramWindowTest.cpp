@@ -272,6 +272,27 @@ TEST_F(ServoWindowTest, StatusLineMessagesCanBeReadWhole) {
     ASSERT_TRUE(WaitForEnd(engine, write, 20000));
 }
 
+// A read against a controller that does not answer ended in "The controller
+// does not answer the servo co...": the line stopped at 282 pixels, under
+// half the window, with the picture's empty strip beside it.
+TEST_F(ServoWindowTest, NoAnswerMessageIsShownWhole) {
+    emu.setFailure(ControllerEmulator::Failure::Silent);
+    ServoProgramWindow win(palette->engine(), palette.get());
+    win.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    QTest::mouseClick(win.ReadCnv, Qt::LeftButton, {}, QPoint(16, 16));
+    ASSERT_TRUE(WaitFor([&] { return win.run().Running(); }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return !win.run().Running(); }, 20000));
+    const QString text = win.MsgST->text();
+    ASSERT_TRUE(text.contains(QStringLiteral("does not answer"))) << text.toStdString();
+    EXPECT_FALSE(win.MsgST->isCut()) << text.toStdString();
+    EXPECT_LE(win.MsgST->geometry().right(), win.width());
+    EXPECT_TRUE(win.MsgST->isVisible());
+    const QWidget* top = win.childAt(win.MsgST->geometry().center());
+    EXPECT_TRUE(top == win.MsgST) << "the line is drawn above the picture";
+    save(win, "servo_window_no_answer.png");
+}
+
 TEST_F(ServoWindowTest, ThePalettesButtonOpensTheWindow) {
     App app;
     InstallProgramParts(app);
