@@ -21,10 +21,8 @@
 
 namespace prefswindow {
 
-namespace {
 // 99999999999 was stored as 2147483647 and then shown cut to "'483647".
 int HelpTagDistance(int pixels) { return std::clamp(pixels, -kHelpTagDistanceMax, kHelpTagDistanceMax); }
-}  // namespace
 
 namespace {
 

@@ -26,6 +26,7 @@ constexpr int kQualityMax = 100;
 // The help tag's offset from the pointer, in pixels either way: as far as a
 // screen reaches, and a number the page's field shows whole.
 constexpr int kHelpTagDistanceMax = 9999;
+int HelpTagDistance(int pixels);
 constexpr int kAngleUnitMin = 4;
 constexpr int kHighSpeedMin = 10;
 

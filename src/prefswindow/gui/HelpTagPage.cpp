@@ -6,6 +6,7 @@
 
 #include "platform/Localization.h"
 #include "prefswindow/CommonSession.h"
+#include "prefswindow/PrefsSession.h"
 #include "prefswindow/gui/CommonPageControls.h"
 
 namespace prefswindow {
@@ -33,6 +34,14 @@ HelpTagPage::HelpTagPage(CommonSession& session, QWidget* parent) : QGroupBox(pa
     StaticText6 = PageLabel(this, QStringLiteral("Y:"), QRect(175, 82, 20, 22), 11, Qt::AlignRight);
     MotorNumDistanceYEF = PageField(this, QRect(200, 82, 50, 22), 11);
     BindText(MotorNumDistanceYEF, p.distanceY);
+    // A number past the limit is shown limited as soon as the field is left,
+    // not cut at the field's left edge until the page is opened again.
+    for (QLineEdit* field : {MotorNumDistanceXEF, MotorNumDistanceYEF}) {
+        QObject::connect(field, &QLineEdit::editingFinished, field, [field] {
+            const int typed = WholeNumber(field->text());
+            if (HelpTagDistance(typed) != typed) field->setText(QString::number(HelpTagDistance(typed)));
+        });
+    }
     JointNameCB = boundBox(this, KV7_TEXT("PreferencesWindow.kJointname", "Motor name"), QRect(30, 114, 300, 22),
                            p.jointName);
     LimitValueCB = boundBox(this, KV7_TEXT("PreferencesWindow.kLimitvalue", "Limit value"), QRect(30, 140, 300, 22),

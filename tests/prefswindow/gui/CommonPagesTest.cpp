@@ -182,6 +182,30 @@ TEST_F(CommonPagesTest, HelpTagOffsetIsLimitedToWhatItsFieldShowsWhole) {
     EXPECT_EQ(old.pages.distanceX, QString::number(kHelpTagDistanceMax));
 }
 
+// Until OK, a number past the limit stayed in its field as typed, shown cut
+// at the left edge ("9999999" of 99999999999).
+TEST_F(CommonPagesTest, HelpTagOffsetPastTheLimitIsShownLimitedOnceItsFieldIsLeft) {
+    CommonSession s;
+    HelpTagPage page(s);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    const struct {
+        QLineEdit* field;
+        const char* typed;
+        QString shown;
+    } rows[] = {{page.MotorNumDistanceXEF, "99999999999", QString::number(kHelpTagDistanceMax)},
+                {page.MotorNumDistanceYEF, "-99999999999", QString::number(-kHelpTagDistanceMax)},
+                {page.MotorNumDistanceXEF, "-25", QStringLiteral("-25")},
+                {page.MotorNumDistanceYEF, "abc", QStringLiteral("abc")}};
+    for (const auto& r : rows) {
+        r.field->setFocus();
+        r.field->selectAll();
+        QTest::keyClicks(r.field, r.typed);
+        QTest::keyClick(r.field, Qt::Key_Return);
+        EXPECT_EQ(r.field->text(), r.shown) << r.typed;
+    }
+}
+
 TEST_F(CommonPagesTest, PoseSnapshotArrowsStopAtTheEndsAndFolderWaitsForOk) {
     const QString stored = SnapPoseModule::gSnapPoseFolder;
     CommonSession s;
