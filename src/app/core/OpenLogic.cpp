@@ -24,7 +24,7 @@ QString k同一名のソースファイルが存在しますがそちらを開�
                     "Does the source file of the same name exist, and is that opened?");
 }
 QString k開く() { return KV7_TEXT("App.k開く", "Open"); }
-QString kInportVorplexFile() { return KV7_TEXT("App.kInportVorplexFile", "Inport(Convert) VorPLEX file..."); }
+QString kInportVorplexFile() { return KV7_TEXT("App.kInportVorplexFile", "Import(Convert) VorPLEX file..."); }
 
 QString kCannotOpen() { return KV7_TEXT("App.kCannotOpen", "The file cannot be opened:"); }
 QString kNoSuchFile() { return KV7_TEXT("App.kNoSuchFile", "There is no such file: it was moved, renamed or deleted."); }

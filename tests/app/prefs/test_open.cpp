@@ -182,7 +182,7 @@ TEST_F(OpenTest, MotionFileWithOneFrameShowsTheNoteAndOpensNothing) {
     const QString srm = file(QStringLiteral("Dance.SRM.srm"));
     mOpener.SelectRoboFile(srm);
     ASSERT_EQ(platform::recordingUiSink().messages.size(), 1);
-    EXPECT_EQ(platform::recordingUiSink().messages.first().message, QStringLiteral("Inport(Convert) VorPLEX file..."));
+    EXPECT_EQ(platform::recordingUiSink().messages.first().message, QStringLiteral("Import(Convert) VorPLEX file..."));
     EXPECT_TRUE(mHost.opened.isEmpty());
     importer.text = QStringLiteral("SPEED 5\r\nMOVE G24,1\r\nWAIT\r\n");
     mOpener.SelectRoboFile(srm);
