@@ -9,8 +9,8 @@
 // State(id) reports: Finished, or Failed with a plain message (no reply in
 // time, lost line, port not opened, empty or refused request). The content of
 // a reply is judged only where the controller says yes or no with it: the
-// echo of the one-byte commands and the answer to an upload block. Any other
-// reply paces the next write, and only a missing one fails a command.
+// echo of the one-byte commands. Any other reply, an upload block's among
+// them, paces the next write, and only a missing one fails a command.
 // One command runs at a time: a new one while another runs is refused (the
 // exception is a command that has already reported its data and only stays
 // current because its caller keeps the port: the next command replaces it).
@@ -249,9 +249,6 @@ private:
     void Receive_SRAM_CHECKSUM(const QByteArray& reply);
     void Receive_PROGRAM_INFORMATION(const QByteArray& reply);
     void Receive_TRANSMITION(const QByteArray& reply);
-    // False (the upload ended as failed) when `reply` is not the
-    // acknowledgement of the block just written.
-    bool blockTaken(const QByteArray& reply);
     void Receive_Wireless_TRANSMITION(const QByteArray& reply);
     void memoryReadWrite(const QByteArray& reply);
     void Receive_ROM_WRITE(const QByteArray& reply);
@@ -306,7 +303,6 @@ private:
     int mBlockNo = 0;
     int mBlockCount = 0;
     bool mBlockAnswered = false;
-    char mBlockSum = 0;        // the sum byte of the block last written
     bool mHeldByTool = false;  // opened by a tool's own RbPortOpen, not by a command
     bool mCloseAtEnd = false;  // mAllowClose as it stood when the command started
     bool mStarting = false;    // inside RbCmdSend (a modal dialog may run the event loop)

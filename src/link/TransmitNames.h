@@ -35,7 +35,5 @@ inline constexpr int kKeptResults = 64;
 // four for each of the 2 checksum bytes and the 16 program-info bytes.
 inline constexpr int kInformationReplies =
     1 + 6 + 4 * (kChecksumLast - kChecksumFirst + 1) + 4 * (kProgramInfoLast + 1);
-// The controller's answer to an upload block it took: its sum byte, or ACK.
-inline constexpr char kBlockAck = 0x06;
 
 }  // namespace transmit

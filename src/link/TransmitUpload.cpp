@@ -1,5 +1,7 @@
-// The command engine: program upload and delete, wired and wireless. Each
-// reply paces the next write; a wired block must be acknowledged.
+// The command engine: program upload and delete, wired and wireless. Any
+// reply paces the next write: controllers have answered a block with its sum
+// and with ACK, and what others answer is not known, so only a missing reply
+// or a lost line fails an upload.
 #include "link/TransmitEngine.h"
 
 #include "app/core/dazaRorirUtil.h"
@@ -14,7 +16,7 @@ using namespace transmit;
 // ---------------------------------------------------------------------------
 // Upload and delete
 
-void TransmitEngine::Receive_TRANSMITION(const QByteArray& reply) {
+void TransmitEngine::Receive_TRANSMITION(const QByteArray&) {
     switch (mZelStep) {
     case 0:
         if (Change_BARDRATE()) return;
@@ -28,12 +30,10 @@ void TransmitEngine::Receive_TRANSMITION(const QByteArray& reply) {
     case 1: mZelStep = 2; writeOut(IntToChrHigh(mDataSize)); break;
     case 2: mZelStep = 3; writeOut(QByteArrayLiteral("?")); break;
     case 3: {
-        if (mBlockNo > 0 && !blockTaken(reply)) return;
         const QByteArray block = MakeSendData129(mWriteData.left(kUploadBlockData));
         mWriteData.remove(0, kUploadBlockData);
         ++mBlockNo;
         mBlockAnswered = false;
-        mBlockSum = block.at(kUploadBlockData);
         if (!mWriteData.isEmpty()) {
             writeOut(block + QByteArrayLiteral("?"));
         } else {
@@ -43,27 +43,12 @@ void TransmitEngine::Receive_TRANSMITION(const QByteArray& reply) {
         break;
     }
     default:
-        if (!mBlockAnswered && !blockTaken(reply)) return;
         mBlockAnswered = true;
         if (Change_BARDRATE()) return;
         setRate(kLowRate);
         mCntCmd = 0;
         mCloseTransmitTimer.start();
     }
-}
-
-// The controller answers a block it took with the block's sum byte (some
-// answer ACK); anything else, an error code among them, means the block was
-// not stored, and the upload ends there rather than report a program sent.
-bool TransmitEngine::blockTaken(const QByteArray& reply) {
-    if (reply.size() == 1 && (reply[0] == mBlockSum || reply[0] == kBlockAck)) return true;
-    fail(uploadFailure(KV7_TEXT("TransmitWindow.kBlockRefused",
-                                "the controller answered block %1 of %2 with %3, not with its acknowledgement.")
-                           .arg(mBlockNo)
-                           .arg(mBlockCount)
-                           .arg(HexStr(reply))),
-         true);
-    return false;
 }
 
 void TransmitEngine::Receive_Wireless_TRANSMITION(const QByteArray&) {

@@ -155,26 +155,32 @@ TEST_F(UploadTest, DeleteSendsTheEmptyProgramAsTwoBlocks) {
     EXPECT_EQ(emu.extRom(0, 129), block);
 }
 
-// A controller that answers blocks with ACK (06 was seen) rather than their
-// sum used to stop the upload after block 1, with the new header already
-// stored. Either acknowledgement paces; the EEPROM ends holding the transmit
-// block exactly, and nothing behind it is touched.
+// A controller that answers blocks with anything but their sum (06 was
+// seen) used to stop the upload after block 1, with the new header already
+// stored. What other controllers answer is not known, so any answer paces:
+// a whole upload and a delete run through with every answer, and the EEPROM
+// ends holding the transmit block exactly, nothing behind it touched.
 TEST_F(UploadTest, UploadStoppedAfterBlockOneWhenTheAnswerWasNotTheSum) {
     using A = ControllerEmulator::BlockAnswer;
     using F = ControllerEmulator::Failure;
-    struct Row { const char* what; A answer; F failure; QByteArray name; QByteArray data; };
+    struct Row { const char* what; A answer; quint8 constant; F failure; QByteArray name; QByteArray data; };
     const QByteArray program = Program(300);
     const Row rows[] = {
-        {"upload, sum", A::Sum, F::None, "TRANSMITION", program},
-        {"upload, constant 06", A::Constant, F::None, "TRANSMITION", program},
-        {"delete, sum", A::Sum, F::None, "DELETE", {}},
-        {"delete, constant 06", A::Constant, F::None, "DELETE", {}},
+        {"upload, sum", A::Sum, 0, F::None, "TRANSMITION", program},
+        {"upload, constant 06", A::Constant, 0x06, F::None, "TRANSMITION", program},
+        {"upload, constant 00", A::Constant, 0x00, F::None, "TRANSMITION", program},
+        {"upload, constant FF", A::Constant, 0xFF, F::None, "TRANSMITION", program},
+        {"upload, every answer after the ? the complement", A::Sum, 0, F::WrongReply, "TRANSMITION", program},
+        {"delete, sum", A::Sum, 0, F::None, "DELETE", {}},
+        {"delete, constant 06", A::Constant, 0x06, F::None, "DELETE", {}},
+        {"delete, constant 00", A::Constant, 0x00, F::None, "DELETE", {}},
+        {"delete, constant FF", A::Constant, 0xFF, F::None, "DELETE", {}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         ControllerEmulator device;
         ASSERT_TRUE(device.start());
-        device.setBlockAnswer(r.answer, 0x06);
+        device.setBlockAnswer(r.answer, r.constant);
         device.setFailure(r.failure, 4);
         device.setExtRom(0, QByteArray(1024, '\xAA'));
         LinkSettings s = SettingsFor(device);
@@ -187,50 +193,6 @@ TEST_F(UploadTest, UploadStoppedAfterBlockOneWhenTheAnswerWasNotTheSum) {
         ASSERT_EQ(block.size(), r.data.isEmpty() ? 129 : 300);
         EXPECT_EQ(block.left(8), r.data.isEmpty() ? QByteArray("NoData!!") : program.left(8));
         EXPECT_EQ(device.extRom(0, 1024), block + QByteArray(1024 - block.size(), '\xAA'));
-        EXPECT_TRUE(device.violations().isEmpty()) << device.violations().join('\n').toStdString();
-    }
-}
-
-// A controller that answered a block with an error (FF) ended the upload
-// with "Disconnected..." as after a good one, and the program counted as
-// sent. An answer that is neither the block's sum nor ACK ends the upload
-// as failed, naming the block; nothing more is sent.
-TEST_F(UploadTest, ErrorReplyToABlockFailsTheUploadNamingTheBlock) {
-    using F = ControllerEmulator::Failure;
-    struct Row { const char* what; F failure; int count; int blocks; int refused; const char* answer; int sentBytes; };
-    const Row rows[] = {
-        {"block 1 of 3 answered FF", F::RefuseBlock, 1, 3, 1, "FF", 4 + 130},
-        {"the last block answered FF", F::RefuseBlock, 3, 3, 3, "FF", 4 + 130 + 130 + 129},
-        {"block 1 answered with the complement of its sum", F::WrongReply, 4, 3, 1, "", 4 + 130},
-    };
-    const QByteArray program = Program(300);
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.what);
-        ControllerEmulator device;
-        ASSERT_TRUE(device.start());
-        device.setFailure(r.failure, r.count);
-        LinkSettings s = SettingsFor(device);
-        s.mNotAutoDisconnect = true;  // a failed upload releases the port all the same
-        TransmitEngine e(&s);
-        e.setEndOfUploadDelay(10);
-        const quint64 id = e.RbCmdSend("TRANSMITION", program);
-        ASSERT_TRUE(WaitForEnd(e, id));
-        EXPECT_EQ(e.State(id), State::Failed);
-        const QByteArray sums[] = {dazaRorirUtil::MakeSendData129(program.left(128)).right(1),
-                                   dazaRorirUtil::MakeSendData129(program.mid(128, 128)).right(1),
-                                   dazaRorirUtil::MakeSendData129(program.mid(256)).right(1)};
-        const QString answer =
-            *r.answer ? QString(r.answer) : dazaRorirUtil::HexStr(QByteArray(1, char(~sums[r.refused - 1][0])));
-        const QString failure = QString("The upload failed: the controller answered block %1 of %2 with %3, not with "
-                                        "its acknowledgement. The program in the controller may be incomplete.")
-                                    .arg(r.refused)
-                                    .arg(r.blocks)
-                                    .arg(answer);
-        EXPECT_EQ(e.FailureMessage(id), failure);
-        EXPECT_EQ(e.StatusText(), failure) << "not \"Disconnected...\"";
-        EXPECT_FALSE(e.mZelOpen);
-        ASSERT_TRUE(WaitFor([&] { return device.hostBytes().size() >= r.sentBytes; }));
-        EXPECT_EQ(device.hostBytes().size(), r.sentBytes) << "nothing is sent after the refusal";
         EXPECT_TRUE(device.violations().isEmpty()) << device.violations().join('\n').toStdString();
     }
 }

@@ -15,7 +15,6 @@
 #include "app/core/PreferClass.h"
 #include "app/core/dazaRorirUtil.h"
 #include "link/LinkBytes.h"
-#include "platform/Clock.h"
 #include "app/widgets/MyPicBtnClass.h"
 #include "codewindow/document/gui/CodeWindow.h"
 #include "codewindow/document/gui/CodeWindowHost.h"
@@ -40,9 +39,6 @@ protected:
         ASSERT_TRUE(emu.start()) << emu.error().toStdString();
         ASSERT_TRUE(dir.isValid());
         sink().reset();
-        // The block's time stamp fixed: a refusal (FF) cannot be told from
-        // the acknowledgement of a block whose sum happens to be FF.
-        platform::Clock::setFixed(QDateTime(QDate(2026, 12, 18), QTime(10, 20, 30)));
         dazaRorirUtil::gPref = std::make_unique<dazaRorirUtil::PreferClass>();
         Pref().mPortInfo = SerialPortInfo{emu.path(), emu.path(), emu.path()};
         robo3D::Init();
@@ -59,7 +55,6 @@ protected:
     void TearDown() override {
         for (CodeWindow* w : CodeWindowRegistry::instance().open()) delete w;
         palette.reset();
-        platform::Clock::setFixed(std::nullopt);
     }
     static platform::RecordingUiSink& sink() { return platform::recordingUiSink(); }
 
@@ -125,8 +120,8 @@ TEST_F(CodeWindowSendTest, SendTellsItsOutcomeInTheWindowThatAsked) {
     EXPECT_EQ(good->MsgST->text(), "Sent to the controller.");
     EXPECT_EQ(sink().messages.size(), 1) << "only the question";
 
-    ASSERT_NE(uchar(dazaRorirUtil::MakeSendData129(good->Data().mTrs).at(128)), 0xFF);
-    emu.setFailure(ControllerEmulator::Failure::RefuseBlock, 1);
+    // EC, the size and "?" answered, block 1 never.
+    emu.setFailure(ControllerEmulator::Failure::DropAfter, emu.hostByteCount() + 4);
     CodeWindow* refused = sourceWindow(kSource);
     sink().reset();
     ASSERT_TRUE(clickSend(refused));
@@ -135,7 +130,7 @@ TEST_F(CodeWindowSendTest, SendTellsItsOutcomeInTheWindowThatAsked) {
     const platform::MessageRequest& box = sink().messages[1];
     EXPECT_EQ(box.icon, 2);
     EXPECT_EQ(box.message, "\"Untitled\" was not sent to the controller.");
-    EXPECT_TRUE(box.explanation.startsWith("The upload failed: the controller answered block 1 of 1 with FF"))
+    EXPECT_TRUE(box.explanation.startsWith("The upload failed: the controller did not answer block 1 of 1."))
         << box.explanation.toStdString();
     EXPECT_EQ(palette->MsgST->text(), box.explanation) << "the palette says it too";
     EXPECT_FALSE(palette->engine().mZelOpen);

@@ -41,7 +41,7 @@ QByteArray one(int v) { return QByteArray(1, static_cast<char>(v & 0xFF)); }
 
 enum class St {
     Idle, InfoZero, InfoEcho, MemLo, MemHi, MemData, RomKey, RomLo, RomHi, RomD1, RomD2,
-    UpSizeLo, UpSizeHi, UpQuery, UpBlock, UpBlockQuery, UpRefused, WlKey, WlData, Status
+    UpSizeLo, UpSizeHi, UpQuery, UpBlock, UpBlockQuery, WlKey, WlData, Status
 };
 
 }  // namespace
@@ -90,8 +90,6 @@ struct ControllerEmulator::State {
     QByteArray upload;
     QByteArray lastUpload;
     int wlChunk = 0;
-    int blockIndex = 0;     // wired upload blocks received, from 1
-    bool refusing = false;  // the reply now made is the refusal of a block
     QList<int> statusArgs;  // for status commands: the bytes still expected
     int statusKind = 0;
     int statusIndex = 0;
@@ -385,9 +383,8 @@ QByteArray ControllerEmulator::controllerByte(quint8 b, int baud) {
                            s.st == St::UpQuery || s.st == St::UpBlock || s.st == St::UpBlockQuery;
     const bool wired = s.code == 0xEC || (s.st == St::Idle && b == 0xEC);
     QByteArray reply = uploadOrOtherByte(b, baud);
-    if (uploading && wired && !reply.isEmpty() && s.blockAnswer == BlockAnswer::Constant && !s.refusing)
+    if (uploading && wired && !reply.isEmpty() && s.blockAnswer == BlockAnswer::Constant)
         reply = one(s.blockConstant);
-    s.refusing = false;
     return reply;
 }
 
@@ -469,7 +466,6 @@ QByteArray ControllerEmulator::uploadOrOtherByte(quint8 b, int) {
         s.upload.clear();
         s.uploadReceived = 0;
         s.wlChunk = 0;
-        s.blockIndex = 0;
         s.st = s.code == 0xF1 ? St::WlData : St::UpQuery;
         return one(b);
     case St::UpQuery:
@@ -483,19 +479,6 @@ QByteArray ControllerEmulator::uploadOrOtherByte(quint8 b, int) {
         unsigned sum = 0;
         for (int i = 0; i < 128; ++i) sum += static_cast<quint8>(s.block[i]);
         if ((sum & 0xFF) != static_cast<quint8>(s.block[128])) s.violations << QStringLiteral("upload: block with a wrong sum");
-        if (s.failure == Failure::RefuseBlock && ++s.blockIndex == s.failureCount) {
-            // A block that is not the last is answered after the "?"
-            // written behind it, as a good one is.
-            s.block.clear();
-            if (s.upload.size() + 128 < s.uploadSize) {
-                s.st = St::UpRefused;
-                return {};
-            }
-            s.st = St::Idle;
-            s.expectedBaud = 9600;
-            s.refusing = true;
-            return one(0xFF);
-        }
         s.upload += s.block.left(128);
         const QByteArray ack = one(static_cast<int>(sum));
         s.block.clear();
@@ -511,12 +494,6 @@ QByteArray ControllerEmulator::uploadOrOtherByte(quint8 b, int) {
         s.romData = static_cast<quint8>(sum);
         return {};
     }
-    case St::UpRefused:
-        if (b != '?') s.violations << QStringLiteral("upload: expected ? behind a block");
-        s.st = St::Idle;
-        s.expectedBaud = 9600;
-        s.refusing = true;
-        return one(0xFF);
     case St::UpBlockQuery:
         if (b != '?') s.violations << QStringLiteral("upload: expected ? behind a block");
         s.st = St::UpBlock;

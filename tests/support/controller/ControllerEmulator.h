@@ -27,9 +27,8 @@
 // RBT-001 Bluetooth module (request packets in, confirms out), the BlueSMiRF modem ("$$$" command mode, "U,115K,N", "U,9600,N", "D", "---") or
 // the wireless module in front of the controller, and fail on purpose: a
 // silent device, wrong replies, replies stopping after N bytes, slow replies,
-// a host byte or a reply lost on the line, an upload block refused with the
-// error answer FF, and an unplugged device (the pseudo-terminal closed after
-// N bytes).
+// a host byte or a reply lost on the line, and an unplugged device (the
+// pseudo-terminal closed after N bytes).
 //
 // To teach it a command: add the command byte to controllerByte()'s Idle
 // case and a state for the bytes that follow; to add a failure mode: a
@@ -67,7 +66,6 @@ public:
         Unplug,      // closes the pseudo-terminal after `count` host bytes
         LoseByte,    // host byte number `count` is lost on the line (once)
         LoseReply,   // reply number `count` is lost on the line (once); the device goes on
-        RefuseBlock, // answers wired upload block number `count` with FF, stores nothing of it and drops the upload
     };
     struct Byte {
         quint8 value = 0;
