@@ -183,6 +183,38 @@ TEST_F(CommandWindow, EditRightAfterOpeningEditsTheShownCommandInsteadOfABlankOn
     EXPECT_TRUE(platform::recordingUiSink().messages.isEmpty());
 }
 
+// Edit, a change to the Explanation, Edit again: the second Edit took the
+// changed fields as the new start, so a search or another command dropped
+// the change without a question. The start stays the stored command.
+TEST_F(CommandWindow, ASecondEditDroppedTheChangesWithoutAQuestion) {
+    for (const char* leave : {"search", "another command"}) {
+        SCOPED_TRACE(leave);
+        RbCmdRfcWin* w = open();
+        platform::recordingUiSink().reset();
+        ASSERT_EQ(selectedName(w), QStringLiteral("WAIT"));
+        QTest::mouseClick(w->EditCmd, Qt::LeftButton);
+        w->ExplanationEF->setFocus();
+        QTest::keyClicks(w->ExplanationEF, QStringLiteral("Waits a while."));
+        QTest::mouseClick(w->EditCmd, Qt::LeftButton);
+        EXPECT_EQ(state(w), QStringLiteral("0111 edit"));
+        platform::recordingUiSink().answers = {0};  // Cancel
+        if (QLatin1String(leave) == QLatin1String("search"))
+            QTest::keyClicks(w->CommandSearchFor, QStringLiteral("B"));
+        else
+            QTest::mouseClick(w->CommandLB->viewport(), Qt::LeftButton, {},
+                              w->CommandLB->visualItemRect(w->CommandLB->topLevelItem(1)).center());
+        ASSERT_EQ(platform::recordingUiSink().messages.size(), 1) << "no question";
+        EXPECT_EQ(platform::recordingUiSink().messages[0].message,
+                  QStringLiteral("Do you want to save your changes to the command \"WAIT\"?"));
+        EXPECT_EQ(state(w), QStringLiteral("0111 edit"));
+        EXPECT_EQ(selectedName(w), QStringLiteral("WAIT"));
+        EXPECT_EQ(w->ExplanationEF->toPlainText(), QStringLiteral("Waits a while."));
+        platform::recordingUiSink().answers = {2};  // Don't Save
+        w->close();
+        if (RbCmdRfcWin::isOpen()) delete RbCmdRfcWin::instance();
+    }
+}
+
 TEST_F(CommandWindow, SaveWithAnEmptyOrBlankNameIsRefusedWithAMessage) {
     RbCmdRfcWin* w = open();
     QTest::mouseClick(w->NewCmd, Qt::LeftButton);

@@ -543,7 +543,9 @@ void RbCmdRfcWin::EditCmd_Action() {
     SaveCmd->setEnabled(true);
     DeleteCmd->setEnabled(true);
     EditableReferenceFields(true);
-    StartEditing();
+    // Edit pressed again while editing: the stored command stays the start,
+    // or the changes made so far would count as unchanged.
+    if (!mEditing) StartEditing();
 }
 
 bool RbCmdRfcWin::AddRecord(QString* storedId) {
