@@ -134,6 +134,28 @@ TEST_F(TerminalWindowTest, APortThatDoesNotOpenIsNamedWithTheReason) {
     }
 }
 
+// Connect with the port field emptied opened the port chosen before, while
+// the field showed only its placeholder: it is refused as the controller's
+// port dialog refuses it.
+TEST_F(TerminalWindowTest, AnEmptiedPortFieldConnectedToThePreviousPort) {
+    TerminalWindow& w = *window;
+    ASSERT_EQ(w.PortPM->currentText(), "ttyEMU");
+    QLineEdit* field = w.PortPM->lineEdit();
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    ASSERT_TRUE(w.PortPM->currentText().isEmpty());
+    QTest::mouseClick(w.ConnectPB, Qt::LeftButton);
+    EXPECT_EQ(w.ConnectPB->text(), "Connect");
+    EXPECT_FALSE(w.core().mConnected);
+    const auto& messages = platform::recordingUiSink().messages;
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].message, "No serial port is chosen.");
+    EXPECT_EQ(messages[0].explanation, "Choose a listed port, or type the device path of the port (/dev/...).");
+    EXPECT_EQ(messages[0].title, "Terminal");
+    EXPECT_EQ(platform::recordingUiSink().beeps, 1);
+}
+
 // Each key shows once, at the end where the buffer puts it, at once: not a
 // second time from the buffer, without wiping an echo, and not at the caret.
 TEST_F(TerminalWindowTest, TypedKeysShowOnceAtTheEndAndKeepAnEcho) {

@@ -49,17 +49,21 @@ std::optional<SerialPortInfo> PortOfEntry(const QComboBox* popup, const QList<Se
     std::optional<SerialPortInfo> port = linktools::ResolvePortEntry(ports, entry);
     if (!port && (emptyRefused || !entry.isEmpty())) {
         if (refused) *refused = true;
-        platform::Beep();
-        dazaRorirUtil::MsgDlg(1, QStringLiteral("OK"), QString(), QString(),
-                              entry.isEmpty() ? KV7_TEXT("PortSettingWindow.kNoPortChosen", "No serial port is chosen.")
-                                              : KV7_TEXT("PortSettingWindow.kNoSuchPort",
-                                                         "There is no serial port named \"%1\".")
-                                                    .arg(entry),
-                              KV7_TEXT("PortSettingWindow.kChoosePort",
-                                       "Choose a listed port, or type the device path of the port (/dev/...)."),
-                              title);
+        RefusePortEntry(entry, title);
     }
     return port;
+}
+
+void RefusePortEntry(const QString& entry, const QString& title) {
+    platform::Beep();
+    dazaRorirUtil::MsgDlg(1, QStringLiteral("OK"), QString(), QString(),
+                          entry.isEmpty() ? KV7_TEXT("PortSettingWindow.kNoPortChosen", "No serial port is chosen.")
+                                          : KV7_TEXT("PortSettingWindow.kNoSuchPort",
+                                                     "There is no serial port named \"%1\".")
+                                                .arg(entry),
+                          KV7_TEXT("PortSettingWindow.kChoosePort",
+                                   "Choose a listed port, or type the device path of the port (/dev/...)."),
+                          title);
 }
 
 }  // namespace linkgui

@@ -25,5 +25,8 @@ void FillPortEntry(QComboBox* popup, const QList<SerialPortInfo>& ports,
 // `title` and sets *refused (the dialog stays open).
 std::optional<SerialPortInfo> PortOfEntry(const QComboBox* popup, const QList<SerialPortInfo>& ports,
                                           const QString& title, bool* refused, bool emptyRefused = false);
+// Beeps and says, under `title`, that `entry` names no port (an empty one:
+// that no port is chosen).
+void RefusePortEntry(const QString& entry, const QString& title);
 
 }  // namespace linkgui

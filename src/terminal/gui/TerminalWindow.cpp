@@ -244,8 +244,15 @@ void TerminalWindow::buildForm() {
         PortPM->setCurrentIndex(mCore.PortRow());
     });
     connect(ConnectPB, &QPushButton::clicked, this, [this] {
+        const QString entry = PortPM->currentText().trimmed();
+        // An emptied field shows only its placeholder: the port chosen before
+        // is not opened behind it.
+        if (!mCore.mConnected && entry.isEmpty()) {
+            linkgui::RefusePortEntry(entry, windowTitle());
+            return;
+        }
         takeLineSettings();
-        mCore.DoConnect(PortPM->currentText().trimmed());
+        mCore.DoConnect(entry);
     });
     connect(MrcUtilBB, &QToolButton::clicked, this, [] { runOrBeep(TerminalTools::instance().showControllerTest); });
     connect(CalcUtilBB, &QToolButton::clicked, this, [] { runOrBeep(TerminalTools::instance().showConverter); });
