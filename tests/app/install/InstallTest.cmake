@@ -1,12 +1,46 @@
 # Installs the build into a fresh prefix, checks that the prefix holds every
 # file the program needs, and that the program's lookup run from the
 # installed bin/ finds the installed resources.
+# An install writes only under its (staged) prefix: the build tree's own
+# files stay as they were (CMake's install_manifest.txt aside).
 # -DBUILD=<build tree> -DSOURCE=<source tree> -DPREFIX=<scratch prefix> -DPROBE=<probe executable>
+function(build_tree_files result)
+  file(GLOB entries LIST_DIRECTORIES false "${BUILD}/*" "${BUILD}/.*")
+  set(files "")
+  foreach(f IN LISTS entries)
+    if(NOT f MATCHES "/install_manifest[^/]*\\.txt$")
+      file(TIMESTAMP "${f}" t "%Y-%m-%d %H:%M:%S.%f" UTC)
+      list(APPEND files "${f} ${t}")
+    endif()
+  endforeach()
+  set(${result} "${files}" PARENT_SCOPE)
+endfunction()
+build_tree_files(before)
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${PREFIX}"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed (${rc}):\n${out}")
+endif()
+# A staged install, as a package build makes it: the files land under
+# DESTDIR, and the desktop entry names the program where it will be.
+set(STAGE "${PREFIX}-stage")
+file(REMOVE_RECURSE "${STAGE}")
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env "DESTDIR=${STAGE}" "${CMAKE_COMMAND}" --install "${BUILD}"
+                        --prefix /opt/kv7basic
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the staged cmake --install failed (${rc}):\n${out}")
+endif()
+file(STRINGS "${STAGE}/opt/kv7basic/share/applications/kv7basic.desktop" exec REGEX "^Exec=")
+if(NOT exec STREQUAL "Exec=\"/opt/kv7basic/bin/kv7basic\" %F")
+  message(FATAL_ERROR "the staged desktop entry starts '${exec}', not the program where it will be")
+endif()
+file(REMOVE_RECURSE "${STAGE}")
+build_tree_files(after)
+if(NOT before STREQUAL after)
+  list(REMOVE_ITEM after ${before})
+  message(FATAL_ERROR "the install wrote into the build tree: ${after}")
 endif()
 foreach(f bin/kv7basic bin/kv7c share/applications/kv7basic.desktop share/mime/packages/kv7basic.xml
           share/icons/hicolor/scalable/apps/kv7basic.svg)
