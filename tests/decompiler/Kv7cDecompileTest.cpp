@@ -37,6 +37,8 @@ TEST(Kv7cDecompile, BlockToSourceAndBackGivesTheSameBlock) {
     const QString date = QStringLiteral("2009-03-14 15:09:26");
     ToolRun r = Kv7c({"--date", date, "--block", dir.filePath("a.bin"), source});
     ASSERT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
+    r = Kv7c({"--date", date, source});  // the object file, beside the source
+    ASSERT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
 
     r = Kv7c({"--decompile", dir.filePath("a.bin")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();

@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/SaveFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -28,10 +29,13 @@ bool ReadSource(rbDataClass& doc, QTextStream& err) {
 
 int RunKv7cCompile(const Kv7cOptions& options, QTextStream& out, QTextStream& err, std::unique_ptr<rbDataClass>* keep) {
     const QFileInfo source(options.sourceFile);
-    if (!source.isFile()) {
-        err << "kv7c: cannot read " << options.sourceFile << "\n";
+    QFile readable(options.sourceFile);
+    if (source.isDir() || !readable.open(QIODevice::ReadOnly)) {
+        err << "kv7c: cannot read " << options.sourceFile << ": "
+            << (source.isDir() ? QStringLiteral("Is a directory") : readable.errorString()) << "\n";
         return kKv7cUsage;
     }
+    readable.close();
     if (dazaRorirUtil::gCmdAll.isEmpty()) dazaRorirUtil::SetCmdAll();
     if (options.date) platform::Clock::setFixed(options.date);
 
@@ -41,31 +45,38 @@ int RunKv7cCompile(const Kv7cOptions& options, QTextStream& out, QTextStream& er
     doc.mFile = source.absoluteFilePath();
     if (!ReadSource(doc, err)) return kKv7cUsage;
     // The program is named after this source and its object file lies beside
-    // it, also when the source itself is read-only.
+    // it, also when the source itself is read-only. With --block the block is
+    // all that is written: the source's folder may be one the user cannot
+    // write.
     doc.mKeepFile = true;
-    doc.mErrChk = options.check;
+    doc.mErrChk = options.check || !options.blockFile.isEmpty();
     doc.MakeObject(doc.mData);
 
+    // The object file is the tool's output: failing to write it is a file
+    // error, told on err alone.
+    const auto objectNotWritten = [&](int i) {
+        return doc.mErrStr.at(i).startsWith(rbDataClass::kObjectFileNotWritten());
+    };
     const QString caution = rbDataClass::kCmpCaution();
     for (const bool cautions : {false, true}) {
         for (int i = 1; i <= doc.ErrorCount(); ++i) {
             const QString& message = doc.mErrStr.at(i);
-            if (message.contains(caution) != cautions) continue;
+            if (message.contains(caution) != cautions || objectNotWritten(i)) continue;
             out << qMax(0, doc.mErrLine.at(i)) << '\t' << message << '\n';
         }
     }
     out.flush();
 
-    // The object file is the tool's output: failing to write it is a file error.
     for (int i = 1; i <= doc.ErrorCount(); ++i) {
-        if (doc.mErrStr.at(i).startsWith(rbDataClass::kObjectFileNotWritten())) {
+        if (objectNotWritten(i)) {
             err << "kv7c: " << doc.mErrStr.at(i) << "\n";
             return kKv7cUsage;
         }
     }
     if (!options.blockFile.isEmpty() && !doc.mErrBoo) {
-        if (!platform::SaveFileAtomically(options.blockFile, doc.mTrs)) {
-            err << "kv7c: cannot write " << options.blockFile << "\n";
+        QString why;
+        if (!platform::SaveFileAtomically(options.blockFile, doc.mTrs, &why)) {
+            err << "kv7c: cannot write " << options.blockFile << ": " << why << "\n";
             return kKv7cUsage;
         }
     }

@@ -1,6 +1,7 @@
 #include "Kv7cDecompile.h"
 
 #include "Kv7cCompile.h"
+#include "Kv7cOptions.h"
 #include "app/core/TextUtilModule.h"
 #include "decompiler/rbDecompile.h"
 #include "platform/SaveFile.h"
@@ -21,12 +22,12 @@ int RunKv7cDecompile(const QStringList& args, QTextStream& out, QTextStream& err
             usage = true;
     }
     if (usage || path.isEmpty()) {
-        err << "usage: kv7c --decompile FILE.obj|BLOCK.bin [-o OUT.bas]\n";
+        err << Kv7cUsage() << "\n";
         return kKv7cUsage;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        err << "kv7c: cannot read " << path << "\n";
+        err << "kv7c: cannot read " << path << ": " << file.errorString() << "\n";
         return kKv7cErrors;
     }
     const QByteArray bytes = file.readAll();
@@ -47,8 +48,9 @@ int RunKv7cDecompile(const QStringList& args, QTextStream& out, QTextStream& err
         err << "kv7c: Shift-JIS cannot hold " << sjis.badChars << "; " << outFile << " is not written\n";
         return kKv7cErrors;
     }
-    if (!platform::SaveFileAtomically(outFile, sjis.bytes)) {
-        err << "kv7c: cannot write " << outFile << "\n";
+    QString why;
+    if (!platform::SaveFileAtomically(outFile, sjis.bytes, &why)) {
+        err << "kv7c: cannot write " << outFile << ": " << why << "\n";
         return kKv7cErrors;
     }
     return kKv7cOk;

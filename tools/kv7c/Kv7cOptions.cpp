@@ -30,8 +30,11 @@ const Option kOptions[] = {
 }  // namespace
 
 QString Kv7cUsage() {
-    return QStringLiteral("usage: kv7c [--date \"YYYY-MM-DD HH:MM:SS\"] [--check] [--block OUT.bin] FILE.bas");
+    return QStringLiteral("usage: kv7c [--date \"YYYY-MM-DD HH:MM:SS\"] [--check] [--block OUT.bin] FILE.bas\n"
+                          "       kv7c --decompile FILE.obj|BLOCK.bin [-o OUT.bas]");
 }
+
+bool IsKv7cHelp(const QStringList& args) { return args.contains(QStringLiteral("--help")); }
 
 bool ParseKv7cOptions(const QStringList& args, Kv7cOptions& options, QString& error) {
     for (qsizetype i = 0; i < args.size(); ++i) {

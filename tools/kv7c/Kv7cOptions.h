@@ -9,11 +9,14 @@
 struct Kv7cOptions {
     std::optional<QDateTime> date;  // --date "YYYY-MM-DD HH:MM:SS"; default: now
     bool check = false;             // --check: write no object file
-    QString blockFile;              // --block OUT.bin: also write the bare transmit block
+    QString blockFile;              // --block OUT.bin: write the bare transmit block instead of the object file
     QString sourceFile;             // FILE.bas
 };
 
 // Fills options from the arguments (without the program name). On a usage
 // error returns false with a message in `error`.
 bool ParseKv7cOptions(const QStringList& args, Kv7cOptions& options, QString& error);
+// Both forms of the command line, one a line.
 QString Kv7cUsage();
+// The arguments ask for the usage (--help).
+bool IsKv7cHelp(const QStringList& args);

@@ -20,6 +20,10 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
+    if (IsKv7cHelp(app.arguments().mid(1))) {
+        out << Kv7cUsage() << "\n";
+        return kKv7cOk;
+    }
     if (IsKv7cDecompile(app.arguments().mid(1))) return RunKv7cDecompile(app.arguments().mid(1), out, err);
     Kv7cOptions options;
     QString error;

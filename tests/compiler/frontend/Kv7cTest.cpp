@@ -36,15 +36,18 @@ TEST_F(Kv7cTest, BuildsTheWalkExampleByteForByte) {
     const QString file = path(QStringLiteral("WALK.bas"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(KV7_TEST_DATA "/compiler/WALK.bas"), file));
     const QString block = path(QStringLiteral("walk.bin"));
-    const ToolRun r = kv7c({"--date", "2009-03-14 15:09:26", "--block", block, file});
-    EXPECT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.isEmpty());
     const QByteArray goldenBlock = read(QStringLiteral(KV7_TEST_DATA "/compiler/WALK.trs"));
     const QByteArray goldenObject = read(QStringLiteral(KV7_TEST_DATA "/compiler/WALK.obj"));
     // Two unreadable files would compare equal.
     ASSERT_FALSE(goldenBlock.isEmpty());
     ASSERT_FALSE(goldenObject.isEmpty());
+    ToolRun r = kv7c({"--date", "2009-03-14 15:09:26", "--block", block, file});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty());
     EXPECT_EQ(read(block), goldenBlock);
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("WALK.obj")))) << "--block writes the block alone";
+    r = kv7c({"--date", "2009-03-14 15:09:26", file});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(read(path(QStringLiteral("WALK.obj"))), goldenObject);
 }
 
@@ -105,6 +108,64 @@ TEST_F(Kv7cTest, ObjectFileThatCannotBeWrittenExitsTwo) {
     const ToolRun r = kv7c({file});
     EXPECT_EQ(r.code, 2);
     EXPECT_TRUE(r.err.contains(QStringLiteral("The object file could not be written...")));
+}
+
+// --help was an unknown option (exit 2), and the usage left out --decompile.
+TEST_F(Kv7cTest, HelpWasAnUnknownOptionAndTheUsageLeftOutDecompile) {
+    const QString usage = QStringLiteral(
+        "usage: kv7c [--date \"YYYY-MM-DD HH:MM:SS\"] [--check] [--block OUT.bin] FILE.bas\n"
+        "       kv7c --decompile FILE.obj|BLOCK.bin [-o OUT.bas]\n");
+    const ToolRun help = kv7c({"--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_EQ(help.out, usage);
+    EXPECT_TRUE(help.err.isEmpty()) << help.err.toStdString();
+    const ToolRun wrong = kv7c({"--bogus", "x.bas"});
+    EXPECT_EQ(wrong.code, 2);
+    EXPECT_TRUE(wrong.err.endsWith(usage)) << wrong.err.toStdString();
+}
+
+// A file that could not be read was "cannot read" and no more.
+TEST_F(Kv7cTest, AFileThatCannotBeReadDidNotSayWhy) {
+    const struct {
+        QString file;
+        const char* reason;
+    } rows[] = {{path(QStringLiteral("missing.bas")), "No such file or directory"},
+                {QStringLiteral("/dev/null/x.bas"), "Not a directory"},
+                {path(QStringLiteral("folder.bas")), "Is a directory"}};
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("folder.bas"))));
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.file.toStdString());
+        const ToolRun compile = kv7c({r.file});
+        EXPECT_EQ(compile.code, 2);
+        EXPECT_EQ(compile.err, QStringLiteral("kv7c: cannot read %1: %2\n").arg(r.file, r.reason));
+        const ToolRun decompile = kv7c({"--decompile", r.file});
+        EXPECT_EQ(decompile.code, 1);
+        EXPECT_TRUE(decompile.err.startsWith(QStringLiteral("kv7c: cannot read %1: ").arg(r.file)))
+            << decompile.err.toStdString();
+        EXPECT_GT(decompile.err.size(), QStringLiteral("kv7c: cannot read %1: \n").arg(r.file).size());
+    }
+}
+
+// With --block, a source in a folder the user may not write failed with exit
+// 2 and no block, for the object file it insisted on writing beside the
+// source (here a folder in its way stands for the folder; root may write
+// anywhere). A block that cannot be written names the file and the reason,
+// and the result list gets no "0<TAB>" line for it.
+TEST_F(Kv7cTest, BlockInsistedOnWritingTheObjectFileBesideTheSource) {
+    const QString file = source(QStringLiteral("B.bas"), "OUT 1, 1\r\n");
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("B.obj"))));
+    const QString block = path(QStringLiteral("b.bin"));
+    ToolRun r = kv7c({"--block", block, file});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    EXPECT_EQ(read(block).size(), 16 + 6);
+
+    r = kv7c({"--block", "/dev/null/out.bin", file});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    EXPECT_TRUE(r.err.startsWith("kv7c: cannot write /dev/null/out.bin: ")) << r.err.toStdString();
+    EXPECT_GT(r.err.size(), QString("kv7c: cannot write /dev/null/out.bin: \n").size()) << "the reason";
 }
 
 // A read-only source used to be swapped for a default file in Documents, so
