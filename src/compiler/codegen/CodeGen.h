@@ -48,7 +48,7 @@ void RelinkLabelStatement(CodeContext& doc, CodeLine& line, int index);
 
 // ---- controller addresses and labels ------------------------------------
 // Address of the first line carrying the label (case ignored), or 0 after
-// recording kラベルが見つかりません.
+// recording kラベルが見つかりません with the label.
 int FindJumpAddress(CodeContext& doc, const QString& label);
 // The same as 2 bytes, low byte first.
 QByteArray JumpImdAddress(CodeContext& doc, const QString& label);

@@ -214,7 +214,11 @@ int ETXERXSpeed(CodeContext& doc, const QString& text) {
 int FindJumpAddress(CodeContext& doc, const QString& label) {
     const int address = doc.LabelAddress(label);
     if (address >= 0) return address;
-    doc.SrcError(CodeContext::kラベルが見つかりません(), doc.mTargetLine);
+    // The line may jump to several labels: the message says which is missing.
+    const QString name = label.trimmed();
+    doc.SrcError(CodeContext::kラベルが見つかりません() +
+                     (name.isEmpty() ? QString() : QStringLiteral(" (") + name + QStringLiteral(")")),
+                 doc.mTargetLine);
     return 0;
 }
 

@@ -28,7 +28,14 @@ TEST(CodegenBuild, MissingLabelIsReportedOnceThoughEncodedTwice) {
     Build(doc, QStringLiteral("OUT 1, 1\rGOTO NOWHERE"));
     EXPECT_TRUE(doc.mErrBoo);
     EXPECT_TRUE(doc.mTrs.isEmpty());
-    EXPECT_EQ(Entries(doc).toStdString(), "2:Not found the jump label ....");
+    EXPECT_EQ(Entries(doc).toStdString(), "2:Not found the jump label .... (NOWHERE)");
+}
+
+// A line that jumps to several labels said only that one was missing.
+TEST(CodegenBuild, MissingJumpLabelWasNotNamed) {
+    rbDataClass doc;
+    Build(doc, QStringLiteral("DIM X AS BYTE\rON X GOTO Main, Elsewhere\rMain:\rEND"));
+    EXPECT_EQ(Entries(doc).toStdString(), "2:Not found the jump label .... (Elsewhere)");
 }
 
 TEST(CodegenBuild, UndefinedOperandInOutGivesNoInternalCode) {

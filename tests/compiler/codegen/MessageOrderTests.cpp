@@ -23,7 +23,7 @@ TEST(CodegenMessageOrder, ErxLooksUpItsLabelBeforeReadingItsOperand) {
     Build(doc, QStringLiteral("ERX 9600, Q, NOWHERE"));
     const std::string once =
         "1:\"Q\"... is not defined.... | 1:ERX...The Q cannot be used for parameter#2... | "
-        "1:Not found the jump label .... | 1:\"Q\"... is not defined....";
+        "1:Not found the jump label .... (NOWHERE) | 1:\"Q\"... is not defined....";
     // The linking pass encodes the statement again and reports nothing again.
     EXPECT_EQ(Entries(doc).toStdString(), once);
 }

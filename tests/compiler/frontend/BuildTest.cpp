@@ -103,7 +103,7 @@ using D = rbDataClass;
 INSTANTIATE_TEST_SUITE_P(
     Errors, FailingBuild,
     ::testing::Values(
-        FailCase{"gotoNowhere", lines({"GOTO NOWHERE"}), {{QStringLiteral("Not found the jump label ...."), 1}}, 4},
+        FailCase{"gotoNowhere", lines({"GOTO NOWHERE"}), {{QStringLiteral("Not found the jump label .... (NOWHERE)"), 1}}, 4},
         FailCase{"nextWithoutFor", lines({"DIM I AS BYTE", "NEXT I"}),
                  {{QStringLiteral("There is a problem in the FOR...NEXT sentence......(NEXT I)"), 2},
                   {QStringLiteral("The use of the FOR...NEXT sentence is improper..."), 2}},
@@ -331,6 +331,6 @@ TEST_F(BuildTest, TwoDocumentsBuildInterleaved) {
     EXPECT_GT(steps, 7);  // the long source took several slices per pass
     EXPECT_EQ(entriesOf(good), Entries());
     EXPECT_EQ(good.mTrs.size(), 16 + 7500 + 3);
-    EXPECT_EQ(entriesOf(bad), Entries({{D::kラベルが見つかりません(), 2}}));
+    EXPECT_EQ(entriesOf(bad), Entries({{D::kラベルが見つかりません() + QStringLiteral(" (NOWHERE)"), 2}}));
 }
 }  // namespace

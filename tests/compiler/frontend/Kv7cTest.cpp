@@ -65,7 +65,7 @@ TEST_F(Kv7cTest, ErrorsComeFirstThenCautionsAndExitOne) {
     EXPECT_EQ(r.code, 1);
     const QStringList out = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(out.size(), 2);
-    EXPECT_EQ(out.at(0), QStringLiteral("2\tNot found the jump label ...."));
+    EXPECT_EQ(out.at(0), QStringLiteral("2\tNot found the jump label .... (NOWHERE)"));
     EXPECT_TRUE(out.at(1).startsWith(QStringLiteral("1\t")));
     EXPECT_TRUE(out.at(1).endsWith(QStringLiteral("(Caution)")));
 }
