@@ -11,8 +11,10 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
+#include <vector>
 
 namespace kv7test {
 
@@ -118,17 +120,50 @@ ControllerEmulator::ControllerEmulator() : mS(std::make_unique<State>()) {
 
 ControllerEmulator::~ControllerEmulator() { stop(); }
 
+namespace {
+// Qt's serial port takes a lock file per device ("LCK..pts_3") in the first
+// writable one of these folders. A pseudo-terminal number is reused as soon
+// as its pair is closed, while a program (or a test running beside this one)
+// that still holds a port open on the old pair keeps its lock: the host side
+// could then never open the new pair. Such a number is passed over.
+bool LockedByALiveProcess(const char* slavePath) {
+    QByteArray device(slavePath);
+    if (!device.startsWith("/dev/")) return false;
+    device = device.mid(5).replace('/', '_');
+    for (const char* dir : {"/var/lock", "/etc/locks", "/var/spool/locks", "/var/spool/uucp", "/tmp"}) {
+        if (::access(dir, W_OK) != 0) continue;
+        const QByteArray lock = QByteArray(dir) + "/LCK.." + device;
+        const int fd = ::open(lock.constData(), O_RDONLY);
+        if (fd < 0) return false;
+        char text[32] = {};
+        const ssize_t n = ::read(fd, text, sizeof text - 1);
+        ::close(fd);
+        const long pid = n > 0 ? std::strtol(text, nullptr, 10) : 0;
+        return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+    }
+    return false;
+}
+}  // namespace
+
 bool ControllerEmulator::start() {
-    mMaster = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (mMaster < 0 || ::grantpt(mMaster) != 0 || ::unlockpt(mMaster) != 0) {
-        mError = QStringLiteral("no pseudo-terminal: %1").arg(QString::fromLocal8Bit(strerror(errno)));
-        return false;
-    }
     char name[128] = {};
-    if (::ptsname_r(mMaster, name, sizeof name) != 0) {
-        mError = QStringLiteral("ptsname failed");
-        return false;
+    std::vector<int> passedOver;  // held open until a free number is found
+    for (int attempt = 0;; ++attempt) {
+        mMaster = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (mMaster < 0 || ::grantpt(mMaster) != 0 || ::unlockpt(mMaster) != 0) {
+            mError = QStringLiteral("no pseudo-terminal: %1").arg(QString::fromLocal8Bit(strerror(errno)));
+            for (int fd : passedOver) ::close(fd);
+            return false;
+        }
+        if (::ptsname_r(mMaster, name, sizeof name) != 0) {
+            mError = QStringLiteral("ptsname failed");
+            for (int fd : passedOver) ::close(fd);
+            return false;
+        }
+        if (attempt >= 64 || !LockedByALiveProcess(name)) break;
+        passedOver.push_back(mMaster);
     }
+    for (int fd : passedOver) ::close(fd);
     mPath = QString::fromLocal8Bit(name);
     // Holding the slave open keeps the pair alive while the host closes and
     // reopens its port between commands; it also sets the line raw until the

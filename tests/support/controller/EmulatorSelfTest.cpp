@@ -4,6 +4,8 @@
 #include "support/controller/LinkTestUtil.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 using namespace kv7test;
@@ -60,4 +62,33 @@ TEST_F(EmulatorSelf, PacedRepliesTakeTheLineTime) {
     EXPECT_TRUE(emu.violations().isEmpty());
 }
 
+}  // namespace
+
+namespace {
+// A port still held open on a closed pair (by another program, or a test
+// beside this one) keeps its lock file after the pair's number is reused:
+// the new pair could never be opened, and a test failed now and then.
+TEST(EmulatorStart, PassesOverANumberWhoseLockALiveProcessHolds) {
+    const QString lockDir = QStringLiteral("/var/lock");
+    ASSERT_EQ(::access(lockDir.toLocal8Bit().constData(), W_OK), 0) << "the serial ports' lock folder";
+    ControllerEmulator first;
+    ASSERT_TRUE(first.start()) << first.error().toStdString();
+    const QString path = first.path();
+    ASSERT_TRUE(path.startsWith(QLatin1String("/dev/")));
+    QString device = path.mid(5);
+    device.replace(QLatin1Char('/'), QLatin1Char('_'));
+    QFile lock(lockDir + QStringLiteral("/LCK..") + device);
+    ASSERT_FALSE(lock.exists()) << lock.fileName().toStdString();
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write(QByteArray::number(qint64(::getpid())) + "\nkv7test\n");
+    lock.close();
+    first.stop();  // the number is free again, its lock still held
+    ControllerEmulator second;
+    const bool started = second.start();
+    lock.remove();
+    ASSERT_TRUE(started) << second.error().toStdString();
+    EXPECT_NE(second.path(), path);
+    QSerialPortLink port;
+    EXPECT_EQ(port.open(second.path(), 9600, nullptr), SerialOpenError::None);
+}
 }  // namespace
