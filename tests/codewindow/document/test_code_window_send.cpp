@@ -4,6 +4,7 @@
 // window that asked.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +21,7 @@
 #include "codewindow/document/gui/CodeWindowHost.h"
 #include "codewindow/document/gui/CodeWindowRegistry.h"
 #include "codewindow/document/gui/CodeWindowServices.h"
+#include "codewindow/editing/gui/SourceEditor.h"
 #include "compiler/frontend/rbDataClass.h"
 #include "decompiler/rbDecompile.h"
 #include "link/gui/TransmitWindow.h"
@@ -155,6 +157,23 @@ TEST_F(CodeWindowSendTest, APortThatWillNotOpenIsToldInOneBox) {
     ASSERT_EQ(sink().messages.size(), 2) << "the question and one box";
     EXPECT_EQ(sink().messages[1].message, "The controller was not able to connect it...");
     EXPECT_TRUE(emu.lastUpload().isEmpty());
+}
+
+// The row showed "Send failed." until the pointer left the editor (as it
+// does when the failure box opens under it): then the row was emptied.
+TEST_F(CodeWindowSendTest, ASendOutcomeComesBackWhenThePointerLeavesTheEditor) {
+    Pref().mPortInfo = SerialPortInfo{"/dev/null/tty", "/dev/null/tty", "/dev/null/tty"};
+    palette->SyncLinkSettings();
+    CodeWindow* w = sourceWindow(kSource);
+    ASSERT_TRUE(clickSend(w));
+    ASSERT_EQ(w->MsgST->text(), "Send failed.");
+    QWidget* view = w->DataEF->viewport();
+    QTest::mouseMove(view, QPoint(20, 8));
+    ASSERT_TRUE(WaitFor([&] { return w->MsgST->text().contains(QLatin1String("1")); }))
+        << "the line under the pointer: " << w->MsgST->text().toStdString();
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(w->DataEF, &leave);
+    EXPECT_EQ(w->MsgST->text(), "Send failed.");
 }
 
 // Make and Send on an opened object file built its empty editor: nothing was

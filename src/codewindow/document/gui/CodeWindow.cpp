@@ -97,7 +97,10 @@ void CodeWindow::placeClearOfPalette() {
 void CodeWindow::SetTitle(const QString& title, const QString& file) {
     // Another document now (decompiled, saved under a new name): what the
     // status row said of the old one no longer holds.
-    if (title != mTitle && MsgST) MsgST->clear();
+    if (title != mTitle && MsgST) {
+        mSendStatus.clear();
+        MsgST->clear();
+    }
     mTitle = title;
     mTitleFolder = file.isEmpty() ? QString() : QFileInfo(file).absolutePath();
     setWindowTitle(title + QStringLiteral("[*]"));

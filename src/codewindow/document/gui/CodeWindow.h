@@ -215,6 +215,10 @@ private:
     platform::CooperativeTask* mBuildTask = nullptr;
     std::function<void()> mAfterBuild;
     QString mTitle = QStringLiteral("Untitled");
+    // The status row's word on the latest send, shown again once the line
+    // under the pointer (which the row shows while the pointer is over the
+    // editor) is gone.
+    QString mSendStatus;
     QString mTitleFolder;  // of the file the title names
     QString mSvdSrc;
     bool mDirty = false;

@@ -136,7 +136,7 @@ void CodeWindow::AskAndSend(const QByteArray& block) {
     if (answer != 1) return;
     if (!svc.sendProgram) return platform::Beep();
     const quint64 serial = ++mSendSerial;
-    MsgST->setText(kSending());
+    MsgST->setText(mSendStatus = kSending());
     QPointer<CodeWindow> self(this);
     svc.sendProgram(mTransData, [self, program, serial](bool ok, const QString& message) {
         if (!self || self->mClosed) return false;  // closed: the palette tells
@@ -151,10 +151,10 @@ void CodeWindow::AskAndSend(const QByteArray& block) {
 void CodeWindow::ShowSendOutcome(const QString& program, bool ok, const QString& message, bool latest) {
     using namespace CodeWindowText;
     if (ok) {
-        if (latest) MsgST->setText(kSent());
+        if (latest) MsgST->setText(mSendStatus = kSent());
         return;
     }
-    if (latest) MsgST->setText(kNotSent());
+    if (latest) MsgST->setText(mSendStatus = kNotSent());
     // An empty message: the palette's own box has said why already.
     if (message.isEmpty()) return;
     dazaRorirUtil::MsgDlg(2, QStringLiteral("OK"), QString(), QString(), kNotSentBox().arg(program), message, k転送());

@@ -56,7 +56,10 @@ void CodeWindow::wireEditor() {
     // A toggle, or typing at the line start, changes what the next click does
     // without moving the caret to another line.
     connect(DataEF, &QPlainTextEdit::textChanged, this, [this] { showCommentControls(); });
-    connect(DataEF, &SourceEditor::statusTextChanged, MsgST, &QLabel::setText);
+    // The pointer's line while it is over the editor; when it leaves (a
+    // failure box opening under it, say) the send's outcome comes back.
+    connect(DataEF, &SourceEditor::statusTextChanged, this,
+            [this](const QString& text) { MsgST->setText(text.isEmpty() ? mSendStatus : text); });
     connect(DataEF, &SourceEditor::historyChanged, this, [this](bool back, bool forward) {
         GoBackCnv->SetEnable(back);
         GoForwardCnv->SetEnable(forward);
