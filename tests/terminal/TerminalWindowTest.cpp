@@ -117,7 +117,10 @@ TEST_F(TerminalWindowTest, APortThatDoesNotOpenIsNamedWithTheReason) {
         SerialOpenError kind;
     } rows[] = {
         {"/dev/null/ttyUSB7", SerialOpenError::NotFound},
-        {"/dev/null", SerialOpenError::NotATerminal},
+        // A device no other test opens: Qt's serial port locks every device
+        // it opens in a folder all processes share, and /dev/null, opened by
+        // tests running beside this one, was at times locked by them.
+        {"/dev/full", SerialOpenError::NotATerminal},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.path);
