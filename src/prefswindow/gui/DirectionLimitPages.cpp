@@ -23,7 +23,7 @@ DirectionPage::DirectionPage(PrefsSession& session, QWidget* parent) : QGroupBox
     makeCaptioned(this, IndividualPageCaptions()[1]);
     dLb = std::make_unique<ServoLists>(this, QStringList{QStringLiteral("DIR"), QStringLiteral("Reverse")},
                                        ServoList::Cells::Checks, 55, 20, 10, kListsTop, kListGap);
-    PushButton2 = pageButton(this, kInitBtn(), QRect(296, 326, 94, 26));
+    PushButton2 = pageButton(this, kInitBtn(), QRect(dLb->right() - 94, 326, 94, 26));
     connect(PushButton2, &QPushButton::clicked, this, &DirectionPage::PushButton2_Action);
 }
 
@@ -51,9 +51,9 @@ LimitPage::LimitPage(PrefsSession& session, QWidget* parent) : QGroupBox(parent)
     makeCaptioned(this, IndividualPageCaptions()[2]);
     aLb = std::make_unique<ServoLists>(this, QStringList{QStringLiteral("MIN"), QStringLiteral("MAX")},
                                        ServoList::Cells::Text, 55, 20, 10, kListsTop, kListGap);
-    PushButton13 = pageButton(this, kMaximumRange(), QRect(96, 326, 94, 26));
-    PushButton12 = pageButton(this, kSufficientRange(), QRect(196, 326, 94, 26));
-    PushButton1 = pageButton(this, kInitBtn(), QRect(296, 326, 94, 26));
+    PushButton13 = pageButton(this, kMaximumRange(), QRect(aLb->right() - 294, 326, 94, 26));
+    PushButton12 = pageButton(this, kSufficientRange(), QRect(aLb->right() - 194, 326, 94, 26));
+    PushButton1 = pageButton(this, kInitBtn(), QRect(aLb->right() - 94, 326, 94, 26));
     // A preset writes the type's limits at once and refills this page only.
     auto preset = [this](void (PrefsSession::*apply)()) { return [this, apply] { RunPreset(mSession, apply); }; };
     connect(PushButton13, &QPushButton::clicked, this, preset(&PrefsSession::MaximumLimits));

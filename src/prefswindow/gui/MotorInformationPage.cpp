@@ -61,8 +61,8 @@ MotorInformationPage::MotorInformationPage(PrefsSession& session, QWidget* paren
     HipYawMotorCB = new QCheckBox(kHipYawMotor(), this);
     HipYawMotorCB->setGeometry(210, y, 150, 22);
     PushButton7 = pageButton(this, kWriteToEEPROM(), QRect(10, 326, 130, 26));
-    PushButton3 = pageButton(this, kInitName(), QRect(196, 326, 94, 26));
-    PushButton4 = pageButton(this, kInitAngle(), QRect(296, 326, 94, 26));
+    PushButton3 = pageButton(this, kInitName(), QRect(sLb->right() - 194, 326, 94, 26));
+    PushButton4 = pageButton(this, kInitAngle(), QRect(sLb->right() - 94, 326, 94, 26));
     fillPopup(HeadMotorPM, HeadMotorRows(), std::nullopt, -1);
 
     connect(HeadMotorCB, &QCheckBox::toggled, HeadMotorPM, &QComboBox::setEnabled);

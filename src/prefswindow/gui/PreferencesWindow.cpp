@@ -44,6 +44,7 @@ QStringList commonRows() {
             KV7_TEXT("PreferencesWindow.k3DModelSetting", "3D Model Settings")};
 }
 
+// The page area at its narrowest; it widens to the widest page.
 constexpr QRect kPageArea{150, 5, 400, 360};
 
 QPointer<PreferencesWindow>& current() {
@@ -80,7 +81,6 @@ PreferencesWindow::PreferencesWindow(QWidget* parent) : QDialog(parent) {
     // gets Cancel (reject).
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
-    setFixedSize(570, 420);
 
     auto* commonLabel = new QLabel(kCommon_Item(), this);
     setFontSize(commonLabel, 12);
@@ -103,7 +103,6 @@ PreferencesWindow::PreferencesWindow(QWidget* parent) : QDialog(parent) {
     }
 
     PageArea = new QStackedWidget(this);
-    PageArea->setGeometry(kPageArea);
     const QStringList common = commonRows();
     for (int i = 0; i < kCommonPages; ++i) {
         Gb[i] = placeholderPage(common[i], PageArea);
@@ -121,11 +120,16 @@ PreferencesWindow::PreferencesWindow(QWidget* parent) : QDialog(parent) {
         mViews[i] = pages[i].second;
         PageArea->addWidget(Gbi[i]);
     }
+    QRect area = kPageArea;
+    area.setWidth(qMax(area.width(), 10 + ServoList::Width(motor) + 10));
+    PageArea->setGeometry(area);
+    const int width = area.right() + 1 + 20;
+    setFixedSize(width, 420);
 
     auto* separator = new QFrame(this);
     separator->setFrameShape(QFrame::HLine);
     separator->setFrameShadow(QFrame::Sunken);
-    separator->setGeometry(0, 372, 570, 4);
+    separator->setGeometry(0, 372, width, 4);
     CancelPB = new QPushButton(kキャンセル(), this);
     OkPB = new QPushButton(QStringLiteral("OK"), this);
     for (QPushButton* b : {CancelPB, OkPB}) {
@@ -134,8 +138,8 @@ PreferencesWindow::PreferencesWindow(QWidget* parent) : QDialog(parent) {
         b->setAutoDefault(false);
         b->setDefault(false);
     }
-    CancelPB->setGeometry(374, 384, 90, 28);
-    OkPB->setGeometry(472, 384, 90, 28);
+    CancelPB->setGeometry(width - 196, 384, 90, 28);
+    OkPB->setGeometry(width - 98, 384, 90, 28);
 
     InitTimer = new QTimer(this);
     InitTimer->setInterval(kInitTimerPeriod);

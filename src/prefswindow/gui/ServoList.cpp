@@ -6,12 +6,22 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include "app/core/MotorNames.h"
+
 namespace prefswindow {
 
 namespace {
 
 const char* const kGroups[] = {"G6A", "G6B", "G6C", "G6D"};
-constexpr int kListWidth = 380;
+constexpr int kNarrowestList = 380;
+constexpr int kWidestCaption = 55;
+constexpr int kFontSize = 11;
+
+QFont listFont(const QWidget* w) {
+    QFont f = w->font();
+    f.setPixelSize(kFontSize);
+    return f;
+}
 
 // Check boxes drawn and hit in the middle of their cells.
 class CentredCheckDelegate : public QStyledItemDelegate {
@@ -81,12 +91,12 @@ ServoList::ServoList(int group, const QStringList& rowCaptions, Cells cells, int
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                     QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-    QFont f = font();
-    f.setPixelSize(11);
+    const QFont f = listFont(this);
     setFont(f);
     horizontalHeader()->setFont(f);
     setColumnWidth(0, captionWidth);
-    const int cellWidth = (kListWidth - 2 - captionWidth) / 6;
+    const int listWidth = Width(parent);
+    const int cellWidth = (listWidth - 2 * frameWidth() - captionWidth) / 6;
     for (int j = 1; j <= 6; ++j) setColumnWidth(j, cellWidth);
     if (cells == Cells::Checks) setItemDelegate(new CentredCheckDelegate(this));
     for (int r = 0; r < rowCaptions.size(); ++r) {
@@ -105,12 +115,25 @@ ServoList::ServoList(int group, const QStringList& rowCaptions, Cells cells, int
             setItem(r, j, cell);
         }
     }
-    resize(kListWidth, fullHeight());
-    // A motor name is longer than its cell can show: the cell's help tag
-    // gives it whole.
+    resize(listWidth, fullHeight());
+    // A name typed longer than the built-in ones may not fit its cell: the
+    // cell's help tag gives it whole.
     connect(this, &QTableWidget::itemChanged, this, [](QTableWidgetItem* item) {
         if (item->column() > 0 && item->toolTip() != item->text()) item->setToolTip(item->text());
     });
+}
+
+int ServoList::Width(const QWidget* page) {
+    const QFontMetrics fm(listFont(page));
+    int widest = 0;
+    for (int t = 0; t < dazaRorirUtil::kRoboTypeCount; ++t)
+        for (int n = 0; n < dazaRorirUtil::kServoCount; ++n)
+            widest = qMax(widest, fm.horizontalAdvance(dazaRorirUtil::BuiltInServoName(t, n)));
+    // The margins a cell keeps on either side of its text, and a little air.
+    const int margin = page->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, page) + 1;
+    const int cell = widest + 2 * margin + 4;
+    const int frame = page->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, page);
+    return qMax(kNarrowestList, kWidestCaption + 6 * cell + 2 * frame);
 }
 
 int ServoList::fullHeight() const {
@@ -158,5 +181,6 @@ void ServoLists::commitEditing() {
 }
 
 int ServoLists::bottom() const { return mLists[3]->geometry().bottom() + 1; }
+int ServoLists::right() const { return mLists[3]->geometry().right() + 1; }
 
 }  // namespace prefswindow

@@ -2,7 +2,9 @@
 // The servo lists of the per-type pages: list k shows servos 6k..6k+5 of
 // group "G6A".."G6D" in columns 1..6 under a heading of the group name and
 // the servo numbers; column 0 holds the row captions. The cells are text to
-// edit in place or centred check boxes.
+// edit in place or centred check boxes. Every list of every page is one
+// width, wide enough to show six built-in servo names side by side, so a
+// servo's column stays where it is from page to page.
 #include <QStringList>
 #include <QTableWidget>
 #include <array>
@@ -17,6 +19,8 @@ public:
               QWidget* parent);
 
     static int ChannelOf(int group, int column) { return 6 * group + column - 1; }
+    // The width of every list, from the font and style of the lists of `page`.
+    static int Width(const QWidget* page);
     int group() const { return mGroup; }
     // The list's height for its rows, heading and frame.
     int fullHeight() const;
@@ -43,6 +47,7 @@ public:
     void commitEditing();
     ServoList* list(int k) const { return mLists[size_t(k)]; }
     int bottom() const;
+    int right() const;
 
 private:
     QTableWidgetItem* item(int row, int channel) const;

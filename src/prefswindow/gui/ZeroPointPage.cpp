@@ -33,7 +33,7 @@ ZeroPointPage::ZeroPointPage(PrefsSession& session, QWidget* parent) : QGroupBox
     ZeroPicIW->setAlignment(Qt::AlignCenter);
     PushButton11 = pageButton(this, kEditZeroPic(), QRect(130, zLb->bottom() + 10 + kWell - 26, 80, 26));
     PushButton11->hide();  // as in the form: nothing offers it
-    PushButton9 = pageButton(this, kInitBtn(), QRect(296, 326, 94, 26));
+    PushButton9 = pageButton(this, kInitBtn(), QRect(zLb->right() - 94, 326, 94, 26));
     connect(PushButton9, &QPushButton::clicked, this, &ZeroPointPage::PushButton9_Action);
     connect(PushButton11, &QPushButton::clicked, this, &ZeroPointPage::PushButton11_Action);
 }

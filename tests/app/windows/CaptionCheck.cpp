@@ -284,8 +284,6 @@ private:
                                            .arg(r).arg(c).arg(rect.bottom() + 1).arg(v->viewport()->height()));
                         continue;
                     }
-                    // A cell whose help tag gives its whole text is cut on purpose.
-                    if (i.data(Qt::ToolTipRole).toString() == text) continue;
                     const QVariant f = i.data(Qt::FontRole);
                     const QFontMetrics fm(f.isValid() ? f.value<QFont>() : v->font());
                     int needed = plainTextSize(fm, text).width() + 2 * margin;

@@ -78,9 +78,14 @@ protected:
 TEST_F(PreferencesWindowTest, OpeningShowsTheEditorTextPageAndTheTickPutsThePopupOnTheFirstType) {
     PreferencesWindow& w = open();
     EXPECT_EQ(w.windowTitle(), "Preferences");
-    EXPECT_EQ(w.size(), QSize(570, 420));
     EXPECT_FALSE(w.windowFlags() & Qt::WindowCloseButtonHint);
-    EXPECT_EQ(w.PageArea->geometry(), QRect(150, 5, 400, 360));
+    // The page area is as wide as the motor names need, the window around it.
+    const QRect area = w.PageArea->geometry();
+    EXPECT_EQ(area.topLeft(), QPoint(150, 5));
+    EXPECT_EQ(area.height(), 360);
+    EXPECT_GE(area.width(), 400);
+    EXPECT_EQ(w.size(), QSize(area.right() + 1 + 20, 420));
+    EXPECT_LE(w.width(), 1600);
     EXPECT_EQ(w.SelLb[0]->count(), 4);
     EXPECT_EQ(w.SelLb[1]->count(), 5);
     EXPECT_EQ(w.SelLb[0]->currentRow(), 0);
