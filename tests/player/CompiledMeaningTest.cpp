@@ -25,6 +25,7 @@ const QStringList kDims{"DIM A AS BYTE", "DIM B AS BYTE", "DIM I AS INTEGER", "D
 const Row kRows[] = {
     // --- number width ---
     {"byte width", {"A = 200 + 100"}, "A", "44", "a BYTE keeps the low 8 bits of 300"},
+    {"trailing comma", {"OUT 1, 1,", "SERVO 1, 100,", "A = 7"}, "A", "7", "an empty field behind the last parameter holds nothing"},
     {"integer width", {"I = 3 - 5"}, "I", "65534", "an INTEGER keeps 16 bits: -2 is 65534"},
     {"byte wrap then compare", {"A = 255 + 1", "IF A = 0 THEN B = 1"}, "B", "1", "the comparison reads the stored 0"},
     {"negative constant", {"A = -5"}, "A", "251", "0 - 5 kept in 8 bits"},

@@ -275,15 +275,19 @@ int fieldsRead(const StatementInfo& s) {
     return last;
 }
 
-// Parameters behind the last one a statement reads are left over.
+// Parameters behind the last one a statement reads are left over; empty
+// fields there (a trailing comma, as in "OUT 1, 1,") hold nothing and have
+// always compiled.
 void refuseExtraFields(CodeContext& doc, const StatementInfo& s, const QString& param) {
     if (s.rules.empty()) return;
     const ParamFields fields(param);
     const int read = fieldsRead(s);
-    if (fields.size() <= read) return;
-    const QStringView extra = fields.raw(read + 1);
-    const qsizetype at = extra.constData() - param.constData();
-    doc.LineFault(CodeContext::Missing(CodeContext::kTextLeftOver(), Trimmed(QStringView(param).mid(at))));
+    for (int n = read + 1; n <= fields.size(); ++n) {
+        if (fields.at(n).isEmpty()) continue;
+        const qsizetype at = fields.raw(n).constData() - param.constData();
+        doc.LineFault(CodeContext::Missing(CodeContext::kTextLeftOver(), Trimmed(QStringView(param).mid(at))));
+        return;
+    }
 }
 
 }  // namespace
