@@ -84,6 +84,16 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([w] { return w->isWindowModified(); }, 20000));
         return w;
     }
+    // A terminal window connected to `line`; null when it did not connect.
+    QPointer<terminal::TerminalWindow> ConnectedTerminal() {
+        auto* term = new terminal::TerminalWindow(
+            nullptr, std::make_unique<kv7test::ListedPorts>(QList<SerialPortInfo>{{"ttyLine", line.path(), line.path()}}));
+        term->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(term));
+        QTest::mouseClick(term->ConnectPB, Qt::LeftButton);
+        EXPECT_EQ(term->ConnectPB->text(), QStringLiteral("Disconnect"));
+        return term->ConnectPB->text() == QStringLiteral("Disconnect") ? term : nullptr;
+    }
     template <class T>
     static T* Shown() {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -115,13 +125,8 @@ TEST_F(QuitTest, AQuitCancelledAtTheSecondQuestionLeavesEveryWindowConnectionAnd
     ASSERT_TRUE(responder && responder->isVisible());
     ASSERT_TRUE(kv7test::WaitFor([&] { return robot.hostBytes() == QByteArray(1, '\0'); }));
     // A terminal connected to a line.
-    auto* term = new terminal::TerminalWindow(
-        nullptr, std::make_unique<kv7test::ListedPorts>(QList<SerialPortInfo>{{"ttyLine", line.path(), line.path()}}));
-    QPointer<terminal::TerminalWindow> terminal(term);
-    term->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(term));
-    QTest::mouseClick(term->ConnectPB, Qt::LeftButton);
-    ASSERT_EQ(term->ConnectPB->text(), QStringLiteral("Disconnect"));
+    QPointer<terminal::TerminalWindow> terminal = ConnectedTerminal();
+    ASSERT_TRUE(terminal);
 
     // Don't Save for the first document, Cancel at the second; each is in
     // front while it is asked about.
@@ -277,14 +282,9 @@ TEST_F(QuitTest, ACancelAtTheCommandReferencesQuestionNoLongerClosesTheWindowsAs
     const QString melody = music->EditField2->toPlainText();
 
     // A terminal connected to a line, with the module terminal beside it.
-    auto* term = new terminal::TerminalWindow(
-        nullptr, std::make_unique<kv7test::ListedPorts>(QList<SerialPortInfo>{{"ttyLine", line.path(), line.path()}}));
-    QPointer<terminal::TerminalWindow> terminal(term);
-    term->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(term));
-    QTest::mouseClick(term->ConnectPB, Qt::LeftButton);
-    ASSERT_EQ(term->ConnectPB->text(), QStringLiteral("Disconnect"));
-    QTest::mouseClick(term->RbtUtilBB, Qt::LeftButton);
+    QPointer<terminal::TerminalWindow> terminal = ConnectedTerminal();
+    ASSERT_TRUE(terminal);
+    QTest::mouseClick(terminal->RbtUtilBB, Qt::LeftButton);
     QPointer<btmodule::RbtTermWindow> module = btmodule::RbtTermWindow::existing();
     ASSERT_TRUE(module && module->isVisible());
 

@@ -42,6 +42,12 @@ void save(QWidget& w, const char* name) {
 
 QString colourOf(const QLabel* l) { return l->styleSheet(); }
 
+// Clicks Read or Write and waits for the run it starts to end.
+[[nodiscard]] bool RunThrough(ServoProgramWindow& win, MyPicBtnClass* button) {
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(16, 16));
+    return WaitFor([&] { return win.run().Running(); }, 20000) && WaitFor([&] { return !win.run().Running(); }, 20000);
+}
+
 class ServoWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -89,17 +95,13 @@ TEST_F(ServoWindowTest, FreshWindowThenAnAllReadWithBlueRedAndBlackRows) {
     // A first read finds a servo on every channel: every row is enabled.
     for (int i = 0; i < 24; ++i) emu.setServoFlag(i, i % 2 == 0);
     win.PopupMenu1->setCurrentIndex(25);
-    QTest::mouseClick(win.ReadCnv, Qt::LeftButton, {}, QPoint(16, 16));
-    ASSERT_TRUE(WaitFor([&] { return win.run().Running(); }, 20000));
-    ASSERT_TRUE(WaitFor([&] { return !win.run().Running(); }, 20000));
+    ASSERT_TRUE(RunThrough(win, win.ReadCnv));
     EXPECT_TRUE(win.Rdir[20]->isEnabled());
     EXPECT_TRUE(win.Rnum[20]->isEnabled());
 
     // Channels 16 to 23 lose their servos: the next read disables their rows.
     for (int i = 0; i < 24; ++i) emu.setChannelPresent(i, i < 16);
-    QTest::mouseClick(win.ReadCnv, Qt::LeftButton, {}, QPoint(16, 16));
-    ASSERT_TRUE(WaitFor([&] { return win.run().Running(); }, 20000));
-    ASSERT_TRUE(WaitFor([&] { return !win.run().Running(); }, 20000));
+    ASSERT_TRUE(RunThrough(win, win.ReadCnv));
     save(win, "servosetup_servo_dir_read_all.png");
     EXPECT_TRUE(win.Rdir[0]->isChecked());
     EXPECT_TRUE(colourOf(win.Rnum[0]).contains("#0000FF"));
@@ -117,9 +119,7 @@ TEST_F(ServoWindowTest, FreshWindowThenAnAllReadWithBlueRedAndBlackRows) {
 
     // A user's change goes out with Write.
     win.Rdir[1]->setChecked(true);
-    QTest::mouseClick(win.WriteCnv, Qt::LeftButton, {}, QPoint(16, 16));
-    ASSERT_TRUE(WaitFor([&] { return win.run().Running(); }, 20000));
-    ASSERT_TRUE(WaitFor([&] { return !win.run().Running(); }, 20000));
+    ASSERT_TRUE(RunThrough(win, win.WriteCnv));
     EXPECT_TRUE(emu.servoFlag(1));
     EXPECT_EQ(platform::recordingUiSink().beeps, 0);
 }
@@ -140,9 +140,7 @@ TEST_F(ServoWindowTest, ExchangeBarShowsACountNeverABusyBar) {
     });
     look.start(0);
     win.PopupMenu1->setCurrentIndex(25);
-    QTest::mouseClick(win.ReadCnv, Qt::LeftButton, {}, QPoint(16, 16));
-    ASSERT_TRUE(WaitFor([&] { return win.run().Running(); }, 20000));
-    ASSERT_TRUE(WaitFor([&] { return !win.run().Running(); }, 20000));
+    ASSERT_TRUE(RunThrough(win, win.ReadCnv));
     look.stop();
     EXPECT_GT(shown, 0);
     EXPECT_EQ(busy, 0) << "of " << shown << " looks";
@@ -280,9 +278,7 @@ TEST_F(ServoWindowTest, NoAnswerMessageIsShownWhole) {
     ServoProgramWindow win(palette->engine(), palette.get());
     win.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
-    QTest::mouseClick(win.ReadCnv, Qt::LeftButton, {}, QPoint(16, 16));
-    ASSERT_TRUE(WaitFor([&] { return win.run().Running(); }, 20000));
-    ASSERT_TRUE(WaitFor([&] { return !win.run().Running(); }, 20000));
+    ASSERT_TRUE(RunThrough(win, win.ReadCnv));
     const QString text = win.MsgST->text();
     ASSERT_TRUE(text.contains(QStringLiteral("does not answer"))) << text.toStdString();
     EXPECT_FALSE(win.MsgST->isCut()) << text.toStdString();
@@ -353,9 +349,7 @@ TEST_F(ServoWindowTest, CloseAfterADirectionChangedButNotWrittenAsksWhetherToWri
         ServoProgramWindow win(palette->engine(), palette.get());
         win.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
-        QTest::mouseClick(win.ReadCnv, Qt::LeftButton, {}, QPoint(16, 16));
-        ASSERT_TRUE(WaitFor([&] { return win.run().Running(); }, 20000));
-        ASSERT_TRUE(WaitFor([&] { return !win.run().Running(); }, 20000));
+        ASSERT_TRUE(RunThrough(win, win.ReadCnv));
         QTest::mouseClick(win.Rdir[0], Qt::LeftButton);
         ASSERT_FALSE(win.Rdir[0]->isChecked());
         const QStringList asked =
