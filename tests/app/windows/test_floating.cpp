@@ -76,15 +76,20 @@ protected:
         mWm.terminate();
         mWm.waitForFinished(20000);
     }
+    // A new document through the palette's File > New, shown; null when none came.
+    static CodeWindow* NewDocument(QWidget* palette) {
+        Menu(palette, QStringLiteral("FileNew"))();
+        auto* code = qobject_cast<CodeWindow*>(dazaRorirUtil::gCodeWinRef.front());
+        if (!code || !code->RobotPane || !QTest::qWaitForWindowExposed(code)) return nullptr;
+        return code;
+    }
     QProcess mWm;
 };
 
 // The check itself: a plain window does sink behind the document clicked.
 TEST_F(FloatingTest, APlainWindowSinksBehindADocumentClicked) {
-    Menu(palette(), QStringLiteral("FileNew"))();
-    auto* code = qobject_cast<CodeWindow*>(dazaRorirUtil::gCodeWinRef.front());
-    ASSERT_NE(code, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(code));
+    CodeWindow* code = NewDocument(palette());
+    ASSERT_TRUE(code);
     QWidget plain;
     plain.setWindowTitle(QStringLiteral("Plain"));
     plain.resize(200, 100);
@@ -106,10 +111,8 @@ QList<QWidget*> WindowsShownBy(const std::function<void()>& open) {
 
 TEST_F(FloatingTest, TheFloatingWindowsStayAboveADocumentClicked) {
     QWidget* p = palette();
-    Menu(p, QStringLiteral("FileNew"))();
-    auto* code = qobject_cast<CodeWindow*>(dazaRorirUtil::gCodeWinRef.front());
-    ASSERT_TRUE(code && code->RobotPane);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(code));
+    CodeWindow* code = NewDocument(p);
+    ASSERT_TRUE(code);
     QList<QWidget*> floating{p};
     for (const auto& open : {Click(code->RobotPane->BodyPosBtn), Click(code->PlaySetCV),
                              Menu(p, QStringLiteral("ControllerMenuIRRemocon"))})
@@ -142,10 +145,8 @@ TEST_F(FloatingTest, TheFloatingWindowsStayAboveADocumentClicked) {
 // other floating windows: they stayed on top of every program on the desktop.
 TEST_F(FloatingTest, AnotherProgramsWindowGoesAboveTheFloatingWindows) {
     QWidget* p = palette();
-    Menu(p, QStringLiteral("FileNew"))();
-    auto* code = qobject_cast<CodeWindow*>(dazaRorirUtil::gCodeWinRef.front());
-    ASSERT_TRUE(code && code->RobotPane);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(code));
+    CodeWindow* code = NewDocument(p);
+    ASSERT_TRUE(code);
     QList<QWidget*> floating{p};
     for (const auto& open : {Click(code->RobotPane->BodyPosBtn), Menu(p, QStringLiteral("ControllerMenuIRRemocon"))})
         floating += WindowsShownBy(open);
@@ -251,10 +252,8 @@ QStringList FloatingAboveTheModal(const QList<QWidget*>& floating, const std::fu
 // question of a document under the IR remote pad was hidden behind the pad.
 TEST_F(FloatingTest, AQuestionStandsAboveTheFloatingWindows) {
     QWidget* p = palette();
-    Menu(p, QStringLiteral("FileNew"))();
-    auto* code = qobject_cast<CodeWindow*>(dazaRorirUtil::gCodeWinRef.front());
-    ASSERT_NE(code, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(code));
+    CodeWindow* code = NewDocument(p);
+    ASSERT_TRUE(code);
     const QList<QWidget*> floating = QList<QWidget*>{p} + WindowsShownBy(Menu(p, QStringLiteral("ControllerMenuIRRemocon")));
     ASSERT_EQ(floating.size(), 2);
     QTest::keyClicks(code->DataEF, QStringLiteral("END"));
@@ -274,10 +273,8 @@ TEST_F(FloatingTest, AQuestionStandsAboveTheFloatingWindows) {
 // not only its message boxes (the body settings over the Go to line dialog).
 TEST_F(FloatingTest, AModalDialogOpensAboveTheFloatingWindows) {
     QWidget* p = palette();
-    Menu(p, QStringLiteral("FileNew"))();
-    auto* code = qobject_cast<CodeWindow*>(dazaRorirUtil::gCodeWinRef.front());
-    ASSERT_TRUE(code && code->RobotPane);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(code));
+    CodeWindow* code = NewDocument(p);
+    ASSERT_TRUE(code);
     const QList<QWidget*> floating = QList<QWidget*>{p} + WindowsShownBy(Click(code->RobotPane->BodyPosBtn));
     ASSERT_EQ(floating.size(), 2);
     const QStringList above = FloatingAboveTheModal(floating, Menu(code, QStringLiteral("EditMenuGotoLine")));
@@ -295,10 +292,8 @@ QString WindowProperties(QWidget* w, const QStringList& names) {
 // minimise buttons; it asks for a close box only, as a tool window.
 TEST_F(FloatingTest, TheFindWindowAsksForItsCloseBoxOnly) {
     QWidget* p = palette();
-    Menu(p, QStringLiteral("FileNew"))();
-    auto* code = qobject_cast<CodeWindow*>(dazaRorirUtil::gCodeWinRef.front());
-    ASSERT_NE(code, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(code));
+    CodeWindow* code = NewDocument(p);
+    ASSERT_TRUE(code);
     const QList<QWidget*> shown = WindowsShownBy(Menu(code, QStringLiteral("EditFind")));
     ASSERT_EQ(shown.size(), 1);
     const QString props = WindowProperties(shown[0], {QStringLiteral("_NET_WM_WINDOW_TYPE"), QStringLiteral("_MOTIF_WM_HINTS")});
