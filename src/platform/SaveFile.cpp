@@ -1,6 +1,8 @@
 #include "platform/SaveFile.h"
 
+#include <QFile>
 #include <QSaveFile>
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -23,6 +25,13 @@ bool SaveFileAtomically(const QString& path, const QByteArray& bytes, QString* e
         return false;
     }
     return true;
+}
+
+bool SameFile(const QString& a, const QString& b) {
+    struct stat sa {}, sb {};
+    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 }  // namespace platform

@@ -36,6 +36,14 @@ int RunKv7cCompile(const Kv7cOptions& options, QTextStream& out, QTextStream& er
         return kKv7cUsage;
     }
     readable.close();
+    // Neither the block nor the object file may take the source's place.
+    const QString output = !options.blockFile.isEmpty() ? options.blockFile
+                           : options.check              ? QString()
+                                                        : rbDataClass::ObjectFileName(options.sourceFile);
+    if (!output.isEmpty() && platform::SameFile(output, options.sourceFile)) {
+        err << SameFileRefusal(output, options.sourceFile) << "\n";
+        return kKv7cUsage;
+    }
     if (dazaRorirUtil::gCmdAll.isEmpty()) dazaRorirUtil::SetCmdAll();
     if (options.date) platform::Clock::setFixed(options.date);
 

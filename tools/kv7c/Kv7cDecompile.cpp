@@ -10,19 +10,54 @@
 
 bool IsKv7cDecompile(const QStringList& args) { return args.contains(QStringLiteral("--decompile")); }
 
-int RunKv7cDecompile(const QStringList& args, QTextStream& out, QTextStream& err) {
-    QString path, outFile;
-    bool usage = args.isEmpty() || args.at(0) != QLatin1String("--decompile");
-    for (qsizetype i = 1; !usage && i < args.size(); ++i) {
-        if (args.at(i) == QLatin1String("-o") && i + 1 < args.size() && outFile.isEmpty())
+namespace {
+// The file and -o OUT of the decompile form; false with what is wrong.
+bool ParseDecompile(const QStringList& args, QString& path, QString& outFile, QString& error) {
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        if (arg == QLatin1String("--decompile")) {
+            if (i != 0) {
+                error = args.at(0) == QLatin1String("--decompile")
+                            ? QStringLiteral("kv7c: only one --decompile")
+                            : QStringLiteral("kv7c: %1 does not go with --decompile").arg(args.at(0));
+                return false;
+            }
+        } else if (arg == QLatin1String("-o")) {
+            if (!outFile.isEmpty()) {
+                error = QStringLiteral("kv7c: only one -o");
+                return false;
+            }
+            if (i + 1 >= args.size()) {
+                error = QStringLiteral("kv7c: -o needs a file name");
+                return false;
+            }
             outFile = args.at(++i);
-        else if (!args.at(i).startsWith(QLatin1Char('-')) && path.isEmpty())
-            path = args.at(i);
-        else
-            usage = true;
+        } else if (arg.startsWith(QLatin1Char('-'))) {
+            error = QStringLiteral("kv7c: %1 does not go with --decompile").arg(arg);
+            return false;
+        } else if (!path.isEmpty()) {
+            error = QStringLiteral("kv7c: only one file to decompile, not also %1").arg(arg);
+            return false;
+        } else {
+            path = arg;
+        }
     }
-    if (usage || path.isEmpty()) {
-        err << Kv7cUsage() << "\n";
+    if (path.isEmpty()) {
+        error = QStringLiteral("kv7c: --decompile needs an object file or a transmit block");
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+int RunKv7cDecompile(const QStringList& args, QTextStream& out, QTextStream& err) {
+    QString path, outFile, error;
+    if (!ParseDecompile(args, path, outFile, error)) {
+        err << error << "\n" << Kv7cUsage() << "\n";
+        return kKv7cUsage;
+    }
+    if (!outFile.isEmpty() && platform::SameFile(outFile, path)) {
+        err << SameFileRefusal(outFile, path) << "\n";
         return kKv7cUsage;
     }
     QFile file(path);

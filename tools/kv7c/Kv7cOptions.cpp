@@ -34,7 +34,13 @@ QString Kv7cUsage() {
                           "       kv7c --decompile FILE.obj|BLOCK.bin [-o OUT.bas]");
 }
 
-bool IsKv7cHelp(const QStringList& args) { return args.contains(QStringLiteral("--help")); }
+QString SameFileRefusal(const QString& output, const QString& input) {
+    return QStringLiteral("kv7c: the output %1 is the input %2 itself; it is not written over").arg(output, input);
+}
+
+bool IsKv7cHelp(const QStringList& args) {
+    return args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"));
+}
 
 bool ParseKv7cOptions(const QStringList& args, Kv7cOptions& options, QString& error) {
     for (qsizetype i = 0; i < args.size(); ++i) {

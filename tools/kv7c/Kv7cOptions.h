@@ -18,5 +18,8 @@ struct Kv7cOptions {
 bool ParseKv7cOptions(const QStringList& args, Kv7cOptions& options, QString& error);
 // Both forms of the command line, one a line.
 QString Kv7cUsage();
-// The arguments ask for the usage (--help).
+// The arguments ask for the usage (--help or -h).
 bool IsKv7cHelp(const QStringList& args);
+// The refusal of an output that is the input file itself (also through a
+// link): both names as the user typed them.
+QString SameFileRefusal(const QString& output, const QString& input);

@@ -131,13 +131,17 @@ void rbBuild::assemble() {
     d.mObj = MRC3024_OBJECT_CODE::Header_HEADER() + d.MakeDimObject(d.mTrs);
     d.Step(rbDataClass::kオブジェクトコードの作成に成功しました());
     if (d.mErrChk) return;
-    if (d.SaveObjectData()) {
+    QString why;
+    if (d.SaveObjectData(&why)) {
         d.Step(rbDataClass::K保存しました());
     } else {
-        const QString where = d.mFile.isEmpty()
-                                  ? QString()
-                                  : QStringLiteral(" (") + QDir::toNativeSeparators(rbDataClass::ObjectFileName(d.mFile)) +
-                                        QStringLiteral(")");
+        // The file and the system's reason (a folder the user may not
+        // write, a full disk), so the user knows what to change.
+        QString where = d.mFile.isEmpty()
+                            ? QString()
+                            : QStringLiteral(" (") + QDir::toNativeSeparators(rbDataClass::ObjectFileName(d.mFile)) +
+                                  QStringLiteral(")");
+        if (!why.isEmpty()) where += QStringLiteral(": ") + why;
         d.SrcError(rbDataClass::kObjectFileNotWritten() + where, -1);
         platform::Beep();
     }

@@ -121,7 +121,8 @@ public:
     // build as event-loop work through rbBuild.
     void MakeObject(const QString& source);
     QByteArray MakeDimObject(const QByteArray& transmitBlock);
-    bool SaveObjectData();        // false when the object file could not be written
+    // False when the object file could not be written, with the reason in *why.
+    bool SaveObjectData(QString* why = nullptr);
     QByteArray TransmitObject() const { return mTrs; }
     // "dir/WALK.bas" -> "dir/WALK.obj"; only a final ".bas" is replaced,
     // other names get ".obj" appended.

@@ -33,7 +33,7 @@ QByteArray rbDataClass::MakeDimObject(const QByteArray& transmitBlock) {
     return out + transmitBlock;
 }
 
-bool rbDataClass::SaveObjectData() {
+bool rbDataClass::SaveObjectData(QString* why) {
     if (mFile.isEmpty()) {
         platform::Beep();
         return false;
@@ -42,10 +42,12 @@ bool rbDataClass::SaveObjectData() {
     if (!source.exists()) {
         // Marks the default name as taken; the code window writes the source itself.
         QFile marker(mFile);
-        if (!marker.open(QIODevice::WriteOnly)) return false;
         const QByteArray text("KV7Basic file...");
-        if (marker.write(text) != text.size()) return false;
+        if (!marker.open(QIODevice::WriteOnly) || marker.write(text) != text.size()) {
+            if (why) *why = marker.errorString();
+            return false;
+        }
         marker.close();
     }
-    return platform::SaveFileAtomically(ObjectFileName(mFile), mObj);
+    return platform::SaveFileAtomically(ObjectFileName(mFile), mObj, why);
 }

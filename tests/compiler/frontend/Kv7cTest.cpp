@@ -2,9 +2,13 @@
 #include "Kv7cOptions.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QSet>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 struct ToolRun {
@@ -102,26 +106,129 @@ TEST_F(Kv7cTest, UsageAndFileErrorsExitTwo) {
     }
 }
 
-TEST_F(Kv7cTest, ObjectFileThatCannotBeWrittenExitsTwo) {
-    const QString file = source(QStringLiteral("W.bas"), "OUT 1, 1\r\n");
-    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("W.obj"))));  // a folder in the way
-    const ToolRun r = kv7c({file});
-    EXPECT_EQ(r.code, 2);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("The object file could not be written...")));
+// "The object file could not be written..." said which file but not why.
+// The folder the user may not write is one kv7c runs in as a user other
+// than the folder's owner: as root the run drops to another user, since
+// root may write anywhere.
+TEST_F(Kv7cTest, ObjectFileThatCannotBeWrittenDidNotSayWhy) {
+    const QString folder = path(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/in-the-way/W.obj")));
+    const QString tool = path(QStringLiteral("kv7c"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KV7C_PATH), tool));
+    const struct {
+        const char* what;
+        QString source;
+        const char* reason;
+    } rows[] = {
+        {"a folder the user may not write", folder + QStringLiteral("/W.bas"), "Permission denied"},
+        {"a folder in the object file's place", folder + QStringLiteral("/in-the-way/W.bas"), "Filename refers to a directory"},
+    };
+    for (const auto& r : rows) {
+        QFile f(r.source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("OUT 1, 1\r\n");
+    }
+    // Readable by all and written by none but the owner; the folder with
+    // the object file's name taken is open to all.
+    for (const QString& p : {mHome.path(), folder})
+        ASSERT_EQ(::chmod(QFile::encodeName(p).constData(), 0555), 0);
+    for (const char* open : {"/in-the-way", "/in-the-way/W.obj"})
+        ASSERT_EQ(::chmod(QFile::encodeName(folder + QLatin1String(open)).constData(), 0777), 0);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        QProcess p;
+        if (::geteuid() == 0) {
+            p.setChildProcessModifier([] {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(99);
+            });
+        }
+        p.start(tool, {r.source});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_EQ(p.exitCode(), 2) << err.toStdString();
+        const QString object = QFileInfo(r.source).path() + QStringLiteral("/W.obj");
+        EXPECT_EQ(err.toStdString(),
+                  QStringLiteral("kv7c: The object file could not be written... (%1): %2\n").arg(object, r.reason).toStdString());
+    }
+    for (const QString& p : {mHome.path(), folder}) ::chmod(QFile::encodeName(p).constData(), 0755);
 }
 
-// --help was an unknown option (exit 2), and the usage left out --decompile.
+// --block keep.bas keep.bas wrote the block over the source and said
+// nothing, through a link too, and --decompile w.bin -o w.bin did the same.
+TEST_F(Kv7cTest, AnOutputThatIsTheInputWroteOverIt) {
+    const QString keep = source(QStringLiteral("keep.bas"), "OUT 1, 1\r\n");
+    const QString block = path(QStringLiteral("w.bin"));
+    ASSERT_EQ(kv7c({"--check", "--block", block, keep}).code, 0);
+    const QByteArray keepBytes = read(keep), blockBytes = read(block);
+    ASSERT_FALSE(blockBytes.isEmpty());
+    const QString sourceLink = path(QStringLiteral("link.bin")), blockLink = path(QStringLiteral("link.bas"));
+    ASSERT_TRUE(QFile::link(keep, sourceLink));
+    ASSERT_TRUE(QFile::link(block, blockLink));
+    ASSERT_TRUE(QFile::link(keep, path(QStringLiteral("linked.obj"))));
+    const QString linkedSource = path(QStringLiteral("linked.bas"));
+    ASSERT_TRUE(QFile::link(keep, linkedSource));
+    const struct {
+        const char* what;
+        QStringList args;
+        QString output, input;
+    } rows[] = {
+        {"the block over the source", {"--block", keep, keep}, keep, keep},
+        {"the block over the source through a link", {"--block", sourceLink, keep}, sourceLink, keep},
+        {"the block over the source, checked", {"--check", "--block", keep, keep}, keep, keep},
+        {"the object file is a link to the source", {linkedSource}, path(QStringLiteral("linked.obj")), linkedSource},
+        {"the source over the block", {"--decompile", block, "-o", block}, block, block},
+        {"the source over the block through a link", {"--decompile", block, "-o", blockLink}, blockLink, block},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        const ToolRun run = kv7c(r.args);
+        EXPECT_EQ(run.code, 2);
+        EXPECT_EQ(run.err.toStdString(),
+                  QStringLiteral("kv7c: the output %1 is the input %2 itself; it is not written over\n")
+                      .arg(r.output, r.input)
+                      .toStdString());
+        EXPECT_EQ(read(keep), keepBytes);
+        EXPECT_EQ(read(block), blockBytes);
+    }
+}
+
+// --help was an unknown option (exit 2), and the usage left out --decompile;
+// -h was taken for a source file.
 TEST_F(Kv7cTest, HelpWasAnUnknownOptionAndTheUsageLeftOutDecompile) {
     const QString usage = QStringLiteral(
         "usage: kv7c [--date \"YYYY-MM-DD HH:MM:SS\"] [--check] [--block OUT.bin] FILE.bas\n"
         "       kv7c --decompile FILE.obj|BLOCK.bin [-o OUT.bas]\n");
-    const ToolRun help = kv7c({"--help"});
-    EXPECT_EQ(help.code, 0);
-    EXPECT_EQ(help.out, usage);
-    EXPECT_TRUE(help.err.isEmpty()) << help.err.toStdString();
+    for (const char* help : {"--help", "-h"}) {
+        const ToolRun r = kv7c({help});
+        EXPECT_EQ(r.code, 0) << help;
+        EXPECT_EQ(r.out, usage) << help;
+        EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    }
     const ToolRun wrong = kv7c({"--bogus", "x.bas"});
     EXPECT_EQ(wrong.code, 2);
     EXPECT_TRUE(wrong.err.endsWith(usage)) << wrong.err.toStdString();
+}
+
+// A decompile asked for wrongly printed the usage and no word of what was wrong.
+TEST_F(Kv7cTest, AWrongDecompileGaveTheUsageAlone) {
+    const QString usage = Kv7cUsage() + QLatin1Char('\n');
+    const struct {
+        QStringList args;
+        const char* wrong;
+    } rows[] = {
+        {{"--decompile"}, "kv7c: --decompile needs an object file or a transmit block"},
+        {{"--check", "--decompile", "w.bin"}, "kv7c: --check does not go with --decompile"},
+        {{"--decompile", "w.bin", "--block", "b.bin"}, "kv7c: --block does not go with --decompile"},
+        {{"--decompile", "w.bin", "-o"}, "kv7c: -o needs a file name"},
+        {{"--decompile", "w.bin", "-o", "a.bas", "-o", "b.bas"}, "kv7c: only one -o"},
+        {{"--decompile", "a.bin", "b.bin"}, "kv7c: only one file to decompile, not also b.bin"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.args.join(QLatin1Char(' ')).toStdString());
+        const ToolRun run = kv7c(r.args);
+        EXPECT_EQ(run.code, 2);
+        EXPECT_EQ(run.err.toStdString(), (QString::fromLatin1(r.wrong) + QLatin1Char('\n') + usage).toStdString());
+    }
 }
 
 // A file that could not be read was "cannot read" and no more.
