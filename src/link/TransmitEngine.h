@@ -258,6 +258,8 @@ private:
     void takeModemLine();
     QString commandTitle() const;
     QString noReplyMessage() const;
+    // The message a missing reply fails the command with; see the Log for the named read.
+    QString noReplyFailure();
     QString uploadFailure(const QString& what) const;
 
     void SetMsg(const QString& text);

@@ -211,7 +211,7 @@ void TransmitEngine::memoryEndTest(const QByteArray& reply) {
         // the address is read again, and only a clean exchange counts.
         mByteResent = false;
         if (++mRereads > mRetryLimit) {
-            fail(noReplyMessage(), true);
+            fail(noReplyFailure(), true);
             return;
         }
         emit diagnostic(QStringLiteral("address %1 read again after a byte was sent again").arg(mZelAddr));

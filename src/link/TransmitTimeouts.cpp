@@ -37,6 +37,15 @@ QString TransmitEngine::noReplyMessage() const {
     return KV7_TEXT("TransmitWindow.kNoReplyTo", "The controller does not answer the %1.").arg(commandTitle());
 }
 
+QString TransmitEngine::noReplyFailure() {
+    // A user who asked to read the program back knows nothing of the memory
+    // reads it is made of: the Log keeps which read went unanswered.
+    if (mDirCmd != kGetProgramCode || mZelId != mDirId) return noReplyMessage();
+    emit diagnostic(noReplyMessage());
+    return KV7_TEXT("TransmitWindow.kReadBackStopped",
+                    "The controller stopped answering while the program was read back.");
+}
+
 void TransmitEngine::onReplyTimeout() {
     if (mZelCmd == kSendString && State(mZelId) == ExchangeState::Running) {
         const QString message = noReplyMessage();
@@ -65,7 +74,7 @@ void TransmitEngine::onReplyTimeout() {
                                     .arg(mBlockNo)
                                     .arg(mBlockCount));
     } else {
-        message = noReplyMessage();
+        message = noReplyFailure();
     }
     fail(message, true);
 }
@@ -73,7 +82,7 @@ void TransmitEngine::onReplyTimeout() {
 void TransmitEngine::Receive_RAM_READWRITE(const QByteArray&) {
     if (!isMemoryRead(mZelCmd) || mFrame == Frame::None || mLastWrite.size() != 1) return;
     if (mRetries >= mRetryLimit) {
-        fail(noReplyMessage(), true);
+        fail(noReplyFailure(), true);
         return;
     }
     resendLast();

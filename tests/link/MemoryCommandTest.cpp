@@ -203,6 +203,58 @@ TEST_F(MemoryTest, ReadBackChecksTheStoredLength) {
     }
 }
 
+// A read-back whose controller went quiet said "The controller does not
+// answer the external EEPROM read.", a read the user never asked for; the
+// Log still names it.
+TEST_F(MemoryTest, AReadBackThatStoppedNamedAMemoryReadTheUserNeverAskedFor) {
+    using Failure = ControllerEmulator::Failure;
+    const QString stopped = QStringLiteral("The controller stopped answering while the program was read back.");
+    const struct {
+        const char* what;
+        Failure failure;
+        int count;
+        QString said;
+    } rows[] = {
+        {"quiet between the two reads", Failure::DropAfter, 8, stopped},
+        {"a reply of the code read lost", Failure::LoseReply, 12, stopped},
+        {"quiet from the start", Failure::Silent, 0, stopped},
+        {"the line pulled between the two reads", Failure::Unplug, 8,
+         QStringLiteral("Error... The connection to the controller was lost.")},
+    };
+    QByteArray block = QByteArray("Fixture") + '\x14' + H("1a0c120a1e00");
+    const QByteArray code = H("c41000c41300a0b0c0d0e0f0");
+    block += dazaRorirUtil::IntTo2Chr(16 + code.size()) + code;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        ControllerEmulator device;
+        ASSERT_TRUE(device.start());
+        device.setExtRom(0, block);
+        device.setFailure(r.failure, r.count);
+        LinkSettings s = SettingsFor(device);
+        TransmitEngine e(&s);
+        e.setReplyTimeout(200);
+        e.setDirectCommandInterval(10);
+        bool opened = false;
+        QString failure;
+        QStringList log;
+        e.mOnProgramRead = [&](const QByteArray&) { opened = true; };
+        QObject::connect(&e, &TransmitEngine::readBackEnded, [&](bool ok, const QString& m) {
+            if (!ok) failure = m;
+        });
+        QObject::connect(&e, &TransmitEngine::diagnostic, [&](const QString& m) { log << m; });
+        e.MyCmd_GET_PROGRAM_CODE();
+        ASSERT_TRUE(WaitFor([&] { return !failure.isEmpty(); }, 20000));
+        EXPECT_EQ(failure.toStdString(), r.said.toStdString());
+        EXPECT_EQ(e.StatusText().toStdString(), r.said.toStdString());
+        if (r.said == stopped)
+            EXPECT_TRUE(log.contains(QStringLiteral("The controller does not answer the external EEPROM read.")))
+                << log.join('\n').toStdString();
+        EXPECT_FALSE(opened);
+        EXPECT_FALSE(e.mZelOpen);
+        EXPECT_FALSE(e.IsBusy());
+    }
+}
+
 TEST_F(MemoryTest, StringCommandKeepsTheLatestChunk) {
     emu.setPassive(true);
     const quint64 id = engine->RbCmdSend("SEND_STRING_COMMAND", "hello\r\n");

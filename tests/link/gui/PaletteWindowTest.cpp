@@ -552,6 +552,25 @@ TEST_F(PaletteTest, AFailedCommandTheUserStartedIsToldWholeInABox) {
     }
 }
 
+// A read-back whose controller went quiet between its two reads was told
+// as "The controller does not answer the external EEPROM read."
+TEST_F(PaletteTest, AReadBackThatStoppedIsToldInWordsTheUserKnows) {
+    palette->show();
+    palette->engine().setReplyTimeout(100);
+    emu.setExtRom(0, QByteArray(14, 'h') + QByteArray::fromHex("2000"));  // 32 bytes stored
+    emu.setFailure(ControllerEmulator::Failure::DropAfter, 8);            // the length read is answered
+    sink().answers = {1};                                                 // "Start"
+    QTest::mouseClick(palette->AccPort[6], Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] {
+        return !palette->engine().IsBusy() && !sink().messages.isEmpty() && sink().messages.last().title == "Controller";
+    }));
+    const QString said = QStringLiteral("The controller stopped answering while the program was read back.");
+    EXPECT_EQ(sink().messages.last().message.toStdString(), said.toStdString());
+    EXPECT_EQ(palette->MsgST->text().toStdString(), said.toStdString());
+    EXPECT_TRUE(palette->mZelLog().contains(QStringLiteral("The controller does not answer the external EEPROM read.")))
+        << "the Log names the read: " << palette->mZelLog().toStdString();
+}
+
 // A palette command whose port dialog was cancelled ended without a word.
 TEST_F(PaletteTest, ACommandWithoutAPortSaysSoOnce) {
     Pref().mPortInfo.reset();
