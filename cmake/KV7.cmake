@@ -69,6 +69,8 @@ function(kv7_add_test name)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" ENVIRONMENT_MODIFICATION "${unset}"
                        LABELS "${labels}" TIMEOUT ${A_TIMEOUT})
   file(MAKE_DIRECTORY "${home}/.config" "${home}/run")
+  # A runtime folder, as the desktop makes it: the user's alone.
+  file(CHMOD "${home}/run" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 endfunction()
 
 # kv7_add_bench(NAME SOURCES ... DEPS ...)

@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QTimer>
 #include <cerrno>
+#include <cstring>
+#include <utility>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -14,34 +17,65 @@
 namespace dazaRorirUtil {
 
 InstanceChannel::InstanceChannel(QObject* parent) : QObject(parent) {
-    connect(&mServer, &QLocalServer::newConnection, this, &InstanceChannel::onConnection);
+    connect(&mServer, &platform::LocalListener::connection, this, &InstanceChannel::onConnection);
 }
 
-QString PrivateSocketFolder(const QString& parent) {
+InstanceChannel::~InstanceChannel() {
+    // Before the list goes: a socket's end calls drop().
+    for (QLocalSocket* socket : std::exchange(mOpen, {})) delete socket;
+}
+
+namespace {
+// A real folder (not a link) of this user that no one else may enter.
+bool OwnClosedFolder(const struct stat& st) {
+    return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
+}
+}  // namespace
+
+QString PrivateSocketFolder(const QString& parent, QString* why) {
     // Only the user may enter the folder, so only the user can have made a
     // socket in it: the receiver trusts whatever connects, the sender
     // whatever answers. A folder that is not plainly ours is not used.
     const QString dir = QDir(parent).filePath(QStringLiteral("kv7basic-%1").arg(::getuid()));
     const QByteArray native = QFile::encodeName(dir);
-    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) return {};
+    const auto refuse = [&](const QString& reason) {
+        if (why) *why = reason;
+        return QString();
+    };
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+        return refuse(QStringLiteral("%1 cannot be made: %2").arg(dir, QString::fromLocal8Bit(std::strerror(errno))));
     struct stat st {};
-    if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return {};
-    if ((st.st_mode & 077) != 0 && ::chmod(native.constData(), 0700) != 0) return {};
+    if (::lstat(native.constData(), &st) != 0)
+        return refuse(QStringLiteral("%1: %2").arg(dir, QString::fromLocal8Bit(std::strerror(errno))));
+    if (S_ISLNK(st.st_mode)) return refuse(QStringLiteral("%1 is a link, not a folder").arg(dir));
+    if (!S_ISDIR(st.st_mode)) return refuse(QStringLiteral("%1 is not a folder").arg(dir));
+    if (st.st_uid != ::getuid())
+        return refuse(QStringLiteral("the folder %1 belongs to another user (user id %2)").arg(dir).arg(st.st_uid));
+    if ((st.st_mode & 077) != 0 && ::chmod(native.constData(), 0700) != 0)
+        return refuse(QStringLiteral("%1 cannot be closed to other users: %2").arg(dir, QString::fromLocal8Bit(std::strerror(errno))));
     return dir;
 }
 
-QString InstanceChannel::serverName() {
+QString InstanceChannel::serverName(QString* why) {
     const QString file = QStringLiteral("kv7basic-%1.socket").arg(::getuid());
     // A socket address holds only so many bytes: in a deep runtime folder
     // the socket could not be made at all, so neither launch would find the other.
     auto fits = [](const QString& path) {
         return QFile::encodeName(path).size() < qsizetype(sizeof(sockaddr_un::sun_path));
     };
+    // The runtime folder can be another user's (after su without -): its
+    // owner's program would receive this user's files.
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir(runtime).exists() && fits(QDir(runtime).filePath(file)))
+    struct stat st {};
+    if (!runtime.isEmpty() && ::lstat(QFile::encodeName(runtime).constData(), &st) == 0 && OwnClosedFolder(st) &&
+        fits(QDir(runtime).filePath(file)))
         return QDir(runtime).filePath(file);
-    const QString dir = PrivateSocketFolder(QDir::tempPath());
-    if (dir.isEmpty() || !fits(QDir(dir).filePath(file))) return {};
+    const QString dir = PrivateSocketFolder(QDir::tempPath(), why);
+    if (dir.isEmpty()) return {};
+    if (!fits(QDir(dir).filePath(file))) {
+        if (why) *why = QStringLiteral("%1 is too deep for a socket").arg(dir);
+        return {};
+    }
     return QDir(dir).filePath(file);
 }
 
@@ -62,51 +96,71 @@ bool InstanceChannel::forwardToRunning(const QStringList& absolutePaths, int tim
 }
 
 bool InstanceChannel::listen() {
-    const QString name = serverName();
-    if (name.isEmpty()) {
+    QString why;
+    const QString name = serverName(&why);
+    const auto failed = [](const QString& reason) {
         platform::Log::error(QStringLiteral("listen"), QStringLiteral("InstanceChannel"),
-                             QStringLiteral("no private folder for the hand-over socket"));
+                             QStringLiteral("no hand-over socket: ") + reason);
         return false;
-    }
+    };
+    if (name.isEmpty()) return failed(why);
     // A program that still answers there is running (perhaps busy): its
-    // socket stays. This is asked first, since a listen with access options
-    // puts its socket in place by a rename, over whatever was there. Only a
-    // socket left behind by a program that ended is replaced.
-    if (QFileInfo::exists(name)) {
+    // socket stays. Only a socket left behind by a program that ended is
+    // replaced.
+    if (QFileInfo::exists(name) || QFileInfo(name).isSymLink()) {
         QLocalSocket probe;
         probe.connectToServer(name);
         if (probe.waitForConnected(kProbeMs)) return false;
-        QLocalServer::removeServer(name);
+        QFile::remove(name);
     }
-    mServer.setSocketOptions(QLocalServer::UserAccessOption);
-    return mServer.listen(name);
+    if (!mServer.listen(name, &why)) return failed(name + QStringLiteral(": ") + why);
+    return true;
 }
 
-void InstanceChannel::onConnection() {
-    while (QLocalSocket* socket = mServer.nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        auto buffer = std::make_shared<QByteArray>();
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer] {
-            *buffer += socket->readAll();
-            if (buffer->size() > kMaxMessageBytes) {
-                platform::Log::error(QStringLiteral("OpenDocument"), QStringLiteral("InstanceChannel"));
-                socket->abort();
-                return;
-            }
-            if (!buffer->endsWith("\n\n") && *buffer != "\n") return;
-            QStringList paths;
-            for (const QByteArray& line : buffer->split('\n')) {
-                const QString p = QString::fromUtf8(line);
-                if (!p.isEmpty() && QDir::isAbsolutePath(p) && paths.size() < kMaxPaths) paths << p;
-            }
-            buffer->clear();
-            socket->write("OK\n");
-            socket->flush();
-            // Opening a file may ask a question, whose event loop can end and
-            // delete this socket: the files open once this handler is over.
-            QMetaObject::invokeMethod(this, [this, paths] { emit filesReceived(paths); }, Qt::QueuedConnection);
-        });
+void InstanceChannel::drop(QLocalSocket* socket) {
+    if (!mOpen.removeOne(socket)) return;
+    socket->abort();
+    socket->deleteLater();
+}
+
+void InstanceChannel::onConnection(qintptr descriptor) {
+    auto* socket = new QLocalSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        ::close(int(descriptor));
+        delete socket;
+        return;
     }
+    mOpen << socket;
+    if (mOpen.size() > kMaxConnections) drop(mOpen.first());
+    auto* idle = new QTimer(socket);
+    idle->setSingleShot(true);
+    idle->start(kIdleMs);
+    connect(idle, &QTimer::timeout, this, [this, socket] { drop(socket); });
+    connect(socket, &QLocalSocket::disconnected, this, [this, socket] { drop(socket); });
+    auto buffer = std::make_shared<QByteArray>();
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer, idle] {
+        idle->start(kIdleMs);
+        *buffer += socket->readAll();
+        if (buffer->size() > kMaxMessageBytes) {
+            platform::Log::error(QStringLiteral("OpenDocument"), QStringLiteral("InstanceChannel"));
+            drop(socket);
+            return;
+        }
+        if (!buffer->endsWith("\n\n") && *buffer != "\n") return;
+        QStringList paths;
+        for (const QByteArray& line : buffer->split('\n')) {
+            // No file's name holds a NUL.
+            if (line.contains('\0')) continue;
+            const QString p = QString::fromUtf8(line);
+            if (!p.isEmpty() && QDir::isAbsolutePath(p) && paths.size() < kMaxPaths) paths << p;
+        }
+        buffer->clear();
+        socket->write("OK\n");
+        socket->flush();
+        // Opening a file may ask a question, whose event loop can end and
+        // delete this socket: the files open once this handler is over.
+        QMetaObject::invokeMethod(this, [this, paths] { emit filesReceived(paths); }, Qt::QueuedConnection);
+    });
 }
 
 QStringList AbsolutePaths(const QStringList& args, const QString& workingDir) {

@@ -1,12 +1,16 @@
 #pragma once
 // One running program per user: a later launch hands its files to the
-// running one over a local socket in the user's runtime folder (only the
-// user can connect) and ends. The running program opens them through the
-// same road as the files of its own command line, also before its start-up
-// has finished.
-#include <QLocalServer>
+// running one over a local socket in a folder only the user can enter (so
+// only the user can connect) and ends. The running program opens them
+// through the same road as the files of its own command line, also before
+// its start-up has finished.
+#include <QList>
 #include <QObject>
 #include <QStringList>
+
+#include "platform/LocalListener.h"
+
+class QLocalSocket;
 
 namespace dazaRorirUtil {
 
@@ -14,11 +18,13 @@ class InstanceChannel : public QObject {
     Q_OBJECT
 public:
     explicit InstanceChannel(QObject* parent = nullptr);
-    // The socket path: "<XDG_RUNTIME_DIR>/kv7basic-<user id>.socket", or,
-    // without a usable runtime folder, the same name in the private folder
-    // "<temp>/kv7basic-<user id>" (mode 0700, owned by the user). Empty when
-    // no such folder can be had.
-    static QString serverName();
+    ~InstanceChannel() override;
+    // The socket path: "<XDG_RUNTIME_DIR>/kv7basic-<user id>.socket" when
+    // that folder is this user's and only the user may enter it; otherwise
+    // the same name in the private folder "<temp>/kv7basic-<user id>" (mode
+    // 0700, owned by the user). Empty, with the reason in *why, when no such
+    // folder can be had.
+    static QString serverName(QString* why = nullptr);
     // Hands the absolute paths to a running program; true when it took them.
     static bool forwardToRunning(const QStringList& absolutePaths, int timeoutMs = 2000);
     // Listens for later launches; false when the socket cannot be made or a
@@ -29,20 +35,27 @@ public:
     // Limits of one message; a peer that sends more is cut off.
     static constexpr int kMaxMessageBytes = 256 * 1024;
     static constexpr int kMaxPaths = 1000;
+    // A connection silent this long is closed; past this many open ones the
+    // oldest gives way, so a later launch is always heard.
+    static constexpr int kIdleMs = 3000;
+    static constexpr int kMaxConnections = 16;
+    int openConnections() const { return int(mOpen.size()); }
 
 signals:
     // Emitted from the event loop, after the socket's handler has returned.
     void filesReceived(const QStringList& absolutePaths);
 
 private:
-    void onConnection();
-    QLocalServer mServer;
+    void onConnection(qintptr descriptor);
+    void drop(QLocalSocket* socket);
+    platform::LocalListener mServer;
+    QList<QLocalSocket*> mOpen;
 };
 
-// "<parent>/kv7basic-<user id>", made with mode 0700 when missing; empty
-// unless it is a real folder (not a link) of this user that only the user
-// can enter.
-QString PrivateSocketFolder(const QString& parent);
+// "<parent>/kv7basic-<user id>", made with mode 0700 when missing; empty,
+// with the reason in *why, unless it is a real folder (not a link) of this
+// user that only the user can enter.
+QString PrivateSocketFolder(const QString& parent, QString* why = nullptr);
 
 // The command-line arguments as absolute paths (relative to `workingDir`).
 QStringList AbsolutePaths(const QStringList& args, const QString& workingDir);

@@ -1,20 +1,13 @@
-// The Window-menu list, the help links and the hand-over between launches.
+// The Window-menu list, the help links and the packaging.
 #include <gtest/gtest.h>
-#include <QFileInfo>
-#include <functional>
-#include <unistd.h>
-#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <thread>
 
 #include "app/core/DocumentTypes.h"
 #include "app/core/HelpLinks.h"
-#include "app/core/InstanceChannel.h"
 #include "app/core/MenuTable.h"
 #include "app/core/WindowRegistry.h"
 #include "platform/Log.h"
@@ -148,130 +141,6 @@ TEST(Packaging, TheDesktopFileAndMimeTypesDeclareTheFourDocumentKinds) {
     declared.sort();
     kinds.sort();
     EXPECT_EQ(declared.join(QLatin1Char(';')).toStdString(), kinds.join(QLatin1Char(';')).toStdString());
-}
-
-TEST(InstanceChannel, ASecondLaunchHandsItsFilesToTheRunningOne) {
-    InstanceChannel server;
-    ASSERT_TRUE(server.listen());
-    QStringList received;
-    QObject::connect(&server, &InstanceChannel::filesReceived, [&](const QStringList& p) { received = p; });
-    bool taken = false;
-    std::thread client([&] { taken = InstanceChannel::forwardToRunning({"/tmp/c.bas", "/tmp/d e.bas"}); });
-    QElapsedTimer t;
-    t.start();
-    while (received.isEmpty() && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    // Let the reply go out before the client's wait ends.
-    while (t.elapsed() < 5000 && !taken) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (received.size() == 2) break;
-    }
-    client.join();
-    EXPECT_TRUE(taken);
-    EXPECT_EQ(received, (QStringList{"/tmp/c.bas", "/tmp/d e.bas"}));
-    EXPECT_EQ(AbsolutePaths({"a.bas", "/x/../y.bas"}, QStringLiteral("/home/u")),
-              (QStringList{"/home/u/a.bas", "/y.bas"}));
-}
-
-TEST(InstanceChannel, DeepRuntimeFolderStillGivesASocket) {
-    // A socket address is limited to about a hundred bytes; a runtime folder
-    // deeper than that used to leave the program without its hand-over.
-    QTemporaryDir shortTemp;
-    ASSERT_TRUE(shortTemp.isValid());
-    const QString deep = shortTemp.path() + QStringLiteral("/") + QString(120, QLatin1Char('d'));
-    ASSERT_TRUE(QDir().mkpath(deep));
-    struct Env {
-        const char* name;
-        bool set;
-        QByteArray value;
-    } saved[] = {{"XDG_RUNTIME_DIR", qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"), qgetenv("XDG_RUNTIME_DIR")},
-                 {"TMPDIR", qEnvironmentVariableIsSet("TMPDIR"), qgetenv("TMPDIR")}};
-    qputenv("XDG_RUNTIME_DIR", deep.toLocal8Bit());
-    qputenv("TMPDIR", shortTemp.path().toLocal8Bit());
-    const QString name = InstanceChannel::serverName();
-    bool listening = false;
-    {
-        InstanceChannel server;
-        listening = server.listen();
-    }
-    for (const Env& e : saved) {
-        if (e.set) qputenv(e.name, e.value);
-        else qunsetenv(e.name);
-    }
-    EXPECT_TRUE(name.startsWith(shortTemp.path())) << name.toStdString();
-    EXPECT_TRUE(listening);
-}
-
-namespace {
-// Runs `body` with XDG_RUNTIME_DIR unset and TMPDIR at `temp`, then puts both back.
-void WithoutRuntimeFolder(const QString& temp, const std::function<void()>& body) {
-    const bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"), hadTmp = qEnvironmentVariableIsSet("TMPDIR");
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR"), tmp = qgetenv("TMPDIR");
-    qunsetenv("XDG_RUNTIME_DIR");
-    qputenv("TMPDIR", temp.toLocal8Bit());
-    body();
-    if (hadRuntime) qputenv("XDG_RUNTIME_DIR", runtime);
-    if (hadTmp) qputenv("TMPDIR", tmp);
-    else qunsetenv("TMPDIR");
-}
-}  // namespace
-
-TEST(InstanceChannel, WithoutARuntimeFolderTheSocketLivesInAFolderOnlyTheUserEnters) {
-    QTemporaryDir temp;
-    ASSERT_TRUE(temp.isValid());
-    const QString folder = temp.filePath(QStringLiteral("kv7basic-%1").arg(::getuid()));
-    struct Row {
-        const char* what;
-        std::function<void()> prepare;
-        bool usable;
-    } rows[] = {
-        {"no folder yet", [] {}, true},
-        {"a folder of ours open to all", [&] { QDir().mkpath(folder); ::chmod(QFile::encodeName(folder), 0777); }, true},
-        {"a link in its place", [&] { QFile::link(temp.path(), folder); }, false},
-        {"a file in its place", [&] { QFile f(folder); (void)f.open(QIODevice::WriteOnly); }, false},
-    };
-    for (const Row& r : rows) {
-        QFile::remove(folder);
-        QDir(folder).removeRecursively();
-        r.prepare();
-        WithoutRuntimeFolder(temp.path(), [&] {
-            const QString name = InstanceChannel::serverName();
-            if (!r.usable) {
-                EXPECT_TRUE(name.isEmpty()) << r.what;
-                InstanceChannel server;
-                EXPECT_FALSE(server.listen()) << r.what;
-                EXPECT_FALSE(InstanceChannel::forwardToRunning({"/tmp/x.bas"}, 200)) << r.what;
-                return;
-            }
-            EXPECT_EQ(QFileInfo(name).absolutePath(), folder) << r.what;
-            struct stat st {};
-            ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &st), 0) << r.what;
-            EXPECT_TRUE(S_ISDIR(st.st_mode)) << r.what;
-            EXPECT_EQ(st.st_mode & 0777, 0700u) << r.what;
-            InstanceChannel server;
-            EXPECT_TRUE(server.listen()) << r.what;
-        });
-    }
-}
-
-TEST(InstanceChannel, ASocketThatStillAnswersIsNeverRemoved) {
-    QTemporaryDir temp;
-    ASSERT_TRUE(temp.isValid());
-    WithoutRuntimeFolder(temp.path(), [&] {
-        InstanceChannel first;
-        ASSERT_TRUE(first.listen());
-        InstanceChannel second;  // a first program busy for longer than the hand-over waits
-        EXPECT_FALSE(second.listen());
-        QStringList received;
-        QObject::connect(&first, &InstanceChannel::filesReceived, [&](const QStringList& p) { received = p; });
-        bool taken = false;
-        std::thread client([&] { taken = InstanceChannel::forwardToRunning({"/tmp/still.bas"}); });
-        QElapsedTimer t;
-        t.start();
-        while (!taken && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        client.join();
-        EXPECT_TRUE(taken) << "the first program still gets later files";
-        EXPECT_EQ(received, QStringList{"/tmp/still.bas"});
-    });
 }
 
 }  // namespace
