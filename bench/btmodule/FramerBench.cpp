@@ -46,7 +46,7 @@ void BM_Framer(benchmark::State& state) {
     for (auto _ : state) {
         btmodule::RbtPacketFramer framer;
         size_t packets = 0;
-        for (const QByteArray& c : s.chunks) packets += framer.SetReceiveData(c).size();
+        for (const QByteArray& c : s.chunks) packets += framer.SetReceiveData(c, 0).size();
         if (packets != s.packets) state.SkipWithError("packets lost");
         benchmark::DoNotOptimize(packets);
     }

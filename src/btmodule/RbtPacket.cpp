@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace btmodule {
 
@@ -120,11 +121,61 @@ qsizetype LaterPacketStart(const uchar* d, qsizetype size, qsizetype at, qsizety
         if (d[s] == uchar(kStart) && FramesWholePacket(d, size, s, headerToo)) return s;
     return -1;
 }
+
+// The first start byte after `at`, before `span`, where the next packet may
+// begin: one whose header adds up (whole or still arriving) or one that
+// frames a whole packet. -1 when there is none, or when the first later start
+// has too few bytes yet to tell.
+qsizetype NextPacketStart(const uchar* d, qsizetype size, qsizetype at, qsizetype span) {
+    for (qsizetype s = at + 1, last = std::min(size, span); s < last; ++s) {
+        if (d[s] != uchar(kStart)) continue;
+        if (size - s < kPacketOverhead) return -1;
+        const int n = d[s + 3] + 256 * d[s + 4];
+        if (HeaderAddsUp(d[s + 1], d[s + 2], n, d[s + 5]) || FramesWholePacket(d, size, s, false)) return s;
+    }
+    return -1;
+}
 }  // namespace
 
-std::vector<RbtPacketFramer::Packet> RbtPacketFramer::SetReceiveData(const QByteArray& chunk) {
+void RbtPacketFramer::setLine(int bitsPerSecond, double bitsPerByte) {
+    if (bitsPerSecond > 0) mRate = bitsPerSecond;
+    if (bitsPerByte > 0) mBitsPerByte = bitsPerByte;
+}
+
+std::vector<RbtPacketFramer::Packet> RbtPacketFramer::SetReceiveData(const QByteArray& chunk, qint64 atMs) {
     std::vector<Packet> out;
     mRcvData.append(chunk);
+    if (!chunk.isEmpty()) mLastAt = atMs;
+    frame(out);
+    return out;
+}
+
+qsizetype RbtPacketFramer::missing() const {
+    const qsizetype size = mRcvData.size();
+    if (size == 0) return 0;
+    if (size < kPacketOverhead) return kPacketOverhead - size;
+    const auto* d = reinterpret_cast<const uchar*>(mRcvData.constData());
+    const qsizetype total = qsizetype(d[3]) + 256 * qsizetype(d[4]) + kPacketOverhead;
+    return std::max<qsizetype>(total - size, 0);
+}
+
+qint64 RbtPacketFramer::giveUpAt() const {
+    if (mRcvData.isEmpty()) return -1;
+    const double ms = std::ceil(double(missing()) * mBitsPerByte * 1000.0 / mRate);
+    return mLastAt + qint64(ms) + kIdleSlackMs;
+}
+
+std::vector<RbtPacketFramer::Packet> RbtPacketFramer::LineIdle(qint64 nowMs) {
+    std::vector<Packet> out;
+    // Each start given up may leave another behind it whose time is up as well.
+    while (!mRcvData.isEmpty() && nowMs > giveUpAt()) {
+        mRcvData.remove(0, 1);
+        frame(out);
+    }
+    return out;
+}
+
+void RbtPacketFramer::frame(std::vector<Packet>& out) {
     // Cut from a moving start and drop the consumed bytes once at the end.
     qsizetype at = 0;
     const qsizetype size = mRcvData.size();
@@ -141,7 +192,7 @@ std::vector<RbtPacketFramer::Packet> RbtPacketFramer::SetReceiveData(const QByte
             // A header that adds up is a packet's until its end byte proves
             // otherwise: its data may well hold whole packets (a module relays
             // frames), so nothing inside it is taken for a new start before then.
-            if (!whole) break;
+            if (!whole) break;  // still arriving, or given up when the line falls idle
             if (endInPlace) {
                 out.push_back({StrToHex(mRcvData.mid(at, total)), false});
                 at += total;
@@ -160,28 +211,33 @@ std::vector<RbtPacketFramer::Packet> RbtPacketFramer::SetReceiveData(const QByte
             continue;
         }
         // A header that does not add up: a stray start byte, or a packet whose
-        // header was damaged. While it is incomplete, a later start that frames
-        // a whole packet, damaged header or not, is where the stream goes on;
-        // once it is whole with its end byte in place, it is listed as damaged
-        // unless a sound packet lies inside it.
+        // header was damaged. While it is incomplete, a later start whose
+        // header adds up (a packet, perhaps still arriving and relaying frames)
+        // or that frames a whole packet, damaged header or not, is where the
+        // stream goes on; once it is whole with its end byte in place, it is
+        // listed as damaged unless a sound packet lies inside it.
         if (!whole) {
-            const qsizetype later = LaterPacketStart(d, size, at, at + total, false);
+            const qsizetype later = NextPacketStart(d, size, at, at + total);
             if (later < 0) break;  // waits for the rest
             at = later;
             continue;
         }
-        const qsizetype later = LaterPacketStart(d, size, at, at + total, true);
-        if (later >= 0) {
-            at = later;
-        } else if (endInPlace) {
-            out.push_back({StrToHex(mRcvData.mid(at, total)), true});
-            at += total;
+        if (endInPlace) {
+            const qsizetype later = LaterPacketStart(d, size, at, at + total, true);
+            if (later >= 0) {
+                at = later;
+            } else {
+                out.push_back({StrToHex(mRcvData.mid(at, total)), true});
+                at += total;
+            }
         } else {
-            ++at;  // neither header nor end: a data byte or noise
+            // Neither header nor end: a data byte or noise. A damaged packet
+            // may start right behind it.
+            const qsizetype later = NextPacketStart(d, size, at, at + total);
+            at = later >= 0 ? later : at + 1;
         }
     }
     mRcvData.remove(0, at);
-    return out;
 }
 
 }  // namespace btmodule

@@ -60,22 +60,43 @@ QString RbtTypeLabel(const QString& packetText);
 RbtPacketRow SetCmdLst(int rowIndex, const QString& packetText, bool damaged = false);
 
 // Cuts the received byte stream into packets. Bytes in front of a start byte
-// are dropped; a packet whose header adds up stays buffered over any number
-// of chunks until it is whole, whatever its data holds; a start whose header
-// does not add up gives way to a later start that frames a whole packet; a
-// packet whose header checksum or end byte is wrong is handed out as damaged;
-// every complete packet of a chunk is handed out.
+// are dropped; a packet whose header adds up stays buffered while it is still
+// arriving, whatever its data holds; a start whose header does not add up
+// gives way to a later start that frames a whole packet; a packet whose
+// header checksum or end byte is wrong is handed out as damaged; every
+// complete packet of a chunk is handed out. A packet still arriving is given
+// up once the line has been idle longer than its missing bytes take at the
+// line's rate: its start byte is dropped and what follows is framed again.
 class RbtPacketFramer {
 public:
     struct Packet {
         QString text;       // the packet text, upper-case digits
         bool damaged = false;  // its header checksum or its end byte is wrong
     };
-    std::vector<Packet> SetReceiveData(const QByteArray& chunk);
+    // Covers what lies between the wire and the framer: a USB adapter's
+    // latency, the terminal gathering a burst, a busy event loop.
+    static constexpr qint64 kIdleSlackMs = 200;
+
+    // The line's rate and the bits one byte takes on it (start, data, parity, stop).
+    void setLine(int bitsPerSecond, double bitsPerByte);
+    // A chunk as it came off the line, `atMs` on a monotonic clock.
+    std::vector<Packet> SetReceiveData(const QByteArray& chunk, qint64 atMs);
+    // When the packet still arriving is given up unless more comes; -1 when none is.
+    qint64 giveUpAt() const;
+    // Nothing more came until `nowMs`: a packet whose time is up is given up,
+    // and the packets framed behind it are handed out.
+    std::vector<Packet> LineIdle(qint64 nowMs);
     qsizetype buffered() const { return mRcvData.size(); }
 
 private:
+    void frame(std::vector<Packet>& out);
+    // Bytes still missing from the packet at the buffer's front.
+    qsizetype missing() const;
+
     QByteArray mRcvData;
+    qint64 mLastAt = 0;
+    int mRate = 9600;
+    double mBitsPerByte = 10;
 };
 
 }  // namespace btmodule

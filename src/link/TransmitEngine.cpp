@@ -144,6 +144,7 @@ quint64 TransmitEngine::begin(const QByteArray& name, const QByteArray& data, in
     mBlockNo = 0;
     mBlockCount = 0;
     mBlockAnswered = false;
+    mEchoDue = false;
     // Taken now: a caller that sets the flag for a later command (and is
     // refused while this one runs) must not change how this one ends.
     mCloseAtEnd = mAllowClose;
@@ -185,6 +186,7 @@ quint64 TransmitEngine::begin(const QByteArray& name, const QByteArray& data, in
     if (name == kInformation) {
         setProgress(0, kInformationReplies);
         mZelEcho = IntToChrLow(0xF0);
+        mEchoDue = true;
         SetMsg(KV7_TEXT("TransmitWindow.kコントローラー情報取得中", "Loading Controller Information...") +
                QString::number(LineRate()) + QStringLiteral(" baud"));
         writeOut(mZelEcho);
@@ -204,6 +206,7 @@ quint64 TransmitEngine::begin(const QByteArray& name, const QByteArray& data, in
         // EC, the size's two bytes and "?" are answered, then every block.
         setProgress(0, maximum + 4 + mBlockCount);
         mZelEcho = IntToChrLow(0xEC);
+        mEchoDue = true;
         writeOut(mZelEcho);
     } else if (name == kTransmition || name == kDelete) {
         mZelCmd = kWirelessPrefix + name;
@@ -214,6 +217,7 @@ quint64 TransmitEngine::begin(const QByteArray& name, const QByteArray& data, in
         mBlockCount = (mDataSize + mWirelessChunk - 1) / mWirelessChunk;
         setProgress(0, 4 + mBlockCount);  // F1, 0E, the size's two bytes, then every chunk
         mZelEcho = IntToChrLow(0xF1);
+        mEchoDue = true;
         writeOut(mZelEcho);
     } else if (name == kStatusCommand) {
         setProgress(0, qMax(0, static_cast<int>(data.size()) - 2));
@@ -328,19 +332,20 @@ void TransmitEngine::dispatch(const QByteArray& reply) {
             RbPortClose(false);
             return;  // no progress step
         }
-        const QString message =
-            KV7_TEXT("TransmitWindow.kWrongEcho", "The controller answered the %1 with %2 instead of %3.")
-                .arg(commandTitle(), HexStr(reply), HexStr(mZelEcho));
-        platform::Beep();
-        emit diagnostic(message);
         mZelFinish = true;
-        const bool ended = settleExchange(false, message);
-        RbPortClose(false);
-        // The port's close says "Disconnected...", as after a good answer:
-        // the wrong answer is what the user must read.
-        SetMsg(message);
-        if (ended) announceEnd(id);
+        wrongEcho(reply);
         return;
+    }
+    // The information request and the upload open with a command byte that
+    // the controller echoes: any other first answer is not a controller
+    // ready for the exchange, and nothing more is written to it. Only this
+    // reply is judged; the later ones pace the exchange whatever they hold.
+    if (mEchoDue) {
+        mEchoDue = false;
+        if (reply.right(1) != mZelEcho) {
+            wrongEcho(reply);
+            return;
+        }
     }
     if (cmd == kStatusCommand) {
         statusReply(reply);
@@ -356,6 +361,21 @@ void TransmitEngine::dispatch(const QByteArray& reply) {
         memoryReadWrite(reply);
     else if (cmd == cEXTROM_WRITE || cmd == cINTROM_WRITE) Receive_ROM_WRITE(reply);
     if (id == mZelId && !mZelCmd.isEmpty()) progressStep();
+}
+
+void TransmitEngine::wrongEcho(const QByteArray& reply) {
+    const quint64 id = mZelId;
+    const QString message =
+        KV7_TEXT("TransmitWindow.kWrongEcho", "The controller answered the %1 with %2 instead of %3.")
+            .arg(commandTitle(), HexStr(reply), HexStr(mZelEcho));
+    platform::Beep();
+    emit diagnostic(message);
+    const bool ended = settleExchange(false, message);
+    RbPortClose(false);
+    // The port's close says "Disconnected...", as after a good answer:
+    // the wrong answer is what the user must read.
+    SetMsg(message);
+    if (ended) announceEnd(id);
 }
 
 // ---------------------------------------------------------------------------

@@ -9,8 +9,9 @@
 // State(id) reports: Finished, or Failed with a plain message (no reply in
 // time, lost line, port not opened, empty or refused request). The content of
 // a reply is judged only where the controller says yes or no with it: the
-// echo of the one-byte commands. Any other reply, an upload block's among
-// them, paces the next write, and only a missing one fails a command.
+// echo of the one-byte commands, and the echo of the first byte of the
+// information request and of the upload. Any other reply, an upload block's
+// among them, paces the next write, and only a missing one fails a command.
 // One command runs at a time: a new one while another runs is refused (the
 // exception is a command that has already reported its data and only stays
 // current because its caller keeps the port: the next command replaces it).
@@ -235,6 +236,8 @@ private:
 
     void DoSerialRead();
     void dispatch(const QByteArray& reply);
+    // The command's first answer was not the echo of its byte: it fails.
+    void wrongEcho(const QByteArray& reply);
     void writeOut(const QByteArray& bytes, Frame frame = Frame::OneByte);
     void setRate(int baud);
     void onReplyTimeout();
@@ -305,6 +308,7 @@ private:
     int mBlockNo = 0;
     int mBlockCount = 0;
     bool mBlockAnswered = false;
+    bool mEchoDue = false;     // the next reply is the echo of the command's first byte
     bool mHeldByTool = false;  // opened by a tool's own RbPortOpen, not by a command
     bool mCloseAtEnd = false;  // mAllowClose as it stood when the command started
     bool mStarting = false;    // inside RbCmdSend (a modal dialog may run the event loop)

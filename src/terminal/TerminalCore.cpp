@@ -162,6 +162,16 @@ bool TerminalCore::openOwnPort(const QString& name) {
     return true;
 }
 
+int TerminalCore::LineRate() const { return mController && mEngine ? mEngine->LineRate() : mBaud; }
+
+double TerminalCore::BitsPerByte() const {
+    if (mController) return 10;  // the controller link is always 8N1
+    const double stop = mLine.stopBits == SerialLineSettings::StopBits::Two          ? 2
+                        : mLine.stopBits == SerialLineSettings::StopBits::OneAndHalf ? 1.5
+                                                                                     : 1;
+    return 1 + mLine.dataBits + (mLine.parity == SerialLineSettings::Parity::None ? 0 : 1) + stop;
+}
+
 void TerminalCore::RbPortClose() {
     if (!mConnected) return;
     if (mController) {

@@ -72,6 +72,10 @@ public:
     bool mController = false;
     int mBaud = 9600;
     SerialLineSettings mLine;
+    // The connection's rate (the controller link's own when borrowed) and
+    // the bits one byte takes on it: start, data, parity and stop bits.
+    int LineRate() const;
+    double BitsPerByte() const;
 
     // --- data ---
     QByteArray mData;

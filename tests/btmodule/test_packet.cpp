@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "btmodule/RbtPacket.h"
 
 using namespace btmodule;
@@ -81,7 +83,7 @@ TEST(RbtList, RowTable) {
 
 TEST(RbtFramer, DropsBytesBeforeStart) {
     RbtPacketFramer f;
-    const auto p = f.SetReceiveData(bytes({0x41, 0x02, 0x43, 0x03, 0x00, 0x00, 0x46, 0x03}));
+    const auto p = f.SetReceiveData(bytes({0x41, 0x02, 0x43, 0x03, 0x00, 0x00, 0x46, 0x03}), 0);
     ASSERT_EQ(p.size(), 1u);
     EXPECT_EQ(p[0].text, "02430300004603");
     EXPECT_FALSE(p[0].damaged);
@@ -92,7 +94,7 @@ TEST(RbtFramer, DropsBytesBeforeStart) {
 TEST(RbtFramer, TwoPacketsInOneChunkInOrder) {
     RbtPacketFramer f;
     const auto p = f.SetReceiveData(bytes({0x02, 0x43, 0x03, 0x00, 0x00, 0x46, 0x03,
-                                           0x02, 0x69, 0x10, 0x01, 0x00, 0x7A, 0x55, 0x03}));
+                                           0x02, 0x69, 0x10, 0x01, 0x00, 0x7A, 0x55, 0x03}), 0);
     ASSERT_EQ(p.size(), 2u);
     EXPECT_EQ(p[0].text, "02430300004603");
     EXPECT_EQ(p[1].text, "02691001007A5503");
@@ -106,8 +108,8 @@ TEST(RbtFramer, IncompletePacketIsNotLostAtAnySplit) {
     ASSERT_EQ(packet.size(), 307);
     for (qsizetype split = 0; split <= packet.size(); ++split) {
         RbtPacketFramer f;
-        auto p = f.SetReceiveData(packet.left(split));
-        const auto rest = f.SetReceiveData(packet.mid(split));
+        auto p = f.SetReceiveData(packet.left(split), 0);
+        const auto rest = f.SetReceiveData(packet.mid(split), 0);
         p.insert(p.end(), rest.begin(), rest.end());
         ASSERT_EQ(p.size(), 1u) << split;
         EXPECT_EQ(p[0].text, StrToHex(packet));
@@ -116,7 +118,7 @@ TEST(RbtFramer, IncompletePacketIsNotLostAtAnySplit) {
     // One byte at a time as well.
     RbtPacketFramer f;
     size_t count = 0;
-    for (char c : packet) count += f.SetReceiveData(QByteArray(1, c)).size();
+    for (char c : packet) count += f.SetReceiveData(QByteArray(1, c), 0).size();
     EXPECT_EQ(count, 1u);
 }
 
@@ -124,7 +126,7 @@ TEST(RbtFramer, MoreThanHundredPacketsInOneChunkAllListed) {
     QByteArray chunk;
     for (int i = 0; i < 250; ++i) chunk += bytes({0x02, 0x43, 0x03, 0x00, 0x00, 0x46, 0x03});
     RbtPacketFramer f;
-    EXPECT_EQ(f.SetReceiveData(chunk).size(), 250u);
+    EXPECT_EQ(f.SetReceiveData(chunk, 0).size(), 250u);
 }
 
 // A real packet whose header checksum was damaged was dropped without a row.
@@ -132,7 +134,7 @@ TEST(RbtFramer, WrongHeaderChecksumOrEndByteListedAndMarked) {
     RbtPacketFramer f;
     const auto p = f.SetReceiveData(bytes({0x02, 0x43, 0x03, 0x00, 0x00, 0x47, 0x03,
                                            0x02, 0x43, 0x03, 0x00, 0x00, 0x46, 0x04,
-                                           0x02, 0x41, 0x03, 0x00, 0x00, 0x44, 0x03}));
+                                           0x02, 0x41, 0x03, 0x00, 0x00, 0x44, 0x03}), 0);
     ASSERT_EQ(p.size(), 3u);
     EXPECT_TRUE(p[0].damaged);
     EXPECT_EQ(p[0].text, "02430300004703");
@@ -144,28 +146,96 @@ TEST(RbtFramer, WrongHeaderChecksumOrEndByteListedAndMarked) {
 }
 
 namespace {
+const QByteArray kConfirm = bytes({0x02, 0x43, 0x03, 0x00, 0x00, 0x46, 0x03});
+const QByteArray kIndication = bytes({0x02, 0x69, 0x10, 0x01, 0x00, 0x7A, 0x55, 0x03});
+const QByteArray kNameConfirm = bytes({0x02, 0x43, 0x03, 0x06, 0x00, 0x4C, 0x00, 0x04, 0x41, 0x42, 0x43, 0x44, 0x03});
+// What the module sent: a header that adds up for 65,535 data bytes which never come.
+const QByteArray kModuleStray = bytes({0x02, 0x43, 0x00, 0xFF, 0xFF, 0x41});
+// An indication relaying a whole confirm frame in its data.
+const QByteArray kRelay = bytes({0x02, 0x69, 0x01, 0x0A, 0x00, 0x74, 0x02, 0x43, 0x00, 0x00, 0x00,
+                                 0x43, 0x03, 0xAA, 0xBB, 0xCC, 0x03});
+const QByteArray kDamagedHeader = bytes({0x02, 0x43, 0x03, 0x00, 0x00, 0x47, 0x03});
+
+// Feeds the chunks a millisecond apart, then leaves the line idle until the
+// framer has given up whatever still waits; everything listed, in order.
+std::vector<RbtPacketFramer::Packet> FeedThenIdle(RbtPacketFramer& f, const QList<QByteArray>& chunks) {
+    std::vector<RbtPacketFramer::Packet> got;
+    qint64 now = 0;
+    for (const QByteArray& c : chunks) {
+        const auto p = f.SetReceiveData(c, ++now);
+        got.insert(got.end(), p.begin(), p.end());
+    }
+    // As the window does: once one start is given up, the next may wait longer.
+    for (int i = 0; i < 100 && f.giveUpAt() >= 0; ++i) {
+        const auto p = f.LineIdle(f.giveUpAt() + 1);
+        got.insert(got.end(), p.begin(), p.end());
+    }
+    return got;
+}
+
+QString Listed(const std::vector<RbtPacketFramer::Packet>& got) {
+    QStringList rows;
+    for (const auto& p : got) rows << (p.damaged ? QStringLiteral("!") : QString()) + p.text;
+    return rows.join(QLatin1Char(' '));
+}
+
+// Every way of cutting `stream` with up to `maxCuts` cuts, and one byte at a
+// time (every chunking of 40 bytes would be 2^39 runs).
+template <typename Check>
+void ForChunkings(const QByteArray& stream, int maxCuts, Check check) {
+    const qsizetype places = stream.size() - 1;
+    std::vector<qsizetype> cuts;
+    const auto run = [&] {
+        QList<QByteArray> chunks;
+        qsizetype from = 0;
+        for (qsizetype c : cuts) {
+            chunks << stream.mid(from, c - from);
+            from = c;
+        }
+        chunks << stream.mid(from);
+        check(chunks);
+    };
+    const std::function<void(qsizetype)> choose = [&](qsizetype next) {
+        run();
+        if (int(cuts.size()) == maxCuts) return;
+        for (qsizetype c = next; c <= places; ++c) {
+            cuts.push_back(c);
+            choose(c + 1);
+            cuts.pop_back();
+        }
+    };
+    choose(1);
+    QList<QByteArray> bytewise;
+    for (char c : stream) bytewise << QByteArray(1, c);
+    check(bytewise);
+}
+}  // namespace
+
+namespace {
 // The stray bytes, then three good packets, in one chunk and chunk by chunk:
-// the three come out whole and nothing stays buffered.
-void ExpectThreeGoodPacketsAfter(const char* what, const QByteArray& stray,
-                                 const QByteArray& tail = QByteArray()) {
+// the three come out whole, at once or only once the line has been idle, and
+// nothing stays buffered.
+void ExpectThreeGoodPacketsAfter(const char* what, const QByteArray& stray, bool onceIdle) {
     QByteArray longOne = bytes({0x02, 0x69, 0x10, 0x2C, 0x01, (0x69 + 0x10 + 0x2C) & 0xFF});  // the composer's sum
     for (int i = 0; i < 300; ++i) longOne.append(char(0x02));  // data full of start bytes
     longOne.append(char(0x03));
-    const QByteArray real[3] = {bytes({0x02, 0x43, 0x03, 0x00, 0x00, 0x46, 0x03}),
-                                bytes({0x02, 0x69, 0x10, 0x01, 0x00, 0x7A, 0x55, 0x03}), longOne};
+    const QByteArray real[3] = {kConfirm, kIndication, longOne};
     const QByteArray three = real[0] + real[1] + real[2];
     for (const bool oneChunk : {true, false}) {
+        const char* how = oneChunk ? " in one chunk" : " chunk by chunk";
         RbtPacketFramer f;
+        const QList<QByteArray> chunks = oneChunk ? QList<QByteArray>{stray + three}
+                                                  : QList<QByteArray>{stray, real[0], real[1], real[2]};
         std::vector<RbtPacketFramer::Packet> p;
-        if (oneChunk) {
-            p = f.SetReceiveData(stray + three + tail);
-        } else {
-            for (const QByteArray& chunk : {stray, real[0], real[1], real[2], tail}) {
-                const auto got = f.SetReceiveData(chunk);
-                p.insert(p.end(), got.begin(), got.end());
-            }
+        qint64 now = 0;
+        for (const QByteArray& c : chunks) {
+            const auto got = f.SetReceiveData(c, ++now);
+            p.insert(p.end(), got.begin(), got.end());
         }
-        ASSERT_EQ(p.size(), 3u) << what << (oneChunk ? " in one chunk" : " chunk by chunk");
+        EXPECT_EQ(p.size(), onceIdle ? 0u : 3u) << what << how << " before the line is idle";
+        const auto rest = f.LineIdle(now + 100'000);
+        p.insert(p.end(), rest.begin(), rest.end());
+        ASSERT_EQ(p.size(), 3u) << what << how;
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(p[size_t(i)].text, StrToHex(real[i])) << what;
             EXPECT_FALSE(p[size_t(i)].damaged) << what;
@@ -187,24 +257,102 @@ TEST(RbtFramer, StrayStartByteWithABadHeaderChecksumHoldsBackNoPacket) {
         {"two stray starts", bytes({0x02, 0x02, 0x43, 0x10, 0x00, 0x47})},
         {"noise, then a start with a bad sum", bytes({0x41, 0x02, 0x52, 0x00, 0x80, 0x99, 0x00})},
     };
-    for (const auto& r : rows) ExpectThreeGoodPacketsAfter(r.what, r.stray);
+    for (const auto& r : rows) ExpectThreeGoodPacketsAfter(r.what, r.stray, false);
 }
 
 // A stray start whose header happens to add up (2 in 256 do) cannot be told
-// from a packet until its end byte is due: once that byte proves it wrong, the
-// packets inside its span come out whole and in order.
-TEST(RbtFramer, StrayStartWhoseHeaderAddsUpGivesWayOnceItsEndByteIsWrong) {
+// from a packet until its end byte is due, or until the line has been idle
+// longer than its missing bytes take: then the packets inside its span come
+// out whole and in order.
+TEST(RbtFramer, StrayStartWhoseHeaderAddsUpGivesWayOnceItsEndByteIsWrongOrTheLineIsIdle) {
     const struct {
         const char* what;
         QByteArray stray;
-        QByteArray tail;
+        bool onceIdle;
     } rows[] = {
-        {"the module's sum, length 0xFFFF", bytes({0x02, 0x43, 0x00, 0xFF, 0xFF, 0x41}),
-         QByteArray(0xFFFF + 7, '\0')},
-        {"the composer's sum, length 0x0101", bytes({0x02, 0x69, 0x10, 0x01, 0x01, 0x7A}), {}},
-        {"a length of 0 that would take the next start byte for its end", bytes({0x02, 0x43, 0x03, 0x00, 0x00, 0x46}), {}},
+        {"the module's sum, length 0xFFFF, as the module sends it", kModuleStray, true},
+        {"the composer's sum, length 0x0101", bytes({0x02, 0x69, 0x10, 0x01, 0x01, 0x7A}), false},
+        {"a length of 0 that would take the next start byte for its end", bytes({0x02, 0x43, 0x03, 0x00, 0x00, 0x46}),
+         false},
     };
-    for (const auto& r : rows) ExpectThreeGoodPacketsAfter(r.what, r.stray, r.tail);
+    for (const auto& r : rows) ExpectThreeGoodPacketsAfter(r.what, r.stray, r.onceIdle);
+}
+
+// The module's header for 65,535 bytes that never came held back every later
+// packet until 64 KB had arrived. Behind it, with a stray start ahead of it or
+// not, every packet is listed once the line has been idle, at any chunking; a
+// packet relaying a frame is listed whole, and a damaged one marked.
+TEST(RbtFramer, ModuleSequenceBehindAStrayStartListsEveryPacketAtAnyChunking) {
+    const struct {
+        const char* what;
+        QByteArray stray;
+    } strays[] = {
+        {"no stray start", {}},
+        {"a lone start", bytes({0x02})},
+        {"noise and a start", bytes({0x41, 0x02})},
+        {"a start whose header does not add up", bytes({0x02, 0x41, 0x42, 0xFF, 0xFF, 0x00})},
+        {"a start whose header adds up", kModuleStray},
+    };
+    const struct {
+        const char* what;
+        QByteArray stream;
+        QStringList listed;
+    } bodies[] = {
+        {"the module's sequence", kModuleStray + kConfirm + kIndication + kNameConfirm,
+         {StrToHex(kConfirm), StrToHex(kIndication), StrToHex(kNameConfirm)}},
+        {"a relaying packet", kRelay, {StrToHex(kRelay)}},
+        {"a relaying packet behind the module's header", kModuleStray + kRelay, {StrToHex(kRelay)}},
+        {"a damaged header, then a sound packet", kDamagedHeader + kConfirm,
+         {"!" + StrToHex(kDamagedHeader), StrToHex(kConfirm)}},
+    };
+    for (const auto& s : strays) {
+        for (const auto& b : bodies) {
+            const QString expected = b.listed.join(QLatin1Char(' '));
+            ForChunkings(s.stray + b.stream, 4, [&](const QList<QByteArray>& chunks) {
+                RbtPacketFramer f;
+                const QString got = Listed(FeedThenIdle(f, chunks));
+                ASSERT_EQ(got.toStdString(), expected.toStdString()) << s.what << ", " << b.what << ", " << chunks.size() << " chunks";
+                ASSERT_EQ(f.buffered(), 0) << s.what << ", " << b.what;
+            });
+        }
+    }
+}
+
+// A packet still arriving waits as long as its missing bytes take at the
+// line's rate, and a valid packet inside it never cuts it short.
+TEST(RbtFramer, PacketStillArrivingIsGivenUpOnlyOnceItsMissingBytesAreOverdue) {
+    QByteArray longOne = bytes({0x02, 0x69, 0x10, 0x2C, 0x01, (0x69 + 0x10 + 0x2C + 0x01) & 0xFF});
+    for (int i = 0; i < 300; ++i) longOne.append((kConfirm + kConfirm)[i % 14]);  // data full of packets
+    longOne.append(char(0x03));
+    const struct {
+        int rate;
+        double bitsPerByte;
+        qint64 wait;  // for the 250 bytes still missing after the first 57
+    } lines[] = {
+        {9600, 10, 261 + RbtPacketFramer::kIdleSlackMs},   // 250 bytes of 8N1 take 260.4 ms
+        {115200, 12, 27 + RbtPacketFramer::kIdleSlackMs},  // 8E2: 26.04 ms
+    };
+    for (const auto& l : lines) {
+        RbtPacketFramer f;
+        f.setLine(l.rate, l.bitsPerByte);
+        EXPECT_EQ(f.giveUpAt(), -1);  // nothing waits
+        EXPECT_TRUE(f.SetReceiveData(longOne.left(57), 1000).empty());
+        ASSERT_EQ(f.giveUpAt(), 1000 + l.wait) << l.rate;
+        EXPECT_TRUE(f.LineIdle(1000 + l.wait).empty());
+        // The rest comes just in time: one packet, whole.
+        const auto p = f.SetReceiveData(longOne.mid(57), 1000 + l.wait);
+        ASSERT_EQ(p.size(), 1u) << l.rate;
+        EXPECT_EQ(p[0].text, StrToHex(longOne));
+        EXPECT_EQ(f.giveUpAt(), -1);
+
+        // The rest never comes: once overdue, the start is given up and the
+        // packets its data held come out.
+        RbtPacketFramer lost;
+        lost.setLine(l.rate, l.bitsPerByte);
+        EXPECT_TRUE(lost.SetReceiveData(longOne.left(57), 1000).empty());
+        EXPECT_EQ(lost.LineIdle(1000 + l.wait + 1).size(), 7u);  // 50 bytes: seven confirms and a part
+        EXPECT_EQ(lost.buffered(), 0);
+    }
 }
 
 namespace {
@@ -218,7 +366,7 @@ void ForEveryChunking(const QByteArray& stream, Check check) {
         qsizetype from = 0;
         for (qsizetype i = 0; i <= cuts; ++i) {
             if (i == cuts || (mask >> i) & 1) {
-                const auto p = f.SetReceiveData(stream.mid(from, i + 1 - from));
+                const auto p = f.SetReceiveData(stream.mid(from, i + 1 - from), 0);
                 got.insert(got.end(), p.begin(), p.end());
                 from = i + 1;
             }
@@ -231,15 +379,10 @@ void ForEveryChunking(const QByteArray& stream, Check check) {
 // After a stray start whose header did not add up, a packet with a damaged
 // header got no row and was dropped once the next sound packet came.
 TEST(RbtFramer, DamagedPacketAfterAStrayStartIsListedAtEveryChunking) {
-    const QByteArray damaged = bytes({0x02, 0x43, 0x03, 0x00, 0x00, 0x47, 0x03});
-    const QByteArray sound = bytes({0x02, 0x43, 0x03, 0x00, 0x00, 0x46, 0x03});
-    ForEveryChunking(bytes({0x02, 0x41, 0x42, 0xFF, 0xFF, 0x00}) + damaged + sound,
+    ForEveryChunking(bytes({0x02, 0x41, 0x42, 0xFF, 0xFF, 0x00}) + kDamagedHeader + kConfirm,
                      [&](quint32 mask, const auto& got, const RbtPacketFramer& f) {
-                         ASSERT_EQ(got.size(), 2u) << "chunking " << mask;
-                         EXPECT_EQ(got[0].text, StrToHex(damaged)) << mask;
-                         EXPECT_TRUE(got[0].damaged) << mask;
-                         EXPECT_EQ(got[1].text, StrToHex(sound)) << mask;
-                         EXPECT_FALSE(got[1].damaged) << mask;
+                         EXPECT_EQ(Listed(got).toStdString(), ("!" + StrToHex(kDamagedHeader) + " " + StrToHex(kConfirm)).toStdString())
+                             << mask;
                          EXPECT_EQ(f.buffered(), 0) << mask;
                      });
 }
@@ -247,12 +390,10 @@ TEST(RbtFramer, DamagedPacketAfterAStrayStartIsListedAtEveryChunking) {
 // A packet whose data held a whole packet (a module relaying a frame) was cut
 // up when it came in two chunks, and only the inner packet was listed.
 TEST(RbtFramer, PacketWhoseDataHoldsAPacketIsListedWholeAtEveryChunking) {
-    const QByteArray ind = bytes({0x02, 0x69, 0x01, 0x0A, 0x00, 0x74, 0x02, 0x43, 0x00, 0x00, 0x00,
-                                  0x43, 0x03, 0xAA, 0xBB, 0xCC, 0x03});
-    ForEveryChunking(ind, [&](quint32 mask, const auto& got, const RbtPacketFramer& f) {
-        ASSERT_EQ(got.size(), 1u) << "chunking " << mask;
-        EXPECT_EQ(got[0].text, StrToHex(ind)) << mask;
-        EXPECT_FALSE(got[0].damaged) << mask;
-        EXPECT_EQ(f.buffered(), 0) << mask;
-    });
+    for (const QByteArray& stray : {QByteArray(), bytes({0x02})}) {
+        ForEveryChunking(stray + kRelay, [&](quint32 mask, const auto& got, const RbtPacketFramer& f) {
+            EXPECT_EQ(Listed(got).toStdString(), StrToHex(kRelay).toStdString()) << "chunking " << mask << " stray " << stray.size();
+            EXPECT_EQ(f.buffered(), 0) << mask;
+        });
+    }
 }

@@ -10,9 +10,13 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <climits>
+
 #include "app/core/PreferClass.h"
 #include "app/core/dazaRorirUtil.h"
 #include "app/widgets/EditMenuFields.h"
+#include "platform/Clock.h"
 #include "btmodule/RbtDecode.h"
 #include "platform/UiSink.h"
 #include "app/widgets/WindowFront.h"
@@ -69,6 +73,11 @@ RbtTermWindow::RbtTermWindow() {
     resize(760, 580 + bar);
     setMinimumSize(FormMinimum() + QSize(0, bar));
     connectControls();
+    mGiveUpTimer.setSingleShot(true);
+    connect(&mGiveUpTimer, &QTimer::timeout, this, [this] {
+        listReceived(mFramer.LineIdle(platform::Clock::microseconds() / 1000));
+        armGiveUp();
+    });
     fillOpcodes();
     ResPacketTypeST->clear();
     ResOpcodeST->clear();
@@ -247,10 +256,25 @@ void RbtTermWindow::RequestBB_Action() {
 // The packet list
 
 void RbtTermWindow::SetReceiveData(const QByteArray& chunk) {
-    const auto packets = mFramer.SetReceiveData(chunk);
+    if (const terminal::TerminalCore* tw = served()) mFramer.setLine(tw->LineRate(), tw->BitsPerByte());
+    listReceived(mFramer.SetReceiveData(chunk, platform::Clock::microseconds() / 1000));
+    armGiveUp();
+}
+
+void RbtTermWindow::listReceived(const std::vector<RbtPacketFramer::Packet>& packets) {
     for (const RbtPacketFramer::Packet& p : packets)
         mPackets.append(p.text, p.damaged ? RbtPacketListModel::kDamaged() : QString());
     if (!packets.empty()) CmdLB->scrollToBottom();
+}
+
+void RbtTermWindow::armGiveUp() {
+    const qint64 due = mFramer.giveUpAt();
+    if (due < 0) {
+        mGiveUpTimer.stop();
+        return;
+    }
+    // One past the moment: the framer gives up only once the time has passed.
+    mGiveUpTimer.start(int(std::clamp<qint64>(due + 1 - platform::Clock::microseconds() / 1000, 0, INT_MAX)));
 }
 
 void RbtTermWindow::ClearPB_Action() { mPackets.clear(); }

@@ -5,6 +5,7 @@
 // anew after it closes; a terminal opens it and forwards what it receives.
 #include <QMainWindow>
 #include <QPointer>
+#include <QTimer>
 
 #include "app/widgets/MenuBar.h"
 #include "btmodule/RbtModule.h"
@@ -116,6 +117,11 @@ private:
     void PakectDataEF_TextChange();
     void addRequestRow();
 
+    void listReceived(const std::vector<RbtPacketFramer::Packet>& packets);
+    void armGiveUp();
+
+    // Fires when a packet still arriving is due to be given up.
+    QTimer mGiveUpTimer;
     bool mDataTooLong = false;
     bool mFiltering = false;
     bool mStored = false;

@@ -450,6 +450,34 @@ TEST_F(RbtModuleExchangeTest, AStrayStartHoldsBackNoPacketAndADamagedHeaderIsLis
     EXPECT_EQ(w.mFramer.buffered(), 0);
 }
 
+// The module's header for 65,535 data bytes that never came held back the
+// packets behind it: they are listed once the line has been idle for as long
+// as the missing bytes take at the terminal's rate (0.71 s at 921,600 baud).
+TEST_F(RbtModuleExchangeTest, PacketsBehindAHeaderWhoseDataNeverComesAreListedOnceTheLineIsIdle) {
+    port->DoConnect();  // again at the rate the user picks
+    port->mBaud = 921600;
+    port->DoConnect();
+    ASSERT_TRUE(port->mConnected);
+    const QByteArray confirm = QByteArray::fromHex("02430300004603");
+    const QByteArray indication = QByteArray::fromHex("02691001007A5503");
+    const QByteArray name = QByteArray::fromHex("02430306004C00044142434403");
+    emu.setRbtAnswer(0x03, QByteArray::fromHex("024300FFFF41") + confirm + indication + name);
+    RbtTermWindow& w = open(*port);
+    choose(w, "GAP_READ_LOCAL_NAME");
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(w.RequestPB, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return w.mFramer.buffered() == 34; }));
+    EXPECT_EQ(w.mPackets.rowCount(), 1);  // still arriving, as far as the line can tell
+    ASSERT_TRUE(WaitFor([&] { return w.mPackets.rowCount() == 4; }, 10000)) << w.mPackets.rowCount();
+    EXPECT_GE(clock.elapsed(), 65508 * 10 * 1000 / 921600);
+    QStringList rows;
+    for (int r = 0; r < w.mPackets.rowCount(); ++r) rows << cell(w, r, 0) + '|' + cell(w, r, 1) + '|' + cell(w, r, 2);
+    EXPECT_EQ(rows, (QStringList{"1|REQ|02520300005503", "2|CFM|" + confirm.toHex().toUpper(),
+                                 "3|IND|" + indication.toHex().toUpper(), "4|CFM|" + name.toHex().toUpper()}));
+    EXPECT_EQ(w.mFramer.buffered(), 0);
+}
+
 TEST_F(RbtModuleExchangeTest, LongRequestAcceptedWithItsChecksum) {
     RbtTermWindow& w = open(*port);
     // 300 bytes for opcode 0x10: the checksum counts both length bytes.
