@@ -3,7 +3,9 @@
 #include "app/core/dazaRorirUtil.h"
 #include "platform/Localization.h"
 
+#include <QDate>
 #include <QStringDecoder>
+#include <QTime>
 
 namespace {
 
@@ -23,6 +25,16 @@ QString nameText(const QByteArray& bytes) {
     return QString::fromLatin1(bytes);
 }
 
+// Shows `read` unless it is out of range; then says so and keeps it aside.
+void setChecked(ControllerInfoFields& f, int field, const QString& read, bool valid) {
+    if (valid) {
+        f.text[static_cast<size_t>(field)] = read;
+        return;
+    }
+    f.text[static_cast<size_t>(field)] = KV7_TEXT("CntlrInfoWindow.kOutOfRange", "Out of range");
+    f.asRead[static_cast<size_t>(field)] = read;
+}
+
 }  // namespace
 
 ControllerInfoFields FormatControllerInformation(const QByteArray& c, const QByteArray& sum,
@@ -37,12 +49,20 @@ ControllerInfoFields FormatControllerInformation(const QByteArray& c, const QByt
     t[ControllerInfoFields::kStack] = dec(at(c, 6));
     t[ControllerInfoFields::kChecksum] = dazaRorirUtil::HexStr(sum.left(2));
     t[ControllerInfoFields::kFile] = nameText(p.left(8));
-    if (at(p, 9) >= 0)
-        t[ControllerInfoFields::kDate] = QStringLiteral("20") + twoDigits(at(p, 9)) + QStringLiteral("/") +
-                                         twoDigits(at(p, 10)) + QStringLiteral("/") + twoDigits(at(p, 11));
-    if (at(p, 12) >= 0)
-        t[ControllerInfoFields::kTime] = twoDigits(at(p, 12)) + QStringLiteral(":") + twoDigits(at(p, 13)) +
-                                         QStringLiteral(":") + twoDigits(at(p, 14));
+    if (at(p, 9) >= 0) {
+        const QString read = QStringLiteral("20") + twoDigits(at(p, 9)) + QStringLiteral("/") + twoDigits(at(p, 10)) +
+                             QStringLiteral("/") + twoDigits(at(p, 11));
+        // The year is stored less 2000 in a byte; past 99 it reads as no year ("20111").
+        const bool complete = at(p, 11) >= 0;
+        setChecked(f, ControllerInfoFields::kDate, read,
+                   !complete || (at(p, 9) <= 99 && QDate::isValid(2000 + at(p, 9), at(p, 10), at(p, 11))));
+    }
+    if (at(p, 12) >= 0) {
+        const QString read = twoDigits(at(p, 12)) + QStringLiteral(":") + twoDigits(at(p, 13)) + QStringLiteral(":") +
+                             twoDigits(at(p, 14));
+        const bool complete = at(p, 14) >= 0;
+        setChecked(f, ControllerInfoFields::kTime, read, !complete || QTime::isValid(at(p, 12), at(p, 13), at(p, 14)));
+    }
     if (at(p, 16) >= 0) t[ControllerInfoFields::kSize] = dec(at(p, 15) + 256 * at(p, 16)) + unit;
     return f;
 }

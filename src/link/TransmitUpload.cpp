@@ -1,7 +1,8 @@
-// The command engine: program upload and delete, wired and wireless. Any
-// reply paces the next write: controllers have answered a block with its sum
-// and with ACK, and what others answer is not known, so only a missing reply
-// or a lost line fails an upload.
+// The command engine: program upload and delete, wired and wireless. The
+// first reply must echo the command byte (EC, F1; the engine checks it);
+// after it any reply paces the next write: controllers have answered a block
+// with its sum and with ACK, and what others answer is not known, so only a
+// missing reply or a lost line fails an upload once it has begun.
 #include "link/TransmitEngine.h"
 
 #include "app/core/dazaRorirUtil.h"

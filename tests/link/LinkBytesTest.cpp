@@ -74,15 +74,44 @@ TEST(ControllerInfoFormatting, FieldTexts) {
 TEST(ControllerInfoFormatting, EdgeBytes) {
     const auto ff = FormatControllerInformation(H("ffffffffffff"), H("000a"), QByteArray(16, '\xff'));
     EXPECT_EQ(ff[ControllerInfoFields::kChecksum], "000A");
-    EXPECT_EQ(ff[ControllerInfoFields::kDate], "20255/255/255");
-    EXPECT_EQ(ff[ControllerInfoFields::kTime], "255:255:255");
+    EXPECT_EQ(ff.asRead[ControllerInfoFields::kDate], "20255/255/255");
+    EXPECT_EQ(ff.asRead[ControllerInfoFields::kTime], "255:255:255");
     EXPECT_EQ(ff[ControllerInfoFields::kSize], "65535 Byte");
     EXPECT_EQ(ff[ControllerInfoFields::kFile], QString(8, QChar(0xFF)));
     const auto zero = FormatControllerInformation(QByteArray(6, '\0'), QByteArray(2, '\0'), QByteArray(16, '\0'));
-    EXPECT_EQ(zero[ControllerInfoFields::kDate], "2000/00/00");
+    EXPECT_EQ(zero.asRead[ControllerInfoFields::kDate], "2000/00/00");
     EXPECT_EQ(zero[ControllerInfoFields::kTime], "00:00:00");
     EXPECT_EQ(FormatControllerInformation({}, {}, H("00000000000000000000000000001000"))[ControllerInfoFields::kSize],
               "16 Byte");
+}
+
+// A controller answering with junk showed Date "20111/127/190" and Time
+// "128:162:70" as if they were a date and a time.
+TEST(ControllerInfoFormatting, DateOrTimeOutOfRangeSaysSo) {
+    const struct {
+        const char* bytes;  // bytes 9 to 14: year less 2000, month, day, hour, minute, second
+        const char* date;   // as read; shown unless out of range
+        bool dateValid;
+        const char* time;
+        bool timeValid;
+    } rows[] = {
+        {"0706170c3a22", "2007/06/23", true, "12:58:34", true},
+        {"6f7fbe80a246", "20111/127/190", false, "128:162:70", false},
+        {"000000000000", "2000/00/00", false, "00:00:00", true},
+        {"18021d173b3b", "2024/02/29", true, "23:59:59", true},
+        {"17021d183c00", "2023/02/29", false, "24:60:00", false},
+        {"630c1f000000", "2099/12/31", true, "00:00:00", true},
+        {"640101000000", "20100/01/01", false, "00:00:00", true},
+        {"ffffffffffff", "20255/255/255", false, "255:255:255", false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.bytes);
+        const auto f = FormatControllerInformation({}, {}, QByteArray(8, 'a') + H(r.bytes) + H("1000"));
+        EXPECT_EQ(f[ControllerInfoFields::kDate], r.dateValid ? QString(r.date) : QString("Out of range"));
+        EXPECT_EQ(f.asRead[ControllerInfoFields::kDate], r.dateValid ? QString() : QString(r.date));
+        EXPECT_EQ(f[ControllerInfoFields::kTime], r.timeValid ? QString(r.time) : QString("Out of range"));
+        EXPECT_EQ(f.asRead[ControllerInfoFields::kTime], r.timeValid ? QString() : QString(r.time));
+    }
 }
 
 TEST(ControllerInfoFormatting, ShortInputsDoNotFail) {

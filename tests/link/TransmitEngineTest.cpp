@@ -1,6 +1,7 @@
 // The command engine against the emulated controller: one-byte commands,
 // status-command pacing, opening and closing the port, refusals and every
 // failure mode ending the command.
+#include "app/core/dazaRorirUtil.h"
 #include "link/TransmitEngine.h"
 #include "link/PortOpenAdvice.h"
 #include "support/controller/LinkTestUtil.h"
@@ -100,6 +101,63 @@ TEST_F(EngineTest, WrongEchoBeepsAndIsReported) {
         EXPECT_EQ(engine->StatusText(), r.failure);
         EXPECT_TRUE(engine->mZelCmd.isEmpty());
         EXPECT_FALSE(engine->mZelOpen);
+    }
+}
+
+// A controller answering with junk got a whole upload ("Sent to the
+// controller.") and an information request went on to show junk: the first
+// answer of both is the echo of their command byte, and any other fails the
+// command before anything more is written, as a wrong echo of RUN does.
+TEST_F(EngineTest, WrongFirstReplyOfTheInformationAndTheUploadFailsTheExchange) {
+    using C = ControllerEmulator::Connection;
+    using F = ControllerEmulator::Failure;
+    const struct {
+        const char* command;
+        C connection;
+        int type;
+        quint8 echo;
+        const char* title;
+    } commands[] = {
+        {"CONTROLER_INFORMATION", C::Direct, LinkSettings::kDirect, 0xF0, "controller information request"},
+        {"TRANSMITION", C::Direct, LinkSettings::kDirect, 0xEC, "program upload"},
+        {"DELETE", C::Direct, LinkSettings::kDirect, 0xEC, "program delete"},
+        {"TRANSMITION", C::BlueSMiRF, LinkSettings::kBlueSMiRF, 0xEC, "program upload"},
+        {"TRANSMITION", C::Wireless, LinkSettings::kWireless, 0xF1, "program upload"},
+    };
+    const struct {
+        F failure;
+        int seed;
+    } replies[] = {{F::WrongReply, 0}, {F::RandomReply, 1}, {F::RandomReply, 2}, {F::RandomReply, 3}};
+    for (const auto& c : commands) {
+        for (const auto& r : replies) {
+            SCOPED_TRACE(std::string(c.command) + " over type " + std::to_string(c.type) + ", seed " +
+                         std::to_string(r.seed));
+            ControllerEmulator device;
+            ASSERT_TRUE(device.start());
+            device.setConnection(c.connection);
+            device.setFailure(r.failure, r.seed);
+            LinkSettings s = SettingsFor(device);
+            s.mConnectType = c.type;
+            TransmitEngine e(&s);
+            e.replyDeadline().useManualClock();
+            sink().reset();
+            const quint64 id = e.RbCmdSend(c.command, QByteArray(20, 'p'));
+            ASSERT_TRUE(WaitForEnd(e, id));
+            QByteArray answer;
+            for (const ControllerEmulator::Byte& b : device.transcript())
+                if (!b.fromHost) answer += char(b.value);
+            ASSERT_FALSE(answer.isEmpty());
+            ASSERT_NE(quint8(answer[0]), c.echo) << "a seed whose first answer happens to be right";
+            EXPECT_EQ(e.State(id), State::Failed);
+            EXPECT_EQ(e.FailureMessage(id), QStringLiteral("The controller answered the %1 with %2 instead of %3.")
+                                                .arg(c.title, dazaRorirUtil::HexStr(answer.left(1)),
+                                                     dazaRorirUtil::HexStr(QByteArray(1, char(c.echo)))));
+            EXPECT_EQ(e.StatusText(), e.FailureMessage(id));
+            EXPECT_EQ(device.hostBytes(), QByteArray(1, char(c.echo))) << "nothing written after the wrong answer";
+            EXPECT_EQ(sink().beeps, 1);
+            EXPECT_FALSE(e.mZelOpen);
+            EXPECT_TRUE(e.mZelCmd.isEmpty());
+        }
     }
 }
 

@@ -100,6 +100,9 @@ void CntlrInfoWindow::OpenWithData(const QByteArray& ctrlrInfo, const QByteArray
     for (int i = 0; i < ControllerInfoFields::kCount; ++i) {
         gInfo->CtrlrEF[i]->setText(i == ControllerInfoFields::kFile ? shown(fields[i]) : fields[i]);
         gInfo->CtrlrEF[i]->setCursorPosition(0);
+        const QString& read = fields.asRead[static_cast<size_t>(i)];
+        gInfo->CtrlrEF[i]->setToolTip(
+            read.isEmpty() ? QString() : KV7_TEXT("CntlrInfoWindow.kAsRead", "As read: %1").arg(read));
     }
     ShowInFront(gInfo);
 }

@@ -146,6 +146,29 @@ TEST_F(CodeWindowSendTest, SendTellsItsOutcomeInTheWindowThatAsked) {
     refused->grab().save(QStringLiteral(KV7_TEST_OUTPUT "/code_window_not_sent_small.png"));
 }
 
+// Against a controller answering every byte with random bytes, the upload
+// ran through and said "Sent to the controller.".
+TEST_F(CodeWindowSendTest, AnUploadAnsweredWithRandomBytesIsNotSentAndSaysSoInABox) {
+    for (const int seed : {1, 2}) {
+        SCOPED_TRACE(seed);
+        emu.clearTranscript();
+        emu.setFailure(ControllerEmulator::Failure::RandomReply, seed);
+        CodeWindow* w = sourceWindow(kSource);
+        sink().reset();
+        ASSERT_TRUE(clickSend(w));
+        EXPECT_EQ(w->MsgST->text(), "Send failed.");
+        ASSERT_EQ(sink().messages.size(), 2);  // the question, then the failure
+        const platform::MessageRequest& box = sink().messages[1];
+        EXPECT_EQ(box.icon, 2);
+        EXPECT_EQ(box.message, "\"Untitled\" was not sent to the controller.");
+        EXPECT_TRUE(box.explanation.startsWith("The controller answered the program upload with "))
+            << box.explanation.toStdString();
+        EXPECT_TRUE(box.explanation.endsWith(" instead of EC.")) << box.explanation.toStdString();
+        EXPECT_EQ(emu.hostBytes(), QByteArray(1, '\xEC')) << "nothing of the program written";
+        delete w;
+    }
+}
+
 // A port that would not open was told twice: in the palette's box, which
 // says why, and then again in the code window's "was not sent" box.
 TEST_F(CodeWindowSendTest, APortThatWillNotOpenIsToldInOneBox) {

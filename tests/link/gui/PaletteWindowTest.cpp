@@ -246,12 +246,20 @@ TEST_F(PaletteTest, InformationButtonFillsTheInformationDialog) {
         EXPECT_TRUE(captions.contains(QString::fromUtf8(caption))) << caption << " in " << captions.join('|').toStdString();
     EXPECT_TRUE(d->isVisible());
     EXPECT_TRUE(d->grab().save(ShotPath("controller_information.png")));
-    // A second exchange refills the same dialog.
+    EXPECT_TRUE(d->CtrlrEF[7]->toolTip().isEmpty());
+    // A second exchange refills the same dialog; a stored date and time that
+    // are none say so, the bytes as read in their help tags.
     emu.setInfo(H("03010420100a"));
+    emu.setExtRom(8, H("6f7fbe80a246"));
     palette->AccPort_Action(4);
     ASSERT_TRUE(WaitFor([&] { return d->CtrlrEF[0]->text() == "3"; }));
     EXPECT_EQ(CntlrInfoWindow::current(), d);
     ASSERT_TRUE(idle());
+    EXPECT_EQ(d->CtrlrEF[7]->text(), "Out of range");
+    EXPECT_EQ(d->CtrlrEF[7]->toolTip(), "As read: 20111/127/190");
+    EXPECT_EQ(d->CtrlrEF[8]->text(), "Out of range");
+    EXPECT_EQ(d->CtrlrEF[8]->toolTip(), "As read: 128:162:70");
+    EXPECT_TRUE(d->grab().save(ShotPath("controller_information_out_of_range.png")));
 }
 
 TEST_F(PaletteTest, ReadBackOpensTheProgramInANewCodeWindow) {
@@ -569,6 +577,28 @@ TEST_F(PaletteTest, AReadBackThatStoppedIsToldInWordsTheUserKnows) {
     EXPECT_EQ(palette->MsgST->text().toStdString(), said.toStdString());
     EXPECT_TRUE(palette->mZelLog().contains(QStringLiteral("The controller does not answer the external EEPROM read.")))
         << "the Log names the read: " << palette->mZelLog().toStdString();
+}
+
+// Against a controller answering with random bytes the information dialog
+// opened with a date "20111/127/190" and a name of junk, without a word.
+TEST_F(PaletteTest, InformationAnsweredWithRandomBytesFailsWithABox) {
+    palette->show();
+    for (const int seed : {1, 2}) {
+        SCOPED_TRACE(seed);
+        sink().reset();
+        emu.clearTranscript();
+        emu.setFailure(ControllerEmulator::Failure::RandomReply, seed);
+        QTest::mouseClick(palette->AccPort[4], Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] { return !palette->engine().IsBusy() && !sink().messages.isEmpty(); }));
+        const platform::MessageRequest& box = sink().messages.last();
+        EXPECT_EQ(box.title, "Controller");
+        EXPECT_EQ(box.icon, 2);
+        EXPECT_TRUE(box.message.startsWith("The controller answered the controller information request with "))
+            << box.message.toStdString();
+        EXPECT_TRUE(box.message.endsWith(" instead of F0.")) << box.message.toStdString();
+        EXPECT_EQ(emu.hostBytes(), H("f0")) << "nothing more asked of it";
+        EXPECT_EQ(CntlrInfoWindow::current(), nullptr) << "no dialog of junk";
+    }
 }
 
 // A palette command whose port dialog was cancelled ended without a word.

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
+#include <random>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -59,6 +60,7 @@ struct ControllerEmulator::State {
     bool split = false;
     ControllerEmulator::Failure failure = ControllerEmulator::Failure::None;
     int failureCount = 0;
+    std::mt19937 random;  // RandomReply's bytes
     bool unplugged = false;
 
     QByteArray info = QByteArray::fromHex("010205" "40" "be" "05");
@@ -275,6 +277,10 @@ void ControllerEmulator::run() {
             if (s.failure == Failure::WrongReply && index > s.failureCount) {
                 for (char& c : reply) c = static_cast<char>(~c);
             }
+            if (s.failure == Failure::RandomReply) {
+                reply = QByteArray(1 + int(s.random() % 3), '\0');
+                for (char& c : reply) c = static_cast<char>(s.random() & 0xFF);
+            }
             if (s.failure == Failure::Slow) slowMs = s.failureCount;
             if (s.failure == Failure::LoseReply && ++s.replyCount == s.failureCount) {
                 quiet();
@@ -417,8 +423,9 @@ QByteArray ControllerEmulator::controllerByte(quint8 b, int baud) {
     const bool uploading = (s.st == St::Idle && b == 0xEC) || s.st == St::UpSizeLo || s.st == St::UpSizeHi ||
                            s.st == St::UpQuery || s.st == St::UpBlock || s.st == St::UpBlockQuery;
     const bool wired = s.code == 0xEC || (s.st == St::Idle && b == 0xEC);
+    const bool echo = s.st == St::Idle && b == 0xEC;  // the command byte itself is echoed
     QByteArray reply = uploadOrOtherByte(b, baud);
-    if (uploading && wired && !reply.isEmpty() && s.blockAnswer == BlockAnswer::Constant)
+    if (uploading && wired && !echo && !reply.isEmpty() && s.blockAnswer == BlockAnswer::Constant)
         reply = one(s.blockConstant);
     return reply;
 }
@@ -611,6 +618,7 @@ void ControllerEmulator::setFailure(Failure f, int count) {
     std::lock_guard l(mMutex);
     mS->failure = f;
     mS->failureCount = count;
+    mS->random.seed(quint32(count));
 }
 
 void ControllerEmulator::inject(const QByteArray& bytes) {

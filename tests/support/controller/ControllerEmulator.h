@@ -26,9 +26,9 @@
 // It can pace itself at the real line rate (10 bit times per byte), play the
 // RBT-001 Bluetooth module (request packets in, confirms out), the BlueSMiRF modem ("$$$" command mode, "U,115K,N", "U,9600,N", "D", "---") or
 // the wireless module in front of the controller, and fail on purpose: a
-// silent device, wrong replies, replies stopping after N bytes, slow replies,
-// a host byte or a reply lost on the line, and an unplugged device (the
-// pseudo-terminal closed after N bytes).
+// silent device, wrong replies, random replies, replies stopping after N
+// bytes, slow replies, a host byte or a reply lost on the line, and an
+// unplugged device (the pseudo-terminal closed after N bytes).
 //
 // To teach it a command: add the command byte to controllerByte()'s Idle
 // case and a state for the bytes that follow; to add a failure mode: a
@@ -55,7 +55,8 @@ public:
     // How the controller answers the bytes of a wired upload: it echoes each
     // byte and answers a block with the sum it computed (Sum), or it answers
     // every byte of the upload with one constant byte (Constant, see
-    // setBlockAnswer). Either way a block with a wrong sum is a violation.
+    // setBlockAnswer), having echoed EC. Either way a block with a wrong sum
+    // is a violation.
     enum class BlockAnswer { Sum, Constant };
     enum class Failure {
         None,
@@ -66,6 +67,7 @@ public:
         Unplug,      // closes the pseudo-terminal after `count` host bytes
         LoseByte,    // host byte number `count` is lost on the line (once)
         LoseReply,   // reply number `count` is lost on the line (once); the device goes on
+        RandomReply, // answers every byte with one to three random bytes, the same series for the same `count`
     };
     struct Byte {
         quint8 value = 0;
