@@ -9,7 +9,9 @@ set -euo pipefail
 # (lua5.4) is the yardstick of the compiler benchmark; the GStreamer tools
 # make the short movie the background window's test plays; openbox and
 # xdotool let the floating-window test click through a real window manager;
-# pdftotext (poppler-utils) reads a printout's text back.
+# pdftotext (poppler-utils) reads a printout's text back; an install tells
+# the file manager of the program's entry through update-desktop-database
+# (desktop-file-utils).
 PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config python3 e2fsprogs
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-image-formats-plugins
@@ -20,7 +22,7 @@ PACKAGES=(
   libsdl2-dev libfluidsynth-dev fluid-soundfont-gm
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick fonts-dejavu-core fonts-noto-cjk fonts-noto-mono
-  lua5.4 openbox xdotool poppler-utils
+  lua5.4 openbox xdotool poppler-utils desktop-file-utils
   gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 )
 

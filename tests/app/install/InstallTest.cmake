@@ -1,6 +1,7 @@
 # Installs the build into a fresh prefix, checks that the prefix holds every
 # file the program needs, and that the program's lookup run from the
-# installed bin/ finds the installed resources.
+# installed bin/ finds the installed resources; then installs with the
+# README's command and checks where each file lands.
 # An install writes only under its (staged) prefix: the build tree's own
 # files stay as they were (CMake's install_manifest.txt aside).
 # -DBUILD=<build tree> -DSOURCE=<source tree> -DPREFIX=<scratch prefix> -DPROBE=<probe executable>
@@ -37,6 +38,81 @@ if(NOT exec STREQUAL "Exec=\"/opt/kv7basic/bin/kv7basic\" %F")
   message(FATAL_ERROR "the staged desktop entry starts '${exec}', not the program where it will be")
 endif()
 file(REMOVE_RECURSE "${STAGE}")
+
+# The README's command, `cmake --install build`, installs for whoever runs
+# it: into the user's ~/.local, or into /usr/local as root, whoever
+# configured the build. Root's is staged (DESTDIR), so that the test does not
+# write into the machine's /usr/local; so is the user's, alike.
+# `expected` is where the files must be, `under` where they landed.
+function(check_landed under expected)
+  foreach(f bin/kv7basic bin/kv7c share/applications/kv7basic.desktop share/mime/packages/kv7basic.xml
+            share/icons/hicolor/scalable/apps/kv7basic.svg share/kv7basic/resources/DazaRorirCmdList.txt)
+    if(NOT EXISTS "${under}/${f}")
+      message(FATAL_ERROR "`cmake --install build` did not put ${f} into ${expected}")
+    endif()
+  endforeach()
+  file(STRINGS "${under}/share/applications/kv7basic.desktop" exec REGEX "^Exec=")
+  if(NOT exec STREQUAL "Exec=\"${expected}/bin/kv7basic\" %F")
+    message(FATAL_ERROR "the desktop entry of an install into ${expected} starts '${exec}'")
+  endif()
+endfunction()
+execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(HOME_DIR "${PREFIX}-home")
+set(STAGE "${PREFIX}-readme")
+file(REMOVE_RECURSE "${HOME_DIR}" "${STAGE}")
+file(MAKE_DIRECTORY "${HOME_DIR}")
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env "HOME=${HOME_DIR}" "DESTDIR=${STAGE}" "${CMAKE_COMMAND}" --install "${BUILD}"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cmake --install build failed (${rc}):\n${out}")
+endif()
+if(uid STREQUAL "0")
+  set(expected "/usr/local")
+else()
+  set(expected "${HOME_DIR}/.local")
+endif()
+check_landed("${STAGE}${expected}" "${expected}")
+file(GLOB_RECURSE landed LIST_DIRECTORIES false "${STAGE}/*")
+foreach(f IN LISTS landed)
+  if(NOT f MATCHES "^${STAGE}${expected}/")
+    message(FATAL_ERROR "an install into ${expected} wrote ${f}")
+  endif()
+endforeach()
+file(REMOVE_RECURSE "${STAGE}")
+# Root's install leaves the home as it was.
+file(GLOB home_files LIST_DIRECTORIES true "${HOME_DIR}/*" "${HOME_DIR}/.*")
+if(uid STREQUAL "0" AND home_files)
+  message(FATAL_ERROR "root's install wrote into the home: ${home_files}")
+endif()
+# As root, the build is installed by an ordinary user too, after root's
+# install left its root-owned list of files in the build tree: it lands in
+# that user's ~/.local and completes. The user must be able to read the
+# build tree; the tree's folder is opened to the user for the list alone.
+if(uid STREQUAL "0")
+  set(user 65534)
+  set(as_user setpriv --reuid=${user} --regid=${user} --clear-groups)
+  execute_process(COMMAND ${as_user} test -r "${BUILD}/cmake_install.cmake" RESULT_VARIABLE unreadable)
+  if(unreadable)
+    message(STATUS "the build tree is closed to other users: the install as a user is not tried")
+  else()
+    file(REMOVE_RECURSE "${HOME_DIR}")
+    file(MAKE_DIRECTORY "${HOME_DIR}")
+    execute_process(COMMAND chown ${user}:${user} "${HOME_DIR}")
+    file(WRITE "${BUILD}/install_manifest.txt" "root's list\n")
+    execute_process(COMMAND stat -c %a "${BUILD}" OUTPUT_VARIABLE mode OUTPUT_STRIP_TRAILING_WHITESPACE)
+    execute_process(COMMAND chmod o+w "${BUILD}")
+    execute_process(COMMAND ${as_user} "${CMAKE_COMMAND}" -E env "HOME=${HOME_DIR}" "${CMAKE_COMMAND}" --install "${BUILD}"
+                    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    execute_process(COMMAND chmod ${mode} "${BUILD}")
+    file(REMOVE "${BUILD}/install_manifest.txt")
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "cmake --install build as a user, after root's, failed (${rc}):\n${out}")
+    endif()
+    check_landed("${HOME_DIR}/.local" "${HOME_DIR}/.local")
+  endif()
+  file(REMOVE_RECURSE "${HOME_DIR}")
+endif()
+file(REMOVE_RECURSE "${HOME_DIR}")
 build_tree_files(after)
 if(NOT before STREQUAL after)
   list(REMOVE_ITEM after ${before})
