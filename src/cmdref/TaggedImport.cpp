@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QSqlError>
 
+#include "platform/UserFile.h"
+
 namespace cmdref {
 
 namespace {
@@ -143,13 +145,16 @@ ImportResult ImportTaggedText(QSqlDatabase db, const QByteArray& text) {
 }
 
 ImportResult ImportTaggedFile(QSqlDatabase db, const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    // The whole command reference as tagged text is well under a megabyte.
+    constexpr qint64 kMaxTaggedFileBytes = 16LL * 1024 * 1024;
+    const platform::UserFileRead read =
+        platform::ReadUserFile(path, kMaxTaggedFileBytes, QStringLiteral("the largest command list the import takes"));
+    if (!read.ok()) {
         ImportResult r;
-        r.message = QStringLiteral("Nothing imported: line 0: the file cannot be read (%1)").arg(f.errorString());
+        r.message = QStringLiteral("Nothing imported: line 0: %1").arg(read.error);
         return r;
     }
-    return ImportTaggedText(db, f.readAll());
+    return ImportTaggedText(db, read.bytes);
 }
 
 }  // namespace cmdref

@@ -201,9 +201,9 @@ void VorplexFrameClass::SetDazaRorirMotionData(const VorplexFrameClass& previous
 
 void VorplexMotionClass::OpenFile(const QString& path) {
     if (path.isEmpty() || !QFileInfo(path).fileName().contains(QLatin1String(".srm"), Qt::CaseInsensitive)) return;
-    QByteArray bytes;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+    const platform::UserFileRead read = dazaRorirUtil::ReadDocumentFile(path, dazaRorirUtil::DocumentKind::Vorplex);
+    mOpenError = read.error;
+    const QByteArray& bytes = read.bytes;
     // The simulator writes plain ASCII; reading byte for byte keeps any
     // other byte visible instead of failing the whole file.
     SetVorplexMotionData(TextUtilModule::NormalizeLineEnds(QString::fromLatin1(bytes), kCRLF));
@@ -506,6 +506,11 @@ VorplexImport ImportVorplexFile(const QString& path) {
     VorplexMotionClass motion;
     motion.OpenFile(path);
     VorplexImport result;
+    if (!motion.OpenError().isEmpty()) {
+        result.reason = motion.OpenError();
+        dazaRorirUtil::MsgDlg(1, QString(), QString(), QString(), result.reason, QString(), QString());
+        return result;
+    }
     result.title = RemoveFirst(QFileInfo(path).fileName(), QStringLiteral(".srm")) + QStringLiteral(".bas");
     const QString name = QFileInfo(path).fileName();
     const QString text = motion.GetDazaRorirMotionData();

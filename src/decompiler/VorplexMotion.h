@@ -119,6 +119,8 @@ public:
 
     // Why the last write failed (empty after a success).
     const QString& LastError() const { return mLastError; }
+    // Why OpenFile could not read its file (empty when it read it).
+    const QString& OpenError() const { return mOpenError; }
 
     std::vector<VorplexFrameClass> mMotion;
     int mSpeed = 3;
@@ -133,6 +135,7 @@ private:
     bool DoWriteData(const QString& path, const QString& text, bool toShiftJIS, const WriteHost& host);
 
     QString mLastError;
+    QString mOpenError;
 };
 
 // The import the application runs when a motion file is opened: the text

@@ -1,5 +1,7 @@
 #include "decompiler/rbDecompile.h"
 
+#include "app/core/DocumentTypes.h"
+
 #include "compiler/codegen/InstructionSet.h"
 #include "compiler/frontend/BuildProgress.h"
 #include "compiler/frontend/ObjectFormat.h"
@@ -24,9 +26,9 @@ int Le16(const QByteArray& b, int at) { return quint8(b[at]) + 256 * quint8(b[at
 rbDecompile::rbDecompile(const QByteArray& bytes, BuildProgress* progress) { Object2Source(bytes, progress); }
 
 bool rbDecompile::OpenObjectFile(const QString& path, BuildProgress* progress) {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return false;
-    Object2Source(file.readAll(), progress);
+    const platform::UserFileRead read = dazaRorirUtil::ReadDocumentFile(path, dazaRorirUtil::DocumentKind::RoboObject);
+    if (!read.ok()) return false;
+    Object2Source(read.bytes, progress);
     return true;
 }
 

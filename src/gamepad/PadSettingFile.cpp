@@ -1,9 +1,18 @@
 #include "gamepad/PadSettingFile.h"
 
+#include "platform/Localization.h"
+
 #include "app/core/PreferClass.h"
 #include "platform/SaveFile.h"
 
 namespace gamepad {
+
+platform::UserFileRead ReadPadSettingFile(const QString& path) {
+    constexpr qint64 kMaxPadSettingFileBytes = 16LL * 1024 * 1024;
+    return platform::ReadUserFile(path, kMaxPadSettingFileBytes,
+                                  KV7_TEXT("PadSettingFile.kLargest", "the largest game-pad setting file"));
+}
+
 
 namespace {
 

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/UserFile.h"
+
 namespace gamepad {
 
 // One row of the editor's rule list, by column: the watched element
@@ -25,6 +27,11 @@ struct PadSettingModel {
 };
 
 // The file's text, LF line ends.
+// A setting file holds a line pair for each rule: even tens of thousands of
+// rules stay far below the limit. A larger file, or no file at all (a pipe,
+// a device), is refused.
+platform::UserFileRead ReadPadSettingFile(const QString& path);
+
 QByteArray WritePadSetting(const PadSettingModel& model);
 // Writes the file atomically: a failed save leaves the old file whole.
 // False with a reason in *error when it could not be written.

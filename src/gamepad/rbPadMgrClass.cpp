@@ -79,9 +79,12 @@ void rbPadMgrClass::CheckDevice(const QString& name) {
 
 void rbPadMgrClass::LoadData() {
     if (mFile.isEmpty()) return;
-    QFile f(mFile);
-    if (!f.open(QIODevice::ReadOnly)) return;
-    const QList<PadRuleText> rules = ReadPadSettingRules(f.readAll(), &mLoadProblem);
+    const platform::UserFileRead read = ReadPadSettingFile(mFile);
+    if (!read.ok()) {
+        mLoadProblem = read.error;
+        return;
+    }
+    const QList<PadRuleText> rules = ReadPadSettingRules(read.bytes, &mLoadProblem);
     mVariable = {nullptr};
     mVarNum = {QString()};
     mVarIndex.clear();

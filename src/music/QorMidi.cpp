@@ -1,5 +1,8 @@
 #include "music/QorMidi.h"
 
+#include "platform/Localization.h"
+#include "platform/UserFile.h"
+
 #include "platform/TextEncoding.h"
 
 #include <QFile>
@@ -134,11 +137,11 @@ QList<int> QorMidiClass::CutTracks() const {
     return cut;
 }
 
-QorMidiClass QorMidiClass::fromFile(const QString& path, bool* opened) {
-    QFile f(path);
-    const bool ok = f.open(QIODevice::ReadOnly);
-    if (opened) *opened = ok;
-    return ok ? QorMidiClass(f.readAll()) : QorMidiClass();
+QorMidiClass QorMidiClass::fromFile(const QString& path, QString* readError) {
+    const platform::UserFileRead read =
+        platform::ReadUserFile(path, kMaxMidiFileBytes, KV7_TEXT("QorMidi.kLargestMidiFile", "the largest MIDI file the import takes"));
+    if (readError) *readError = read.error;
+    return read.ok() ? QorMidiClass(read.bytes) : QorMidiClass();
 }
 
 QString MetaEventText(const QByteArray& data) {

@@ -41,7 +41,12 @@ class QorMidiClass {
 public:
     QorMidiClass() = default;
     explicit QorMidiClass(const QByteArray& bytes);
-    static QorMidiClass fromFile(const QString& path, bool* opened = nullptr);
+    // The file read and parsed; *readError names the file and why when it
+    // could not be read (then the result holds nothing).
+    static QorMidiClass fromFile(const QString& path, QString* readError = nullptr);
+    // A MIDI file of a song the controller can play is a few kilobytes; the
+    // MUSIC text it converts to holds at most 64 K characters.
+    static constexpr qint64 kMaxMidiFileBytes = 4LL * 1024 * 1024;
 
     bool isMidiFile = false;  // "MThd" with a header of length 6
     int mFormat = 0;

@@ -67,6 +67,11 @@ QString FileSizeText(qint64 bytes) {
            QStringLiteral(" MB");
 }
 
+UserFileRead ReadPictureFile(const QString& path) {
+    return ReadUserFile(path, kMaxPictureFileBytes,
+                        KV7_TEXT("UserFile.kLargestPicture", "the largest picture the program reads"));
+}
+
 UserFileRead ReadUserFile(const QString& path, qint64 maxBytes, const QString& kindLimit) {
     UserFileRead out;
     if (path.isEmpty()) {

@@ -21,6 +21,11 @@ struct UserFileRead {
 // object file the controller can hold"); empty: "the largest file of its kind".
 UserFileRead ReadUserFile(const QString& path, qint64 maxBytes, const QString& kindLimit = QString());
 
+// Pictures (snapshots, backgrounds, zero-point pictures, pictures dropped in
+// the editor) are read whole before they are decoded; none of them needs more.
+inline constexpr qint64 kMaxPictureFileBytes = 256LL * 1024 * 1024;
+UserFileRead ReadPictureFile(const QString& path);
+
 // A size as a person reads it: "512 bytes", "64 KB", "100.0 MB".
 QString FileSizeText(qint64 bytes);
 

@@ -16,6 +16,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/SaveFile.h"
 #include "platform/SpecialFolders.h"
+#include "platform/UserFile.h"
 #include "prefswindow/PrefsSession.h"
 #include "scene/Shape3DMF.h"
 
@@ -249,10 +250,10 @@ QString CommonSession::SelectFloorFile(platform::Choosers& choosers) {
     auto refused = [&](const QString& why) {
         return QStringLiteral("\"%1\" cannot be used as the floor: %2. The floor stays as it was.").arg(name, why);
     };
-    QFile file(chosen);
-    if (file.size() > robo3D::kMaxCustomFloorBytes) return refused(QStringLiteral("the file is too large"));
-    if (!file.open(QIODevice::ReadOnly)) return refused(file.errorString());
-    const QByteArray bytes = file.readAll();
+    const platform::UserFileRead read =
+        platform::ReadUserFile(chosen, robo3D::kMaxCustomFloorBytes, QStringLiteral("the largest floor model the program takes"));
+    if (!read.ok()) return QStringLiteral("%1 The floor stays as it was.").arg(read.error);
+    const QByteArray& bytes = read.bytes;
     const scene::ParsedShape shape = scene::Parse3DMF(std::string_view(bytes.constData(), size_t(bytes.size())));
     if (!shape.error.isEmpty()) return refused(QStringLiteral("it is not a 3DMF model the program can read (%1)").arg(shape.error));
     if (shape.meshes.empty()) return refused(QStringLiteral("it holds no shape"));

@@ -1,8 +1,10 @@
 #include "snapshots/SnapshotList.h"
 
 #include "app/core/DocumentTypes.h"
+#include "platform/UserFile.h"
 #include "snapshots/jpeg/JPEGClass.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
@@ -28,7 +30,9 @@ QString SnapshotPoseText(const QString& file) {
 }
 
 QImage DecodeThumbnail(const QString& file) {
-    QImageReader reader(file);
+    QByteArray bytes = platform::ReadPictureFile(file).bytes;
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
     const QSize full = reader.size();
     if (full.isValid() && !full.isEmpty()) {
         // libjpeg scales while decoding, far cheaper than decoding a 400 px

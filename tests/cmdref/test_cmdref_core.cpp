@@ -316,7 +316,8 @@ TEST(TaggedImport, AFaultStoresNothingAndNamesItsLine) {
     EXPECT_EQ(q.value(0).toInt(), 1) << "only the good import stored anything";
     const ImportResult unreadable = ImportTaggedFile(db, QStringLiteral("/nonexistent/x.txt"));
     EXPECT_FALSE(unreadable.ok);
-    EXPECT_TRUE(unreadable.message.startsWith(QStringLiteral("Nothing imported: line 0: the file cannot be read")));
+    EXPECT_EQ(unreadable.message,
+              QStringLiteral("Nothing imported: line 0: The file \"/nonexistent/x.txt\" could not be read: it does not exist."));
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("import"));

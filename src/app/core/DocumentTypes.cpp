@@ -118,6 +118,40 @@ QString SourceNameOfObject(const QString& objectPath) {
     return info.dir().filePath(name);
 }
 
+qint64 MaxFileBytes(DocumentKind kind) {
+    switch (kind) {
+    case DocumentKind::RoboObject:
+        // The 125-byte header, the two counts, a name, address and type of
+        // 35 bytes for each of the 256 variables the controller addresses,
+        // and a transmit block whose length fills 16 bits.
+        return 125 + 4 + 256 * 35 + 0xFFFF;
+    case DocumentKind::DazaRorir:
+    case DocumentKind::RoboScript:
+    case DocumentKind::Vorplex:
+    case DocumentKind::None:
+        // Sources and motion files are text the editor holds: far more than
+        // any program of the controller needs, still read and coloured in seconds.
+        return 16LL * 1024 * 1024;
+    }
+    return 16LL * 1024 * 1024;
+}
+
+QString MaxFileLimitText(DocumentKind kind) {
+    switch (kind) {
+    case DocumentKind::RoboObject:
+        return KV7_TEXT("App.kLargestObjectFile", "the largest object file the controller can hold");
+    case DocumentKind::Vorplex: return KV7_TEXT("App.kLargestMotionFile", "the largest motion file the import takes");
+    case DocumentKind::DazaRorir:
+    case DocumentKind::RoboScript:
+    case DocumentKind::None: break;
+    }
+    return KV7_TEXT("App.kLargestSourceFile", "the largest source the editor takes");
+}
+
+platform::UserFileRead ReadDocumentFile(const QString& path, DocumentKind kind) {
+    return platform::ReadUserFile(path, MaxFileBytes(kind), MaxFileLimitText(kind));
+}
+
 int RoboTypeMarkerOf(const QByteArray& fileBytes) {
     for (int n = 0; n <= 3; ++n) {
         const QByteArray marker = QByteArray("<--ROBOT TYPE ") + QByteArray::number(n) + QByteArray("-->");

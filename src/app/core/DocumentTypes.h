@@ -3,6 +3,7 @@
 // by the type the platform names for it, else by the last four characters of
 // its name. Linux keeps no type codes, so the extension names the type.
 #include "platform/Choosers.h"
+#include "platform/UserFile.h"
 
 #include <QList>
 #include <QString>
@@ -38,6 +39,15 @@ enum class DocumentKind { None, DazaRorir, RoboScript, RoboObject, Vorplex };
 // ".obj", ".srm", letter case ignored).
 DocumentKind KindOf(const QString& path, const QString& typeName);
 inline DocumentKind KindOf(const QString& path) { return KindOf(path, TypeNameOfFile(path)); }
+
+// The largest file of a document kind the program reads, and that limit as
+// the user knows it (the largest source the editor takes, the largest object
+// file the controller can hold, the largest motion file the import takes).
+qint64 MaxFileBytes(DocumentKind kind);
+QString MaxFileLimitText(DocumentKind kind);
+// Reads a document of that kind whole, refusing at once what no file of the
+// kind can be: too large, a folder, a device or a pipe (platform::ReadUserFile).
+platform::UserFileRead ReadDocumentFile(const QString& path, DocumentKind kind);
 
 // The source file named like an object file: its first ".obj" (letter case
 // ignored) replaced by ".bas", in the same folder.

@@ -46,8 +46,6 @@ QString whyNotOpened(const QString& path, DocumentKind kind) {
     if (kind == DocumentKind::None) return kNoDocumentKind();
     return {};
 }
-// Source files are small; a file this large is not one and is not scanned.
-constexpr qint64 kMaxScannedSize = 64 * 1024 * 1024;
 }  // namespace
 
 int DocumentOpener::defaultType() const { return qBound(0, model3DPrefs().defaultRoboType(), 3); }
@@ -189,11 +187,10 @@ QObject* DocumentOpener::CheckAlreadyOpened(const QString& path) {
 
 int DocumentOpener::CheckRoboType(const QString& path) {
     try {
-        QFile file(path);
-        if (file.size() > kMaxScannedSize || !file.open(QIODevice::ReadOnly)) return -1;
-        const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError) throw std::runtime_error("read failed");
-        return RoboTypeMarkerOf(bytes);
+        // A file that cannot be read has no marker; the open that follows
+        // reads it again and tells why.
+        const platform::UserFileRead read = ReadDocumentFile(path, DocumentKind::DazaRorir);
+        return read.ok() ? RoboTypeMarkerOf(read.bytes) : -1;
     } catch (...) {
         platform::Log::error(QStringLiteral("CheckRoboType"), kApp);
         return -1;

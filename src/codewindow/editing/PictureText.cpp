@@ -1,6 +1,7 @@
 #include "codewindow/editing/PictureText.h"
 
 #include "platform/TextEncoding.h"
+#include "platform/UserFile.h"
 #include "snapshots/jpeg/JPEGClass.h"
 
 #include <QFile>
@@ -87,17 +88,12 @@ QString DroppedFileText(const QString& path, QString* error) {
     const bool jpeg = ext == u"jpg" || ext == u"jpeg";
     const bool tiff = ext == u"tif" || ext == u"tiff";
     if (!jpeg && !tiff) return {};
-    QFile f(path);
-    constexpr qint64 kMaxPicture = 256LL << 20;
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error) *error = f.errorString();
+    const platform::UserFileRead read = platform::ReadPictureFile(path);
+    if (!read.ok()) {
+        if (error) *error = read.error;
         return {};
     }
-    if (f.size() > kMaxPicture) {
-        if (error) *error = QStringLiteral("picture file too large");
-        return {};
-    }
-    const QByteArray bytes = f.readAll();
+    const QByteArray& bytes = read.bytes;
     const PictureText t = jpeg ? JpegComment(bytes) : TiffPageText(bytes);
     if (!t.ok && error) *error = t.error;
     return t.text;

@@ -2,6 +2,7 @@
 
 #include "compiler/frontend/rbPassState.h"
 
+#include "app/core/DocumentTypes.h"
 #include "app/core/TextUtilModule.h"
 #include "app/core/dazaRorirUtil.h"
 #include "platform/TextEncoding.h"
@@ -190,21 +191,18 @@ QString rbDataClass::LoadBytes(const QByteArray& bytes, QString* notShiftJis) {
     return text;
 }
 
-QString rbDataClass::LoadData(const QString& file, bool* ok, QString* notShiftJis) {
+QString rbDataClass::LoadData(const QString& file, bool* ok, QString* notShiftJis, QString* error) {
     if (ok) *ok = true;
     if (notShiftJis) notShiftJis->clear();
+    if (error) error->clear();
     if (file.isEmpty()) return {};
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) {
+    const platform::UserFileRead read = dazaRorirUtil::ReadDocumentFile(file, dazaRorirUtil::DocumentKind::DazaRorir);
+    if (!read.ok()) {
         if (ok) *ok = false;
+        if (error) *error = read.error;
         return {};
     }
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        if (ok) *ok = false;
-        return {};
-    }
-    return LoadBytes(bytes, notShiftJis);
+    return LoadBytes(read.bytes, notShiftJis);
 }
 
 bool rbDataClass::OpenDazaRorir() {
@@ -212,11 +210,11 @@ bool rbDataClass::OpenDazaRorir() {
     mNotShiftJis.clear();
     if (mFile.isEmpty()) return true;
     bool ok = true;
-    mData = LoadData(mFile, &ok, &mNotShiftJis);
+    QString why;
+    mData = LoadData(mFile, &ok, &mNotShiftJis, &why);
     if (!ok) {
         // Keeping the file would let a later save replace it with an empty text.
-        mLoadError = kCannotReadSource() + QStringLiteral(" (") + QFileInfo(mFile).fileName() +
-                     QStringLiteral(")");
+        mLoadError = kCannotReadSource() + QLatin1Char(' ') + why;
         mFile.clear();
         mData.clear();
         return false;

@@ -94,8 +94,10 @@ public:
     // Reads mFile into mData. False (mLoadError set, mFile cleared) when the
     // file cannot be read.
     bool OpenDazaRorir();
-    // The cleaned source text of a file; empty for no file or an unreadable one.
-    static QString LoadData(const QString& file, bool* ok = nullptr, QString* notShiftJis = nullptr);
+    // The cleaned source text of a file; empty for no file or an unreadable
+    // one, whose reason (naming the file) goes to *error.
+    static QString LoadData(const QString& file, bool* ok = nullptr, QString* notShiftJis = nullptr,
+                            QString* error = nullptr);
     // The file's bytes as text (Shift-JIS, or UTF-8 when they are valid UTF-8
     // with non-ASCII text) with the cleaning rules applied; notShiftJis gets
     // the characters of a UTF-8 text that Shift-JIS cannot hold.

@@ -290,9 +290,12 @@ void GamePadEditorWindow::LoadGamePadSet(const QString& file) {
         platform::Beep();
         return;
     }
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return;
-    const PadEditorRead read = ReadPadSettingForEditor(f.readAll(), ElementLB->rowCount());
+    const platform::UserFileRead bytes = ReadPadSettingFile(file);
+    if (!bytes.ok()) {
+        ShowLoadProblem(bytes.error);
+        return;
+    }
+    const PadEditorRead read = ReadPadSettingForEditor(bytes.bytes, ElementLB->rowCount());
     for (int i = 0; i < read.labels.size(); ++i)
         if (QTableWidgetItem* item = ElementLB->item(i, 1)) item->setText(read.labels.at(i));
     mRules.rows = read.rules;

@@ -154,9 +154,9 @@ void QorMidiWindow::LoadMidiData(const QString& given) {
             {{QStringLiteral("Standard MIDI File"), {QStringLiteral("*.mid"), QStringLiteral("*.midi")}}});
     }
     if (!file.isEmpty()) {
-        bool opened = false;
-        auto midi = std::make_unique<music::QorMidiClass>(music::QorMidiClass::fromFile(file, &opened));
-        const QString problem = opened ? music::MidiFileProblem(*midi) : QStringLiteral("it cannot be read");
+        QString readError;
+        auto midi = std::make_unique<music::QorMidiClass>(music::QorMidiClass::fromFile(file, &readError));
+        const QString problem = readError.isEmpty() ? music::MidiFileProblem(*midi) : readError;
         mMid = std::move(midi);
         mConvertible = problem.isEmpty();
         QStringList cut;
@@ -179,8 +179,9 @@ void QorMidiWindow::LoadMidiData(const QString& given) {
             // Nothing of the previous file stays to be taken for this one's.
             RbMusicEF->clear();
             showWarnings({});
-            message(KV7_TEXT("QorMidiWindow.kNotConvertible", "%1 cannot be imported: %2.")
-                        .arg(QFileInfo(file).fileName(), problem));
+            message(readError.isEmpty() ? KV7_TEXT("QorMidiWindow.kNotConvertible", "%1 cannot be imported: %2.")
+                                              .arg(QFileInfo(file).fileName(), problem)
+                                        : readError);
             updateOk();
             return;
         }

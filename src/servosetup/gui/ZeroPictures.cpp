@@ -1,6 +1,7 @@
 #include "servosetup/gui/ZeroPictures.h"
 
 #include "platform/SpecialFolders.h"
+#include "platform/UserFile.h"
 #include "servosetup/KV7ZeroPreferClass.h"
 
 #include <QFileInfo>
@@ -35,7 +36,7 @@ void ZeroPictures::LoadAll(const KV7ZeroPreferClass& pref) {
         mPic[t] = BuiltIn(t);
         const QString path = pref.CustomPicturePath(t);
         if (path.isEmpty() || !QFileInfo(path).isFile()) continue;
-        const QImage custom(path);
+        const QImage custom = QImage::fromData(platform::ReadPictureFile(path).bytes);
         if (!custom.isNull()) mPic[t] = custom;  // an unreadable file keeps the built-in picture and its name
     }
     MakePicIcon();

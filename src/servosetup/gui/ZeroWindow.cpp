@@ -9,6 +9,7 @@
 #include "platform/Choosers.h"
 #include "platform/Localization.h"
 #include "platform/UiSink.h"
+#include "platform/UserFile.h"
 #include "servosetup/KV7ZeroPreferClass.h"
 #include "servosetup/ZeroSequencer.h"
 #include "servosetup/ZeroText.h"
@@ -474,8 +475,7 @@ bool ZeroWindow::DoEditSave() {
     QString copied;
     if (!mPendingPic.isNull() && QFileInfo(mPendingFile).isFile() && !gZeroPref->mPreferFolder.isEmpty()) {
         // A generated name: never the settings file or another type's picture.
-        QFile in(mPendingFile);
-        const QByteArray bytes = in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+        const QByteArray bytes = platform::ReadPictureFile(mPendingFile).bytes;
         const QString hash = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().left(12));
         QString suffix = QFileInfo(mPendingFile).suffix().toLower();
         if (suffix.isEmpty() || !KV7ZeroPreferClass::IsBareFileName(QStringLiteral("x.") + suffix)) suffix = QStringLiteral("img");
@@ -554,9 +554,11 @@ void ZeroWindow::DoEditCancel(bool builtIn) {
 }
 
 bool ZeroWindow::SetCustomPicture(const QString& path) {
-    const QImage pic(path);
+    const platform::UserFileRead read = platform::ReadPictureFile(path);
+    const QImage pic = QImage::fromData(read.bytes);
     if (pic.isNull()) {
         platform::Beep();
+        if (!read.ok()) SetMsg(read.error);
         return false;
     }
     mPendingPic = pic;
@@ -567,9 +569,16 @@ bool ZeroWindow::SetCustomPicture(const QString& path) {
 }
 
 void ZeroWindow::LoadKinetraxFile(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return;
-    const QList<KinetraxPlace> places = ReadKinetraxPlaces(f.readAll(), width(), height());
+    // A place line for each of the 24 markers: a few kilobytes at the most.
+    constexpr qint64 kMaxKinetraxFileBytes = 1024 * 1024;
+    const platform::UserFileRead read = platform::ReadUserFile(
+        path, kMaxKinetraxFileBytes, KV7_TEXT("ZeroWindow.kLargestKinetrax", "the largest Kinetrax data file"));
+    if (!read.ok()) {
+        platform::Beep();
+        SetMsg(read.error);
+        return;
+    }
+    const QList<KinetraxPlace> places = ReadKinetraxPlaces(read.bytes, width(), height());
     for (const KinetraxPlace& p : places) {
         // In edit mode the markers move, so that Save keeps the places.
         if (mEditMode && RoboPicCV->CountPics() >= 23) {

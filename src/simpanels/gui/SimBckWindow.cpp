@@ -1,8 +1,10 @@
 #include "simpanels/gui/SimBckWindow.h"
 
 #include <QAudioOutput>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QLabel>
@@ -19,6 +21,7 @@
 #include <cmath>
 
 #include "app/widgets/MyPicBtnClass.h"
+#include "platform/UserFile.h"
 #include "app/widgets/UpDownArrows.h"
 #include "platform/Choosers.h"
 #include "platform/Localization.h"
@@ -280,14 +283,21 @@ void SimBckWindow::FileOpenCnv_Action() {
         QStringLiteral("Picture or Movie file..."), QString(), {platform::FileFilter{QStringLiteral("any"), {QStringLiteral("*")}}});
     if (file.isEmpty()) return;
     // A file that reads as a picture is a picture, whatever else it could be.
-    QImageReader reader(file);
-    if (reader.canRead()) {
+    // A movie is streamed by the player and may be larger than any picture,
+    // but it too must be a file: a pipe or a device is refused by name.
+    platform::UserFileRead read = platform::ReadPictureFile(file);
+    const bool movie = QFileInfo(file).isFile() &&
+                       QMimeDatabase().mimeTypeForFile(file, QMimeDatabase::MatchExtension).name().startsWith(QLatin1String("video/"));
+    if (!read.ok() && !movie) return Message(read.error);
+    QBuffer buffer(&read.bytes);
+    QImageReader reader(&buffer);
+    if (read.ok() && reader.canRead()) {
         const QImage picture = reader.read();
         if (picture.isNull())
             return Message(KV7_TEXT("SimBckWindow.kPictureUnreadable", "The picture \"%1\" could not be read.").arg(file));
         return ShowStill(picture, file);
     }
-    if (QMimeDatabase().mimeTypeForFile(file).name().startsWith(QLatin1String("video/"))) return OpenMovie(file);
+    if (movie || QMimeDatabase().mimeTypeForData(read.bytes).name().startsWith(QLatin1String("video/"))) return OpenMovie(file);
     Message(KV7_TEXT("SimBckWindow.kNotPictureOrMovie", "\"%1\" is neither a picture nor a movie.").arg(file));
 }
 

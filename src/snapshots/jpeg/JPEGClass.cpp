@@ -4,6 +4,7 @@
 #include "app/core/DocumentTypes.h"
 #include "platform/Choosers.h"
 #include "platform/Localization.h"
+#include "platform/UserFile.h"
 
 #include <QFile>
 
@@ -45,9 +46,7 @@ JPEGClass::JPEGClass(const QByteArray& data, const QString& file) : mData(data),
 
 JPEGClass JPEGClass::FromFile(const QString& file) {
     if (file.isEmpty()) return JPEGClass();
-    QFile f(file);
-    JPEGClass jpeg(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray(), file);
-    return jpeg;
+    return JPEGClass(platform::ReadPictureFile(file).bytes, file);
 }
 
 void JPEGClass::Parse() {

@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <exception>
 
+#include "app/core/DocumentTypes.h"
 #include "app/core/PreferClass.h"
 #include "app/core/TextUtilModule.h"
 #include "app/core/WindowRegistry.h"
@@ -196,15 +197,16 @@ void CodeWindow::OpenObjectCode(const QByteArray& code, const QString& file) {
 
 bool CodeWindow::OpenRoboObject(const QString& file, int roboType) {
     try {
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly)) {
-            dazaRorirUtil::MsgDlg(2, QString(), QString(), QString(), f.errorString(), QString(),
-                                  QFileInfo(file).fileName());
+        // No controller holds a larger file: one handed over by mistake is
+        // refused before it costs a listing of its every byte.
+        const platform::UserFileRead read =
+            dazaRorirUtil::ReadDocumentFile(file, dazaRorirUtil::DocumentKind::RoboObject);
+        if (!read.ok()) {
+            dazaRorirUtil::MsgDlg(2, QString(), QString(), QString(), read.error, QString(), QFileInfo(file).fileName());
             return false;
         }
-        const QByteArray bytes = f.readAll();
         if (!OpenRoboDoc(QString(), roboType)) return false;
-        OpenObjectCode(bytes, file);
+        OpenObjectCode(read.bytes, file);
         if (auto& push = CodeWindowServices::instance().pushOpenRecent) push(QFileInfo(file).absoluteFilePath());
         return true;
     } catch (...) {
