@@ -22,6 +22,7 @@
 
 #include "MidiFixtures.h"
 #include "app/core/CodeWindowAccess.h"
+#include "app/core/MenuMnemonics.h"
 #include "app/core/WindowRegistry.h"
 #include "app/widgets/MenuBar.h"
 #include "app/widgets/UpDownArrows.h"
@@ -189,8 +190,9 @@ TEST_F(MusicEditor, TheMusicStringsContextMenuActsOnItsSelection) {
         shown = true;
         QAction* cut = nullptr;
         for (QAction* a : menu->actions()) {
-            if (a->isEnabled() && !a->isSeparator()) enabled << a->text();
-            if (a->text() == QStringLiteral("Cut")) cut = a;
+            const QString text = dazaRorirUtil::WithoutMnemonic(a->text());
+            if (a->isEnabled() && !a->isSeparator()) enabled << text;
+            if (text == QStringLiteral("Cut")) cut = a;
         }
         if (cut && cut->isEnabled()) {
             menu->setActiveAction(cut);

@@ -357,7 +357,7 @@ TEST_F(TerminalWindowTest, ToolButtonsWithoutTheirWindowsBeep) {
 TEST_F(TerminalWindowTest, UtilityMenuItemOpensTheModuleTerminalAsTheButtonDoes) {
     TerminalWindow& w = *window;
     ASSERT_NE(w.UtilityRBT001, nullptr);
-    EXPECT_EQ(w.UtilityRBT001->text(), QStringLiteral("RBT-001"));
+    EXPECT_EQ(w.UtilityRBT001->text(), QStringLiteral("&RBT-001"));
     EXPECT_TRUE(w.UtilityRBT001->isEnabled());
     w.UtilityRBT001->trigger();  // no module window yet: beeps
     EXPECT_EQ(platform::recordingUiSink().beeps, 1);

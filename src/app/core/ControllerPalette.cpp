@@ -34,7 +34,7 @@ bool RunControllerMenuCommand(const QString& item) {
     if (command == QLatin1String("DELETE")) {
         platform::Beep();
         const int answer = MsgDlg(1, kDeleteButton(), kCancelButton(), QString(), kDeleteProgramQuestion(),
-                                  kDeleteProgramExplanation(), MenuLocalizeModule::Text(QStringLiteral("kMenu_ControllerDeleteProgram")));
+                                  kDeleteProgramExplanation(), MenuLocalizeModule::PlainText(QStringLiteral("kMenu_ControllerDeleteProgram")));
         if (answer != 1) return true;
     }
     gTw->RbCmdSend(command, QByteArray());

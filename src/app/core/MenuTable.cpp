@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include "app/core/MenuMnemonics.h"
 #include "app/core/MotorNames.h"
 #include "platform/Localization.h"
 
@@ -12,57 +13,57 @@ struct Constant {
     const char* english;
 };
 constexpr Constant kConstants[] = {
-    {"kMenu_FileMenu", "File"},
-    {"kMenu_FileNew", "New"},
-    {"kMenu_FileOpen", "Open..."},
-    {"kMenu_FileOpenRecent", "Open Recent"},
-    {"kMenu_FileShowSnapshotFolder", "Show Snapshot Folder..."},
-    {"kMenu_FileClose", "Close"},
-    {"kMenu_FileSave", "Save"},
-    {"kMenu_FileSaveAs", "Save As..."},
-    {"kMenu_FilePageSetting", "Page Setup..."},
-    {"kMenu_FilePrint", "Print..."},
-    {"kMenu_FilePreferences", "Preferences..."},
-    {"kMenu_FileQuit", "Quit KV7Basic"},
-    {"kMenu_EditMenu", "Edit"},
-    {"kMenu_EditUndo", "Undo"},
-    {"kMenu_EditRedo", "Redo"},
-    {"kMenu_EditCut", "Cut"},
-    {"kMenu_EditCopy", "Copy"},
-    {"kMenu_EditPaste", "Paste"},
-    {"kMenu_EditClear", "Clear"},
-    {"kMenu_EditComment", "Comment"},
-    {"kMenu_EditFind", "Find..."},
-    {"kMenu_EditFindNext", "Find Next"},
-    {"kMenu_EditCompare", "Differences"},
-    {"kMenu_EditGotoLine", "Go to line..."},
-    {"kMenu_EditMusic", "Edit Music..."},
-    {"kMenu_EditSelectAll", "Select All"},
-    {"kMenu_TextSize", "Text Size"},
-    {"kMenu_CompileMenu", "Compile"},
-    {"kMenu_CompileSourceCheck", "Check Source code"},
-    {"kMenu_CompileMakeObject", "Make Object code"},
-    {"kMenu_CompileSendObject", "Make Object code and Send..."},
-    {"kMenu_CompileGetProgram", "Download the sent code from controller..."},
-    {"kMenu_ControllerMenu", "Controller"},
-    {"kMenu_ControllerControllerInfo", "Controller Information..."},
-    {"kMenu_ControllerZeroPointSetting", "Set Motor Zero Point..."},
-    {"kMenu_ControllerMoterControl", "Motor control..."},
-    {"kMenu_ControllerHumanoidMoterControl", "Humanoid Motor Control..."},
-    {"kMenu_SettingAIMoterSetting2", "AI Motor Setting..."},
-    {"kMenu_ControllerDeleteProgram", "Delete Program"},
-    {"kMenu_ControllerRunProgram", "Run Program"},
-    {"kMenu_ControllerStopProgram", "Stop Program"},
-    {"kMenu_ControllerResetProgram", "Reset Program"},
-    {"kMenu_CommandTest", "Command Test..."},
-    {"kMenu_GetADPort", "Get Controller Value..."},
-    {"kMenu_ControllerTerminal", "Terminal..."},
-    {"kMenu_WindowMenu", "Window"},
-    {"kMenu_WindowShowControllerWindow", "Controller Window"},
-    {"kMenu_ShowSnaplistWindow", "Show Snaplist"},
-    {"kMenu_HelpMenu", "Help"},
-    {"kMenu_HelpHideCommandList", "Hide Command List"},
-    {"kMenu_AboutApplication", "About KV7Basic..."},
+    {"kMenu_FileMenu", "&File"},
+    {"kMenu_FileNew", "&New"},
+    {"kMenu_FileOpen", "&Open..."},
+    {"kMenu_FileOpenRecent", "Open &Recent"},
+    {"kMenu_FileShowSnapshotFolder", "Show Snapshot &Folder..."},
+    {"kMenu_FileClose", "&Close"},
+    {"kMenu_FileSave", "&Save"},
+    {"kMenu_FileSaveAs", "Save &As..."},
+    {"kMenu_FilePageSetting", "Page Set&up..."},
+    {"kMenu_FilePrint", "&Print..."},
+    {"kMenu_FilePreferences", "Pr&eferences..."},
+    {"kMenu_FileQuit", "&Quit KV7Basic"},
+    {"kMenu_EditMenu", "&Edit"},
+    {"kMenu_EditUndo", "&Undo"},
+    {"kMenu_EditRedo", "&Redo"},
+    {"kMenu_EditCut", "Cu&t"},
+    {"kMenu_EditCopy", "&Copy"},
+    {"kMenu_EditPaste", "&Paste"},
+    {"kMenu_EditClear", "C&lear"},
+    {"kMenu_EditComment", "C&omment"},
+    {"kMenu_EditFind", "&Find..."},
+    {"kMenu_EditFindNext", "Find &Next"},
+    {"kMenu_EditCompare", "&Differences"},
+    {"kMenu_EditGotoLine", "&Go to line..."},
+    {"kMenu_EditMusic", "Edit &Music..."},
+    {"kMenu_EditSelectAll", "Select &All"},
+    {"kMenu_TextSize", "Text &Size"},
+    {"kMenu_CompileMenu", "&Compile"},
+    {"kMenu_CompileSourceCheck", "&Check Source code"},
+    {"kMenu_CompileMakeObject", "&Make Object code"},
+    {"kMenu_CompileSendObject", "Make Object code and &Send..."},
+    {"kMenu_CompileGetProgram", "&Download the sent code from controller..."},
+    {"kMenu_ControllerMenu", "C&ontroller"},
+    {"kMenu_ControllerControllerInfo", "Controller &Information..."},
+    {"kMenu_ControllerZeroPointSetting", "Set Motor &Zero Point..."},
+    {"kMenu_ControllerMoterControl", "Motor &control..."},
+    {"kMenu_ControllerHumanoidMoterControl", "&Humanoid Motor Control..."},
+    {"kMenu_SettingAIMoterSetting2", "&AI Motor Setting..."},
+    {"kMenu_ControllerDeleteProgram", "&Delete Program"},
+    {"kMenu_ControllerRunProgram", "&Run Program"},
+    {"kMenu_ControllerStopProgram", "&Stop Program"},
+    {"kMenu_ControllerResetProgram", "R&eset Program"},
+    {"kMenu_CommandTest", "Command &Test..."},
+    {"kMenu_GetADPort", "Get Controller &Value..."},
+    {"kMenu_ControllerTerminal", "Termi&nal..."},
+    {"kMenu_WindowMenu", "&Window"},
+    {"kMenu_WindowShowControllerWindow", "&Controller Window"},
+    {"kMenu_ShowSnaplistWindow", "Show &Snaplist"},
+    {"kMenu_HelpMenu", "&Help"},
+    {"kMenu_HelpHideCommandList", "Hide &Command List"},
+    {"kMenu_AboutApplication", "&About KV7Basic..."},
 };
 const QHash<QString, QString>& defaults() {
     static const QHash<QString, QString> table = [] {
@@ -75,8 +76,15 @@ const QHash<QString, QString>& defaults() {
 }  // namespace
 
 QString Text(const QString& constant) {
-    return platform::Localization::text(QStringLiteral("MenuLocalizeModule.") + constant, defaults().value(constant));
+    const QString english = defaults().value(constant);
+    const QString text = platform::Localization::text(QStringLiteral("MenuLocalizeModule.") + constant, english);
+    // A translation that gives no key keeps the English one, written after it.
+    if (text != english && dazaRorirUtil::MnemonicOf(text).isNull() && !dazaRorirUtil::MnemonicOf(english).isNull())
+        return dazaRorirUtil::WithKeyAfter(text, dazaRorirUtil::MnemonicOf(english));
+    return text;
 }
+
+QString PlainText(const QString& constant) { return dazaRorirUtil::WithoutMnemonic(Text(constant)); }
 
 QStringList ConstantNames() {
     QStringList names;
@@ -123,13 +131,14 @@ MenuItemDef menu(MenuItemDef d, QList<MenuItemDef> children) {
 
 // One Help submenu: ten literal entries, "(Web translation)" a caption.
 QList<MenuItemDef> helpLinks(const char* const names[10], bool englishSecond) {
-    static const char* const languages[] = {"日本語", "", "", "한국어", "Deutsche", "Italiana",
-                                            "Française", "Española", "Portuguesa", "这边中文版"};
+    // Each with its key; a name in its own script takes its key after it.
+    static const char* const languages[] = {"日本語(&J)", "", "", "한국어(&K)", "&Deutsche", "&Italiana",
+                                            "&Française", "E&spañola", "&Portuguesa", "这边中文版(&C)"};
     QList<MenuItemDef> out;
     for (int i = 0; i < 10; ++i) {
         QString text = QString::fromUtf8(languages[i]);
-        if (i == 1) text = englishSecond ? QStringLiteral("English") : QStringLiteral("(Web translation)");
-        if (i == 2) text = englishSecond ? QStringLiteral("(Web translation)") : QStringLiteral("English");
+        if (i == 1) text = englishSecond ? QStringLiteral("&English") : QStringLiteral("(&Web translation)");
+        if (i == 2) text = englishSecond ? QStringLiteral("(&Web translation)") : QStringLiteral("&English");
         out << literal(names[i], text);
     }
     return out;
@@ -212,11 +221,11 @@ QList<MenuItemDef> build() {
 
     bar << menu(item("HelpMenu", "kMenu_HelpMenu"),
                 {item("HelpShowCommandList", "kMenu_HelpHideCommandList", "", false), sep("UntitledMenu0"),
-                 menu(literal("kMenu_HelpMenuKV7BasicManual", QStringLiteral("KV7Basic manual")),
+                 menu(literal("kMenu_HelpMenuKV7BasicManual", QStringLiteral("KV7Basic &manual")),
                       helpLinks(kManualNames, false)),
-                 menu(literal("HelpTaviskUtilitiesURL", QStringLiteral("QUENTAL (Blog)"), false),
+                 menu(literal("HelpTaviskUtilitiesURL", QStringLiteral("QUENTAL (&Blog)"), false),
                       helpLinks(kBlogNames, false)),
-                 menu(literal("HelpKV7BasicURL", QStringLiteral("QUENTAL (Softwares)")), helpLinks(kSoftwareNames, true)),
+                 menu(literal("HelpKV7BasicURL", QStringLiteral("QUENTAL (&Softwares)")), helpLinks(kSoftwareNames, true)),
                  sep("UntitledSeparator3"),
                  item("AboutApplication", "kMenu_AboutApplication", "", true, Role::About)});
     return bar;

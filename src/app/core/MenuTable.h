@@ -11,8 +11,11 @@
 
 namespace MenuLocalizeModule {
 // The localized text of a menu constant ("kMenu_FileNew"), looked up as
-// "MenuLocalizeModule.kMenu_FileNew" with its English default.
+// "MenuLocalizeModule.kMenu_FileNew" with its English default. Each text
+// carries its mnemonic ("&New").
 QString Text(const QString& constant);
+// The same text without its mnemonic, as a help tag or a title shows it.
+QString PlainText(const QString& constant);
 // The English defaults of all menu constants, by constant name.
 QStringList ConstantNames();
 }  // namespace MenuLocalizeModule

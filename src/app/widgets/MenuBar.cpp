@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <algorithm>
+#include <QActionEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 
+#include "app/core/MenuMnemonics.h"
 #include "app/core/MenuTable.h"
 #include "app/core/RecentFiles.h"
 #include "app/core/WindowRegistry.h"
@@ -23,6 +25,23 @@ std::function<void(const QString&)>& recentOpener() {
 }
 const char* kIndexProperty = "kv7Index";
 const char* kEntryProperty = "kv7Entry";  // window and recent entries: always enabled
+const char* kSourceTextProperty = "kv7SourceText";  // the text last given at a refresh, before its mnemonic
+
+// Every title and item of `menu` (the bar or one of its menus, and their
+// submenus) with a mnemonic unique within its menu, whoever added it.
+void giveMnemonics(QWidget* menu) {
+    QList<QAction*> items;
+    QStringList texts;
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator()) continue;
+        items << a;
+        texts << a->text();
+        if (a->menu()) giveMnemonics(a->menu());
+    }
+    const QStringList given = dazaRorirUtil::WithUniqueMnemonics(texts);
+    for (qsizetype i = 0; i < items.size(); ++i)
+        if (given.at(i) != texts.at(i)) items.at(i)->setText(given.at(i));
+}
 }  // namespace
 
 void KV7MenuBar::setApplicationTarget(MenuTarget* app) { appTarget() = app; }
@@ -46,6 +65,13 @@ KV7MenuBar::KV7MenuBar(MenuTarget* owner, QWidget* parent) : QMenuBar(parent), m
     rebuildWindowEntries();
     rebuildRecentEntries();
     refresh();
+}
+
+void KV7MenuBar::actionEvent(QActionEvent* event) {
+    QMenuBar::actionEvent(event);
+    // A menu a window adds to its own bar follows the same rule at once:
+    // Alt with its key opens it before any refresh.
+    if (event->type() == QEvent::ActionAdded) giveMnemonics(this);
 }
 
 QMenu* KV7MenuBar::build(const MenuItemDef& def, QWidget* parent) {
@@ -120,7 +146,11 @@ void KV7MenuBar::refresh() {
             if (a->isSeparator() || a->property(kEntryProperty).toBool()) continue;
             const QString name = a->objectName();
             a->setEnabled(enabled.contains(name));
-            if (texts.contains(name)) a->setText(texts.value(name));
+            // Given anew only when it changed: the text shown carries the mnemonic given below.
+            if (texts.contains(name) && a->property(kSourceTextProperty).toString() != texts.value(name)) {
+                a->setProperty(kSourceTextProperty, texts.value(name));
+                a->setText(texts.value(name));
+            }
         }
     }
     // A submenu of sizes none of which applies is itself disabled.
@@ -131,6 +161,7 @@ void KV7MenuBar::refresh() {
     for (const QString& hidden : dazaRorirUtil::HiddenItems()) {
         if (QAction* a = item(hidden)) a->setVisible(false);
     }
+    giveMnemonics(this);
 }
 
 void KV7MenuBar::rebuildWindowEntries() {
@@ -145,7 +176,7 @@ void KV7MenuBar::rebuildWindowEntries() {
     const QStringList texts = dazaRorirUtil::gWindowMenu.texts();
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const auto& entry = entries.at(i);
-        QAction* a = menu->addAction(texts.at(i));
+        QAction* a = menu->addAction(dazaRorirUtil::EscapedForMenu(texts.at(i)));
         a->setProperty(kEntryProperty, true);
         QPointer<QObject> window = entry.window;
         connect(a, &QAction::triggered, this, [window] {
@@ -154,6 +185,7 @@ void KV7MenuBar::rebuildWindowEntries() {
             }
         });
     }
+    giveMnemonics(menu);
 }
 
 void KV7MenuBar::rebuildRecentEntries() {
@@ -164,7 +196,7 @@ void KV7MenuBar::rebuildRecentEntries() {
         a->deleteLater();
     }
     for (const QString& path : dazaRorirUtil::gRecent.entries()) {
-        QAction* a = menu->addAction(dazaRorirUtil::RecentEntryText(path));
+        QAction* a = menu->addAction(dazaRorirUtil::EscapedForMenu(dazaRorirUtil::RecentEntryText(path)));
         a->setProperty(kEntryProperty, true);
         a->setData(path);
         connect(a, &QAction::triggered, this, [this, path] {
@@ -173,6 +205,7 @@ void KV7MenuBar::rebuildRecentEntries() {
             if (recentOpener()) recentOpener()(path);
         });
     }
+    giveMnemonics(menu);
 }
 
 namespace {

@@ -48,6 +48,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void actionEvent(QActionEvent* event) override;
 
 private:
     QMenu* build(const dazaRorirUtil::MenuItemDef& def, QWidget* parent);

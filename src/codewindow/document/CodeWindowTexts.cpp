@@ -25,9 +25,9 @@ QString kオブジェクトコードからソースコードを作成します()
 QString kデコンパイルされたソースコードに誤りが無いかよく確認して下さい() { return KV7_TEXT("CodeWindow.kデコンパイルされたソースコードに誤りが無いかよく確認して下さい", "Please confirm whether there is in the decompiled source code the mistake well..."); }
 QString kデコンパイル() { return KV7_TEXT("CodeWindow.kデコンパイル", "Decompile"); }
 QString kCap_Uncomment() { return KV7_TEXT("CodeWindow.kCap_Uncomment", "Uncomment"); }
-QString kMenu_Uncomment() { return KV7_TEXT("CodeWindow.kMenu_Uncomment", "Uncomment"); }
+QString kMenu_Uncomment() { return KV7_TEXT("CodeWindow.kMenu_Uncomment", "Unc&omment"); }
 QString kCap_Comment() { return KV7_TEXT("CodeWindow.kCap_Comment", "Comment"); }
-QString kMenu_Comment() { return KV7_TEXT("CodeWindow.kMenu_Comment", "Comment"); }
+QString kMenu_Comment() { return KV7_TEXT("CodeWindow.kMenu_Comment", "C&omment"); }
 QString k非実行文に置換する() { return KV7_TEXT("CodeWindow.k非実行文に置換する", "Turn the lines into comments"); }
 QString k実行文に戻す() { return KV7_TEXT("CodeWindow.k実行文に戻す", "Turn the comment lines back into statements"); }
 QString k保存しない() { return KV7_TEXT("CodeWindow.k保存しない", "Don't Save"); }

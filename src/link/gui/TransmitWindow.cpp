@@ -194,10 +194,10 @@ void TransmitWindow::buildForm() {
         AccPort[d.index] = picButton(form, d.picture, d.left, d.top, d.size, h, accPortHelpTag(d.index));
         connect(AccPort[d.index], &MyPicBtnClass::Action, this, [this, i = d.index] { AccPort_Action(i); });
     }
-    NewBtn = picButton(form, "NewDocBtn", 10, 8, 32, 32, MenuLocalizeModule::Text(QStringLiteral("kMenu_FileNew")));
+    NewBtn = picButton(form, "NewDocBtn", 10, 8, 32, 32, MenuLocalizeModule::PlainText(QStringLiteral("kMenu_FileNew")));
     connect(NewBtn, &MyPicBtnClass::Action, this, &TransmitWindow::NewBtn_Action);
     OpenBtn =
-        picButton(form, "OpenFileBtn", 50, 8, 32, 32, MenuLocalizeModule::Text(QStringLiteral("kMenu_FileOpen")));
+        picButton(form, "OpenFileBtn", 50, 8, 32, 32, MenuLocalizeModule::PlainText(QStringLiteral("kMenu_FileOpen")));
     connect(OpenBtn, &MyPicBtnClass::Action, this, &TransmitWindow::OpenBtn_Action);
     FoceClose = picButton(form, "Deletesmall", 611, 45, 16, 16, KV7_TEXT("TransmitWindow.k強制切断", "Force Disconnect..."));
     FoceClose->hide();

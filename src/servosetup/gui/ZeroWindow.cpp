@@ -100,7 +100,7 @@ std::function<editing::EditBuffer*()>& ZeroWindow::FrontEditor() {
 
 ZeroWindow::ZeroWindow(TransmitEngine& engine, QWidget* parent) : QDialog(parent), mEngine(engine) {
     mSeq = std::make_unique<ZeroSequencer>(engine);
-    setWindowTitle(MenuLocalizeModule::Text(QStringLiteral("kMenu_ControllerZeroPointSetting")));
+    setWindowTitle(MenuLocalizeModule::PlainText(QStringLiteral("kMenu_ControllerZeroPointSetting")));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
     setFixedSize(470, 540);

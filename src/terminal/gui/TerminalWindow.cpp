@@ -265,9 +265,9 @@ void TerminalWindow::buildForm() {
     connect(RbtUtilBB, &QToolButton::clicked, this, &TerminalWindow::openRbtTerminal);
     // The module terminal is this window's own tool: its Utility menu sits
     // beside the program's menus on this bar only.
-    QMenu* utility = mMenuBar->addMenu(KV7_TEXT("TerminalWindow.kUtility", "Utility"));
+    QMenu* utility = mMenuBar->addMenu(KV7_TEXT("TerminalWindow.kUtility", "&Utility"));
     utility->setObjectName(QStringLiteral("UtilityMenu"));
-    UtilityRBT001 = utility->addAction(QStringLiteral("RBT-001"));
+    UtilityRBT001 = utility->addAction(QStringLiteral("&RBT-001"));
     UtilityRBT001->setObjectName(QStringLiteral("UtilityRBT001"));
     connect(UtilityRBT001, &QAction::triggered, this, &TerminalWindow::openRbtTerminal);
     connect(ShowHexBB, &QToolButton::clicked, this, [this] {

@@ -27,6 +27,7 @@
 #include "app/core/ControllerPalette.h"
 #include "app/core/HelpLinks.h"
 #include "app/core/InstanceChannel.h"
+#include "app/core/MenuMnemonics.h"
 #include "app/core/Model3DPrefsHook.h"
 #include "app/core/PreferClass.h"
 #include "app/core/RecentFiles.h"
@@ -61,7 +62,8 @@ void deleteWindows() {
 }
 QStringList menuTexts(QMenu* m) {
     QStringList t;
-    for (QAction* a : m->actions()) t << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    // As the user reads them; the mnemonics are checked on their own.
+    for (QAction* a : m->actions()) t << (a->isSeparator() ? QStringLiteral("-") : WithoutMnemonic(a->text()));
     return t;
 }
 
@@ -362,8 +364,8 @@ TEST_F(ShellTest, EveryWindowsMenuTreeEqualsTheTable) {
     EXPECT_EQ(dump.toUtf8().toStdString(), golden.toStdString());
     TestCodeWindow code(QString(), QStringLiteral("Untitled01.bas"));
     QString codeDump = code.bar()->dump();
-    codeDump.replace(QStringLiteral("  FileClose|Close|Ctrl+W|on"), QStringLiteral("  FileClose|Close|Ctrl+W|off"));
-    codeDump.replace(QStringLiteral("  (entry)|Untitled01.bas||on\n"), QString());
+    codeDump.replace(QStringLiteral("  FileClose|&Close|Ctrl+W|on"), QStringLiteral("  FileClose|&Close|Ctrl+W|off"));
+    codeDump.replace(QStringLiteral("  (entry)|&Untitled01.bas||on\n"), QString());
     EXPECT_EQ(codeDump.toStdString(), dump.toStdString());
 }
 

@@ -20,6 +20,7 @@
 #include <QTreeWidget>
 
 #include "app/core/ControllerPalette.h"
+#include "app/core/MenuMnemonics.h"
 #include "app/core/PreferClass.h"
 #include "app/core/RecentFiles.h"
 #include "app/core/WindowRegistry.h"
@@ -73,7 +74,7 @@ QStringList windowMenu(QWidget* window) {
     auto* bar = window->findChild<KV7MenuBar*>();
     if (!bar) return {QStringLiteral("<no menu bar>")};
     for (QAction* a : bar->menuNamed(QStringLiteral("WindowMenu"))->actions()) {
-        if (!a->isSeparator()) texts << a->text();
+        if (!a->isSeparator()) texts << WithoutMnemonic(a->text());
     }
     return texts.mid(2);  // the entries after "Controller Window" and "Show Snaplist"
 }
@@ -209,7 +210,7 @@ TEST_F(ProgramTest, ASaveMovesTheFileFirstInOpenRecentAndARestartKeepsIt) {
     EXPECT_EQ(gRecent.entries().value(0), FileIdentity(path));
     QMenu* recent = code->MenuBar1->menuNamed(QStringLiteral("FileOpenRecent"));
     ASSERT_FALSE(recent->actions().isEmpty());
-    EXPECT_EQ(recent->actions().first()->text(), RecentEntryText(FileIdentity(path)));
+    EXPECT_EQ(WithoutMnemonic(recent->actions().first()->text()), RecentEntryText(FileIdentity(path)));
     gRecent.clear();
     gPref = std::make_unique<PreferClass>();
     gPref->ReadOpenRecent();

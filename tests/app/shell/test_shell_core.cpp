@@ -1,5 +1,8 @@
-// The Window-menu list, the help links and the packaging.
+// The Window-menu list, the menu texts and their mnemonics, the help links
+// and the packaging.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,8 +11,10 @@
 
 #include "app/core/DocumentTypes.h"
 #include "app/core/HelpLinks.h"
+#include "app/core/MenuMnemonics.h"
 #include "app/core/MenuTable.h"
 #include "app/core/WindowRegistry.h"
+#include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/SpecialFolders.h"
 
@@ -66,8 +71,102 @@ TEST(MenuTable, SixMenusAndFiftyOneConstants) {
     for (const auto& m : MenuBar1()) names << m.name;
     EXPECT_EQ(names, (QStringList{"FileMenu", "EditMenu", "CompileMenu", "ControllerMenu", "WindowMenu", "HelpMenu"}));
     EXPECT_EQ(MenuLocalizeModule::ConstantNames().size(), 51);
-    EXPECT_EQ(FindMenuDef(QStringLiteral("EditFindNext"))->text, QStringLiteral("Find Next"));
+    EXPECT_EQ(FindMenuDef(QStringLiteral("EditFindNext"))->text, QStringLiteral("Find &Next"));
     EXPECT_EQ(FindMenuDef(QStringLiteral("WindowMenu"))->children.size(), kWindowMenuFixedItems);
+}
+
+TEST(MenuMnemonics, KeysAreReadAndDroppedAsAUserReadsTheText) {
+    const struct {
+        const char* text;
+        char key;  // 0: none
+        const char* plain;
+    } cases[] = {
+        {"&File", 'F', "File"},           {"Save &As...", 'A', "Save As..."}, {"R&&D", 0, "R&D"},
+        {"R&&&D.bas", 'D', "R&D.bas"},    {"ファイル(&F)", 'F', "ファイル"},  {"開く(&o)...", 'O', "開く..."},
+        {"plain", 0, "plain"},            {"16 (&A)", 'A', "16"},             {"", 0, ""},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(MnemonicOf(text), c.key ? QChar(QLatin1Char(c.key)) : QChar()) << c.text;
+        EXPECT_EQ(WithoutMnemonic(text), QString::fromUtf8(c.plain)) << c.text;
+    }
+    EXPECT_EQ(EscapedForMenu(QStringLiteral("R&D & more")), QStringLiteral("R&&D && more"));
+    EXPECT_EQ(WithoutMnemonic(EscapedForMenu(QStringLiteral("R&D"))), QStringLiteral("R&D"));
+}
+
+// Each menu's texts come out with one key each, none shared; a text's own
+// key stands unless an earlier text holds it.
+TEST(MenuMnemonics, EveryTextOfAMenuGetsAKeyNoOtherTextOfItUses) {
+    const struct {
+        const char* what;
+        QStringList texts, expected;
+    } cases[] = {
+        {"own keys kept", {"&File", "&Edit"}, {"&File", "&Edit"}},
+        {"a taken key moves to the next free letter", {"&File", "&Find"}, {"&File", "F&ind"}},
+        {"a key written later still wins over a text without one", {"Open", "&Options"}, {"O&pen", "&Options"}},
+        {"word starts first", {"&Untitled 1", "Untitled 2", "Untitled 3"}, {"&Untitled 1", "Untitled &2", "Untitled &3"}},
+        {"ampersands in a title stay", {"R&&D.bas"}, {"&R&&D.bas"}},
+        {"no letter to mark: one written after", {"日本語", "開く..."}, {"日本語(&A)", "開く(&B)..."}},
+        {"text sizes", {"8", "6", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24"},
+         {"&8", "&6", "&9", "&10", "11 (&A)", "1&2", "1&4", "16 (&B)", "18 (&C)", "2&0", "22 (&D)", "24 (&E)"}},
+        {"an empty text stays empty", {"", "&New"}, {"", "&New"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList given = WithUniqueMnemonics(c.texts);
+        EXPECT_EQ(given, c.expected);
+        QSet<QChar> keys;
+        for (const QString& t : given) {
+            if (t.isEmpty()) continue;
+            EXPECT_FALSE(MnemonicOf(t).isNull() || keys.contains(MnemonicOf(t))) << t.toStdString();
+            keys.insert(MnemonicOf(t));
+        }
+        EXPECT_EQ(WithUniqueMnemonics(given), given) << "applied again, nothing changes";
+    }
+}
+
+// The keys the table writes are its own: none of them is given away to
+// another item of the same menu, so a menu's letters stay as designed.
+TEST(MenuMnemonics, NoTwoItemsOfATableMenuWriteTheSameKey) {
+    std::function<void(const QList<MenuItemDef>&, const QString&)> check = [&](const QList<MenuItemDef>& items,
+                                                                               const QString& where) {
+        QHash<QChar, QString> owner;
+        for (const MenuItemDef& d : items) {
+            if (d.role == MenuItemDef::Role::Separator) continue;
+            const QChar key = MnemonicOf(d.text);
+            if (!key.isNull()) {
+                EXPECT_FALSE(owner.contains(key)) << where.toStdString() << ": " << d.text.toStdString() << " and "
+                                                  << owner.value(key).toStdString();
+                owner.insert(key, d.text);
+            }
+            if (!d.children.isEmpty()) check(d.children, d.name);
+        }
+    };
+    check(MenuBar1(), QStringLiteral("menu bar"));
+    for (const QString& constant : MenuLocalizeModule::ConstantNames())
+        EXPECT_FALSE(MnemonicOf(MenuLocalizeModule::Text(constant)).isNull()) << constant.toStdString();
+}
+
+// A translation is found under the constant's name as before; one that
+// gives no key of its own keeps the English key after its text, and the
+// text outside a menu reads without it.
+TEST(MenuMnemonics, ATranslationWithoutAKeyKeepsTheEnglishOne) {
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("ja.txt")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("MenuLocalizeModule.kMenu_FileMenu\tファイル\nMenuLocalizeModule.kMenu_FileOpen\t開く...\n"
+            "MenuLocalizeModule.kMenu_FileClose\t閉じる(&W)\n");
+    f.close();
+    platform::Localization::setTranslationFolder(dir.path());
+    platform::Localization::setLanguage(QStringLiteral("ja"));
+    EXPECT_EQ(MenuLocalizeModule::Text(QStringLiteral("kMenu_FileMenu")), QStringLiteral("ファイル(&F)"));
+    EXPECT_EQ(MenuLocalizeModule::Text(QStringLiteral("kMenu_FileOpen")), QStringLiteral("開く(&O)..."));
+    EXPECT_EQ(MenuLocalizeModule::Text(QStringLiteral("kMenu_FileClose")), QStringLiteral("閉じる(&W)"));
+    EXPECT_EQ(MenuLocalizeModule::PlainText(QStringLiteral("kMenu_FileOpen")), QStringLiteral("開く..."));
+    EXPECT_EQ(MenuLocalizeModule::Text(QStringLiteral("kMenu_FileNew")), QStringLiteral("&New")) << "untranslated";
+    platform::Localization::setLanguage(QStringLiteral("en"));
+    platform::Localization::setTranslationFolder(QString());
+    EXPECT_EQ(MenuLocalizeModule::PlainText(QStringLiteral("kMenu_FileOpen")), QStringLiteral("Open..."));
 }
 
 class HelpLinkTest : public ::testing::Test {

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+#include "app/core/MenuMnemonics.h"
+
 namespace windowrules {
 namespace {
 
@@ -30,10 +32,18 @@ bool namesALanguage(const QString& text) {
     return text == QStringLiteral("日本語") || text == QStringLiteral("这边中文版");
 }
 
+// The help tag Qt makes of an item's text when none is given: its
+// marks and ellipsis dropped.
+QString derivedToolTip(QString text) {
+    text.remove(QStringLiteral("..."));
+    text.remove(QLatin1Char('&'));
+    return text.trimmed();
+}
+
 void menuTexts(QMenu* menu, const QString& where, QStringList& found) {
     for (QAction* a : menu->actions()) {
-        if (!namesALanguage(a->text()) && HasJapanese(a->text())) found << where + QStringLiteral(" menu item \"") + a->text() + QLatin1Char('"');
-        if (HasJapanese(a->toolTip()) && a->toolTip() != a->text())
+        if (!namesALanguage(dazaRorirUtil::WithoutMnemonic(a->text())) && HasJapanese(a->text())) found << where + QStringLiteral(" menu item \"") + a->text() + QLatin1Char('"');
+        if (HasJapanese(a->toolTip()) && a->toolTip() != a->text() && a->toolTip() != derivedToolTip(a->text()))
             found << where + QStringLiteral(" menu help tag \"") + a->toolTip() + QLatin1Char('"');
         if (a->menu()) menuTexts(a->menu(), where, found);
     }

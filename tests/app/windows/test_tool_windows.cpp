@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "app/windows/ProgramWindows.h"
+#include "app/core/MenuMnemonics.h"
 #include "codewindow/editing/gui/SourceEditor.h"
 #include "codewindow/robotview/gui/RobotViewHooks.h"
 #include "platform/UiSink.h"
@@ -29,7 +30,7 @@ protected:
             ASSERT_NE(menu, nullptr);
             QAction* entry = nullptr;
             for (QAction* a : menu->actions())
-                if (a->text() == code->windowTitle().remove(QStringLiteral("[*]"))) entry = a;
+                if (dazaRorirUtil::WithoutMnemonic(a->text()) == code->windowTitle().remove(QStringLiteral("[*]"))) entry = a;
             ASSERT_NE(entry, nullptr);
             entry->trigger();
         };

@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <QtTest/QTest>
 
+#include "app/core/MenuMnemonics.h"
 #include "app/core/PreferClass.h"
 #include "app/widgets/MenuBar.h"
 #include "app/widgets/MyPicBtnClass.h"
@@ -115,7 +116,7 @@ TEST_F(CodeWindowMenus, CommentCaptionAndMenuItemNameTheNextToggleAtOnce) {
     w->DataEF->setSelection(2, 0);
     const auto menuText = [&] {
         QMenu* edit = openMenu("EditMenu");
-        const QString text = edit ? w->MenuBar1->item("EditComment")->text() : QString();
+        const QString text = edit ? dazaRorirUtil::WithoutMnemonic(w->MenuBar1->item("EditComment")->text()) : QString();
         if (edit) QTest::keyClick(edit, Qt::Key_Escape);
         return text;
     };
@@ -157,7 +158,7 @@ TEST_F(CodeWindowMenus, EditItemsFollowTheFocusedFieldAndTextSizesAreEnabled) {
     ASSERT_NE(sizes, nullptr);
     QStringList texts;
     for (QAction* a : sizes->actions()) {
-        texts << a->text();
+        texts << dazaRorirUtil::WithoutMnemonic(a->text());
         EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
     }
     EXPECT_EQ(texts, (QStringList{"8", "6", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24"}));

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "app/core/MenuTable.h"
 #include "app/widgets/MyPicBtnClass.h"
 #include "app/widgets/StatusPictures.h"
 #include "codewindow/editing/gui/LabelListView.h"
@@ -85,9 +86,7 @@ void CodeWindow::buildForm() {
 
     // Toolbar strip and navigation row: fixed places, a few follow the right edge.
     mToolStrip = new QWidget(central);
-    auto menuText = [](const char* name, const char* def) {
-        return platform::Localization::text(QStringLiteral("MenuLocalizeModule.") + QLatin1String(name), QString::fromUtf8(def));
-    };
+    auto menuText = [](const char* name, const char*) { return MenuLocalizeModule::PlainText(QLatin1String(name)); };
     SaveCnv = pictureButton(mToolStrip, "SaveFilebtn.bmp", menuText("kMenu_FileSave", "Save"), 9, 7, 32);
     UndoCnv = pictureButton(mToolStrip, "UndoGreenBtn.bmp", menuText("kMenu_EditUndo", "Undo"), 67, 7, 32);
     UndoCnv->SetEnable(false);

@@ -17,7 +17,7 @@
 #include "app/widgets/WindowFront.h"
 
 QString CodeWindowHost::askOpenFile(const QStringList& filters) {
-    return QtChoosers::ask(nullptr, QtChoosers::Ask::Open, MenuLocalizeModule::Text(QStringLiteral("kMenu_FileOpen")),
+    return QtChoosers::ask(nullptr, QtChoosers::Ask::Open, MenuLocalizeModule::PlainText(QStringLiteral("kMenu_FileOpen")),
                            QString(), filters.join(QStringLiteral(";;")));
 }
 
