@@ -198,13 +198,12 @@ void TerminalCore::dropConnection() {
 }
 
 // The line went away without the user's Disconnect: the window says so
-// in the receive field, where the user was reading, naming the port.
+// among the received text, where the user was reading, naming the port.
 void TerminalCore::loseConnection() {
     if (!mConnected) return;
     dropConnection();
-    const bool lineStart = mData.isEmpty() || mData.endsWith('\n') || mData.endsWith('\r');
-    Echo((lineStart ? QString() : QStringLiteral("\r\n")) +
-         KV7_TEXT("TerminalWindow.kLineLost", "The line on %1 was lost.").arg(mPortName) + QStringLiteral("\r\n"));
+    mNotices.append({mData.size(), KV7_TEXT("TerminalWindow.kLineLost", "The line on %1 was lost.").arg(mPortName)});
+    emit noticed();
 }
 
 // ---------------------------------------------------------------------------
@@ -233,13 +232,20 @@ bool TerminalCore::SendData(const QByteArray& bytes) {
 
 void TerminalCore::SetReceiveData(const QByteArray& chunk) {
     mData += chunk;
-    if (mData.size() > kBufferLimit) mData = mData.right(kBufferKeep);
+    if (mData.size() > kBufferLimit) {
+        const qsizetype cut = mData.size() - kBufferKeep;
+        mData = mData.right(kBufferKeep);
+        // A notice keeps its place in what is left; one whose place is gone goes too.
+        for (Notice& n : mNotices) n.at -= cut;
+        mNotices.removeIf([](const Notice& n) { return n.at < 0; });
+    }
     if (mRbtw && mRbtw->mServed == this) mRbtw->SetReceiveData(chunk);
     emit dataChanged();
 }
 
 void TerminalCore::Clear() {
     mData.clear();
+    mNotices.clear();
     emit dataChanged();
 }
 

@@ -86,6 +86,14 @@ public:
     // A line sent on the user's behalf, shown in the receive field but kept
     // out of the buffer: the next reception redraws the field without it.
     void Echo(const QString& text) { emit echoed(text); }
+    // What the terminal itself says among the received text (a lost line),
+    // at the place in the buffer where it happened: both views show it on a
+    // line of its own until Clear, or the buffer's cut, takes the place away.
+    struct Notice {
+        qsizetype at = 0;
+        QString text;
+    };
+    const QList<Notice>& Notices() const { return mNotices; }
     void Clear();
     // A key typed into the receive field: sends its bytes and, when they went
     // out, appends the key to the buffer (the appended bytes in *kept). False
@@ -124,6 +132,7 @@ signals:
     void dataChanged();
     void portsChanged();
     void echoed(const QString& text);
+    void noticed();
 
 private:
     bool openOwnPort(const QString& name);
@@ -138,6 +147,7 @@ private:
     SerialLink* mLink;
     std::unique_ptr<PortLister> mLister;
     QStringList mPorts;
+    QList<Notice> mNotices;
     QString mPortName;  // of the connection, as the user chose it
     int mPortRow = -1;
     QTimer mRecieveTimer;

@@ -108,6 +108,48 @@ TEST_F(TerminalWindowTest, LineLostAfterAWholeLineTakesTheNextLine) {
     EXPECT_EQ(w.ResEF->toPlainText(), "Hello robot\nThe line on ttyEMU was lost.\n");
 }
 
+// The hex view never showed a lost line, and the next reception redrew the
+// text view without it: the notice shows in either view, in its place, and
+// stays there.
+TEST_F(TerminalWindowTest, LineLostShowsInEitherViewAndStays) {
+    TerminalWindow& w = *window;
+    QTest::mouseClick(w.ConnectPB, Qt::LeftButton);
+    ASSERT_EQ(w.ConnectPB->text(), "Disconnect");
+    emu.inject("AB");
+    ASSERT_TRUE(WaitFor([&] { return w.ResEF->toPlainText() == "AB"; }, 5000));
+    QTest::mouseClick(w.ShowHexBB, Qt::LeftButton);
+    ASSERT_TRUE(w.HexEF->isVisible());
+    emu.stop();  // the adapter pulled while the hex view is in front
+    ASSERT_TRUE(WaitFor([&] { return w.ConnectPB->text() == "Connect"; }, 5000));
+    const QString lost = QStringLiteral("The line on ttyEMU was lost.\n");
+    EXPECT_EQ(w.HexEF->toPlainText(), "4142\n" + lost);
+    w.grab().save(ShotPath("terminal_line_lost_hex.png"));
+    QTest::mouseClick(w.ShowHexBB, Qt::LeftButton);
+    EXPECT_EQ(w.ResEF->toPlainText(), "AB\n" + lost);
+    QTest::mouseClick(w.ShowHexBB, Qt::LeftButton);
+    EXPECT_EQ(w.HexEF->toPlainText(), "4142\n" + lost);
+    QTest::mouseClick(w.ShowHexBB, Qt::LeftButton);
+
+    // On another port, what comes next follows the notice in both views.
+    ControllerEmulator other;
+    ASSERT_TRUE(other.start()) << other.error().toStdString();
+    other.setPassive(true);
+    w.PortPM->lineEdit()->selectAll();
+    QTest::keyClicks(w.PortPM->lineEdit(), other.path());
+    QTest::mouseClick(w.ConnectPB, Qt::LeftButton);
+    ASSERT_EQ(w.ConnectPB->text(), "Disconnect");
+    other.inject("CD");
+    ASSERT_TRUE(WaitFor([&] { return w.core().mData == "ABCD"; }, 5000));
+    EXPECT_EQ(w.ResEF->toPlainText(), "AB\n" + lost + "CD");
+    QTest::mouseClick(w.ShowHexBB, Qt::LeftButton);
+    EXPECT_EQ(w.HexEF->toPlainText(), "4142\n" + lost + "4344");
+    // Clear takes it away with the text.
+    QTest::mouseClick(w.BevelButton1, Qt::LeftButton);
+    QTest::mouseClick(w.ShowHexBB, Qt::LeftButton);
+    EXPECT_EQ(w.ResEF->toPlainText(), "");
+    QTest::mouseClick(w.ConnectPB, Qt::LeftButton);
+}
+
 // A port that would not open gave one beep and nothing else: the window
 // names the port and says why, as the palette does.
 TEST_F(TerminalWindowTest, APortThatDoesNotOpenIsNamedWithTheReason) {

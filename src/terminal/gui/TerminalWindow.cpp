@@ -96,13 +96,17 @@ TerminalWindow::TerminalWindow(SerialLink* link, std::unique_ptr<PortLister> lis
     buildForm();
     HexTimer.setSingleShot(true);
     HexTimer.setInterval(kHexRefreshMs);
-    connect(&HexTimer, &QTimer::timeout, this,
-            [this] { HexEF->setPlainText(dazaRorirUtil::HexStr(mCore.mData)); });
+    connect(&HexTimer, &QTimer::timeout, this, [this] { HexEF->setPlainText(viewText(true)); });
     connect(&mCore, &TerminalCore::dataChanged, this, [this] {
         showBuffer();
         armHexTimer();
     });
     connect(&mCore, &TerminalCore::echoed, this, &TerminalWindow::appendEcho);
+    // A notice shows at once in whichever view is in front.
+    connect(&mCore, &TerminalCore::noticed, this, [this] {
+        showBuffer();
+        if (HexEF->isVisible()) HexEF->setPlainText(viewText(true));
+    });
     connect(&mCore, &TerminalCore::connectedChanged, this, [this](bool connected) {
         ConnectPB->setText(connected ? kDisconnect() : kConnect());
         // The list and Scan stay as the connection was made until it ends.
@@ -272,7 +276,7 @@ void TerminalWindow::buildForm() {
     connect(UtilityRBT001, &QAction::triggered, this, &TerminalWindow::openRbtTerminal);
     connect(ShowHexBB, &QToolButton::clicked, this, [this] {
         if (ResEF->isVisible()) {
-            HexEF->setPlainText(dazaRorirUtil::HexStr(mCore.mData));
+            HexEF->setPlainText(viewText(true));
             stack()->setCurrentWidget(HexEF);
         } else {
             stack()->setCurrentWidget(ResEF);
@@ -325,8 +329,21 @@ static QString shownLines(QString text) {
 // byte that is no UTF-8 shows as a replacement mark (the hex view shows it).
 static QString shownBytes(const QByteArray& bytes) { return shownLines(QString::fromUtf8(bytes)); }
 
+QString TerminalWindow::viewText(bool hex) const {
+    const auto shown = [hex](const QByteArray& bytes) { return hex ? dazaRorirUtil::HexStr(bytes) : shownBytes(bytes); };
+    QString text;
+    qsizetype from = 0;
+    for (const TerminalCore::Notice& n : mCore.Notices()) {
+        text += shown(mCore.mData.mid(from, n.at - from));
+        if (!text.isEmpty() && !text.endsWith(u'\n')) text += u'\n';
+        text += n.text + u'\n';
+        from = n.at;
+    }
+    return text + shown(mCore.mData.mid(from));
+}
+
 void TerminalWindow::showBuffer() {
-    ResEF->setPlainText(shownBytes(mCore.mData));
+    ResEF->setPlainText(viewText(false));
     ResEF->moveCursor(QTextCursor::End);
     ResEF->verticalScrollBar()->setValue(ResEF->verticalScrollBar()->maximum());
 }

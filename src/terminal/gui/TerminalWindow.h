@@ -77,6 +77,9 @@ private:
     // terminal has one linked already.
     void openRbtTerminal();
     void showBuffer();
+    // The buffer as the text view (or the hex view) shows it, with the
+    // terminal's notices on lines of their own in their places.
+    QString viewText(bool hex) const;
     void appendEcho(const QString& text);
     void armHexTimer();
     void takeLineSettings();
