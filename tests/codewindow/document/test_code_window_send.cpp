@@ -316,7 +316,8 @@ TEST_F(CodeWindowSendTest, AnUploadWhoseWindowHasClosedIsToldByThePalette) {
 
 // A second Make and Send during an upload offered the send question, then
 // refused in a box while the status row said "Sent to the controller.", the
-// first upload's outcome.
+// first upload's outcome. Once refused, the row said "Send failed." for good,
+// while the first upload went through.
 TEST_F(CodeWindowSendTest, ASecondSendDuringAnUploadIsRefusedWithoutItsQuestion) {
     emu.setFailure(ControllerEmulator::Failure::Slow, 200);
     CodeWindow* w = sourceWindow(kSource);
@@ -335,8 +336,9 @@ TEST_F(CodeWindowSendTest, ASecondSendDuringAnUploadIsRefusedWithoutItsQuestion)
     EXPECT_EQ(w->MsgST->text(), "Send failed.");
     ASSERT_TRUE(WaitFor([&] { return !palette->engine().IsBusy(); }));
     WaitFor([] { return false; }, 50);
-    EXPECT_EQ(w->MsgST->text(), "Send failed.") << "the outcome of the send just asked for";
+    EXPECT_EQ(w->MsgST->text(), "Sent to the controller.") << "the first upload's outcome, once it has ended";
     EXPECT_EQ(emu.lastUpload(), w->Data().mTrs) << "the first upload went through";
+    EXPECT_EQ(sink().messages.size(), 1) << "the refusal's box only";
 }
 
 // A window read back, switched to Source Code and saved under a new name

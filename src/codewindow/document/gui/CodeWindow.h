@@ -229,7 +229,7 @@ private:
     bool mClosed = false;
     QString mWinTitle;
     QByteArray mTransData;
-    quint64 mSendSerial = 0;  // counts the sends asked for, refused ones too
+    quint64 mSendSerial = 0;  // counts the sends that went out; a refusal at once is none
     int mResultMessage = 0;
     QWidget* mToolStrip = nullptr;
     QWidget* mStatusStrip = nullptr;

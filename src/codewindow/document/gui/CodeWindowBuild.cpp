@@ -98,7 +98,6 @@ void CodeWindow::DoCheckAndBuildAndSend() {
         const QString reason = rbDecompile::NotAProgramReason(mData->mTrs);
         if (!reason.isEmpty()) {
             InfoLBShowError(reason, -1);
-            ++mSendSerial;
             ShowSendOutcome(DocumentNaming::ProgramNameOfTitle(mTitle), false,
                             CodeWindowText::kObjectDamaged().arg(reason), true);
             return;
@@ -124,7 +123,6 @@ void CodeWindow::AskAndSend(const QByteArray& block) {
     // Asked while another command runs, the send could only be refused
     // after its question.
     if (const QString busy = svc.controllerBusy ? svc.controllerBusy() : QString(); !busy.isEmpty()) {
-        ++mSendSerial;
         ShowSendOutcome(program, false, busy, true);
         return;
     }
@@ -146,8 +144,9 @@ void CodeWindow::AskAndSend(const QByteArray& block) {
 }
 
 // The window that asked tells the outcome too: the palette's status line is
-// usually behind it. The status row shows the latest send the user asked
-// for; an older one that fails still says so in its box.
+// usually behind it. The status row shows the latest word on a send: a send
+// refused at once says so, and one still running says how it ended when it
+// does; an older send that ends after a newer one went out says so in its box.
 void CodeWindow::ShowSendOutcome(const QString& program, bool ok, const QString& message, bool latest) {
     using namespace CodeWindowText;
     if (ok) {
