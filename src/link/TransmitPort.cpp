@@ -124,9 +124,9 @@ void TransmitEngine::RbPortClose(bool force) {
         mBorrowers = 0;
         if (wasOpen) emit portClosed();
         emit forceCloseVisibleChanged(false);
-    } else {
+    } else if (mZelOpen) {
         SetMsg(KV7_TEXT("TransmitWindow.kConnecting", "Connecting...") + mBlueSMiRFBaudrate);
-    }
+    }  // a port closed already (the line lost) keeps the line that says why
     endCommand();
     if (stopped) announceEnd(id);
 }

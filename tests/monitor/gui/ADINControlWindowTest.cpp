@@ -39,6 +39,8 @@ void save(QWidget& w, const char* name) {
 class MonitorWindowTest : public kv7test::EmulatorTest {
 protected:
     void TearDown() override { platform::Choosers::install(nullptr); }
+    // A run of 100 samples whose line is lost inside the fifth request.
+    void lineLostDuringARun();
 };
 
 TEST_F(MonitorWindowTest, OpensInItsInitialStateWithoutRunningHandlers) {
@@ -304,8 +306,17 @@ TEST_F(MonitorWindowTest, ViewsFollowThePopupsAndTheStop) {
 }
 
 // A line that goes away mid-run (the adapter pulled) used to reopen the
-// port and show its message on every request, with Stop out of reach.
-TEST_F(MonitorWindowTest, LineLostDuringARunStopsItOnceWithOneMessage) {
+// port and show its message on every request, with Stop out of reach. With
+// "Don't disconnect automatically" ticked, the palette then said
+// "Connecting..." of the port that was gone.
+TEST_F(MonitorWindowTest, LineLostDuringARunStopsItOnceWithOneMessage) { lineLostDuringARun(); }
+
+TEST_F(MonitorWindowTest, LineLostDuringARunKeptConnectedSaysSoInsteadOfConnecting) {
+    settings.mNotAutoDisconnect = true;
+    lineLostDuringARun();
+}
+
+void MonitorWindowTest::lineLostDuringARun() {
     emu.setFailure(kv7test::ControllerEmulator::Failure::Unplug, 3 * 4 + 1);  // inside the fifth request
     int dialogs = 0;
     engine->mShowPortSettings = [&] { ++dialogs; };
@@ -333,6 +344,8 @@ TEST_F(MonitorWindowTest, LineLostDuringARunStopsItOnceWithOneMessage) {
     EXPECT_EQ(w.Res_CountST->text(), QStringLiteral("4"));
     EXPECT_FALSE(engine->mZelOpen);
     EXPECT_TRUE(settings.mPortInfo.has_value()) << "the port was never opened again, so it is still remembered";
+    EXPECT_EQ(engine->StatusText().toStdString(), "Error... The connection to the controller was lost.")
+        << "what the palette shows";
     engine->mShowPortSettings = nullptr;
 }
 
