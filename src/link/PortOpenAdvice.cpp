@@ -23,19 +23,33 @@ QString userName() {
     return name.isEmpty() ? QStringLiteral("$USER") : name;
 }
 
-// The group that may use the device: the one that owns it. Serial adapters
-// belong to "dialout" on most Linux systems, which is also the answer when
-// the device cannot be looked at or belongs to root's group, which nobody
-// is told to join.
-QString deviceGroup(const QString& devicePath) {
+// Who may use the device, as its owner, group and mode say. Serial adapters
+// belong to "dialout" on most Linux systems, which is also the group named
+// when the device cannot be looked at or belongs to root's group, which
+// nobody is told to join. A device whose group may not both read and write
+// it (mode 0600, or 0620 as a terminal's) is its owner's alone: joining a
+// group gives no access.
+struct DeviceAccess {
+    QString group = QStringLiteral("dialout");
+    QString ownerOnly;  // the owner's name when only the owner may open it
+};
+
+DeviceAccess deviceAccess(const QString& devicePath) {
+    DeviceAccess access;
 #ifdef Q_OS_UNIX
     struct stat st {};
-    if (::stat(QFile::encodeName(devicePath).constData(), &st) == 0 && st.st_gid != 0)
-        if (const group* g = ::getgrgid(st.st_gid); g && g->gr_name) return QString::fromLocal8Bit(g->gr_name);
+    if (::stat(QFile::encodeName(devicePath).constData(), &st) != 0) return access;
+    if ((st.st_mode & (S_IRGRP | S_IWGRP)) != (S_IRGRP | S_IWGRP)) {
+        const passwd* pw = ::getpwuid(st.st_uid);
+        access.ownerOnly = pw && pw->pw_name ? QString::fromLocal8Bit(pw->pw_name) : QString::number(st.st_uid);
+        return access;
+    }
+    if (st.st_gid != 0)
+        if (const group* g = ::getgrgid(st.st_gid); g && g->gr_name) access.group = QString::fromLocal8Bit(g->gr_name);
 #else
     Q_UNUSED(devicePath);
 #endif
-    return QStringLiteral("dialout");
+    return access;
 }
 
 }  // namespace
@@ -43,7 +57,13 @@ QString deviceGroup(const QString& devicePath) {
 QString PortOpenAdvice(SerialOpenError kind, const QString& devicePath) {
     switch (kind) {
     case SerialOpenError::Permission: {
-        const QString group = deviceGroup(devicePath);
+        const DeviceAccess access = deviceAccess(devicePath);
+        if (!access.ownerOnly.isEmpty())
+            return KV7_TEXT("TransmitWindow.kOwnerOnly",
+                            "You may not use this port: only its owner (%1) may open it. Ask the administrator "
+                            "to let you use it.")
+                .arg(access.ownerOnly);
+        const QString group = access.group;
         return KV7_TEXT("TransmitWindow.kNoPermission",
                         "You may not use this port. On Linux, ask the administrator to add you to the \"%1\" "
                         "group (sudo usermod -aG %1 %2), then log out and in again.")

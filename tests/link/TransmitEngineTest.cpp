@@ -7,12 +7,14 @@
 #include "support/controller/LinkTestUtil.h"
 #include "platform/UiSink.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTimer>
 #include <utility>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace kv7test;
@@ -636,21 +638,38 @@ QString userName() {
 
 // The advice said "YOUR_NAME" and always "dialout": it names the user and
 // the group that owns the device, or "dialout" where there is none to see.
-TEST(PortOpenAdvice, PermissionAdviceNamesTheUserAndTheDevicesGroup) {
+// A device only its owner may use (mode 0600, root's) got the same advice to
+// join "dialout", which gives no access: it says only its owner may open it.
+// The advice is read from the device's owner, group and mode, so it holds
+// for root too, whom nothing is refused.
+TEST(PortOpenAdvice, PermissionAdviceNamesTheUserAndTheDevicesGroupOrItsOwner) {
     ControllerEmulator emu;
     ASSERT_TRUE(emu.start()) << emu.error().toStdString();
+    const QByteArray pty = QFile::encodeName(emu.path());
     const QString ptyGroup = QFileInfo(emu.path()).group();
+    const QString ptyOwner = QFileInfo(emu.path()).owner();
     const struct {
-        QString path, group;
+        QString path;
+        mode_t mode;  // set on the pseudo-terminal first
+        QString group, owner;  // the group to join, or the owner who alone may open it
     } rows[] = {
-        {emu.path(), ptyGroup == "root" ? QStringLiteral("dialout") : ptyGroup},
-        {QStringLiteral("/dev/null/ttyUSB7"), QStringLiteral("dialout")},
+        {emu.path(), 0660, ptyGroup == "root" ? QStringLiteral("dialout") : ptyGroup, {}},
+        {emu.path(), 0600, {}, ptyOwner},
+        {emu.path(), 0620, {}, ptyOwner},  // a terminal's own mode: its group may only write
+        {QStringLiteral("/dev/null/ttyUSB7"), 0, QStringLiteral("dialout"), {}},
     };
     for (const auto& r : rows) {
-        SCOPED_TRACE(r.path.toStdString());
+        SCOPED_TRACE(r.path.toStdString() + " " + std::to_string(r.mode));
+        if (r.mode) ASSERT_EQ(::chmod(pty.constData(), r.mode), 0);
         const QString advice = PortOpenAdvice(SerialOpenError::Permission, r.path);
-        EXPECT_TRUE(advice.contains("\"" + r.group + "\" group")) << advice.toStdString();
-        EXPECT_TRUE(advice.contains("sudo usermod -aG " + r.group + " " + userName() + ")")) << advice.toStdString();
+        if (r.owner.isEmpty()) {
+            EXPECT_TRUE(advice.contains("\"" + r.group + "\" group")) << advice.toStdString();
+            EXPECT_TRUE(advice.contains("sudo usermod -aG " + r.group + " " + userName() + ")")) << advice.toStdString();
+        } else {
+            EXPECT_EQ(advice.toStdString(), ("You may not use this port: only its owner (" + r.owner +
+                                             ") may open it. Ask the administrator to let you use it.")
+                                                .toStdString());
+        }
         EXPECT_FALSE(advice.contains("YOUR_NAME"));
     }
     EXPECT_EQ(PortOpenAdvice(SerialOpenError::NotFound, emu.path()),
