@@ -2,9 +2,14 @@
 
 #include <QApplication>
 #include <algorithm>
+#include <QAbstractSpinBox>
 #include <QActionEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QShortcut>
+#include <QTextEdit>
 
 #include "app/core/MenuMnemonics.h"
 #include "app/core/MenuTable.h"
@@ -42,6 +47,31 @@ void giveMnemonics(QWidget* menu) {
     for (qsizetype i = 0; i < items.size(); ++i)
         if (given.at(i) != texts.at(i)) items.at(i)->setText(given.at(i));
 }
+
+// Alt with a key is a menu's key, never typing: where no menu takes it, a
+// text field of any window (a dialog's too) drops it instead of typing the
+// letter. Ctrl+Alt stays: it is AltGr on some keyboards.
+class AltKeysNeverType : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!(key->modifiers() & Qt::AltModifier) || (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+            return false;
+        if (key->text().isEmpty() || !key->text().at(0).isPrint()) return false;
+        return qobject_cast<QLineEdit*>(watched) || qobject_cast<QPlainTextEdit*>(watched) ||
+               qobject_cast<QTextEdit*>(watched) || qobject_cast<QAbstractSpinBox*>(watched);
+    }
+};
+
+void keepAltKeysFromTyping() {
+    static AltKeysNeverType* guard = [] {
+        auto* g = new AltKeysNeverType;
+        qApp->installEventFilter(g);
+        return g;
+    }();
+    Q_UNUSED(guard);
+}
 }  // namespace
 
 void KV7MenuBar::setApplicationTarget(MenuTarget* app) { appTarget() = app; }
@@ -62,6 +92,13 @@ KV7MenuBar::KV7MenuBar(MenuTarget* owner, QWidget* parent) : QMenuBar(parent), m
     // A shortcut acts on the items' state as it is now (a document typed
     // into since the last refresh can be saved), not when the menu last opened.
     qApp->installEventFilter(this);
+    keepAltKeysFromTyping();
+    // F10 opens the bar at its first menu, as on other desktops.
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    f10->setContext(Qt::WindowShortcut);
+    connect(f10, &QShortcut::activated, this, [this] {
+        if (!actions().isEmpty()) setActiveAction(actions().first());
+    });
     rebuildWindowEntries();
     rebuildRecentEntries();
     refresh();

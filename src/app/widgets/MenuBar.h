@@ -4,7 +4,9 @@
 // window that owns the bar first, then to the application. Before a menu
 // opens (and when the focus moves, so shortcuts follow) the bar refreshes:
 // an item is enabled when the application or the window in front enables
-// it; items nobody handles stay disabled.
+// it; items nobody handles stay disabled. Every title and item carries a
+// key of its own in its menu; F10 opens the bar, and Alt with a key opens
+// its menu and never types into a field.
 #include <QHash>
 #include <QList>
 #include <QMenuBar>

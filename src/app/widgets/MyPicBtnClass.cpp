@@ -132,9 +132,10 @@ void MyPicBtnClass::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.drawImage(0, 0, look);
     if (hasFocus()) {
-        // The keyboard's place, as a push button shows it.
-        p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        // The keyboard's place: a frame in the highlight colour, two pixels
+        // wide so it reads over any picture.
+        p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
 }
 

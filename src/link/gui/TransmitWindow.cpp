@@ -218,11 +218,23 @@ void TransmitWindow::buildForm() {
     ZeroSelBB->setPopupMode(QToolButton::InstantPopup);
     ZeroSelBB->setToolButtonStyle(Qt::ToolButtonIconOnly);
     ZeroSelBB->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid #808080; background: #F4F4F4; }"
+                                            "QToolButton:focus { border: 2px solid palette(highlight); }"
                                             "QToolButton::menu-indicator { image: none; }"));
-    ZeroSelBB->setFocusPolicy(Qt::NoFocus);
     ZeroSelBB->setToolTip(kSelectRobotType());
     ZeroSelBB->setMenu(new QMenu(ZeroSelBB));
     SetSelectRobotTypeBB();
+
+    // Every button is reached by Tab, left to right as they stand, the
+    // force-disconnect button below them last; Space presses the one with
+    // the focus frame.
+    QWidget* previous = nullptr;
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             NewBtn, OpenBtn, ZeroSelBB, AccPort[0], AccPort[1], AccPort[2], AccPort[3], AccPort[6], RSCtrBtn, RemWin,
+             RCBtn, AccPort[8], AccPort[7], AccPort[4], AccPort[5], FoceClose}) {
+        w->setFocusPolicy(Qt::StrongFocus);
+        if (previous) setTabOrder(previous, w);
+        previous = w;
+    }
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }

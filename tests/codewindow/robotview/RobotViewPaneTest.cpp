@@ -438,13 +438,13 @@ TEST_F(RobotPaneTest, TheKeysOfTheHelpTagsRunPauseStepAndStopTheSimulation) {
     };
     EXPECT_EQ(pane->SrcPlayCV->toolTip(), "Start simulation... (F5)");
     EXPECT_EQ(pane->SrcStopCV->toolTip(), "Stop... (Shift+F5)");
-    EXPECT_EQ(pane->SrcStepCV->toolTip(), "Step (F10)");
+    EXPECT_EQ(pane->SrcStepCV->toolTip(), "Step (F11)");
     press(QKeySequence(Qt::Key_F5));
     EXPECT_TRUE(pane->SrcPauseCV->isVisible()) << "running";
     EXPECT_EQ(status(), 2);
     press(QKeySequence(Qt::Key_F5));
     EXPECT_TRUE(pane->SrcUnpauseCV->isVisible()) << "paused";
-    press(QKeySequence(Qt::Key_F10));
+    press(QKeySequence(Qt::Key_F11));
     ASSERT_TRUE(QTest::qWaitFor([&] { return pane->SrcUnpauseCV->isVisible(); }, 20000)) << "one step, paused again";
     press(QKeySequence(Qt::Key_F5));
     EXPECT_TRUE(pane->SrcPauseCV->isVisible()) << "running again";
@@ -453,7 +453,7 @@ TEST_F(RobotPaneTest, TheKeysOfTheHelpTagsRunPauseStepAndStopTheSimulation) {
     EXPECT_FALSE(pane->SrcStopCV->isEnabled());
     EXPECT_EQ(window->EditorText(), "MAIN:\rDELAY 10\rGOTO MAIN") << "the keys type nothing";
     press(QKeySequence(Qt::SHIFT | Qt::Key_F5));
-    press(QKeySequence(Qt::Key_F10));
+    press(QKeySequence(Qt::Key_F11));
     EXPECT_TRUE(pane->SrcPlayCV->isVisible()) << "Stop and Step do nothing while stopped";
 }
 

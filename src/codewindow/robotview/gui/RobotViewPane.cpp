@@ -41,7 +41,8 @@ namespace {
 // unpause, whichever shows), Stop and Step, as debuggers key them.
 const QKeySequence kPlaySpotKey(Qt::Key_F5);
 const QKeySequence kStopKey(Qt::SHIFT | Qt::Key_F5);
-const QKeySequence kStepKey(Qt::Key_F10);
+// F10 is the menu bar's key in every window.
+const QKeySequence kStepKey(Qt::Key_F11);
 // A help tag that names the button's key.
 QString WithKey(const QString& helpTag, const QKeySequence& key) {
     return helpTag + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) + QLatin1Char(')');
