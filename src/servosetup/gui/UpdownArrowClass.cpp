@@ -8,11 +8,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace servosetup {
 
 UpdownArrowClass::UpdownArrowClass(QWidget* parent) : QWidget(parent) {
     resize(57, 17);
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 const QImage& UpdownArrowClass::ArrowPicture() {
@@ -50,20 +52,23 @@ bool UpdownArrowClass::MouseDown(int x, int y) {
         return true;
     }
     if (y < 1 || y > height() - 1) return false;
-    // The label is what the user sees, so it is what a click steps from.
+    if (x >= 1 && x <= kZoneWidth) Step(-1);
+    else if (x >= width() - kZoneWidth && x <= width() - 1) Step(1);
+    return true;
+}
+
+void UpdownArrowClass::Step(int delta) {
+    // The label is what the user sees, so it is what a step starts from.
     int v = mNZST ? mNZST->text().trimmed().toInt() : mValue;
-    if (x >= 1 && x <= kZoneWidth) {
-        if (v <= kMinValue) return true;
-        --v;
-    } else if (x >= width() - kZoneWidth && x <= width() - 1) {
-        if (v >= kMaxValue) return true;
-        ++v;
+    if (delta < 0) {
+        if (v <= kMinValue) return;
+        v = std::max(v + delta, kMinValue);
     } else {
-        return true;
+        if (v >= kMaxValue) return;
+        v = std::min(v + delta, kMaxValue);
     }
     setValue(v);
     emit EVENT_ZERO_CHANGE(v);
-    return true;
 }
 
 void UpdownArrowClass::MouseDrag(int x, int y) {
@@ -76,6 +81,10 @@ void UpdownArrowClass::MouseDrag(int x, int y) {
 void UpdownArrowClass::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.drawImage(0, 0, ArrowPicture());
+    if (hasFocus()) {
+        p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
 }
 
 void UpdownArrowClass::mousePressEvent(QMouseEvent* event) {
@@ -90,8 +99,38 @@ void UpdownArrowClass::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void UpdownArrowClass::keyPressEvent(QKeyEvent* event) {
-    if (mEditMode) platform::Beep();
-    event->ignore();
+    if (mEditMode) {
+        platform::Beep();
+        event->ignore();
+        return;
+    }
+    const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
+    int delta = 0;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Down: delta = -1; break;
+    case Qt::Key_Right:
+    case Qt::Key_Up: delta = 1; break;
+    case Qt::Key_PageDown: delta = -kPageStep; break;
+    case Qt::Key_PageUp: delta = kPageStep; break;
+    default: break;
+    }
+    if (!plain || delta == 0 || !isEnabled()) {
+        event->ignore();
+        return;
+    }
+    Step(delta);
+    event->accept();
+}
+
+void UpdownArrowClass::focusInEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void UpdownArrowClass::focusOutEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 }  // namespace servosetup

@@ -1,8 +1,11 @@
 #pragma once
 // The zero-value control: 57 x 17 with a lowering zone at its left end and a
 // raising zone at its right end, stepping one servo's zero value within 80
-// to 120; the linked label over its middle shows the value. In edit mode a
-// press and drag move the control and its label instead.
+// to 120; the linked label over its middle shows the value. The keyboard
+// steps it as the mouse does: Left and Down lower it by one, Right and Up
+// raise it, Page Down and Page Up by ten, within the same limits; a frame
+// shows where the focus is. In edit mode a press and drag move the control
+// and its label instead, and keys only beep.
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
@@ -29,6 +32,9 @@ public:
 
     // A press at (x, y) in the control's pixels; true when taken.
     bool MouseDown(int x, int y);
+    // One step of `delta` from the value shown, as a click in a zone makes
+    // it: none past the limit it heads for, and never beyond it.
+    void Step(int delta);
     void MouseDrag(int x, int y);
 
     QPointer<QLabel> mNZST;
@@ -39,6 +45,7 @@ public:
     static constexpr int kMinValue = 80;
     static constexpr int kMaxValue = 120;
     static constexpr int kZoneWidth = 15;
+    static constexpr int kPageStep = 10;
 
 signals:
     void EVENT_ZERO_CHANGE(int value);
@@ -48,6 +55,8 @@ protected:
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void keyPressEvent(QKeyEvent*) override;
+    void focusInEvent(QFocusEvent*) override;
+    void focusOutEvent(QFocusEvent*) override;
 
 private:
     int mValue = 0;

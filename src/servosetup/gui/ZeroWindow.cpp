@@ -235,10 +235,13 @@ void ZeroWindow::buildForm() {
     for (int t = 0; t < robo3D::kRoboTypeCount; ++t) ZeroPicPM->addItem(robo3D::gRoboName[t]);
     for (MyPicBtnClass* b : {EditCancelCnv, EditSaveCnv}) b->SetEnable(false);
     for (QLabel* l : {EditCancelST, EditSaveST}) l->setEnabled(false);
-    // Tab walks the buttons as they stand, left to right, then Close.
+    // Tab walks the buttons as they stand, left to right, the 24 values in
+    // servo order after Cancel (once a read has enabled them), then Close.
+    QList<QWidget*> order = {ReadCnv, WriteCnv, InsertCnv, InitCnv, CancelCnv};
+    for (UpdownArrowClass* value : nzcv) order << value;
+    order << ZeroPicPM << EditModeCnv << EditSaveCnv << EditCancelCnv << CancelPB;
     QWidget* previous = nullptr;
-    for (QWidget* w : std::initializer_list<QWidget*>{ReadCnv, WriteCnv, InsertCnv, InitCnv, CancelCnv, ZeroPicPM,
-                                                      EditModeCnv, EditSaveCnv, EditCancelCnv, CancelPB}) {
+    for (QWidget* w : order) {
         if (qobject_cast<MyPicBtnClass*>(w)) w->setFocusPolicy(Qt::StrongFocus);
         if (previous) setTabOrder(previous, w);
         previous = w;

@@ -159,6 +159,42 @@ TEST_F(ArrowTest, ClickZonesAndLimits) {
     }
 }
 
+// The 24 values took no keyboard focus: the keys step a value as a click
+// in a zone does, within the same limits, ten at a time with Page Up and
+// Page Down.
+TEST_F(ArrowTest, KeysStepAsTheMouseDoes) {
+    const struct {
+        int start;
+        Qt::Key key;
+        int value;
+    } cases[] = {
+        {100, Qt::Key_Right, 101},   {100, Qt::Key_Up, 101},      {100, Qt::Key_Left, 99},     {100, Qt::Key_Down, 99},
+        {100, Qt::Key_PageUp, 110},  {100, Qt::Key_PageDown, 90}, {115, Qt::Key_PageUp, 120},  {85, Qt::Key_PageDown, 80},
+        {120, Qt::Key_PageUp, 120},  {120, Qt::Key_Right, 120},   {80, Qt::Key_Down, 80},      {80, Qt::Key_PageDown, 80},
+        {130, Qt::Key_Down, 129},    {130, Qt::Key_PageDown, 120}, {130, Qt::Key_Up, 130},     {50, Qt::Key_PageUp, 60},
+        {50, Qt::Key_Left, 50},      {100, Qt::Key_Home, 100},
+    };
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    arrow.setFocus();
+    for (const auto& c : cases) {
+        arrow.setValue(c.start);
+        QSignalSpy events(&arrow, &UpdownArrowClass::EVENT_ZERO_CHANGE);
+        QTest::keyClick(&arrow, c.key);
+        EXPECT_EQ(arrow.Value(), c.value) << c.start << " key " << c.key;
+        EXPECT_EQ(label.text(), QString::number(c.value));
+        EXPECT_EQ(events.count(), c.value != c.start ? 1 : 0) << c.start << " key " << c.key;
+    }
+    // A frame shows where the focus is.
+    const QImage focused = arrow.grab().toImage();
+    arrow.clearFocus();
+    EXPECT_NE(arrow.grab().toImage(), focused);
+    arrow.SetEnabled(false);
+    arrow.setValue(100);
+    QTest::keyClick(&arrow, Qt::Key_Right);
+    EXPECT_EQ(arrow.Value(), 100) << "a disabled value does not step";
+}
+
 TEST_F(ArrowTest, StepsLabelPositionEnableAndEditMode) {
     arrow.setValue(100);
     for (int i = 0; i < 3; ++i) {

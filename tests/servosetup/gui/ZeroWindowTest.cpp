@@ -530,6 +530,62 @@ TEST_F(ZeroWindowTest, EveryButtonIsReachedByTabAndPressedBySpace) {
     EXPECT_FALSE(w.sequencer().mHasRead) << "Space on Cancel went back to before the read";
 }
 
+// After Read, Tab visited only Write, Insert, Init, Cancel and Close: no
+// value took the focus, so a zero point could not be changed without a
+// mouse. Read, the change and Write by the keyboard alone.
+TEST_F(ZeroWindowTest, AZeroPointIsChangedAndWrittenByTheKeyboardAlone) {
+    emu.setSram(832, QByteArray(24, '\0'));
+    emu.setIntRom(4064, QByteArray(24, '\0'));
+    ZeroWindow& w = open(0);
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto tabTo = [&](QWidget* target) {
+        for (int i = 0; i < 80 && QApplication::focusWidget() != target; ++i)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_Tab);
+        return QApplication::focusWidget() == target;
+    };
+    ASSERT_TRUE(tabTo(w.ReadCnv));
+    QTest::keyClick(w.ReadCnv, Qt::Key_Space);
+    ASSERT_TRUE(readDone());
+    ASSERT_TRUE(w.sequencer().mHasRead);
+
+    // Once round: the values follow Cancel, in servo order.
+    ASSERT_TRUE(tabTo(w.CancelCnv));
+    QList<QWidget*> chain;
+    for (int i = 0; i < 24; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        chain << QApplication::focusWidget();
+    }
+    EXPECT_EQ(chain, QList<QWidget*>(w.nzcv.begin(), w.nzcv.end()));
+
+    ASSERT_TRUE(tabTo(w.nzcv[3]));
+    const struct {
+        Qt::Key key;
+        const char* shown;
+        QByteArray sent;
+    } steps[] = {
+        {Qt::Key_Right, "101", QByteArray::fromHex("f8430301")},
+        {Qt::Key_PageUp, "111", QByteArray::fromHex("f843030b")},
+        {Qt::Key_Down, "110", QByteArray::fromHex("f843030a")},
+    };
+    for (const auto& s : steps) {
+        emu.clearTranscript();
+        QTest::keyClick(w.nzcv[3], s.key);
+        ASSERT_TRUE(readDone());
+        EXPECT_EQ(w.nzst[3]->text(), QString::fromLatin1(s.shown));
+        EXPECT_EQ(emu.hostBytes().toHex().toStdString(), s.sent.toHex().toStdString()) << "the servo moves at once";
+    }
+    EXPECT_EQ(emu.sram(832 + 3, 1), QByteArray(1, '\x0a'));
+
+    ASSERT_TRUE(tabTo(w.WriteCnv));
+    QTest::keyClick(w.WriteCnv, Qt::Key_Space);
+    ASSERT_TRUE(readDone());
+    QByteArray written(24, '\0');
+    written[3] = '\x0a';
+    EXPECT_EQ(emu.intRom(4064, 24).toHex().toStdString(), written.toHex().toStdString());
+    EXPECT_EQ(dazaRorirUtil::Pref().mLastZeroSettings[3], 110);
+}
+
 // Close after a change that was not written dropped it without a word: the
 // reset put the servo back to its old zero. Close asks first; Cancel keeps
 // the window as it was, Write writes and then closes, Discard closes.
