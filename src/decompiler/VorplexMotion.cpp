@@ -11,9 +11,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
 
 namespace motion {
 
@@ -52,6 +54,25 @@ QString FormatPlain(double value) {
         if (LeadingNumber(s) == value) return s;
     }
     return QString::number(value, 'f', 15);
+}
+
+// The field as the reader takes it, when the whole field is one number of
+// the reader's form (sign, digits, point, decimals; no exponent): the check
+// and the reading then see the same value. None for any other text, "5e1"
+// among them, which the reader would take for 5.
+std::optional<double> WholeNumber(const QString& field) {
+    static const QRegularExpression form(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
+    const QString t = field.trimmed();
+    if (!form.match(t).hasMatch()) return std::nullopt;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok || std::isinf(v) ? std::optional<double>(v) : std::nullopt;
+}
+
+// A number as a message shows it: one that runs off the box is cut.
+QString Shortened(const QString& number) {
+    constexpr qsizetype kLongest = 15;
+    return number.size() > kLongest ? number.left(kLongest - 1) + QChar(0x2026) : number;
 }
 
 }  // namespace
@@ -117,25 +138,34 @@ QString VorplexFrameClass::LineProblem(const QString& line) {
     if (!trimmed.endsWith(QLatin1Char(';')))
         return KV7_TEXT("VorplexMotionClass.kLineCut", "the line is cut short (it does not end in \";\")");
     const QString stamp = RemoveFirst(Field(trimmed, 1, QStringLiteral(" ")), QStringLiteral("F"));
-    bool ok = false;
-    stamp.toDouble(&ok);
-    if (!ok) return KV7_TEXT("VorplexMotionClass.kNoTime", "it has no time stamp (F and a number)");
+    const std::optional<double> time = WholeNumber(stamp);
+    if (!time || !std::isfinite(*time))
+        return KV7_TEXT("VorplexMotionClass.kNoTime", "it has no time stamp (F and a number)");
     for (const JointMap& joint : kJointTable) {
         const qsizetype at = trimmed.indexOf(QLatin1String(joint.sought), 0, Qt::CaseInsensitive);
         if (at < 0) return KV7_TEXT("VorplexMotionClass.kNoJoint", "%1 is missing").arg(QLatin1String(joint.name));
         const QString value = Field(Field(trimmed, 2, QLatin1String(joint.sought)), 1, QLatin1String(joint.endMark)).trimmed();
-        const double v = value.toDouble(&ok);
-        if (!ok || !std::isfinite(v))
-            return KV7_TEXT("VorplexMotionClass.kNoNumber", "%1=%2 is no number").arg(QLatin1String(joint.name), value);
-        const double servo = std::trunc(v + joint.offset);
-        if (servo < mrc3024::kServoHardMin || servo > mrc3024::kServoHardMax)
+        const std::optional<double> v = WholeNumber(value);
+        if (!v)
+            return KV7_TEXT("VorplexMotionClass.kNoNumber", "%1=%2 is no number")
+                .arg(QLatin1String(joint.name), Shortened(value));
+        const double servo = std::trunc(*v + joint.offset);
+        if (servo < mrc3024::kServoHardMin || servo > mrc3024::kServoHardMax) {
+            const QString reached = std::isfinite(servo) ? FormatPlain(servo) : QString();
+            if (reached.isEmpty() || Shortened(reached) != reached)
+                return KV7_TEXT("VorplexMotionClass.kFarOutOfRange", "%1=%2 drives servo channel %3 far outside %4 - %5")
+                    .arg(QLatin1String(joint.name), Shortened(value))
+                    .arg(joint.channel)
+                    .arg(mrc3024::kServoHardMin)
+                    .arg(mrc3024::kServoHardMax);
             return KV7_TEXT("VorplexMotionClass.kOutOfRange",
                             "%1=%2 drives servo channel %3 to %4, outside %5 - %6")
-                .arg(QLatin1String(joint.name), value)
+                .arg(QLatin1String(joint.name), Shortened(value))
                 .arg(joint.channel)
-                .arg(FormatPlain(servo))
+                .arg(reached)
                 .arg(mrc3024::kServoHardMin)
                 .arg(mrc3024::kServoHardMax);
+        }
     }
     return QString();
 }

@@ -186,10 +186,19 @@ TEST(MotionImport, DamagedFrameLinesAreReportedWithTheirLinesAndNotConverted) {
          "LKnee=-99999999999 drives servo channel 3 to -99999999944, outside 10 - 190"},
         {"a servo driven out of range", QString(good).replace("RArm=-20.000", "RArm=-500"),
          "RArm=-500 drives servo channel 14 to -400, outside 10 - 190"},
+        // Checked as 150, read as 105: the check and the reader take one
+        // number, and the reader's has no exponent.
+        {"a number with an exponent", QString(good).replace("RArm=-20.000", "RArm=5e1"), "RArm=5e1 is no number"},
+        {"a time stamp with an exponent", QString(good).replace(0, 2, "F1e3"), "it has no time stamp"},
+        // A 300-digit number ran off the box.
+        {"a number past any servo", QString(good).replace("RKnee=38.000", "RKnee=1e300"), "RKnee=1e300 is no number"},
+        {"three hundred digits", QString(good).replace("RKnee=38.000", "RKnee=1" + QString(300, '0')),
+         "RKnee=10000000000000\u2026 drives servo channel 21 far outside 10 - 190"},
     };
     for (const auto& r : rows) {
         const QString problem = VorplexFrameClass::LineProblem(r.line);
-        EXPECT_TRUE(problem.startsWith(QLatin1String(r.problem))) << r.what << ": " << problem.toStdString();
+        EXPECT_TRUE(problem.startsWith(QString::fromUtf8(r.problem))) << r.what << ": " << problem.toStdString();
+        EXPECT_LT(problem.size(), 80) << r.what << ": " << problem.toStdString();
     }
     EXPECT_EQ(VorplexFrameClass::LineProblem(good), QString());
 
