@@ -1,5 +1,8 @@
 #include "music/MusicEditing.h"
 
+#include "music/Tempo.h"
+
+#include <algorithm>
 #include <cmath>
 
 #include "app/core/dazaRorirUtil.h"
@@ -91,6 +94,38 @@ std::optional<int> TypedTempo(const QString& text) {
     }
     if (!digits) return std::nullopt;
     return int(std::clamp<qint64>(negative ? -v : v, 1, 255));
+}
+
+namespace {
+// The decimal number at the start of `t` and where it ends; none without digits.
+std::optional<double> leadingDecimal(const QString& t, qsizetype* end) {
+    qsizetype i = 0;
+    if (i < t.size() && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+'))) ++i;
+    const auto digit = [&t](qsizetype k) { return k < t.size() && t.at(k) >= u'0' && t.at(k) <= u'9'; };
+    bool digits = false;
+    for (; digit(i); ++i) digits = true;
+    if (i < t.size() && t.at(i) == QLatin1Char('.'))
+        for (++i; digit(i); ++i) digits = true;
+    if (!digits) return std::nullopt;
+    *end = i;
+    return t.left(i).toDouble();
+}
+}  // namespace
+
+std::optional<double> TypedBpm(const QString& text) {
+    qsizetype end = 0;
+    const std::optional<double> v = leadingDecimal(text.trimmed(), &end);
+    if (!v) return std::nullopt;
+    // A number too long for a double reads as infinite and is kept within too.
+    return std::clamp(std::isnan(*v) ? 0.0 : *v, double(CalcTEMPO2BPM(1)), double(CalcTEMPO2BPM(255)));
+}
+
+QString BpmFieldText(const QString& text, double bpm) {
+    const QString t = text.trimmed();
+    qsizetype end = 0;
+    const std::optional<double> v = leadingDecimal(t, &end);
+    if (v && end == t.size() && *v == bpm) return t;
+    return QString::number(bpm);
 }
 
 QString ApplyText(const QString& music, int tempo) {

@@ -43,6 +43,14 @@ int TempoFromText(const QString& text);
 // The same, or none for a text without a number (an emptied field), which
 // leaves the tempo as it was.
 std::optional<int> TypedTempo(const QString& text);
+// The MIDI import's BPM field as the music editor takes it: its leading
+// number (sign, digits, fraction) kept within the BPMs a TEMPO can give,
+// CalcTEMPO2BPM(1) to CalcTEMPO2BPM(255); none for a text without a number,
+// which keeps the BPM it had.
+std::optional<double> TypedBpm(const QString& text);
+// The BPM field's text for a value TypedBpm gave: the text itself when it is
+// just that number, else the number.
+QString BpmFieldText(const QString& text, double bpm);
 // "TEMPO t" CR "MUSIC "..."", the MUSIC string without line ends and blanks.
 QString ApplyText(const QString& music, int tempo);
 

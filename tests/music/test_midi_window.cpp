@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <cmath>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include <QTreeWidget>
 
 #include "MidiFixtures.h"
+#include "music/Tempo.h"
 #include "music/gui/QorMidiWindow.h"
 #include "platform/Choosers.h"
 #include "platform/UiSink.h"
@@ -174,6 +176,51 @@ TEST_F(MidiWindow, OkIsOffWhileTheMusicTextIsEmpty) {
         QTest::mouseClick(w.ConvPB, Qt::LeftButton);
     });
     EXPECT_EQ(result, QStringLiteral("  C@@@@@120@@@@@"));
+}
+
+// The BPM field took -5, abc and 99999 and showed "(BPM = -5)", and OK then
+// gave TEMPO 1 without a word: once typing ends (the field left, or a pause)
+// it shows the BPM that OK hands back, within what a TEMPO can give.
+TEST_F(MidiWindow, TheBpmFieldShowsTheBpmOkHandsBack) {
+    const QString f = write(QStringLiteral("bpm.mid"), file(0, {notes({{0, 480, 60}})}));
+    const struct {
+        const char* typed;
+        const char* shown;  // once typing has ended
+        int tempo;          // what the music editor makes of it
+        bool paused;        // also ended by a pause in typing
+    } rows[] = {
+        {"-5", "25", 1, true},         {"abc", "120", 108, false},  {"99999", "1353", 255, true},
+        {"90.5", "90.5", 77, false},   {"144x", "144", 130, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.typed);
+        for (const bool pause : {false, true}) {
+            if (pause && !r.paused) continue;
+            QorMidiWindow w;
+            const QString result = run(w, f, 1, [&] {
+                ASSERT_EQ(w.BpmEF->text(), QStringLiteral("120"));
+                w.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+                w.BpmEF->setFocus();
+                w.BpmEF->selectAll();
+                QTest::keyClicks(w.BpmEF, QString::fromLatin1(r.typed));
+                if (pause)
+                    EXPECT_TRUE(QTest::qWaitFor([&] { return w.BpmEF->text() == QLatin1String(r.shown); }, 5000))
+                        << w.BpmEF->text().toStdString();
+                else
+                    QTest::keyClick(w.BpmEF, Qt::Key_Tab);
+                EXPECT_EQ(w.BpmEF->text(), QString::fromLatin1(r.shown));
+                EXPECT_EQ(w.BpmST->text(), QStringLiteral("(BPM = %1)").arg(std::llround(QByteArray(r.shown).toDouble())));
+                QTest::mouseClick(w.ConvPB, Qt::LeftButton);
+            });
+            const QStringList fields = result.split(QStringLiteral("@@@@@"));
+            ASSERT_EQ(fields.size(), 3) << result.toStdString();
+            EXPECT_EQ(fields[1], QString::fromLatin1(r.shown));
+            EXPECT_EQ(music::CalcBPM2TEMPO(fields[1].toDouble()), r.tempo);
+            EXPECT_EQ(music::CalcTEMPO2BPM(r.tempo), std::llround(QByteArray(r.shown).toDouble()))
+                << "the label's BPM is the tempo's";
+        }
+    }
 }
 
 // Read of a file that cannot be imported left the previous file's MUSIC

@@ -43,6 +43,15 @@ TEST(MusicEditing, LabelsButtonsTempoAndApply) {
     const std::pair<const char*, int> tempos[] = {{"120", 120}, {"300", 255}, {"abc", 1}, {"120.9", 120},
                                                   {"0", 1},     {"-5", 1},    {" 77x", 77}};
     for (const auto& [text, t] : tempos) EXPECT_EQ(TempoFromText(QString::fromLatin1(text)), t) << text;
+    // The BPMs a TEMPO can give run from 25 (TEMPO 1) to 1353 (TEMPO 255).
+    const std::pair<const char*, double> bpms[] = {{"120", 120}, {"-5", 25},     {"0", 25},      {"99999", 1353},
+                                                   {" 90.5 ", 90.5}, {".5e9", 25}, {"144x", 144}};
+    for (const auto& [text, bpm] : bpms) EXPECT_EQ(TypedBpm(QString::fromLatin1(text)), bpm) << text;
+    for (const char* none : {"", "abc", ".", "-", "e5"}) EXPECT_FALSE(TypedBpm(QString::fromLatin1(none))) << none;
+    EXPECT_EQ(TypedBpm(QString(400, QLatin1Char('9'))), 1353) << "a number too long for a double";
+    EXPECT_EQ(BpmFieldText(QStringLiteral(" 90.5 "), 90.5), QStringLiteral("90.5"));
+    EXPECT_EQ(BpmFieldText(QStringLiteral("99999"), 1353), QStringLiteral("1353"));
+    EXPECT_EQ(BpmFieldText(QStringLiteral("144x"), 144), QStringLiteral("144"));
     EXPECT_EQ(ApplyText(QStringLiteral("O4 C D\r\nE"), 130), QStringLiteral("TEMPO 130\rMUSIC \"O4CDE\""));
     EXPECT_EQ(DemonstrationMelody().count(QLatin1Char('\r')), 5);
 }

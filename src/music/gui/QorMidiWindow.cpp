@@ -8,11 +8,13 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <cmath>
 
 #include "music/MidiConvert.h"
+#include "music/MusicEditing.h"
 #include "music/gui/MusicStringFont.h"
 #include "platform/Choosers.h"
 #include "platform/Localization.h"
@@ -37,6 +39,8 @@ QString kFileDamaged() {
 namespace {
 // The warning lines' place under the MUSIC field (10, 94, 370 wide): 15, 319,
 // 355 x 20 for one line; the field ends 7 above the first line.
+// As the music editor's tempo field: a pause this long ends the typing.
+constexpr int kBpmSettleMs = 1000;
 constexpr int kWarningWidth = 355;
 constexpr int kWarningHeight = 20;
 constexpr int kWarningBottom = 339;
@@ -128,9 +132,18 @@ QorMidiWindow::QorMidiWindow(QWidget* parent) : QDialog(parent) {
         Convert2RbMusic();
     });
     connect(BpmEF, &QLineEdit::textChanged, this, [this] { showBpm(); });
+    connect(BpmEF, &QLineEdit::editingFinished, this, &QorMidiWindow::finishBpmEdit);
+    mBpmSettle = new QTimer(this);
+    mBpmSettle->setSingleShot(true);
+    mBpmSettle->setInterval(kBpmSettleMs);
+    connect(BpmEF, &QLineEdit::textEdited, mBpmSettle, qOverload<>(&QTimer::start));
+    connect(mBpmSettle, &QTimer::timeout, this, [this] {
+        if (!BpmEF->text().trimmed().isEmpty()) finishBpmEdit();  // an emptied field waits for digits
+    });
     connect(RbMusicEF, &QPlainTextEdit::textChanged, this, &QorMidiWindow::updateOk);
     connect(ConvPB, &QPushButton::clicked, this, [this] {
         mResNote = RbMusicEF->toPlainText();
+        finishBpmEdit();
         mResBpm = BpmEF->text();
         mAccepted = true;
         accept();
@@ -220,6 +233,7 @@ void QorMidiWindow::Convert2RbMusic() {
     mResInstNum = c.program;
     RbMusicEF->setPlainText(c.music);
     BpmEF->setText(c.bpmText);
+    finishBpmEdit();  // the conversion's BPM, kept within what a TEMPO can give
     showBpm();  // also when the text stayed the same: the label then still shows the opening value
     QStringList warnings;
     if (!mDamage.isEmpty()) warnings << mDamage;
@@ -245,9 +259,16 @@ void QorMidiWindow::showWarnings(const QStringList& warnings) {
 }
 
 void QorMidiWindow::showBpm() {
-    bool ok = false;
-    const double v = BpmEF->text().trimmed().toDouble(&ok);
-    BpmST->setText(QStringLiteral("(BPM = %1)").arg(ok && std::isfinite(v) ? qint64(std::llround(v)) : 0));
+    const double bpm = music::TypedBpm(BpmEF->text()).value_or(music::TypedBpm(mBpmKept).value_or(120));
+    BpmST->setText(QStringLiteral("(BPM = %1)").arg(qint64(std::llround(bpm))));
+}
+
+void QorMidiWindow::finishBpmEdit() {
+    mBpmSettle->stop();
+    const QString typed = BpmEF->text();
+    const std::optional<double> bpm = music::TypedBpm(typed);
+    mBpmKept = bpm ? music::BpmFieldText(typed, *bpm) : mBpmKept;
+    if (typed != mBpmKept) BpmEF->setText(mBpmKept);
 }
 
 QString QorMidiWindow::GetMidiData(const QString& file, int noteLen) {

@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QTimer;
 class QTreeWidget;
 
 class QorMidiWindow : public QDialog {
@@ -47,6 +48,9 @@ public:
 
 private:
     void showBpm();
+    // The BPM field shows the BPM that OK hands back: a number kept within
+    // the BPMs a TEMPO can give, a text without a number the BPM it had.
+    void finishBpmEdit();
     // OK takes a MUSIC text, so it is off while there is none.
     void updateOk();
     void showWarnings(const QStringList& warnings);
@@ -54,6 +58,8 @@ private:
     bool mAccepted = false;
     bool mConvertible = false;
     bool mLoaded = false;  // a file has been listed and converted
+    QString mBpmKept = QStringLiteral("120");  // the field's last BPM that OK would hand back
+    QTimer* mBpmSettle = nullptr;              // typing that pauses has ended too
 };
 
 namespace QorMidiTexts {
