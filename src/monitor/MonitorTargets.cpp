@@ -66,21 +66,38 @@ QString PresetAddressText(const QString& preset) {
     return at < 0 ? preset : preset.left(at);
 }
 
-qint64 HexAddressToNum(const QString& text) {
+namespace {
+// The address text's hexadecimal digits and their value: *whole is false when
+// anything but digits follows them, or when there are none.
+qint64 readAddress(const QString& text, bool* whole) {
     QString t = text;
     t.remove(QLatin1String("0x"), Qt::CaseInsensitive);
     t.remove(QLatin1String("&h"), Qt::CaseInsensitive);
     t.remove(QLatin1Char(' '));
     qint64 v = 0;
+    qsizetype digits = 0;
     for (QChar c : t) {
         const int d = c.isDigit() && c.unicode() < 128 ? c.unicode() - '0'
                       : (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f')) ? c.toLower().unicode() - 'a' + 10
                                                                                            : -1;
         if (d < 0) break;
-        v = v * 16 + d;
-        if (v > 0x7FFFFFFF) return 0x7FFFFFFF;  // far past any address: Start refuses it
+        ++digits;
+        v = std::min<qint64>(v * 16 + d, 0x7FFFFFFF);  // far past any address: Start refuses it
     }
+    *whole = digits > 0 && digits == t.size();
     return v;
+}
+}  // namespace
+
+qint64 HexAddressToNum(const QString& text) {
+    bool whole = false;
+    return readAddress(text, &whole);
+}
+
+std::optional<qint64> AddressValue(const QString& text) {
+    bool whole = false;
+    const qint64 v = readAddress(text, &whole);
+    return whole ? std::optional<qint64>(v) : std::nullopt;
 }
 
 QString AddressText(qint64 value) {

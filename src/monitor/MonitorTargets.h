@@ -4,6 +4,7 @@
 // Nothing here talks to the controller.
 #include <QByteArray>
 #include <QString>
+#include <optional>
 #include <QStringList>
 #include <cstdint>
 
@@ -39,6 +40,10 @@ QString PresetAddressText(const QString& preset);
 // Hexadecimal address text: "0x"/"0X" and "&h"/"&H" removed anywhere, spaces
 // removed, then the leading hexadecimal digits.
 qint64 HexAddressToNum(const QString& text);
+// The same text when it is wholly one hexadecimal number (prefixes and spaces
+// aside), or none: what a run may start with. "-5", "1fg" and an empty
+// field are none, where HexAddressToNum reads 0 or the leading digits.
+std::optional<qint64> AddressValue(const QString& text);
 constexpr qint64 kMaxAddress = 0xFFFF;
 QString AddressText(qint64 value);  // "0x" + upper-case digits, even count
 QString AddressUp(const QString& text);

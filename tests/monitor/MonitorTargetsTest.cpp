@@ -54,6 +54,12 @@ TEST(MonitorTargets, AddressTexts) {
         {"1 F", 31},      {"0X1F", 31},    {"&H1f", 31},    {"", 0},       {"zz", 0}, {"1fg", 31},
     };
     for (const auto& c : cases) EXPECT_EQ(HexAddressToNum(QString::fromUtf8(c.text)), c.value) << c.text;
+    // What a run may start with: the whole text one hexadecimal number.
+    const struct { const char* text; std::optional<qint64> value; } addresses[] = {
+        {"0x0530", 1328}, {"&h1F", 31}, {"1 F", 31}, {"abc", 0xABC}, {"0x12345", 0x12345},
+        {"", std::nullopt}, {"-5", std::nullopt}, {"1fg", std::nullopt}, {"zz", std::nullopt}, {"0x", std::nullopt},
+    };
+    for (const auto& a : addresses) EXPECT_EQ(AddressValue(QString::fromUtf8(a.text)), a.value) << a.text;
     const struct { const char* from; bool up; const char* to; } arrows[] = {
         {"0x00FF", true, "0x0100"}, {"0x0FFF", true, "0x1000"}, {"0xFFFF", true, "0xFFFF"},
         {"0x0530", true, "0x0531"}, {"0x0100", false, "0xFF"},  {"0x0000", false, "0x00"},

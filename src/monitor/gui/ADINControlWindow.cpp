@@ -279,11 +279,25 @@ void ADINControlWindow::AcquisitionPB_Action() {
         return;
     }
     const RunParameters p = parameters();
-    if (p.request.usesAddressField && mAddress > kMaxAddress) {
-        sayRefused(KV7_TEXT("ADINControlWindow.kAddressRange",
-                            "The address %1 lies outside the controller's memory: an address runs from 0x0000 to 0xFFFF.")
-                       .arg(AddressEF->text().trimmed()));
-        return;
+    if (p.request.usesAddressField) {
+        // Every text that is no address is refused alike, so that "-5" or an
+        // emptied field never polls 0x0000 in its place.
+        const QString typed = AddressEF->text().trimmed();
+        const std::optional<qint64> address = AddressValue(typed);
+        if (!address || *address > kMaxAddress) {
+            sayRefused(typed.isEmpty()
+                           ? KV7_TEXT("ADINControlWindow.kNoAddress",
+                                      "No address is given: an address runs from 0x0000 to 0xFFFF.")
+                       : !address
+                           ? KV7_TEXT("ADINControlWindow.kNotAnAddress",
+                                      "The address %1 is no hexadecimal number: an address runs from 0x0000 to 0xFFFF.")
+                                 .arg(typed)
+                           : KV7_TEXT("ADINControlWindow.kAddressRange",
+                                      "The address %1 lies outside the controller's memory: an address runs from "
+                                      "0x0000 to 0xFFFF.")
+                                 .arg(typed));
+            return;
+        }
     }
     // Refused before the port is touched: the command under way keeps it.
     if (mEngine->IsBusy()) {

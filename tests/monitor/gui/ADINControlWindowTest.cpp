@@ -147,7 +147,11 @@ TEST_F(MonitorWindowTest, StartRefusedSaysWhyInsteadOfABeepOnly) {
         const char* says;
     } rows[] = {
         {"the palette busy", true, nullptr, "The controller is busy with another command; try again when it has finished."},
-        {"past the last address", false, "0x12345", "0x0000 to 0xFFFF"},
+        {"past the last address", false, "0x12345", "lies outside the controller's memory"},
+        // These polled 0x0000 without a word.
+        {"a negative address", false, "-5", "is no hexadecimal number"},
+        {"letters past the digits", false, "1fg", "is no hexadecimal number"},
+        {"an emptied field", false, "", "No address is given"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
@@ -160,14 +164,19 @@ TEST_F(MonitorWindowTest, StartRefusedSaysWhyInsteadOfABeepOnly) {
         if (r.address) {
             w.TargetPM->setCurrentIndex(kSramAddressRow);
             w.AddressEF->selectAll();
+            QTest::keyClick(w.AddressEF, Qt::Key_Delete);
             QTest::keyClicks(w.AddressEF, QLatin1String(r.address));
+            ASSERT_EQ(w.AddressEF->text(), QLatin1String(r.address));
         }
         const int sent = emu.hostByteCount();
         QTest::mouseClick(w.AcquisitionPB, Qt::LeftButton);
         ASSERT_EQ(sink().messages.size(), 1);
         EXPECT_TRUE(sink().messages[0].explanation.contains(QLatin1String(r.says)))
             << sink().messages[0].explanation.toStdString();
-        if (r.address) EXPECT_TRUE(sink().messages[0].explanation.contains(QLatin1String(r.address)));
+        if (r.address) {
+            EXPECT_TRUE(sink().messages[0].explanation.contains(QLatin1String(r.address)));
+            EXPECT_TRUE(sink().messages[0].explanation.endsWith("an address runs from 0x0000 to 0xFFFF."));
+        }
         EXPECT_EQ(w.AcquisitionPB->text(), QStringLiteral("Start"));
         EXPECT_TRUE(w.SettingCV->isEnabled());
         EXPECT_EQ(emu.hostByteCount(), sent) << "nothing written for the refused run";
