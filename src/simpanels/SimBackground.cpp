@@ -4,9 +4,17 @@
 #include "platform/NumberFormat.h"
 #include "scene/Scene.h"
 
+#include <algorithm>
+
 namespace simpanels {
 
 double FieldValue(const QString& text) { return robo3D::LeadingNumber(text); }
+
+std::optional<double> ScaleValue(const QString& text) {
+    const std::optional<double> v = robo3D::LeadingNumberIfAny(text);  // none too for one past a double
+    if (!v) return std::nullopt;
+    return std::clamp(*v, kLeastScale, kMostScale);
+}
 
 QString FieldText(double value) { return platform::RealToText(value); }
 
@@ -77,7 +85,7 @@ bool SimBackground::FollowFrame(const QImage& frame, double frameTimeMs) {
 
 void SimBackground::WriteBack(const QString& scaleText, const QString& xText, const QString& yText) const {
     if (mPic.isNull() || !target.alive() || !target.writeBack) return;
-    target.writeBack(mPic, FieldValue(scaleText), FieldValue(xText), FieldValue(yText));
+    target.writeBack(mPic, ScaleValue(scaleText).value_or(mScale), FieldValue(xText), FieldValue(yText));
 }
 
 }  // namespace simpanels

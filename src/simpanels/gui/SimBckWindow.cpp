@@ -90,6 +90,7 @@ SimBckWindow* SimBckWindow::ShowBckWin(const BackgroundTarget& target, const QIm
         w->mPc->SetPicture(picture);
         w->mBg.SetPicture(picture);
         w->mScaleEF->setText(FieldText(scale));
+        w->ShowScaleInUse();
         w->mPosXEF->setText(FieldText(x));
         w->mPosYEF->setText(FieldText(y));
         // Also when the texts were already these: the picture is new.
@@ -147,7 +148,14 @@ SimBckWindow::SimBckWindow() : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint |
             mUpdateTimer.start();
         });
     };
-    field(mScaleEF, &SimBackground::mScale);
+    // The scale follows its field within the scales that show the picture,
+    // and a text without a number keeps the scale; once the field is left
+    // it shows the scale in use.
+    connect(mScaleEF, &QLineEdit::textChanged, this, [this](const QString& text) {
+        mBg.mScale = ScaleValue(text).value_or(mBg.mScale);
+        mUpdateTimer.start();
+    });
+    connect(mScaleEF, &QLineEdit::editingFinished, this, &SimBckWindow::ShowScaleInUse);
     field(mPosXEF, &SimBackground::mPosX);
     field(mPosYEF, &SimBackground::mPosY);
     auto arrows = [this](const std::array<UpDownArrows*, 3>& ud, QLineEdit* ef, const std::array<double, 3>& steps) {
@@ -158,6 +166,10 @@ SimBckWindow::SimBckWindow() : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint |
         }
     };
     arrows(mScaleUD, mScaleEF, kScaleSteps);
+    for (UpDownArrows* ud : mScaleUD) {
+        connect(ud, &UpDownArrows::Up, this, &SimBckWindow::ShowScaleInUse);
+        connect(ud, &UpDownArrows::Down, this, &SimBckWindow::ShowScaleInUse);
+    }
     arrows(mPosXUD, mPosXEF, kPosSteps);
     arrows(mPosYUD, mPosYEF, kPosSteps);
     connect(mPushButton1, &QPushButton::clicked, this, &SimBckWindow::PushButton1_Action);
@@ -404,6 +416,10 @@ void SimBckWindow::PushButton1_Action() {
     if (!writer.write(mBg.mPic))
         Message(KV7_TEXT("SimBckWindow.kSaveFailed", "The picture could not be saved as \"%1\": %2.")
                     .arg(file, writer.errorString()));
+}
+
+void SimBckWindow::ShowScaleInUse() {
+    if (FieldValue(mScaleEF->text()) != mBg.mScale) mScaleEF->setText(FieldText(mBg.mScale));
 }
 
 void SimBckWindow::closeEvent(QCloseEvent* event) {

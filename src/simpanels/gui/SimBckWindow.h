@@ -81,6 +81,8 @@ private:
     void placePlayer();  // the movie player over the picture's place
     SimBckWindow();
     void SetToSimBack();
+    // The scale field shows the scale in use, when its text says another.
+    void ShowScaleInUse();
     void ShowStill(const QImage& picture, const QString& file);
     void OpenMovie(const QString& file);
     void MovieLoaded(QMediaPlayer* candidate, const QString& file, const QVideoFrame& first);

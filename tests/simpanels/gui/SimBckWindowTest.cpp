@@ -100,6 +100,46 @@ TEST_F(BckWindow, ShowBckWinFillsFieldsAndRebuildsOnceAfterTheDelay) {
     EXPECT_EQ(o.picture.size(), QSize(40, 30));
 }
 
+// A scale of 99999999999 was kept (shown cut) and the background vanished;
+// 0 hid it too. The scale stays within the scales that show the picture, and
+// the field shows the scale in use once it is left.
+TEST_F(BckWindow, TheScaleFieldKeepsThePictureInSight) {
+    Opener o;
+    SimBckWindow* w = SimBckWindow::ShowBckWin(o.Target(), Solid(40, 30, qRgb(9, 9, 9)), 0, 0, 0);
+    EXPECT_EQ(w->ScaleEF()->text(), "0.01") << "a stored scale of 0 shows as the least";
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    const struct {
+        const char* typed;
+        const char* shown;
+        double scale;
+    } rows[] = {
+        {"99999999999", "100", kMostScale}, {"0", "0.01", kLeastScale}, {"3", "3", 3},
+        {"abc", "3", 3},  // no number: the scale it had
+        {"-2", "0.01", kLeastScale},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.typed);
+        w->ScaleEF()->setFocus();
+        w->ScaleEF()->selectAll();
+        QTest::keyClicks(w->ScaleEF(), QString::fromLatin1(r.typed));
+        QTest::keyClick(w->ScaleEF(), Qt::Key_Tab);
+        EXPECT_EQ(w->ScaleEF()->text(), QString::fromLatin1(r.shown));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w->UpdateTimer()->isActive(); }, 30000));
+        ASSERT_TRUE(o.space->Background);
+        EXPECT_EQ(o.space->Background->ScaleVector().X, r.scale);
+    }
+    // The arrows stop at the least scale.
+    QTest::mouseClick(w->ScaleUD(2)->downButton(), Qt::LeftButton);
+    EXPECT_EQ(w->ScaleEF()->text(), "0.01");
+    QTest::mouseClick(w->ScaleUD(0)->upButton(), Qt::LeftButton);
+    EXPECT_EQ(w->ScaleEF()->text(), "1.01");
+    // Closed with a text that is no number: the code window keeps the scale in use.
+    w->ScaleEF()->setText("abc");
+    Close();
+    EXPECT_EQ(o.scale, 1.01);
+}
+
 TEST_F(BckWindow, FloorBoxWriteBackAndAClosedOpener) {
     Opener a, b;
     a.floor->Visible = false;
