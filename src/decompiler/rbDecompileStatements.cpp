@@ -37,7 +37,11 @@ bool rbDecompile::DecodeInstruction(int& pos) {
         AddLine(QStringLiteral("DIR ") + list);
         return true;
     }
-    case op::MOVEPOS: AddLine(QStringLiteral("MOVEPOS G??,") + JumpAddress(pos)); return true;
+    case op::MOVEPOS:
+        // The code holds no group name, and MOVEPOS without one gives the
+        // same bytes: a group would be made up, and G?? names none.
+        AddLine(QStringLiteral("MOVEPOS ") + JumpAddress(pos));
+        return true;
     case op::MODE:
     case op::PTP: {
         const int sub = NextByte(pos);

@@ -140,7 +140,7 @@ TEST(DecodeTable, ControlFlowStatements) {
          "ON A0 GOTO LABEL02,LABEL03,LABEL04|LABEL02:|\tWAIT|LABEL03:|\tSTOP|LABEL04:|\tCSON"},
         {"D5 02 12 05 10 00", "LABEL02:|\tERX 9600,5,LABEL02"},
         {"B1 00 06 64 64 64 64 64 64 B2 10 00",
-         "LABEL02:|\tPOS G6A,100,100,100,100,100,100|\tMOVEPOS G??,LABEL02"},
+         "LABEL02:|\tPOS G6A,100,100,100,100,100,100|\tMOVEPOS LABEL02"},
         {"B2 23 01", "FILL 178,1|FILL 35,1|FILL 1,1"},
     };
     for (const Row& r : rows) Check(r);

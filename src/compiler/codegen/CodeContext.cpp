@@ -43,7 +43,25 @@ QString CodeContext::kWordMissing() { return KV7_TEXT("rbDataClass.kWordMissing"
 QString CodeContext::kTextLeftOver() { return KV7_TEXT("rbDataClass.kTextLeftOver", "\"<--A-->\" is left over: nothing in the statement reads it..."); }
 QString CodeContext::kOperatorsInARow() { return KV7_TEXT("rbDataClass.kOperatorsInARow", "\"<--A--> <--B-->\": two operators stand together..."); }
 
+QString CodeContext::kCommaMissing() { return KV7_TEXT("rbDataClass.kCommaMissing", "a comma is missing between <--A--> and <--B-->..."); }
+QString CodeContext::kNoWholeNumber() {
+    return KV7_TEXT("rbDataClass.kNoWholeNumber", "\"<--A-->\" is no whole number: a value has no fraction...");
+}
+
 QString CodeContext::kComparisonsInARow() { return KV7_TEXT("rbDataClass.kComparisonsInARow", "\"<--A-->\" compares a comparison: join comparisons by AND, OR or XOR..."); }
+
+ReadScope::ReadScope(CodeContext& doc, QStringView text) : mDoc(doc), mMarks(text), mOuter(doc.mReads) {
+    doc.mReads = &mMarks;
+}
+
+ReadScope::~ReadScope() { mDoc.mReads = mOuter; }
+
+bool ReadScope::Finish() {
+    const QStringView rest = mMarks.Unread();
+    if (rest.isEmpty() || mDoc.LineHasError()) return rest.isEmpty();
+    mDoc.LineFault(CodeContext::Missing(CodeContext::kTextLeftOver(), rest));
+    return false;
+}
 
 void CodeContext::LineFault(const QString& message) {
     if (mFaultSaid) return;

@@ -4,11 +4,14 @@
 // before a line. The front end's compile document implements it; the encoders
 // reach the document only through it, so they do not depend on the front end.
 #include "compiler/codegen/CodegenText.h"
+#include "compiler/codegen/ReadMarks.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QVarLengthArray>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -52,6 +55,27 @@ protected:
     ~CodeLine() = default;
 };
 
+class CodeContext;
+
+// A text an encoder reads: while the scope lives its readers mark what they
+// take. Finish refuses the text that nothing read, quoting it, unless the
+// line has been refused already (one message for one fault).
+class ReadScope {
+public:
+    ReadScope(CodeContext& doc, QStringView text);
+    ~ReadScope();
+    ReadScope(const ReadScope&) = delete;
+    ReadScope& operator=(const ReadScope&) = delete;
+    // False, after the message, when text is left over.
+    bool Finish();
+    ReadMarks& Marks() { return mMarks; }
+
+private:
+    CodeContext& mDoc;
+    ReadMarks mMarks;
+    ReadMarks* mOuter;
+};
+
 // How an operand text names a variable of the name: as a whole
 // (kWholeVariable), as one of its bits (the bit number, written plainly after
 // a point: 0..15 without sign or leading zero), or not (kNotThisVariable).
@@ -88,7 +112,10 @@ public:
     std::shared_ptr<rbMotorLimitClass> mMotorLimit;  // servo limits; made with the defaults when first asked
 
     // ---- error list -------------------------------------------------------
-    virtual bool SrcError(const QString& message, int line) = 0;
+    bool SrcError(const QString& message, int line) {
+        ++mErrorsFiled;
+        return FileError(message, line);
+    }
     QString SrcError(int code, int line);  // "#" + code + kコードのエラー
     // A caution: message gets kCmpCaution appended unless it already ends so.
     virtual void SrcCaution(const QString& message, int line) = 0;
@@ -97,7 +124,20 @@ public:
     // however many readings of it meet the fault.
     void LineFault(const QString& message);
     // The encoding of a line begins: its line fault is yet to be said.
-    void BeginLine() { mFaultSaid = false; }
+    void BeginLine() {
+        mFaultSaid = false;
+        mLineErrorsFrom = mErrorsFiled;
+    }
+    // An error has been filed since the line began.
+    bool LineHasError() const { return mErrorsFiled != mLineErrorsFrom; }
+
+    // ---- what the statement being encoded has read ------------------------
+    // The marks of the text being read (the innermost ReadScope); none
+    // outside a scope.
+    ReadMarks* mReads = nullptr;
+    void Read(QStringView part) {
+        if (mReads) mReads->Read(part);
+    }
 
     // ---- what the program declares ------------------------------------------
     // The first variable (in declaration order) that the trimmed text names,
@@ -151,6 +191,8 @@ public:
     static QString kTextLeftOver();          // "<--A-->" is left over: nothing in the statement reads it...
     static QString kOperatorsInARow();       // "<--A--> <--B-->": two operators stand together...
     static QString kComparisonsInARow();     // "<--A-->" compares a comparison: join comparisons by AND, OR or XOR...
+    static QString kCommaMissing();          // a comma is missing between <--A--> and <--B-->...
+    static QString kNoWholeNumber();         // "<--A-->" is no whole number: a value has no fraction...
     // "parameter#n of NAME takes a single value: "rest" is left over...".
     static QString SingleValue(QStringView commandText, int index, QStringView rest);
     // "parameter#n of NAME is missing...", NAME being a command text without its dots.
@@ -160,9 +202,13 @@ public:
 
 protected:
     CodeContext() = default;
+    // Files an error in the document's list.
+    virtual bool FileError(const QString& message, int line) = 0;
 
 private:
     bool mFaultSaid = false;  // the line being encoded has had its line fault
+    int mErrorsFiled = 0;
+    int mLineErrorsFrom = 0;
 
 protected:
     CodeContext(const CodeContext&) = delete;

@@ -116,13 +116,14 @@ QString CheckCmdValue(CodeContext& doc, const QString& value, int min, int max, 
                       int cautionMax, const QString& commandText);
 
 // ---- functions and statements with operands --------------------------------
-// A function call operand ("AD(3)"); empty when it cannot be encoded.
-QByteArray EncodeFunction(CodeContext& doc, const mrc3024::FunctionInfo& f, const QString& call);
-// PRINT FORMAT(value, HEX|DEC|BIN, digits) given the whole line text.
-QByteArray INPUT_FORMAT(CodeContext& doc, const QString& text);
+// A function call operand ("AD(3)"); empty when it cannot be encoded. The
+// call reads its words itself: an argument it has no place for is refused.
+QByteArray EncodeFunction(CodeContext& doc, const mrc3024::FunctionInfo& f, QStringView call);
+// PRINT FORMAT(value, HEX|DEC|BIN, digits) given the text from FORMAT on.
+QByteArray INPUT_FORMAT(CodeContext& doc, QStringView text);
 // The port-rate code of ETX / ERX; an unknown rate is reported and gets the
-// code of the next higher table rate.
-int ETXERXSpeed(CodeContext& doc, const QString& text);
+// code of the next higher table rate; a rate with a fraction is refused.
+int ETXERXSpeed(CodeContext& doc, QStringView text);
 // END: a jump to itself, behind the code of the lines before it.
 QByteArray OUTPUT_END(CodeContext& doc, const CodeLine& line);
 

@@ -8,6 +8,7 @@
 
 #include "compiler/codegen/MRC3024_OBJECT_CODE.h"
 #include "compiler/codegen/NumberText.h"
+#include "compiler/codegen/ReadMarks.h"
 
 class CodeContext;
 
@@ -35,11 +36,21 @@ bool SameIgnoringCase(QStringView a, Text b) {
     return true;
 }
 
+// Marks part as read in the marks the issues carry.
+inline void Read(MRC3024_OBJECT_CODE::Issues* issues, QStringView part) {
+    if (issues && issues->reads) issues->reads->Read(part);
+}
+
 // The comma-separated fields of a parameter text, cut once: commas inside
 // double quotes do not split. Views into the text, which must outlive them.
 class ParamFields {
 public:
+    // Cut only: the commas stay unread (a statement of one operand reads
+    // the whole text, comma and all).
     explicit ParamFields(QStringView text);
+    // A statement's fields: its commas are read, as the marks between them.
+    ParamFields(CodeContext& doc, QStringView text);
+    ParamFields(QStringView text, MRC3024_OBJECT_CODE::Issues* issues);
     qsizetype size() const { return mFields.size(); }
     // Field n (1-based) untrimmed; empty beyond the last.
     QStringView raw(int n) const { return n >= 1 && n <= mFields.size() ? mFields[n - 1] : QStringView(); }
@@ -47,13 +58,14 @@ public:
     QStringView at(int n) const { return Trimmed(raw(n)); }
 
 private:
+    void ReadCommas(QStringView text, ReadMarks* reads) const;
     QVarLengthArray<QStringView, 12> mFields;
 };
 
 // The fields of a motor list, split at every comma (quotes do not matter
-// there). Views into the text, untrimmed.
+// there), the commas marked read. Views into the text, untrimmed.
 using CommaFields = QVarLengthArray<QStringView, 40>;
-CommaFields SplitAtCommas(QStringView text);
+CommaFields SplitAtCommas(QStringView text, MRC3024_OBJECT_CODE::Issues* issues = nullptr);
 
 // First channel and count of a group name (case ignored); false when unknown.
 bool FindMotorGroup(QStringView name, int& first, int& count);

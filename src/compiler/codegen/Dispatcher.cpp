@@ -124,6 +124,7 @@ void joinTwoWordForm(CodeLine& line, const char (&first)[N], const char (&joined
 template <typename F>
 QByteArray module(CodeContext& doc, F&& encode) {
     M::Issues issues;
+    issues.reads = doc.mReads;
     QByteArray out = encode(&issues);
     ReportIssues(doc, issues);
     return out;
@@ -139,13 +140,15 @@ public:
         mTargetIndex = doc.mTargetIndex;
         mMotorLimit = doc.mMotorLimit;
     }
-    bool SrcError(const QString&, int) override { return true; }
     void SrcCaution(const QString&, int) override {}
     VariableOperand FindVariableOperand(QStringView text) const override { return mDoc.FindVariableOperand(text); }
     std::optional<QString> VariableAtRam(int address) const override { return mDoc.VariableAtRam(address); }
     int LabelAddress(const QString& label) const override { return mDoc.LabelAddress(label); }
     int CodeSizeBefore(const CodeLine& line) const override { return mDoc.CodeSizeBefore(line); }
     void SetLineElements(CodeLine& line) override { mDoc.SetLineElements(line); }
+
+protected:
+    bool FileError(const QString&, int) override { return true; }
 
 private:
     CodeContext& mDoc;
@@ -159,7 +162,10 @@ QByteArray encodeJump(CodeContext& doc, const StatementInfo& s, CodeLine& line) 
     }
     if (is(s, "GOSUB")) return OUTPUT_GOSUB(doc, line.mParam);
     if (is(s, "GOTO")) {
-        if (line.mParam == QStringLiteral("AUTO")) return M::Flow_GOTO_AUTO();
+        if (line.mParam == QStringLiteral("AUTO")) {
+            doc.Read(line.mParam);
+            return M::Flow_GOTO_AUTO();
+        }
         return OUTPUT_GOTO(doc, line.mParam);
     }
     if (is(s, "MOVEPOS")) return OUTPUT_MOVEPOS(doc, line.mParam);
@@ -201,7 +207,7 @@ QByteArray special(CodeContext& doc, const StatementInfo& s, CodeLine& line) {
     if (is(s, "AIMOTOROFF")) return OUTPUT_AIMOTEROFF(doc, p);
     if (is(s, "ETX")) return OUTPUT_ETX(doc, s, p);
     if (is(s, "PRINT")) {
-        if (dazaRorirUtil::CheckRoboFunc(p, QStringLiteral("FORMAT("))) return INPUT_FORMAT(doc, line.mData);
+        if (dazaRorirUtil::CheckRoboFunc(p, QStringLiteral("FORMAT("))) return INPUT_FORMAT(doc, p);
         // A comma outside the quotes that nothing follows or precedes would
         // print as part of the text.
         const ParamFields fields(p);
@@ -254,40 +260,19 @@ bool holdsOperator(const QString& data) {
     return false;
 }
 
-// The word a message names for a line it cannot read: its first word, or the
-// line itself when that does not begin with a letter or digit (a stray
-// comment that lost its quote), cut to what a message can show.
+// The word a message names for a line it cannot read: its first word as
+// written (a number too, &H10), or the line itself when that does not begin
+// with a letter, digit or number (a stray comment that lost its quote), cut
+// to what a message can show.
 QString unreadableText(const QString& word, const QString& data) {
     constexpr qsizetype kShown = 32;
-    if (!word.isEmpty() && word.at(0).isLetterOrNumber()) return word;
+    if (!word.isEmpty() && (word.at(0).isLetterOrNumber() || codegen::NumberLength(word) > 0)) return word;
     const QString line = data.trimmed();
     return line.size() > kShown ? line.left(kShown) + QStringLiteral("...") : line;
 }
 
 void unknownKeyword(CodeContext& doc, const QString& word, const QString& data) {
     doc.SrcError(unreadableText(word, data) + CodeContext::kIs_unknown_keyword(), doc.mTargetLine);
-}
-
-// The comma-separated parameters a statement of parameter rules reads.
-int fieldsRead(const StatementInfo& s) {
-    int last = is(s, "ERX") ? 3 : 0;  // the label of ERX is no table rule
-    for (const ParamRule& r : s.rules) last = std::max(last, r.index);
-    return last;
-}
-
-// Parameters behind the last one a statement reads are left over; empty
-// fields there (a trailing comma, as in "OUT 1, 1,") hold nothing and have
-// always compiled.
-void refuseExtraFields(CodeContext& doc, const StatementInfo& s, const QString& param) {
-    if (s.rules.empty()) return;
-    const ParamFields fields(param);
-    const int read = fieldsRead(s);
-    for (int n = read + 1; n <= fields.size(); ++n) {
-        if (fields.at(n).isEmpty()) continue;
-        const qsizetype at = fields.raw(n).constData() - param.constData();
-        doc.LineFault(CodeContext::Missing(CodeContext::kTextLeftOver(), Trimmed(QStringView(param).mid(at))));
-        return;
-    }
 }
 
 }  // namespace
@@ -323,10 +308,15 @@ QByteArray MakeOutputCommand(CodeContext& doc, CodeLine& line) {
         s = statementOf(line);
     }
 
+    // One rule for every statement: its encoder marks what it reads of the
+    // parameter text, and a line with text that nothing read is refused.
+    ReadScope reading(doc, line.mParam);
     switch (s->action) {
     case StatementAction::Control:
         if (!is(*s, "ELSE") && !is(*s, "ENDIF")) {
+            // The control pass reads the tokens, and refuses what it leaves.
             doc.SetLineElements(line);
+            doc.Read(line.mParam);
         } else if (!line.mParam.isEmpty()) {
             // ELSE and ENDIF take nothing behind them; a statement there would
             // never run.
@@ -339,12 +329,13 @@ QByteArray MakeOutputCommand(CodeContext& doc, CodeLine& line) {
         line.mObj = fixed(*s);
         break;
     case StatementAction::OneOperand:
+        // One operand is the whole text: a comma in it is no separator.
         line.mObj = codegen::CheckParameters(doc, ParamFields(line.mParam), s->rules, s->commandText)
                         ? OUTPUT_ONE_PARAM(doc, s->opcode, line.mParam)
                         : QByteArray();
         break;
     case StatementAction::TwoOperands: {
-        const ParamFields fields(line.mParam);
+        const ParamFields fields(doc, line.mParam);
         line.mObj = codegen::CheckParameters(doc, fields, s->rules, s->commandText)
                         ? OUTPUT_TWO_PARAM(doc, s->opcode, fields)
                         : QByteArray();
@@ -352,7 +343,7 @@ QByteArray MakeOutputCommand(CodeContext& doc, CodeLine& line) {
     }
     case StatementAction::Special: line.mObj = special(doc, *s, line); break;
     }
-    refuseExtraFields(doc, *s, line.mParam);
+    reading.Finish();
     return line.mObj;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "app/core/dazaRorirUtil.h"
 #include "compiler/codegen/CodeGen.h"
@@ -103,6 +104,8 @@ int LcdCharCode(QChar c) {
 }
 
 QByteArray Lcd_PRINT(const QString& text, Issues* issues) {
+    // The text is shown as written: all of it is read.
+    codegen::Read(issues, text);
     QString t = text.trimmed();
     if (t.startsWith(QLatin1Char('"'))) t.remove(0, 1);
     if (t.endsWith(QLatin1Char('"'))) t.chop(1);
@@ -128,16 +131,23 @@ QByteArray Lcd_PRINT(const QString& text, Issues* issues) {
 QByteArray Mem_FILL(const QByteArray& unit, int count) { return count <= 0 ? QByteArray() : unit.repeated(count); }
 
 QByteArray Mem_FILL(const QString& text, Issues* issues) {
-    const QStringList f = SplitParams(text);
+    // Commas inside quotes are no separators: FILL ",", 1 is one comma byte.
+    const codegen::ParamFields f(text, issues);
     const QString cmd = QStringLiteral("FILL...");
     bool failed = false;
     auto number = [&](int index, int max, int& value) {
-        const QString field = f.value(index - 1).trimmed();
+        const QStringView field = f.at(index);
         double v = 0;
-        if (dazaRorirUtil::IsQuoted(field) && field.size() > 1 && LcdCharCode(field.at(1)) >= 0) {
+        codegen::Read(issues, field);
+        if (field.size() == 3 && field.front() == QLatin1Char('"') && field.back() == QLatin1Char('"') &&
+            LcdCharCode(field.at(1)) >= 0) {
             v = LcdCharCode(field.at(1));  // a quoted character stands for its code
-        } else if (!codegen::IsNumber(codegen::JoinSign(field), &v)) {
-            AddIssue(issues, codegen::CannotUseParam(cmd, field, index));
+        } else if (!codegen::IsNumber(field, &v)) {
+            AddIssue(issues, codegen::CannotUseParam(cmd, field.toString(), index));
+            failed = true;
+            return;
+        } else if (v != std::trunc(v)) {
+            AddIssue(issues, CodeContext::Missing(CodeContext::kNoWholeNumber(), field));
             failed = true;
             return;
         }
@@ -150,7 +160,7 @@ QByteArray Mem_FILL(const QString& text, Issues* issues) {
     int value = 0;
     int count = 0;
     number(1, 255, value);
-    if (f.size() < 2 || f.at(1).trimmed().isEmpty()) {
+    if (f.at(2).isEmpty()) {
         // Without a count the data would silently shift every later address.
         AddIssue(issues, cmd + kFillCountMissing());
         return {};
@@ -165,18 +175,31 @@ QByteArray Mem_FILL(const QString& text, Issues* issues) {
 }
 
 QByteArray Snd_MUSIC(const QString& text, Issues* issues) {
+    // The melody is the quoted text; a text without quotes is all melody.
+    // Anything outside the quotes is not read: the line is refused for it.
+    const QStringView t(text);
+    const qsizetype open = t.indexOf(QLatin1Char('"'));
+    const qsizetype close = open < 0 ? -1 : t.indexOf(QLatin1Char('"'), open + 1);
+    const QStringView melody = open < 0 ? t : t.mid(open, close < 0 ? -1 : close - open + 1);
+    codegen::Read(issues, melody);
     QByteArray out = bytes({op::MUSIC, 0, 0});
     bool outside = false;
     auto byteOf = [&outside](int v) {
         if (v < 0 || v > 255) outside = true;
         return static_cast<char>(qBound(0, v, 255));
     };
-    for (const music::MusicEvent& e : music::ReadMusic(text)) {
+    QString skipped;
+    for (const music::MusicEvent& e : music::ReadMusic(melody.toString(), &skipped)) {
         out.append(byteOf(e.length));
         out.append(byteOf(e.pitch));
     }
     if (outside)
         AddIssue(issues, codegen::OutOfRange(QStringLiteral("MUSIC..."), 0, 255));
+    // The controller skips them too, but they were meant as something.
+    if (!skipped.isEmpty() && issues)
+        issues->append({QStringLiteral("MUSIC...\"") + skipped +
+                            KV7_TEXT("MRC3024_OBJECT_CODE.kMusicSkipped", "\" is no part of a melody and is skipped..."),
+                        true});
     out.append(static_cast<char>(kExpressionEnd));
     return out;
 }

@@ -11,13 +11,22 @@
 
 #include "compiler/codegen/InstructionSet.h"
 
+class ReadMarks;
+
 namespace MRC3024_OBJECT_CODE {
 
 struct Issue {
     QString message;
     bool caution = false;
 };
-using Issues = QList<Issue>;
+// What an encoder finds wrong with a text, and the marks of what it read of
+// it (none: nothing is marked).
+struct Issues {
+    QList<Issue> list;
+    ReadMarks* reads = nullptr;
+    void append(const Issue& issue) { list.append(issue); }
+    bool isEmpty() const { return list.isEmpty(); }
+};
 
 // The operator byte of an operator text ("+", "AND", "<>", ...), exact match;
 // empty for any other text.
@@ -43,7 +52,7 @@ QByteArray Flow_ENDOFOBJ(int ownAddress);
 // ACTION n: D0 15 40 12 (n+50) 00 C5 28 27. The caller has range-checked n.
 QByteArray Other_ACTION(const QString& text);
 
-// PRINT "text": E3 18 bytes 00. Quotes at both ends are dropped; characters
+// PRINT "text": E3 18 bytes 00. The whole text is read, quotes at both ends dropped; characters
 // outside ASCII are written in the LCD's single-byte set (half-width kana of
 // Shift-JIS) and characters it cannot show are reported.
 QByteArray Lcd_PRINT(const QString& text, Issues* issues);
@@ -78,6 +87,9 @@ QByteArray Motor_HIGHSPEED(const QString& text, Issues* issues);
 
 // --- sound ---
 // MUSIC "notes": BA 00 00 (length pitch)* 00; the target is filled by linking.
+// The melody is the text in the first double quotes (the whole text when it
+// has none); characters of it that are no part of a melody are skipped, with
+// a caution that names them.
 QByteArray Snd_MUSIC(const QString& text, Issues* issues);
 
 // Messages of this module.

@@ -23,13 +23,22 @@ using codegen::Text;
 namespace {
 
 // A number field (1-based index in fields). Empty reads as 0 when allowed.
+// A value has no fraction: a number with one is refused, not cut.
+// *fraction (when given) tells the one fault of a fraction, said once a line.
 bool numberField(const codegen::CommaFields& fields, int index, const QString& cmd, bool allowEmpty, double& value,
-                 Issues* issues) {
+                 Issues* issues, bool* fraction = nullptr) {
     const QStringView f = index >= 1 && index <= fields.size() ? codegen::Trimmed(fields[index - 1]) : QStringView();
     value = 0;
     if (f.isEmpty() && allowEmpty) return true;
     if (!codegen::IsSignedNumber(f, &value)) {
         AddIssue(issues, CannotUseParam(cmd, f.toString(), index));
+        return false;
+    }
+    codegen::Read(issues, f);
+    if (value != std::trunc(value)) {
+        if (!fraction || !*fraction) AddIssue(issues, CodeContext::Missing(CodeContext::kNoWholeNumber(), f));
+        if (fraction) *fraction = true;
+        value = std::trunc(value);
         return false;
     }
     return true;
@@ -62,7 +71,7 @@ QString groupToken(QStringView field) {
 // unknown groups, non-numeric values and surplus fields.
 GroupedValues readGroup(const QString& text, const QString& cmd, Issues* issues) {
     GroupedValues g;
-    const codegen::CommaFields fields = codegen::SplitAtCommas(text);
+    const codegen::CommaFields fields = codegen::SplitAtCommas(text, issues);
     const QStringView head = fields.at(0);
     int skip = 0;
     // Only blanks are dropped from the group name; most have them at the ends alone.
@@ -78,14 +87,16 @@ GroupedValues readGroup(const QString& text, const QString& cmd, Issues* issues)
     } else if (name.contains(QLatin1Char(' ')) ? Motor_GROUPTYPE(groupToken(head), g.first, g.count)
                                                : codegen::FindMotorGroup(name, g.first, g.count)) {
         skip = 1;
+        codegen::Read(issues, name);
     } else {
         // The text as written: "G6A 100" (a comma left out) is no word of the source.
         AddIssue(issues, name.toString() + CodeContext::kIs_unknown_keyword());
         return g;
     }
+    bool fraction = false;
     for (int k = 0; k < g.count; ++k) {
         double v = 0;
-        numberField(fields, skip + k + 1, cmd, true, v, issues);
+        numberField(fields, skip + k + 1, cmd, true, v, issues, &fraction);
         g.values.append(v);
     }
     checkSurplus(fields, skip + g.count, cmd, issues);
@@ -145,10 +156,11 @@ QByteArray perMotor(uint8_t opcode, int first, int count) {
 
 // A group name (field 1) or one motor number; the rest must be empty.
 QByteArray groupOrMotor(uint8_t opcode, const QString& text, const QString& cmd, Issues* issues) {
-    const codegen::CommaFields fields = codegen::SplitAtCommas(text);
+    const codegen::CommaFields fields = codegen::SplitAtCommas(text, issues);
     int first = 0;
     int count = 0;
     if (Motor_GROUPTYPE(groupToken(fields.at(0)), first, count)) {
+        codegen::Read(issues, fields.at(0));
         checkSurplus(fields, 1, cmd, issues);
         return perMotor(opcode, first, count);
     }
@@ -161,15 +173,18 @@ QByteArray groupOrMotor(uint8_t opcode, const QString& text, const QString& cmd,
 }
 
 QByteArray mode(std::string_view statement, const QString& text, Issues* issues) {
+    // The word is the whole text: it is read, and refused when it is none of the statement's.
+    const QString word = text.trimmed();
+    codegen::Read(issues, codegen::Trimmed(text));
     for (const auto& m : kModeInstructions) {
-        if (m.statement == statement && text.compare(Text(m.word), Qt::CaseInsensitive) == 0) {
+        if (m.statement == statement && word.compare(Text(m.word), Qt::CaseInsensitive) == 0) {
             QByteArray out;
             out.append(static_cast<char>(m.opcode));
             out.append(static_cast<char>(m.sub));
             return out;
         }
     }
-    AddIssue(issues, text + kIs_not_parameter());
+    AddIssue(issues, word + kIs_not_parameter());
     return {};
 }
 
@@ -211,15 +226,16 @@ QByteArray Motor_DIR(const QString& text, Issues* issues) {
 
 QByteArray Motor_MOTOR(const QString& text, bool on, Issues* issues) {
     const uint8_t opcode = on ? op::MOTOR : op::MOTOROFF;
-    if (text.trimmed().compare(QStringLiteral("ALLON"), Qt::CaseInsensitive) == 0)
+    if (text.trimmed().compare(QStringLiteral("ALLON"), Qt::CaseInsensitive) == 0) {
+        codegen::Read(issues, codegen::Trimmed(text));
         return perMotor(opcode, 0, kMotorChannels);
+    }
     return groupOrMotor(opcode, text, cmdText(opcode), issues);
 }
 
 QByteArray Motor_AIMOTOR(const QString& text, Issues* issues) {
     for (const char* word : {"INIT", "SETON", "SETOFF"})
-        if (text.trimmed().compare(QLatin1String(word), Qt::CaseInsensitive) == 0)
-            return mode("AIMOTOR", text.trimmed(), issues);
+        if (text.trimmed().compare(QLatin1String(word), Qt::CaseInsensitive) == 0) return mode("AIMOTOR", text, issues);
     return groupOrMotor(op::AIMOTOR, text, cmdText(op::AIMOTOR), issues);
 }
 
@@ -227,18 +243,19 @@ QByteArray Motor_AIMOTOROFF(const QString& text, Issues* issues) {
     return groupOrMotor(op::AIMOTOROFF, text, cmdText(op::AIMOTOROFF), issues);
 }
 
-QByteArray Motor_PTP(const QString& text, Issues* issues) { return mode("PTP", text.trimmed(), issues); }
-QByteArray Motor_HIGHSPEED(const QString& text, Issues* issues) { return mode("HIGHSPEED", text.trimmed(), issues); }
+QByteArray Motor_PTP(const QString& text, Issues* issues) { return mode("PTP", text, issues); }
+QByteArray Motor_HIGHSPEED(const QString& text, Issues* issues) { return mode("HIGHSPEED", text, issues); }
 
 }  // namespace MRC3024_OBJECT_CODE
 
 namespace codegen {
 
-CommaFields SplitAtCommas(QStringView text) {
+CommaFields SplitAtCommas(QStringView text, MRC3024_OBJECT_CODE::Issues* issues) {
     CommaFields fields;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text.at(i) != QLatin1Char(',')) continue;
+        Read(issues, text.mid(i, 1));
         fields.append(text.mid(start, i - start));
         start = i + 1;
     }

@@ -9,12 +9,39 @@ namespace {
 // The whole of an already trimmed text as one number.
 bool wholeNumber(QStringView t, double* value);
 
-// Length of the number at the start of t (0 when none) and its value.
+// Length of the number at the start of t (0 when none) and its value. A
+// sign may stand apart from its digits, as the line normaliser sets it.
 qsizetype scanNumber(QStringView t, double* value) {
     qsizetype i = 0;
     const qsizetype n = t.size();
     auto digit = [&](qsizetype k) { return k < n && t.at(k) >= QLatin1Char('0') && t.at(k) <= QLatin1Char('9'); };
-    if (i < n && (t.at(i) == QLatin1Char('+') || t.at(i) == QLatin1Char('-'))) ++i;
+    const bool negative = n > 0 && t.at(0) == QLatin1Char('-');
+    if (i < n && (t.at(i) == QLatin1Char('+') || t.at(i) == QLatin1Char('-'))) {
+        ++i;
+        while (i < n && t.at(i) == QLatin1Char(' ')) ++i;
+    }
+    const qsizetype signLength = i;
+    if (i + 1 < n && t.at(i) == QLatin1Char('&')) {
+        // &H, &O or &B and the digits of that base.
+        int base = 0;
+        switch (QChar::toUpper(t.at(i + 1).unicode())) {
+        case u'H': base = 16; break;
+        case u'O': base = 8; break;
+        case u'B': base = 2; break;
+        default: return 0;
+        }
+        qsizetype j = i + 2;
+        double v = 0;
+        for (; j < n; ++j) {
+            const char16_t c = QChar::toUpper(t.at(j).unicode());
+            const int d = c >= u'0' && c <= u'9' ? c - u'0' : c >= u'A' && c <= u'F' ? c - u'A' + 10 : 99;
+            if (d >= base) break;
+            v = v * base + d;
+        }
+        if (j == i + 2) return 0;
+        if (value) *value = negative ? -v : v;
+        return j;
+    }
     qsizetype digits = 0;
     while (digit(i)) { ++i; ++digits; }
     if (i < n && t.at(i) == QLatin1Char('.')) {
@@ -35,8 +62,6 @@ qsizetype scanNumber(QStringView t, double* value) {
     // Most numbers in a program are short whole numbers: their value is
     // exact without the general conversion.
     constexpr qsizetype kExactDigits = 15;
-    const bool negative = t.at(0) == QLatin1Char('-');
-    const qsizetype signLength = (negative || t.at(0) == QLatin1Char('+')) ? 1 : 0;
     if (i - signLength == digits && digits <= kExactDigits) {
         qint64 whole = 0;
         for (qsizetype k = signLength; k < i; ++k) whole = whole * 10 + (t.at(k).unicode() - u'0');
@@ -44,15 +69,16 @@ qsizetype scanNumber(QStringView t, double* value) {
         return i;
     }
     bool ok = false;
-    double v = t.left(i).toDouble(&ok);
+    const QString number = (negative ? QStringLiteral("-") : QString()) + t.mid(signLength, i - signLength).toString();
+    double v = number.toDouble(&ok);
     if (!ok) {
         // The text is a well-formed number, so only its size can have failed:
         // an exponent too large reads as infinite, so that every range check
         // sees it, and one too small as 0.
-        qsizetype e = 0;
+        qsizetype e = signLength;
         while (e < i && t.at(e) != QLatin1Char('e') && t.at(e) != QLatin1Char('E')) ++e;
         const bool tiny = e + 1 < i && t.at(e + 1) == QLatin1Char('-');
-        v = tiny ? 0.0 : (t.at(0) == QLatin1Char('-') ? -HUGE_VAL : HUGE_VAL);
+        v = tiny ? 0.0 : (negative ? -HUGE_VAL : HUGE_VAL);
     }
     if (value) *value = v;
     return i;
@@ -73,33 +99,14 @@ int ToInt(double value) {
     return static_cast<int>(t);
 }
 
-QString JoinSign(const QString& text) {
-    QString t = text.trimmed();
-    if (t.size() < 2 || (t.at(0) != QLatin1Char('-') && t.at(0) != QLatin1Char('+'))) return t;
-    qsizetype i = 1;
-    while (i < t.size() && t.at(i) == QLatin1Char(' ')) ++i;
-    if (i < t.size() && (t.at(i).isDigit() || t.at(i) == QLatin1Char('.'))) t.remove(1, i - 1);
-    return t;
-}
-
 int LeadingInt(const QString& text) { return ToInt(LeadingNumber(QStringView(text))); }
 int LeadingInt(QStringView text) { return ToInt(LeadingNumber(text)); }
 
+qsizetype NumberLength(QStringView text) { return scanNumber(text, nullptr); }
+
 bool IsNumber(const QString& text, double* value) { return IsNumber(QStringView(text), value); }
 
-bool IsSignedNumber(QStringView text, double* value) {
-    const QStringView t = Trimmed(text);
-    if (t.size() >= 2 && (t.at(0) == QLatin1Char('-') || t.at(0) == QLatin1Char('+'))) {
-        qsizetype i = 1;
-        while (i < t.size() && t.at(i) == QLatin1Char(' ')) ++i;
-        if (i > 1 && i < t.size() && (t.at(i).isDigit() || t.at(i) == QLatin1Char('.'))) {
-            QString joined(1, t.at(0));
-            joined += t.mid(i);
-            return wholeNumber(joined, value);
-        }
-    }
-    return wholeNumber(t, value);
-}
+bool IsSignedNumber(QStringView text, double* value) { return IsNumber(text, value); }
 
 bool IsNumber(QStringView text, double* value) { return wholeNumber(Trimmed(text), value); }
 

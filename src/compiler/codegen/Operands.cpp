@@ -67,11 +67,12 @@ bool isQuoted(QStringView text) {
     return !text.isEmpty() && text.front() == QLatin1Char('"') && text.back() == QLatin1Char('"');
 }
 
-// Only a text that begins with a sign, a digit or a point can read as a number.
+// Only a text that begins with a sign, a digit, a point or the "&" of a
+// prefixed number can read as a number.
 bool mayBeNumber(QStringView text) {
     if (text.isEmpty()) return false;
     const char16_t c = text.at(0).unicode();
-    return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.';
+    return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.' || c == u'&';
 }
 
 struct Classified {
@@ -88,7 +89,8 @@ qsizetype wordEnd(QStringView text) {
     if (!text.isEmpty() && (text.front() == QLatin1Char('-') || text.front() == QLatin1Char('+'))) {
         qsizetype k = 1;
         while (k < text.size() && text.at(k) == QLatin1Char(' ')) ++k;
-        if (k < text.size() && (text.at(k).isDigit() || text.at(k) == QLatin1Char('.'))) i = k;
+        if (k < text.size() && (text.at(k).isDigit() || text.at(k) == QLatin1Char('.') || text.at(k) == QLatin1Char('&')))
+            i = k;
     }
     while (i < text.size() && text.at(i) != QLatin1Char(' ')) ++i;
     return i;
@@ -117,16 +119,11 @@ const FunctionInfo* functionOf(QStringView text) {
     return nullptr;
 }
 
-// A text that begins with a double quote: all of it when it ends with one
-// (a quote inside is part of the text), else up to its closing quote.
+// A text that begins with a double quote: up to its closing quote, all of
+// it when none closes it. What follows ("A" "B", "A"B") is more text.
 qsizetype quotedLength(QStringView text) {
-    if (isQuoted(text)) return text.size();
     const qsizetype close = text.indexOf(QLatin1Char('"'), 1);
     return close < 0 ? text.size() : close + 1;
-}
-
-QString kNoWholeNumber() {
-    return KV7_TEXT("rbDataClass.kNoWholeNumber", "\"<--A-->\" is no whole number: a value has no fraction...");
 }
 
 // What the operand a trimmed text begins with means; appends its bytes to
@@ -140,6 +137,7 @@ Classified classify(CodeContext& doc, QStringView whole, ObjBuffer* out) {
         const QStringView text = whole.left(quotedLength(whole));
         r.rest = codegen::Trimmed(whole.mid(text.size()));
         if (isQuoted(text)) {
+            doc.Read(text);
             r.kind = OperandKind::Character;
             // The character after the opening quote; later characters are ignored.
             r.value = text.size() > 1 ? MRC3024_OBJECT_CODE::LcdCharCode(text.at(1)) : 0;
@@ -158,11 +156,12 @@ Classified classify(CodeContext& doc, QStringView whole, ObjBuffer* out) {
     }
     const QStringView text = whole.left(wordEnd(whole));
     r.rest = codegen::Trimmed(whole.mid(text.size()));
+    doc.Read(text);
     if (mayBeNumber(text) && (plainDigits(text, &r.number) || codegen::IsSignedNumber(text, &r.number))) {
         r.kind = OperandKind::Number;
         r.value = codegen::ToInt(r.number);
         // The language has whole numbers only: a fraction would be dropped.
-        if (r.number != std::trunc(r.number)) doc.LineFault(CodeContext::Missing(kNoWholeNumber(), text));
+        if (r.number != std::trunc(r.number)) doc.LineFault(CodeContext::Missing(CodeContext::kNoWholeNumber(), text));
         if (out) appendConstant(*out, r.value);
         return r;
     }
@@ -183,8 +182,10 @@ Classified classify(CodeContext& doc, QStringView whole, ObjBuffer* out) {
         const QStringView call = whole.left(callEnd(whole, *f));
         r.rest = codegen::Trimmed(whole.mid(call.size()));
         r.kind = OperandKind::Function;
+        // The call reads its arguments itself: what it leaves is refused there.
+        doc.Read(call);
         if (out) {
-            const QByteArray bytes = EncodeFunction(doc, *f, call.toString());
+            const QByteArray bytes = EncodeFunction(doc, *f, call);
             out->append(bytes.constData(), bytes.size());
         }
         return r;
@@ -206,9 +207,11 @@ qsizetype operandLength(const CodeContext& doc, QStringView whole) {
     return word;
 }
 
-// A text left over behind an operand is refused, quoted.
+// A text left over behind an operand is refused, quoted; behind an operand
+// that is none (a name not defined), that is the line's one fault.
 void refuseRest(CodeContext& doc, const Classified& r) {
-    if (!r.rest.isEmpty()) doc.LineFault(CodeContext::Missing(CodeContext::kTextLeftOver(), r.rest));
+    if (!r.rest.isEmpty() && r.kind != OperandKind::Error)
+        doc.LineFault(CodeContext::Missing(CodeContext::kTextLeftOver(), r.rest));
 }
 
 // The shown text of an operand report.
@@ -259,8 +262,12 @@ template <typename Accepts, typename CommandText>
 void checkField(CodeContext& doc, QStringView field, int index, Accepts accepted, int min, int max, int cautionMin,
                 int cautionMax, CommandText cmd) {
     const Classified r = classify(doc, field, nullptr);
-    // A parameter is one value: an expression or a second value has no place in the instruction.
-    if (!r.rest.isEmpty()) doc.LineFault(CodeContext::SingleValue(cmd(), index, r.rest));
+    // A parameter is one value: an expression or a second value has no place
+    // in the instruction. That is the fault, whatever its first word is.
+    if (!r.rest.isEmpty()) {
+        doc.LineFault(CodeContext::SingleValue(cmd(), index, r.rest));
+        return;
+    }
     if (!accepted(r.kind)) doc.SrcError(codegen::CannotUseParam(cmd(), shownOf(r, field), index), doc.mTargetLine);
     if (r.kind == OperandKind::Number || r.kind == OperandKind::Character)
         checkValue(doc, r.value, min, max, cautionMin, cautionMax, cmd);
@@ -303,8 +310,34 @@ ParamFields::ParamFields(QStringView text) {
     mFields.append(text.mid(start));
 }
 
+void ParamFields::ReadCommas(QStringView text, ReadMarks* reads) const {
+    if (!reads) return;
+    for (qsizetype n = 1; n < mFields.size(); ++n) {
+        const QStringView field = mFields.at(n - 1);
+        reads->Read(text.mid(field.constData() - text.constData() + field.size(), 1));
+    }
+}
+
+ParamFields::ParamFields(CodeContext& doc, QStringView text) : ParamFields(text) { ReadCommas(text, doc.mReads); }
+
+ParamFields::ParamFields(QStringView text, MRC3024_OBJECT_CODE::Issues* issues) : ParamFields(text) {
+    ReadCommas(text, issues ? issues->reads : nullptr);
+}
+
 bool ParameterLeftOut(CodeContext& doc, const ParamFields& fields, int index, std::string_view commandText) {
     if (!fields.at(index).isEmpty()) return false;
+    // Fewer fields than parameters, and one of them holds two values: the
+    // comma between them is what is missing.
+    if (index > fields.size()) {
+        for (int n = 1; n <= fields.size(); ++n) {
+            const QStringView field = fields.at(n);
+            const QStringView rest = OperandRest(doc, field);
+            if (rest.isEmpty() || field.isEmpty()) continue;
+            const QStringView first = Trimmed(field.left(rest.constData() - field.constData()));
+            doc.SrcError(CodeContext::Missing(CodeContext::kCommaMissing(), first, rest), doc.mTargetLine);
+            return true;
+        }
+    }
     doc.SrcError(CodeContext::ParameterMissing(Text(commandText), index), doc.mTargetLine);
     return true;
 }
@@ -345,7 +378,48 @@ bool isLogic(QStringView t) { return t == u"AND" || t == u"OR" || t == u"XOR"; }
 QString tokensFrom(const QStringList& tokens, qsizetype k) { return tokens.mid(k).join(QLatin1Char(' ')); }
 }  // namespace
 
-bool AppendExpression(CodeContext& doc, const QStringList& tokens, int from, QStringView head, ObjBuffer& out) {
+namespace {
+// The tokenizer cuts at every sign, also inside a call's parentheses
+// (AD( - 1)): the tokens of a call that is not closed are joined again up to
+// its closing parenthesis, so that the call is one operand.
+QStringList joinedCalls(const QStringList& tokens, int from) {
+    const auto open = [](const QString& t) {
+        if (t.startsWith(QLatin1Char('"'))) return 0;
+        return int(t.count(QLatin1Char('('))) - int(t.count(QLatin1Char(')')));
+    };
+    QStringList out = tokens.mid(0, from);
+    for (qsizetype k = from; k < tokens.size(); ++k) {
+        QString t = tokens.at(k);
+        int depth = open(t);
+        qsizetype end = k;
+        while (depth > 0 && end + 1 < tokens.size()) {
+            const QString& next = tokens.at(++end);
+            t += QLatin1Char(' ') + next;
+            depth += open(next);
+        }
+        // Joined only when the parenthesis closes: otherwise the call reports it.
+        if (depth == 0 && end > k) {
+            out << t;
+            k = end;
+        } else {
+            out << tokens.at(k);
+        }
+    }
+    return out;
+}
+
+// A word operator the tokenizer left joined to the word behind it, where it
+// stands behind another operator ("AND AND C" gives "AND" and "AND C").
+QStringView leadingWordOperator(const QString& t) {
+    for (const QLatin1StringView word : {QLatin1StringView("AND "), QLatin1StringView("OR "),
+                                         QLatin1StringView("XOR "), QLatin1StringView("MOD ")})
+        if (t.startsWith(word, Qt::CaseInsensitive)) return QStringView(t).left(word.size() - 1);
+    return {};
+}
+}  // namespace
+
+bool AppendExpression(CodeContext& doc, const QStringList& written, int from, QStringView head, ObjBuffer& out) {
+    const QStringList tokens = joinedCalls(written, from);
     const auto refuse = [&](const QString& message, QStringView a, QStringView b = {}) {
         doc.SrcError(CodeContext::Missing(message, a, b), doc.mTargetLine);
         return false;
@@ -405,6 +479,8 @@ bool AppendExpression(CodeContext& doc, const QStringList& tokens, int from, QSt
             continue;
         }
         if (!wantOperand) return refuse(CodeContext::kOperatorMissing(), lastOperand, t);
+        if (const QStringView word = leadingWordOperator(t); !word.isEmpty() && lastOperator != head)
+            return refuse(CodeContext::kOperatorsInARow(), lastOperator, word.toString().toUpper());
         // A word operator is set apart only with a blank on both sides: at the
         // end it stays on its left operand ("I AND").
         if (!t.startsWith(QLatin1Char('"')) && t.contains(QLatin1Char(' '))) {
@@ -531,81 +607,118 @@ QString functionName(const FunctionInfo& f) {
 }
 
 // A call opened with "(" must be closed; false after saying so.
-bool closed(CodeContext& doc, const QString& call, const QString& name) {
+bool closed(CodeContext& doc, QStringView call, const QString& name) {
     const qsizetype open = call.indexOf(QLatin1Char('('));
     if (open < 0 || call.indexOf(QLatin1Char(')'), open + 1) > 0) return true;
     doc.SrcError(CodeContext::Missing(CodeContext::kClosingParenMissing(), name), doc.mTargetLine);
     return false;
 }
+
+// The argument list of a call: the text between its first "(" and the next
+// ")" or "(", trimmed. The name with its "(" and the ")" are read.
+QStringView argumentsOf(CodeContext& doc, QStringView call) {
+    const qsizetype open = call.indexOf(QLatin1Char('('));
+    if (open < 0) return {};
+    qsizetype end = open + 1;
+    while (end < call.size() && call.at(end) != QLatin1Char(')') && call.at(end) != QLatin1Char('(')) ++end;
+    doc.Read(call.left(open + 1));
+    if (end < call.size() && call.at(end) == QLatin1Char(')')) doc.Read(call.mid(end, 1));
+    return codegen::Trimmed(call.mid(open + 1, end - open - 1));
+}
 }  // namespace
 
-QByteArray EncodeFunction(CodeContext& doc, const FunctionInfo& f, const QString& call) {
-    if (f.form == FunctionForm::Format) return INPUT_FORMAT(doc, call);
+QByteArray EncodeFunction(CodeContext& doc, const FunctionInfo& f, QStringView call) {
     if (f.form != FunctionForm::Unsupported && !closed(doc, call, functionName(f))) return {};
-    const QString args = dazaRorirUtil::BetweenChr(call, QStringLiteral("("), QStringLiteral(")"));
+    // The call reads its own words: what no argument takes is left over.
+    ReadScope reading(doc, call);
+    if (f.form == FunctionForm::Format) {
+        const QByteArray print = INPUT_FORMAT(doc, call);
+        reading.Finish();
+        return print;
+    }
     const QByteArray opcode(1, static_cast<char>(f.opcode));
+    QByteArray out;
     switch (f.form) {
     case FunctionForm::OneOperand: {
-        if (!CheckParameters(doc, args, f.rules, f.commandText)) return {};
-        const QByteArray operandBytes = ElemObjValue(doc, args);
-        return operandBytes.isEmpty() ? QByteArray() : opcode + operandBytes;
+        const QStringView args = argumentsOf(doc, call);
+        if (!codegen::CheckParameters(doc, codegen::ParamFields(args), f.rules, f.commandText)) return {};
+        ObjBuffer operand;
+        if (!AppendObjValue(doc, args, operand)) return {};
+        out = opcode + ToObj(operand);
+        break;
     }
-    case FunctionForm::Rcin:
-        if (!CheckParameters(doc, args, f.rules, f.commandText)) return {};
-        return opcode + dazaRorirUtil::rbVChr(static_cast<int>(qBound(qint64(0), qint64(codegen::LeadingInt(args)) + kRcinOffset, qint64(0xFFFF))));
-    case FunctionForm::TwoOperands:
-        if (!CheckParameters(doc, args, f.rules, f.commandText)) return {};
-        return opcode + ElemObjValue(doc, ParamField(args, 1)) + ElemObjValue(doc, ParamField(args, 2));
+    case FunctionForm::Rcin: {
+        const QStringView args = argumentsOf(doc, call);
+        if (!codegen::CheckParameters(doc, codegen::ParamFields(args), f.rules, f.commandText)) return {};
+        out = opcode + dazaRorirUtil::rbVChr(static_cast<int>(
+                           qBound(qint64(0), qint64(codegen::LeadingInt(args)) + kRcinOffset, qint64(0xFFFF))));
+        break;
+    }
+    case FunctionForm::TwoOperands: {
+        const QStringView args = argumentsOf(doc, call);
+        const codegen::ParamFields fields(doc, args);
+        if (!codegen::CheckParameters(doc, fields, f.rules, f.commandText)) return {};
+        ObjBuffer operands;
+        AppendObjValue(doc, fields.at(1), operands);
+        AppendObjValue(doc, fields.at(2), operands);
+        out = opcode + ToObj(operands);
+        break;
+    }
     case FunctionForm::NoArgument: {
         // RND takes no argument; a text behind the word is dropped from the code.
-        const QString rest = call.trimmed().mid(static_cast<qsizetype>(f.prefix.size())).trimmed();
+        doc.Read(call);
+        const QStringView rest = codegen::Trimmed(codegen::Trimmed(call).mid(static_cast<qsizetype>(f.prefix.size())));
         if (!rest.isEmpty())
             doc.SrcCaution(CodeContext::Missing(CodeContext::kTextAfterRndIgnored(), rest), doc.mTargetLine);
         return opcode;
     }
     case FunctionForm::Format: break;
     case FunctionForm::Unsupported:
+        doc.Read(call);
         doc.SrcError(codegen::Text(f.commandText) + CodeContext::kIs_not_support(), doc.mTargetLine);
         return {};
     }
-    return {};
+    reading.Finish();
+    return out;
 }
 
-QByteArray INPUT_FORMAT(CodeContext& doc, const QString& text) {
+QByteArray INPUT_FORMAT(CodeContext& doc, QStringView text) {
     const QString cmd = QStringLiteral("FORMAT...");
     if (!closed(doc, text, QStringLiteral("FORMAT"))) return {};
-    const QString args = dazaRorirUtil::BetweenChr(text, QStringLiteral("("), QStringLiteral(")"));
-    const codegen::ParamFields fields(args);
+    const QStringView args = argumentsOf(doc, text);
+    const codegen::ParamFields fields(doc, args);
     for (int n = 1; n <= 3; ++n)
         if (codegen::ParameterLeftOut(doc, fields, n, "FORMAT...")) return {};
-    // FORMAT reads three parameters and ends at its parenthesis.
-    const QStringView behind = codegen::Trimmed(QStringView(text).mid(text.indexOf(QLatin1Char(')')) + 1));
-    const QStringView extra = fields.size() > 3 ? codegen::Trimmed(QStringView(args).mid(fields.raw(4).constData() - args.constData())) : behind;
-    if (!extra.isEmpty()) doc.LineFault(CodeContext::Missing(CodeContext::kTextLeftOver(), extra));
-    const QString value = fields.at(1).toString();
-    const QString format = fields.at(2).toString();
+    // FORMAT reads three parameters and ends at its parenthesis: a fourth,
+    // or text behind it, is left over.
+    const QStringView format = fields.at(2);
     QByteArray out(1, static_cast<char>(op::PRINT));
-    if (format.compare(QStringLiteral("HEX"), Qt::CaseInsensitive) == 0) {
+    doc.Read(format);
+    if (format.compare(QLatin1String("HEX"), Qt::CaseInsensitive) == 0) {
         out.append(static_cast<char>(operand::kFormatHex));
-    } else if (format.compare(QStringLiteral("DEC"), Qt::CaseInsensitive) == 0) {
+    } else if (format.compare(QLatin1String("DEC"), Qt::CaseInsensitive) == 0) {
         out.append(static_cast<char>(operand::kFormatDec));
-    } else if (format.compare(QStringLiteral("BIN"), Qt::CaseInsensitive) == 0) {
+    } else if (format.compare(QLatin1String("BIN"), Qt::CaseInsensitive) == 0) {
         out.append(static_cast<char>(operand::kFormatBin));
     } else {
         out.append(static_cast<char>(operand::kFormatHex));
-        doc.SrcError(format + CodeContext::kIs_unknown_keyword(), doc.mTargetLine);
+        doc.SrcError(format.toString() + CodeContext::kIs_unknown_keyword(), doc.mTargetLine);
     }
-    CheckParameter(doc, args, 1, CodeContext::kParm変数(), 0, 65535, cmd);
-    const QByteArray valueBytes = ElemObjValue(doc, value);
-    CheckParameter(doc, args, 3, CodeContext::kParm数値(), 0, 255, cmd);
-    out += valueBytes;
+    const auto command = [&] { return cmd; };
+    const auto variable = [](OperandKind k) { return accepts(ParamKind::Variable, k); };
+    const auto number = [](OperandKind k) { return accepts(ParamKind::Number, k); };
+    checkField(doc, fields.at(1), 1, variable, 0, 65535, 0, 0, command);
+    ObjBuffer value;
+    AppendObjValue(doc, fields.at(1), value);
+    checkField(doc, fields.at(3), 3, number, 0, 255, 0, 0, command);
+    out += ToObj(value);
     // A digit count above 255 has been reported; the byte keeps the largest count.
     out.append(static_cast<char>(qBound(0, codegen::LeadingInt(fields.at(3)), 255)));
     return out;
 }
 
 void ReportIssues(CodeContext& doc, const MRC3024_OBJECT_CODE::Issues& issues) {
-    for (const auto& i : issues) {
+    for (const auto& i : issues.list) {
         if (i.caution) {
             doc.SrcCaution(i.message, doc.mTargetLine);
         } else {

@@ -8,6 +8,8 @@
 #include "compiler/codegen/Statements.h"
 #include "compiler/codegen/CodeContext.h"
 
+#include <cmath>
+
 using namespace mrc3024;
 
 namespace codegen {
@@ -28,9 +30,13 @@ void appendAddress(ObjBuffer& out, int address) {
     out.append(static_cast<char>((u >> 8) & 0xFF));
 }
 
-// True, after naming what is missing, when a label is left out.
+// True, after naming what is missing, when a label is left out; the label
+// is read otherwise (a label is all of its text, blanks and all).
 bool labelMissing(CodeContext& doc, QStringView label, QStringView statement) {
-    if (!Trimmed(label).isEmpty()) return false;
+    if (!Trimmed(label).isEmpty()) {
+        doc.Read(Trimmed(label));
+        return false;
+    }
     doc.SrcError(CodeContext::Missing(CodeContext::kLabelMissing(), statement), doc.mTargetLine);
     return true;
 }
@@ -77,17 +83,19 @@ QByteArray OUTPUT_DELAY(CodeContext& doc, const StatementInfo& s, const QString&
 }
 
 QByteArray OUTPUT_FPWM(CodeContext& doc, const StatementInfo& s, const QString& text) {
-    const ParamFields fields(text);
+    const ParamFields fields(doc, text);
     if (!CheckParameters(doc, fields, s.rules, s.commandText)) return {};
     // The operands are read from the last to the first: their messages keep that order.
-    const QByteArray third = ElemImdValue(doc, fields.at(3).toString());
-    const QByteArray second = ElemImdValue(doc, fields.at(2).toString());
-    const QByteArray first = ElemImdValue(doc, fields.at(1).toString());
-    return opcodeByte(op::FPWM) + first + second + third;
+    ObjBuffer first, second, third;
+    AppendObjValue(doc, fields.at(3), third);
+    AppendObjValue(doc, fields.at(2), second);
+    AppendObjValue(doc, fields.at(1), first);
+    return opcodeByte(op::FPWM) + ToObj(first) + ToObj(second) + ToObj(third);
 }
 
 QByteArray OUTPUT_ACCEL_2000(CodeContext& doc, const StatementInfo& s, const QString& text) {
-    const QStringView t = QStringView(text).trimmed();
+    // ACCEL reads its whole text as one value, as SPEED does.
+    const QStringView t = Trimmed(text);
     if (!CheckParameters(doc, ParamFields(t), s.rules, s.commandText)) return {};
     double v = 0;
     const int value = IsNumber(t, &v) ? static_cast<int>((qint64(ToInt(v)) * op::kAccelStep) & 0xFF) : 0;
@@ -101,6 +109,7 @@ QByteArray OUTPUT_AIMOTEROFF(CodeContext& doc, const QString& text) {
     int count = 0;
     if (MRC3024_OBJECT_CODE::Motor_GROUPTYPE(ParamField(text, 1), first, count)) {
         MRC3024_OBJECT_CODE::Issues issues;
+        issues.reads = doc.mReads;
         const QByteArray out = MRC3024_OBJECT_CODE::Motor_AIMOTOROFF(text, &issues);
         ReportIssues(doc, issues);
         return out;
@@ -118,13 +127,29 @@ QByteArray OUTPUT_GOTO(CodeContext& doc, const QString& text) { return jumpTo(do
 QByteArray OUTPUT_GOSUB(CodeContext& doc, const QString& text) { return jumpTo(doc, op::GOSUB, text); }
 
 QByteArray OUTPUT_MOVEPOS(CodeContext& doc, const QString& text) {
-    const QStringList fields = SplitParams(text);
-    const QString label = fields.size() > 1 ? fields.at(1).trimmed() : text.trimmed();
+    const ParamFields fields(doc, text);
+    // MOVEPOS group, label: the code holds the label alone, but the group is
+    // read all the same; a word that is no group was meant as something else.
+    if (fields.size() > 1) {
+        if (ParameterLeftOut(doc, fields, 1, "MOVEPOS...")) return {};
+        int first = 0;
+        int count = 0;
+        const QStringView group = fields.at(1);
+        doc.Read(group);
+        if (!FindMotorGroup(group, first, count)) {
+            doc.SrcError(group.toString() + CodeContext::kIs_unknown_keyword(), doc.mTargetLine);
+            return {};
+        }
+    }
+    const QStringView label = fields.size() > 1 ? fields.at(2) : Trimmed(text);
     if (labelMissing(doc, label, u"MOVEPOS")) return {};
-    return opcodeByte(op::MOVEPOS) + JumpImdAddress(doc, label);
+    return opcodeByte(op::MOVEPOS) + JumpImdAddress(doc, label.toString());
 }
 
 QByteArray OUTPUT_ONGOTO(CodeContext& doc, const QString& text) {
+    // ON reads its selector, GOTO and every label itself and refuses what is
+    // no part of them: its whole text is read.
+    doc.Read(text);
     const QString t = text.trimmed();
     QString name = t.section(QLatin1Char(' '), 0, 0).trimmed().toUpper();
     const auto missing = [&](const QString& message, QStringView word = {}) {
@@ -169,14 +194,15 @@ QByteArray OUTPUT_ONGOTO(CodeContext& doc, const QString& text) {
 }
 
 QByteArray OUTPUT_ERX(CodeContext& doc, const StatementInfo& s, const QString& text) {
-    const ParamFields fields(text);
+    const ParamFields fields(doc, text);
     // The rate and the label are no table rules: their absence is named here, in parameter order.
     if (ParameterLeftOut(doc, fields, 1, s.commandText) || !CheckParameters(doc, fields, s.rules, s.commandText) ||
         ParameterLeftOut(doc, fields, 3, s.commandText))
         return {};
     ObjBuffer out = startWith(op::ERX);
-    out.append(static_cast<char>(::ETXERXSpeed(doc, fields.at(1).toString())));
+    out.append(static_cast<char>(::ETXERXSpeed(doc, fields.at(1))));
     // The label is looked up before the operand is read: their messages keep that order.
+    doc.Read(fields.at(3));
     const int address = FindJumpAddress(doc, fields.at(3).toString());
     AppendObjValue(doc, fields.at(2), out);
     appendAddress(out, address);
@@ -185,10 +211,10 @@ QByteArray OUTPUT_ERX(CodeContext& doc, const StatementInfo& s, const QString& t
 
 QByteArray OUTPUT_ETX(CodeContext& doc, const StatementInfo& s, const QString& text) {
     // The rate is checked against the rate table alone: 76800 and above are legal.
-    const ParamFields fields(text);
+    const ParamFields fields(doc, text);
     if (ParameterLeftOut(doc, fields, 1, s.commandText) || !CheckParameters(doc, fields, s.rules, s.commandText)) return {};
     ObjBuffer out = startWith(op::ETX);
-    out.append(static_cast<char>(::ETXERXSpeed(doc, fields.at(1).toString())));
+    out.append(static_cast<char>(::ETXERXSpeed(doc, fields.at(1))));
     AppendObjValue(doc, fields.at(2), out);
     return ToObj(out);
 }
@@ -199,9 +225,17 @@ QByteArray OUTPUT_END(CodeContext& doc, const CodeLine& line) {
     return QByteArray(1, static_cast<char>(op::GOTO)) + dazaRorirUtil::IntTo2Chr(kCodeStart + doc.CodeSizeBefore(line));
 }
 
-int ETXERXSpeed(CodeContext& doc, const QString& text) {
+int ETXERXSpeed(CodeContext& doc, QStringView text) {
     double v = 0;
-    const int rate = codegen::IsNumber(text.trimmed(), &v) ? codegen::ToInt(v) : 9599;
+    const QStringView t = codegen::Trimmed(text);
+    const bool number = codegen::IsNumber(t, &v);
+    if (number) doc.Read(t);
+    // A rate is a whole number of the table: 9600.5 is none of them.
+    if (number && v != std::trunc(v)) {
+        doc.LineFault(CodeContext::Missing(CodeContext::kNoWholeNumber(), t));
+        return 0;
+    }
+    const int rate = number ? codegen::ToInt(v) : 9599;
     for (const PortRate& r : kPortRates)
         if (r.rate == rate) return r.code;
     doc.SrcError(CodeContext::kポート速度が正しくない(), doc.mTargetLine);

@@ -11,6 +11,8 @@ public:
     void SetValue(const QString& text) { mRawData = text; }
     // The value as read, before it is cut to an integer; false for no number.
     bool NumericValue(double* out) const;
+    // The value as written, trimmed.
+    const QString& ValueText() const { return mRawData; }
 
     QString mName;
     QString mComment;

@@ -83,6 +83,9 @@ bool rbDataClass::ControlLine(int i) {
             built = true;
         } else if (is(first, "FOR")) {
             if (count < 6) return cannotComplete(forMissing(e));
+            // FOR v = a TO b: a word other than "=" there would not be in the code.
+            if (e.at(3) != QLatin1String("="))
+                return refusedFor(CodeContext::Missing(CodeContext::kWordMissing(), u"FOR", u"="));
             // Only a DIM variable can count; anything else would be written over.
             if (!FindDim(e.at(2))) SrcError(kFORVariable(), line.mNum);
             bytes.append(kFOR);

@@ -24,7 +24,7 @@ rbDataClass::~rbDataClass() = default;
 
 // ---- error list -------------------------------------------------------------
 
-bool rbDataClass::SrcError(const QString& message, int line) {
+bool rbDataClass::FileError(const QString& message, int line) {
     mErrStr << message;
     mErrLine << line;
     mErrBoo = true;

@@ -65,13 +65,17 @@ public:
     QString mProgramName;
 
     // ---- error list -------------------------------------------------------
-    using CodeContext::SrcError;  // the error-code form
-    bool SrcError(const QString& message, int line) override;
+    using CodeContext::SrcError;
     // A caution: message gets kCmpCaution appended unless it already ends so;
     // sets mErrCaution, never mErrBoo.
     void SrcCaution(const QString& message, int line) override;
     int ErrorCount() const { return static_cast<int>(mErrStr.size()) - 1; }
     void ClearErrors();
+
+protected:
+    bool FileError(const QString& message, int line) override;
+
+public:
 
     // ---- table access (1-based) -------------------------------------------
     int LineCount() const { return static_cast<int>(mLine.size()) - 1; }

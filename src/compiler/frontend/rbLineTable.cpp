@@ -10,43 +10,14 @@
 #include "compiler/codegen/CodeGen.h"
 #include "compiler/codegen/NumberText.h"
 
+#include <cmath>
+
 namespace {
 constexpr auto CI = Qt::CaseInsensitive;
 
 bool startsWithDirective(QStringView text) {
     return text.startsWith(u"'#IF ", CI) || text.startsWith(u"'#ELSEIF ", CI) || text.startsWith(u"'#ELSE", CI) ||
            text.startsWith(u"'#ENDIF", CI);
-}
-
-// Numbers written "&H1F", "&O17" or "&B101" become their decimal text outside
-// quotes, so that every encoder reads them as the source player does; a word
-// that is no such number stays as written. A text without "&" comes back as
-// it is; else the new text is made in `made`.
-QStringView prefixedNumbersInDecimal(QStringView text, QString& made) {
-    if (!lineText::Holds(text, u'&')) return text;
-    const auto wordChar = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
-    QString out;
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('"')) quoted = !quoted;
-        const bool wordStart = i == 0 || !(wordChar(text.at(i - 1)) || text.at(i - 1) == QLatin1Char('.'));
-        if (quoted || c != QLatin1Char('&') || !wordStart) {
-            out += c;
-            continue;
-        }
-        qsizetype end = i + 1;
-        while (end < text.size() && wordChar(text.at(end))) ++end;
-        qint64 value = 0;
-        if (codegen::ReadIntegerText(text.mid(i, end - i), &value)) {
-            out += QString::number(value);
-            i = end - 1;
-        } else {
-            out += c;
-        }
-    }
-    made = std::move(out);
-    return made;
 }
 
 // The code part of a source line (RemoveComment). Most lines only lose
@@ -235,8 +206,9 @@ bool rbDataClass::LineDataLine(int i) {
     QString made;
     const QStringView code = codeOfLine(*this, mPass->sourceLines.at(i - 1), made);
     if (code.isEmpty()) return true;
-    QString numbers;
-    const QStringView t = prefixedNumbersInDecimal(lineText::Trimmed(code), numbers);
+    // Numbers stay as written ("&H1F"): every reader of a number takes
+    // them, and a PRINT shows its text as it stands.
+    const QStringView t = lineText::Trimmed(code);
     if (t.isEmpty()) return true;
     // The record is made in its place in the table (a statement of the
     // source that came before is copied); a declaration, which makes none,
@@ -245,14 +217,18 @@ bool rbDataClass::LineDataLine(int i) {
     const QString& cmd = record.mCmd;
     if (lineText::SameWordOf(cmd, "DIM")) {
         if (!record.mExtraText.isEmpty()) SrcError(kOneStatementPerLine(), i);
+        // The names of a list share the type written after the last one: a
+        // type that is none is one fault of the line, said once.
+        QStringList unknownTypes;
         for (const QString& declaration : rbDimDeclarations(record.mParam)) {
             rbDimClass dim(declaration, i);
             if (dim.mError) {
                 SrcError(k変数定義に不具合があります(), i);
-            } else if (!rbDimTypeIsKnown(declaration)) {
+            } else if (!rbDimTypeIsKnown(declaration) && !unknownTypes.contains(rbDimTypeText(declaration))) {
+                unknownTypes << rbDimTypeText(declaration);
                 SrcError(KV7_TEXT("rbDataClass.kUnknownVariableType",
                                   "\"<--A-->\" is no type: a variable is BYTE or INTEGER...")
-                             .replace(QStringLiteral("<--A-->"), rbDimTypeText(declaration)),
+                             .replace(QStringLiteral("<--A-->"), unknownTypes.last()),
                          i);
             }
             mDIM.push_back(std::move(dim));
@@ -271,6 +247,13 @@ bool rbDataClass::LineDataLine(int i) {
             c.NumericValue(&v);
             // Constants end up in 16-bit operands; a larger one would wrap.
             if (v > 65535.0 || v < -65535.0) SrcError(kValueOutOfRange(), i);
+            // A constant is the whole part of its number.
+            if (v != std::trunc(v))
+                SrcCaution(KV7_TEXT("rbDataClass.kConstantWholePart",
+                                    "\"<--A-->\" is no whole number: the constant is <--B-->...")
+                               .replace(QStringLiteral("<--A-->"), c.ValueText())
+                               .replace(QStringLiteral("<--B-->"), QString::number(c.Value())),
+                           i);
         }
         mCONST.push_back(std::move(c));
         mLine.pop_back();

@@ -16,7 +16,7 @@ QString RewriteMusicText(const QString& text) {
     return t;
 }
 
-QList<MusicEvent> ReadMusic(const QString& text) {
+QList<MusicEvent> ReadMusic(const QString& text, QString* skipped) {
     const QString t = RewriteMusicText(text);
     QList<MusicEvent> events;
     int octave = kStartOctave;
@@ -63,6 +63,8 @@ QList<MusicEvent> ReadMusic(const QString& text) {
             e.pitch = kRestPitch;
             e.rest = true;
             events.append(e);
+        } else if (skipped && !skipped->contains(t.at(i))) {
+            skipped->append(t.at(i));
         }
     }
     return events;

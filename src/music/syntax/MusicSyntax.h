@@ -42,7 +42,9 @@ struct MusicEvent {
 QString RewriteMusicText(const QString& text);
 
 // The notes and rests of a MUSIC text, in order. Octave and length start at
-// kStartOctave and kStartLength for every text.
-QList<MusicEvent> ReadMusic(const QString& text);
+// kStartOctave and kStartLength for every text. *skipped (when given) gets
+// the characters of the rewritten text that are no part of a melody, each
+// once, in the order they stand.
+QList<MusicEvent> ReadMusic(const QString& text, QString* skipped = nullptr);
 
 }  // namespace music

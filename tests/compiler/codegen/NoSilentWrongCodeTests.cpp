@@ -85,7 +85,7 @@ const Case kCases[] = {
     // A type word that is neither BYTE nor INTEGER made an INTEGER without a word.
     {"dimWithAMisspeltType", "DIM Q AS BYT|Q = 1", "-", "1:\"BYT\" is no type: a variable is BYTE or INTEGER..."},
     {"dimListWithAnUnknownType", "DIM P, Q AS FLOAT|Q = 1", "-",
-     "1:\"FLOAT\" is no type: a variable is BYTE or INTEGER... | 1:\"FLOAT\" is no type: a variable is BYTE or INTEGER..."},
+     "1:\"FLOAT\" is no type: a variable is BYTE or INTEGER..."},
     {"dimTypeInAnyCase", "DIM P as Byte, Q As integer|Q = 1", "D0 16 41 11 00 C4 15 00", ""},
     {"dimListTypedInTheMiddle", "DIM A, B AS BYTE, C|A = 1|C = 1", "D0 15 40 11 00 D0 16 42 11 00 C4 1A 00", ""},
     // A FOR end value and an ON selector are one operand: the instruction holds no expression.
@@ -121,6 +121,38 @@ const Case kCases[] = {
     {"textAfterAPrintedText", "PRINT \"A\" 5", "-", "1:\"5\" is left over: nothing in the statement reads it..."},
     {"textAfterFormat", "DIM A AS BYTE|PRINT FORMAT(A, DEC, 3) 5", "-", "2:\"5\" is left over: nothing in the statement reads it..."},
     {"fieldAfterTheLastParameter", "OUT 1, 1, 1", "-", "1:\"1\" is left over: nothing in the statement reads it..."},
+    // Every statement reads its whole text, or the line is refused naming what it left.
+    {"accelWithACommaBehindItsValue", "ACCEL 5,", "-", "1:\",\" is left over: nothing in the statement reads it..."},
+    {"accelWithASignReadsItsValue", "ACCEL +5", "E8 55 C4 12 00", ""},
+    {"keyinWithAThirdArgument", "DIM A AS BYTE|A = KEYIN(1, 2, 3)", "-", "2:\"3\" is left over: nothing in the statement reads it..."},
+    {"moveposWithASecondLabel", "MOVEPOS G24, L1, L2|L1:|L2:", "-", "1:\"L2\" is left over: nothing in the statement reads it..."},
+    {"moveposWithANumberBeforeItsGroup", "MOVEPOS 5 G24, L1|L1:", "-", "1:5 G24 is unknown keyword..."},
+    {"moveposWithANameBeforeItsGroup", "DIM A AS BYTE|MOVEPOS A G24, L1|L1:", "-", "2:A G24 is unknown keyword..."},
+    {"moveposWithoutItsGroup", "MOVEPOS , L1|L1:", "-", "1:parameter#1 of MOVEPOS is missing..."},
+    {"musicWithANumberBehindItsMelody", "MUSIC \"O4CDE\" 5", "-", "1:\"5\" is left over: nothing in the statement reads it..."},
+    {"musicWithAWordBehindItsMelody", "MUSIC \"O4CDE\" TO", "-", "1:\"TO\" is left over: nothing in the statement reads it..."},
+    {"musicWithASecondMelody", "MUSIC \"O4CDE\" \"X\"", "-", "1:\"\"X\"\" is left over: nothing in the statement reads it..."},
+    {"musicWithANameBeforeItsMelody", "DIM I AS BYTE|MUSIC I \"O4CDE\"", "-", "2:\"I\" is left over: nothing in the statement reads it..."},
+    {"musicCharacterThatIsNoNoteKeepsItsBytes", "MUSIC \"O4CXDE\"", "BA 1A 00 18 30 18 32 18 34 00 C4 1A 00",
+     "1:MUSIC...\"X\" is no part of a melody and is skipped...(Caution)"},
+    // A quoted character is one operand: a second text behind it is left over, everywhere.
+    {"secondQuotedTextInAnAssignment", "DIM A AS BYTE|A = \"A\" \"B\"", "-", "2:\"\"B\"\" is left over: nothing in the statement reads it..."},
+    {"secondQuotedTextWithoutABlank", "DIM A AS BYTE|A = \"A\"\"B\"", "-", "2:\"\"B\"\" is left over: nothing in the statement reads it..."},
+    {"secondQuotedTextInACondition", "DIM A AS BYTE|IF A = \"A\" \"B\" THEN|ENDIF", "-", "2:\"\"B\"\" is left over: nothing in the statement reads it..."},
+    {"secondQuotedTextInAFunction", "DIM A AS BYTE|A = AD(\"A\" \"B\")", "-", "2:parameter#1 of AD takes a single value: \"\"B\"\" is left over..."},
+    {"secondQuotedTextInAForEnd", "DIM I AS BYTE|FOR I = 1 TO \"A\" \"B\"|NEXT I", "-", "2:\"\"B\"\" is left over: nothing in the statement reads it..."},
+    {"secondQuotedTextInAnOnSelector", "ON \"A\" \"B\" GOTO L1|L1:", "-", "1:There is a problem in the ON...GOTO sentence..."},
+    // One fault, one message, which names it where it is.
+    {"dimListWithATypeAndANumber", "DIM D, E AS BYTE 5|D = 1", "-", "1:\"BYTE 5\" is no type: a variable is BYTE or INTEGER..."},
+    {"accelWithASum", "DIM C AS BYTE|ACCEL C+1", "-", "2:parameter#1 of ACCEL takes a single value: \"+ 1\" is left over..."},
+    {"actionWithASum", "DIM C AS BYTE|ACTION C+1", "-",
+     "2:parameter#1 of ACTION takes a single value: \"+ 1\" is left over... | 2:ACTION...The variable \"C\" shares its memory with the motion program and is changed...(Caution)"},
+    {"negativeFunctionArgument", "DIM A AS BYTE|A = AD(-1)", "-", "2:AD...The value is out of range... (0 - 255)"},
+    {"formatWithoutTheCommaBeforeItsKind", "DIM A AS BYTE|PRINT FORMAT(A DEC, 3)", "-", "2:a comma is missing between A and DEC..."},
+    {"outWithoutTheCommaBetweenItsValues", "OUT 1 1", "-", "1:a comma is missing between 1 and 1..."},
+    {"wordOperatorTwice", "DIM A, B, C AS BYTE|A = B AND AND C", "-", "2:\"AND AND\": two operators stand together..."},
+    {"undefinedNameBeforeAnAssignment", "DIM B AS BYTE|X B = 1", "-", "2:\"X\"... is not defined...."},
+    {"forWithAnotherWordForItsEquals", "DIM I AS BYTE|FOR I <= 1 TO 3|NEXT I", "-", "2:= is missing in the FOR sentence..."},
     {"wordAfterNext", "DIM I AS BYTE|FOR I = 1 TO 3|NEXT I + 1", "-", "3:There is a problem in the FOR...NEXT sentence......(NEXT I + 1) | 3:\"+ 1\" is left over: nothing in the statement reads it..."},
     // Two operators stand together only where a sign begins a value or a minus makes a number negative.
     {"signBeforeAVariableBehindOr", "DIM A, B, C, I, J AS BYTE|B = B OR - A", "-", "2:\"OR -\": two operators stand together..."},
@@ -167,6 +199,16 @@ const Case kCases[] = {
     {"hexadecimalParameters", "OUT &H2, &B1", "D1 12 02 11 C4 14 00", ""},
     {"hexadecimalInQuotesStaysText", "PRINT \"&H41\"", "E3 18 26 48 34 31 00 C4 17 00", ""},
     {"hexadecimalTooLargeForAConstant", "CONST BIG = &H10000", "-", "1:The value is out of range..."},
+    // PRINT shows its text as written: a number in any base stays as it stands.
+    {"printedHexadecimalNumberStaysText", "PRINT &H41", "E3 18 26 48 34 31 00 C4 17 00", ""},
+    {"printedBinaryNumberStaysText", "PRINT &B101", "E3 18 26 42 31 30 31 00 C4 18 00", ""},
+    {"formatWidthInHexadecimal", "DIM A AS BYTE|PRINT FORMAT(A, DEC, &H3)", "E3 1A 15 40 03 C4 15 00", ""},
+    {"formatWidthWithASign", "DIM A AS BYTE|PRINT FORMAT(A, DEC, + 3)", "E3 1A 15 40 03 C4 15 00", ""},
+    {"halfWidthKanaIsItsSingleByte", "DIM A AS BYTE|A = \"ｱ\"", "D0 15 40 12 B1 00 C4 16 00", ""},
+    {"hexadecimalWordNamedAsWritten", "&H10 MOVE G6A, 100", "-", "1:&H10 is unknown keyword..."},
+    // A constant is the whole part of its number, and the build says so.
+    {"constantWithAFractionIsItsWholePart", "CONST HALF = 2.9|SPEED HALF", "DD 12 02 C4 13 00",
+     "1:\"2.9\" is no whole number: the constant is 2...(Caution)"},
     // A line that cannot be read is named in its message.
     {"strayCommentLine", "OUT 1, 1|, Extend arms forward", "-", "2:, Extend arms forward is unknown keyword..."},
     {"strayLongCommentLine", ", Extend both arms forward and hold them there", "-",
@@ -186,5 +228,30 @@ TEST_P(NoSilentWrongCode, SourceGivesItsCodeOrAnEntry) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, NoSilentWrongCode, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The language has whole numbers only: a value with a fraction is refused in
+// every statement, naming the number, instead of being cut to its whole part.
+TEST(NoSilentWrongCode, FractionIsRefusedNamingTheNumberInEveryStatement) {
+    const char* const statements[] = {
+        "MOVE G6A, 100.5",  "POS G6A, 100.5",     "MOVE24 100.5",      "INIT G6A, 100.5",   "ZERO G6A, 100.5",
+        "GETMOTORSET G6A, 100.5", "GYROSET G6A, 100.5", "GYRODIR G6A, 100.5", "GYROSENSE G6A, 100.5",
+        "DIR G6A, 100.5",   "MOTOR 100.5",        "MOTOROFF 100.5",    "AIMOTOR 100.5",     "AIMOTOROFF 100.5",
+        "FILL 100.5, 2",    "FILL 1, 100.5",      "ETX 100.5, 65",     "ERX 100.5, A, L1",  "ETX 9600, 100.5",
+        "SERVO 1, 100.5",   "OUT 100.5, 1",       "DELAY 100.5",       "SPEED 100.5",       "TEMPO 100.5",
+        "ACCEL 100.5",      "ACTION 100.5",       "POKE 100.5, 1",     "LOCATE 1, 100.5",   "FPWM 1, 2, 100.5",
+        "CONT 100.5",       "PULSE 100.5",        "A = AD(100.5)",     "A = 100.5",         "ON 100.5 GOTO L1",
+        "FOR A = 1 TO 100.5", "PRINT FORMAT(A, DEC, 100.5)", "A = KEYIN(1, 100.5)",
+    };
+    for (const char* statement : statements) {
+        SCOPED_TRACE(statement);
+        rbDataClass doc;
+        QString source = QStringLiteral("DIM A AS BYTE|") + QLatin1String(statement) + QStringLiteral("|L1:");
+        if (QLatin1String(statement).startsWith(QLatin1String("FOR"))) source += QStringLiteral("|NEXT A");
+        Build(doc, Source(source.toUtf8().constData()));
+        EXPECT_TRUE(doc.mErrBoo);
+        EXPECT_TRUE(Entries(doc).contains(QStringLiteral("2:\"100.5\" is no whole number: a value has no fraction...")))
+            << Entries(doc).toStdString();
+    }
+}
 
 }  // namespace

@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{QStringLiteral("The '#IF block is not closed by '#ENDIF..."), 2}}},
         ErrorCase{"constantTooLarge", lines({"CONST BIG = 70000"}),
                   {{QStringLiteral("The value is out of range..."), 1}}},
-        ErrorCase{"clean", lines({"DIM A AS BYTE", "CONST HALF = 2.9", "CONST NEG = -5", "CONST 1X = 5"}), {}}),
+        ErrorCase{"clean", lines({"DIM A AS BYTE", "CONST HALF = 2", "CONST NEG = -5", "CONST 1X = 5"}), {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FrontendTest, ChosenConditionalBranchIsCompiled) {
