@@ -27,15 +27,24 @@ bool ExpectsOperand(const QString& previous) {
                             u"<", u">", u"<=", u">=", u"<>", u",", u"TO"});
 }
 
+// Where the compiler takes a "+" before a number as its sign: where a value
+// begins, not behind an arithmetic operator ("+ +" is two operators).
+bool BeginsValue(const QString& previous) {
+    if (previous.endsWith(QLatin1Char('('))) return true;
+    return OneOf(previous, {u"=", u",", u"<", u">", u"<=", u">=", u"<>"});
+}
+
 // The words of a blank-separated text, a sign joined to the number behind it
-// where an operand is expected.
+// where an operand is expected ("+5" is 5, as the compiler reads it).
 QStringList Words(const QString& text) {
     QStringList out;
     const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (qsizetype i = 0; i < words.size(); ++i) {
         const QString& w = words.at(i);
-        if (w == QLatin1String("-") && i + 1 < words.size() && (out.isEmpty() || ExpectsOperand(out.back())) &&
-            WholeNumber(words.at(i + 1), nullptr)) {
+        const bool sign = w == QLatin1String("-") ? out.isEmpty() || ExpectsOperand(out.back())
+                          : w == QLatin1String("+") ? out.isEmpty() || BeginsValue(out.back())
+                                                    : false;
+        if (sign && i + 1 < words.size() && WholeNumber(words.at(i + 1), nullptr)) {
             out.append(w + words.at(i + 1));
             ++i;
         } else {
@@ -58,12 +67,13 @@ QString After(const QString& c, QStringView mark) {
     return at < 0 ? QString() : c.mid(at + mark.size());
 }
 
-// A sign, blanks and a number as one signed operand text ("- 5" -> "-5").
+// A sign, blanks and a number as one signed operand text ("- 5" -> "-5",
+// "+ 5" -> "+5").
 QString JoinedSign(const QString& operand) {
     const QString t = operand.trimmed();
-    if (!t.startsWith(QLatin1Char('-'))) return t;
+    if (!t.startsWith(QLatin1Char('-')) && !t.startsWith(QLatin1Char('+'))) return t;
     const QString rest = t.mid(1).trimmed();
-    return WholeNumber(rest, nullptr) ? QLatin1Char('-') + rest : t;
+    return WholeNumber(rest, nullptr) ? t.at(0) + rest : t;
 }
 
 std::shared_ptr<rbLinePlayerClass> CommaRecord(int n, const QString& word, const QString& text) {

@@ -155,7 +155,8 @@ void PlayerExecutor::RunControl(rbSrcPlayerClass& p, rbLinePlayerClass& r) {
         ++p.mPlayPos;
         break;
     case MUSIC: {
-        QString text = r.Prm(1);
+        // MUSIC alone is the empty melody the compiler writes for it.
+        QString text = r.PrmCount() >= 1 ? r.Prm(1) : QString();
         text.remove(QLatin1Char('"'));
         if (!p.mNotePlayer && p.mNotePlayerFactory) {
             p.mNotePlayer = p.mNotePlayerFactory();
@@ -201,13 +202,14 @@ void CheckWholeNumbers(const QStringList& words) {
 
 void PlayerExecutor::Check(rbSrcPlayerClass& p, const rbLinePlayerClass& r) {
     Evaluation e(p, r.mPrm, /*checkOnly=*/true);
-    switch (r.mOp) {
-    case CALC: case IF: case FOR: case ON: case DELAY: case SPEED: case TEMPO: case SERVO: case OUT:
-    case BYTEOUT: case POKE: case ROMPOKE: case ETX: case ERX: case LOCATE:
+    // Every statement's values are whole numbers, also of the statements the
+    // player passes over; a PRINT shows its text, a melody is notes and the
+    // body values of a directive are lengths and angles.
+    const playerwords::Word word = r.mMarker ? playerwords::Other : playerwords::WordOf(r.mCmd);
+    if (!r.mMarker && r.mOp != PRINT && r.mOp != MUSIC && word != playerwords::FOOTGROUNDING &&
+        word != playerwords::BODYSTATE) {
         CheckWholeNumbers(r.mPrm);
         CheckWholeNumbers(r.mSelector);
-        break;
-    default: break;
     }
     switch (r.mOp) {
     case CALC:

@@ -2,6 +2,8 @@
 // GETMOTORSET become one table of 24 channel values, and consecutive lines of
 // the same command that name different groups join into one statement, so
 // the four lines of a motion run as one move of all servos.
+#include <cmath>
+
 #include "compiler/codegen/InstructionSet.h"
 #include "player/PlayerText.h"
 #include "player/PlayerWords.h"
@@ -21,19 +23,24 @@ const mrc3024::MotorGroup* FindGroup(const QString& name) {
     return nullptr;
 }
 
-// Writes the values of one group statement into `into`: value operand k goes
-// to channel first + k - 1, as many as the group has channels; channels from
-// 24 on are outside the player's table.
 // Value operands from `firstOperand` on go to channels `firstChannel` on,
-// at most `count` of them; channels from 24 on are outside the player's table.
+// at most `count` of them; channels from 24 on are outside the player's
+// table. A DIR gives every channel of its count a direction, as the compiled
+// DIR does (a missing or empty value is 0); other statements give a channel
+// no value where they have none. A value is a whole number: one with a
+// fraction is refused, as the compiler refuses it.
 void WriteValues(const rbLinePlayerClass& q, int firstOperand, int firstChannel, int count, rbLinePlayerClass& into) {
-    const int values = std::min<int>(count, int(q.mPrm.size()) - firstOperand);
+    const bool every = playerwords::WordOf(q.mCmd) == playerwords::DIR;
+    const int values = every ? count : std::min<int>(count, int(q.mPrm.size()) - firstOperand);
     for (int k = 0; k < values; ++k) {
         const int c = firstChannel + k;
         if (c >= rbSrcPlayerClass::kChannels) break;
-        const QString& text = q.mPrm.at(firstOperand + k);
+        const QString text = q.mPrm.value(firstOperand + k);
+        double v = 0;
+        if (WholeNumber(text, &v) && v != std::trunc(v))
+            throw PlayerFault(QStringLiteral("\"%1\" is no whole number in line %2").arg(text).arg(q.mLine).toStdString());
         into.mAngle[c] = TextToNumber(text);
-        into.mAngleGiven[c] = !text.trimmed().isEmpty();
+        into.mAngleGiven[c] = every || !text.trimmed().isEmpty();
     }
 }
 

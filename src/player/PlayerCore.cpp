@@ -2,6 +2,7 @@
 // and the executor share (variable lookup, operand values, labels).
 #include <cmath>
 
+#include "compiler/codegen/MRC3024_OBJECT_CODE.h"
 #include "compiler/codegen/NumberText.h"
 #include "compiler/frontend/rbDimClass.h"
 #include "platform/Clock.h"
@@ -169,11 +170,17 @@ int rbSrcPlayerClass::GetPauseLine() const {
 }
 
 void rbSrcPlayerClass::ConstValueCheck() {
+    // A constant is its number in decimal, the whole part of one with a
+    // fraction, as the compiler writes it into the line (CONST M = &H10 is
+    // 16, CONST N = 1.5 is 1).
     for (qsizetype k = 1; k < mConstValue.size(); ++k) {
         const QString head = mConstValue.at(k).left(2);
-        qint64 value = 0;
-        if ((Same(head, u"&h") || Same(head, u"&o") || Same(head, u"&b")) && PrefixedInteger(mConstValue.at(k), &value))
-            mConstValue[k] = QString::number(value);
+        qint64 whole = 0;
+        double value = 0;
+        if ((Same(head, u"&h") || Same(head, u"&o") || Same(head, u"&b")) && PrefixedInteger(mConstValue.at(k), &whole))
+            mConstValue[k] = QString::number(whole);
+        else if (WholeNumber(mConstValue.at(k), &value) && value != std::trunc(value))
+            mConstValue[k] = QString::number(codegen::ToInt(value));
     }
 }
 
@@ -269,7 +276,10 @@ int rbSrcPlayerClass::GetVal(const QString& operand) const {
     if (dot < 0) {
         if (operand.startsWith(QLatin1Char('"')) && operand.endsWith(QLatin1Char('"'))) {
             if (operand.size() < 2) return 0;  // a double quote alone: the compiler encodes 0
-            return operand.at(1).unicode();
+            // The controller's single-byte code (ｱ is 177), as the compiler writes it.
+            const int code = MRC3024_OBJECT_CODE::LcdCharCode(operand.at(1));
+            if (code < 0) throw PlayerFault(operand.toStdString() + " has no code");
+            return code;
         }
         const auto i = mVarIndex.constFind(operand.toUpper());
         if (i == mVarIndex.constEnd()) throw PlayerFault("undeclared variable " + operand.toStdString());

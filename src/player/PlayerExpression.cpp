@@ -126,6 +126,11 @@ qint32 PlayerExecutor::Evaluation::Operand(int& i, int end, bool skip) {
         return skip || checkOnly ? 0 : p.Random();
     }
     if (t.endsWith(QLatin1Char('('))) Fault(t + QStringLiteral(" is no function of the controller"));
+    // A quoted character ends at its closing quote: "A""B" is two texts.
+    if (t.startsWith(QLatin1Char('"'))) {
+        const qsizetype close = t.indexOf(QLatin1Char('"'), 1);
+        if (close > 0 && close + 1 < t.size()) Fault(QStringLiteral("\"%1\" is left over").arg(t.mid(close + 1)));
+    }
     // An operator where an operand is due: only a minus joined to a number
     // (read as one word) makes a value behind another operator.
     qint32 probe = 0;

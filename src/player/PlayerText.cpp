@@ -97,19 +97,8 @@ bool PrefixedInteger(const QString& text, qint64* value) {
     return true;
 }
 
-double TextToNumber(const QString& text) {
-    qint64 whole = 0;
-    if (PrefixedInteger(text, &whole)) return double(whole);
-    return codegen::LeadingNumber(text.trimmed());
-}
+double TextToNumber(const QString& text) { return codegen::LeadingNumber(text.trimmed()); }
 
-bool WholeNumber(const QString& text, double* value) {
-    qint64 whole = 0;
-    if (codegen::ReadIntegerText(text, &whole)) {
-        if (value) *value = double(whole);
-        return true;
-    }
-    return codegen::IsNumber(text, value);
-}
+bool WholeNumber(const QString& text, double* value) { return codegen::IsNumber(text, value); }
 
 }  // namespace playertext

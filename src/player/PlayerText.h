@@ -31,10 +31,9 @@ void ReplaceAll(QString& t, QStringView x, QStringView y);
 // Every run of blanks becomes one blank.
 void CollapseBlanks(QString& t);
 
-// The text-to-number rule: a number written "&h", "&o" or "&b" (any case,
-// optional sign) read by the shared integer reader, as far as its digits go;
-// otherwise the decimal number at the start of the text (sign, digits,
-// fraction); 0 when the text begins with no number.
+// The text-to-number rule: the number at the start of the text as the
+// compiler reads it (codegen's one number reader: decimal with sign and
+// fraction, or "&h", "&o", "&b"); 0 when the text begins with no number.
 double TextToNumber(const QString& text);
 // The "&h", "&o" or "&b" number the text begins with; false for any other text.
 bool PrefixedInteger(const QString& text, qint64* value);

@@ -77,10 +77,18 @@ void CutAt(QString& t, QStringView mark) {
     if (at >= 0) t.truncate(at);
 }
 
-// Sub-steps 5 to 6 of the cleaning: MOVE24, then comments.
+// Sub-steps 5 to 6 of the cleaning: MOVE24, then comments. MOVE24 is the
+// statement's word wherever the compiler takes it so: before a blank, a
+// comma (MOVE24, 100 leaves motor 0 at 0) or the end of the line.
 void CutComments(QString& t) {
-    const qsizetype move24 = FindOutsideQuotes(t, u"MOVE24 ");
-    if (move24 >= 0) t.replace(move24, 7, QStringLiteral("MOVE G24,"));
+    qsizetype move24 = FindOutsideQuotes(t, u"MOVE24");
+    while (move24 >= 0 && move24 + 6 < t.size() && t.at(move24 + 6) != QLatin1Char(' ') &&
+           t.at(move24 + 6) != QLatin1Char(',') && t.at(move24 + 6) != QLatin1Char('\''))
+        move24 = FindOutsideQuotes(t, u"MOVE24", move24 + 1);
+    if (move24 >= 0) {
+        const bool blank = move24 + 6 < t.size() && t.at(move24 + 6) == QLatin1Char(' ');
+        t.replace(move24, blank ? 7 : 6, QStringLiteral("MOVE G24,"));
+    }
     CutAt(t, u"'");
     CutAt(t, u"REMARK ");
     t = t.trimmed();
@@ -279,9 +287,18 @@ void rbSrcPlayerClass::PrepareSource(const QString& source) {
         CutAt(t, u"-->");
         CutComments(t);
 
-        const QString first = Field(t, u" ", 1);
-        // A declaration is read as the compiler reads its line (a colon
-        // behind it, DIM Q AS BYTE:, is no part of it).
+        QString first = Field(t, u" ", 1);
+        // A declaration is read as the compiler reads its line: a colon
+        // behind it (DIM Q AS BYTE:) is no part of it, and one behind a label
+        // (: CONST N = 2) is a declaration all the same.
+        if (t.contains(QLatin1Char(':')) && !Same(first, u"DIM") && !Same(first, u"CONST")) {
+            const rbSrcLineClass reading(n, t);
+            if (reading.mHasMarker && reading.mExtraText.isEmpty() &&
+                (Same(reading.mCmd, u"DIM") || Same(reading.mCmd, u"CONST"))) {
+                first = reading.mCmd;
+                t = reading.mData.trimmed();
+            }
+        }
         const bool declares = !t.isEmpty() && (Same(first, u"DIM") || Same(first, u"CONST"));
         if (declares) {
             const rbSrcLineClass reading(n, t);

@@ -15,7 +15,7 @@ namespace {
 struct Row {
     const char* family;
     QStringList program;
-    const char* probe;  // a variable, or "LCD" / "ETX": the last text shown or sent
+    const char* probe;  // a variable, "LCD" / "ETX": the last text shown or sent, or "ANGLE1": servo 1
     QString expected;
     const char* why;
 };
@@ -161,6 +161,21 @@ const Row kRows[] = {
     {"ETX of a variable", {"A = 200", "ETX 9600, A"}, "ETX", "\"\\xC8\"", "200 is no printable character"},
     // --- timing words ---
     {"WAIT with a time", {"WAIT 100", "A = 1"}, "A", "1", "WAIT 100 is a DELAY (timed below)"},
+    // --- a sign before a value, as the compiler takes it ---
+    {"sign before a delay", {"DELAY +100", "A = 1"}, "A", "1", "+100 is the time 100"},
+    {"sign before a wait", {"WAIT +10", "A = 1"}, "A", "1", "WAIT +10 is DELAY 10"},
+    {"sign before a speed", {"SPEED +5", "A = 1"}, "A", "1", "+5 is the speed 5"},
+    {"sign before a tempo", {"TEMPO +120", "A = 1"}, "A", "1", "+120 is the tempo 120"},
+    {"sign before a place on the LCD", {"LOCATE +0, 1", "A = 1"}, "A", "1", "+0 is the column 0"},
+    {"sign before a value to poke", {"POKE 65, +1"}, "B", "1", "RAM 0x41 is B"},
+    {"MUSIC alone", {"MUSIC", "A = 1"}, "A", "1", "the compiler writes an empty melody"},
+    // --- numbers and characters as the robot reads them ---
+    {"constant with a fraction", {"CONST H = 1.5", "A = H"}, "A", "1", "a constant is the whole part of its number"},
+    {"PRINT a hexadecimal number", {"PRINT &H41"}, "LCD", "&H41", "PRINT shows its text as written"},
+    {"FORMAT width in hexadecimal", {"A = 5", "PRINT FORMAT(A, DEC, &H3)"}, "LCD", "5  ", "&H3 is 3"},
+    {"FORMAT width with a sign", {"A = 5", "PRINT FORMAT(A, DEC, + 3)"}, "LCD", "5  ", "+ 3 is 3"},
+    {"half-width kana", {"A = \"ｱ\""}, "A", "177", "the controller's single byte of the character"},
+    {"MOVE24 with a comma behind it", {"MOVE24, 100"}, "ANGLE1", "100", "motor 0 is given 0 (no value), motor 1 100"},
 };
 
 struct Outcome {
@@ -200,9 +215,10 @@ TEST(PlayerCompiledMeaning, EveryFamilyEndsWithTheCompiledValue) {
         }
         o.h.RunToOff();
         const QString probe = QString::fromLatin1(row.probe);
-        const QString got = probe == "LCD"   ? o.lcd
-                            : probe == "ETX" ? o.etx
-                                             : QString::number(o.h.Var(probe));
+        const QString got = probe == "LCD"      ? o.lcd
+                            : probe == "ETX"    ? o.etx
+                            : probe == "ANGLE1" ? QString::number(o.h.player.mAngleCurrent[1])
+                                                : QString::number(o.h.Var(probe));
         EXPECT_EQ(got, row.expected) << row.why;
     }
 }
@@ -258,6 +274,11 @@ TEST(PlayerCompiledMeaning, FormsThatCannotRunAreRefusedBeforeTheRunWithTheirLin
         {{"DELAY 1.9"}, "\"1.9\" is no whole number in line 5"},
         {{"SERVO 1, 100.5"}, "\"100.5\" is no whole number in line 5"},
         {{"A = 2.7 + 1"}, "\"2.7\" is no whole number in line 5"},
+        {{"MOVE G6A, 100.5"}, "\"100.5\" is no whole number in line 5"},
+        {{"DIR G6B, 0.5"}, "\"0.5\" is no whole number in line 5"},
+        {{"PRINT FORMAT(A, DEC, 2.5)"}, "\"2.5\" is no whole number in line 5"},
+        {{"A = \"A\" \"B\""}, "\"\"B\"\" is no operator in line 5"},
+        {{"A = \"A\"\"B\""}, "\"\"B\"\" is left over in line 5"},
     };
     for (const auto& row : rows) {
         const QString source = PlayerHarness::Source(kDims + row.program);

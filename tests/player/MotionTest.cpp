@@ -163,7 +163,7 @@ TEST(PlayerMotion, ShorterWayRoundAndTheWindowsWrapFeedsBack) {
     EXPECT_NEAR(h.player.mBodyCurrent[5], 1.0, 0.03);  // within one step of the target's turn
 }
 
-TEST(PlayerMotion, DirPassesTheChannelsItNames) {
+TEST(PlayerMotion, DirPassesEveryChannelOfItsGroup) {
     PlayerHarness h;
     QList<double> directions;
     QList<bool> named;
@@ -174,10 +174,9 @@ TEST(PlayerMotion, DirPassesTheChannelsItNames) {
     ASSERT_TRUE(h.Start({"DIR G6B,1,0"}));
     h.RunToOff();
     ASSERT_EQ(named.size(), 24);
-    EXPECT_EQ(named.count(true), 2);
-    EXPECT_TRUE(named.at(6) && named.at(7));
-    EXPECT_EQ(directions.at(6), 1);
-    EXPECT_EQ(directions.at(7), 0);
+    EXPECT_EQ(named.count(true), 6);
+    EXPECT_TRUE(named.at(6) && named.at(11));
+    EXPECT_EQ(directions.mid(6, 6), (QList<double>{1, 0, 0, 0, 0, 0}));
 }
 
 }  // namespace

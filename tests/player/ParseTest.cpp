@@ -102,7 +102,7 @@ TEST(PlayerMotorGroups, RunsAndTheirEnds) {
         {{"MOVE G6A,1,2,3,4,5,6,7"}, 1, {{5, 6}, {6, 0}}},
         {{"MOVE G6A,100,,80"}, 1, {{0, 100}, {1, 0}, {2, 80}}},
         {{"MOVE G6A,A,100"}, 1, {{0, 0}, {1, 100}}},
-        {{"MOVE G6A,100.5,250,-5"}, 1, {{0, 100.5}, {1, 250}, {2, -5}}},
+        {{"MOVE G6A,100,250,-5"}, 1, {{0, 100}, {1, 250}, {2, -5}}},
         // G24 stands alone, after a group line too, so no motion is lost.
         {{"MOVE G6A,1", "MOVE G24,5,6"}, 2, {{0, 1}, {1, 0}}},
         {{"MOVE24 7,8", "MOVE G6A,1"}, 2, {{0, 7}, {1, 8}}},
@@ -138,16 +138,18 @@ TEST(PlayerMotorGroups, Moves30ValuesOf24AndTheUntouchedCommands) {
     EXPECT_EQ(h.player.mCmd.at(3)->mAngle.at(2), 0);
 }
 
-TEST(PlayerMotorGroups, DirNamesOnlyTheChannelsItGives) {
+// The compiled DIR writes a direction for every motor of its group, 0 where
+// no value is given: the model turns them as the robot does.
+TEST(PlayerMotorGroups, DirSetsEveryDirectionOfItsGroups) {
     PlayerHarness h;
     ASSERT_TRUE(h.Start({"DIR G6A,1,0,1,0,1,0", "DIR G6D,0,1"}));
     EXPECT_EQ(h.player.mCmdCnt, 2);
     const rbLinePlayerClass& d = *h.player.mCmd.at(1);
     QList<bool> named(24, false);
-    for (int c : {0, 1, 2, 3, 4, 5, 18, 19}) named[c] = true;
+    for (int c : {0, 1, 2, 3, 4, 5, 18, 19, 20, 21, 22, 23}) named[c] = true;
     EXPECT_EQ(d.mAngleGiven, named);
     EXPECT_EQ(d.mAngle.mid(0, 6), (QList<double>{1, 0, 1, 0, 1, 0}));
-    EXPECT_EQ(d.mAngle.at(19), 1);
+    EXPECT_EQ(d.mAngle.mid(18, 6), (QList<double>{0, 1, 0, 0, 0, 0}));
 }
 
 }  // namespace
