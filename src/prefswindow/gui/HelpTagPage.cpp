@@ -34,12 +34,13 @@ HelpTagPage::HelpTagPage(CommonSession& session, QWidget* parent) : QGroupBox(pa
     StaticText6 = PageLabel(this, QStringLiteral("Y:"), QRect(175, 82, 20, 22), 11, Qt::AlignRight);
     MotorNumDistanceYEF = PageField(this, QRect(200, 82, 50, 22), 11);
     BindText(MotorNumDistanceYEF, p.distanceY);
-    // A number past the limit is shown limited as soon as the field is left,
-    // not cut at the field's left edge until the page is opened again.
+    // As soon as the field is left it shows the number OK stores: one past
+    // the limit limited, not cut at the field's left edge; text that is no
+    // number ("abc", "12abc") as the number read from it.
     for (QLineEdit* field : {MotorNumDistanceXEF, MotorNumDistanceYEF}) {
         QObject::connect(field, &QLineEdit::editingFinished, field, [field] {
-            const int typed = WholeNumber(field->text());
-            if (HelpTagDistance(typed) != typed) field->setText(QString::number(HelpTagDistance(typed)));
+            const QString stored = QString::number(HelpTagDistance(WholeNumber(field->text())));
+            if (field->text() != stored) field->setText(stored);
         });
     }
     JointNameCB = boundBox(this, KV7_TEXT("PreferencesWindow.kJointname", "Motor name"), QRect(30, 114, 300, 22),

@@ -183,8 +183,9 @@ TEST_F(CommonPagesTest, HelpTagOffsetIsLimitedToWhatItsFieldShowsWhole) {
 }
 
 // Until OK, a number past the limit stayed in its field as typed, shown cut
-// at the left edge ("9999999" of 99999999999).
-TEST_F(CommonPagesTest, HelpTagOffsetPastTheLimitIsShownLimitedOnceItsFieldIsLeft) {
+// at the left edge ("9999999" of 99999999999), and text that is no number
+// stayed as typed ("abc") while OK stored another value.
+TEST_F(CommonPagesTest, HelpTagOffsetIsShownAsItIsStoredOnceItsFieldIsLeft) {
     CommonSession s;
     HelpTagPage page(s);
     page.show();
@@ -196,14 +197,21 @@ TEST_F(CommonPagesTest, HelpTagOffsetPastTheLimitIsShownLimitedOnceItsFieldIsLef
     } rows[] = {{page.MotorNumDistanceXEF, "99999999999", QString::number(kHelpTagDistanceMax)},
                 {page.MotorNumDistanceYEF, "-99999999999", QString::number(-kHelpTagDistanceMax)},
                 {page.MotorNumDistanceXEF, "-25", QStringLiteral("-25")},
-                {page.MotorNumDistanceYEF, "abc", QStringLiteral("abc")}};
+                {page.MotorNumDistanceYEF, "abc", QStringLiteral("0")},
+                {page.MotorNumDistanceXEF, "12abc", QStringLiteral("12")},
+                {page.MotorNumDistanceYEF, "", QStringLiteral("0")}};
     for (const auto& r : rows) {
         r.field->setFocus();
         r.field->selectAll();
+        QTest::keyClick(r.field, Qt::Key_Backspace);
         QTest::keyClicks(r.field, r.typed);
-        QTest::keyClick(r.field, Qt::Key_Return);
+        QTest::keyClick(r.field, Qt::Key_Tab);  // left for the next field
         EXPECT_EQ(r.field->text(), r.shown) << r.typed;
     }
+    // What OK stores is what the fields show.
+    s.SetChangeCommon();
+    EXPECT_EQ(dazaRorirUtil::Pref().mMotorNumDistanceX, 12);
+    EXPECT_EQ(dazaRorirUtil::Pref().mMotorNumDistanceY, 0);
 }
 
 TEST_F(CommonPagesTest, PoseSnapshotArrowsStopAtTheEndsAndFolderWaitsForOk) {
