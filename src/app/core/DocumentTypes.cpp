@@ -55,6 +55,11 @@ QString typeCaption(const QString& name) {
 }
 }  // namespace
 
+QString TypeCaptionOfFile(const QString& path) {
+    const QString type = TypeNameOfFile(path);
+    return type.isEmpty() ? QString() : typeCaption(type);
+}
+
 QStringList DialogFilters(const QString& typeNames) {
     QStringList filters;
     for (const platform::FileFilter& f : ChooserFilters(typeNames))

@@ -24,6 +24,9 @@ const QList<FileType>& FileTypes();
 // The type whose extension the file name ends with (letter case ignored),
 // first in declaration order; empty when none (the type "any" has no extension).
 QString TypeNameOfFile(const QString& path);
+// What a file dialog calls the type of a file of the program's own, from its
+// name alone ("Object code" for "walk.obj"); empty for any other name.
+QString TypeCaptionOfFile(const QString& path);
 // Name filters for an open or save dialog that names "a;b;…" types, e.g.
 // "dazaRORIR source (*.bas *.BAS)"; "any" gives "All files (*)".
 QStringList DialogFilters(const QString& typeNames);

@@ -1,5 +1,7 @@
 #include "app/widgets/QtChoosers.h"
 
+#include "app/core/DocumentTypes.h"
+
 #include <QColorDialog>
 #include <QDateTime>
 #include <QEvent>
@@ -33,7 +35,12 @@ public:
         if (info.isRoot() || !info.isFile()) return QFileIconProvider::type(info);  // reads nothing but the entry
         return typeOfName(info.fileName());
     }
+    // The program's own files by the names the program gives their types;
+    // the desktop's MIME database may not know them, or know another
+    // kind by the same extension.
     QString typeOfName(const QString& fileName) const {
+        const QString own = dazaRorirUtil::TypeCaptionOfFile(fileName);
+        if (!own.isEmpty()) return own;
         const QMimeType mime = mMime.mimeTypeForFile(fileName, QMimeDatabase::MatchExtension);
         return mime.comment().isEmpty() ? mime.name() : mime.comment();
     }

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QTreeView>
 #include <functional>
+#include <iterator>
 
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -196,6 +197,51 @@ TEST_F(FileDialogTest, TheDialogOpensWideEnoughForItsColumns) {
     });
     mChoosers.openFile(QStringLiteral("Open"), QString(), {{QStringLiteral("dazarorir"), {QStringLiteral("*.bas")}}});
     EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(" | ")).toStdString();
+}
+
+// The program's own files were listed as of type "unknown": the desktop's
+// MIME database knows none of them by its extension. Their types come from
+// their names, and none of them is opened to be listed.
+TEST_F(FileDialogTest, TheProgramsOwnFilesAreListedWithTheirTypesFromTheirNamesAlone) {
+    const struct {
+        const char* name;
+        const char* type;
+    } files[] = {
+        {"walk.bas", "dazaRORIR source"}, {"WALK2.BAS", "dazaRORIR source"}, {"walk.rsf", "dazaRORIR script"},
+        {"walk.obj", "Object code"},      {"walk.srm", "Motion file"},       {"song.mid", "MIDI file"},
+    };
+    const QDir folder(mWork.path());
+    const int watch = ::inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    for (const auto& file : files) {
+        QFile f(folder.filePath(QString::fromLatin1(file.name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("OUT 1, 1\r");
+        f.close();
+        ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(f.fileName()).constData(), IN_OPEN), 0);
+    }
+    QStringList wrong;
+    WhenTheDialogShows([&](QFileDialog* d) {
+        auto* tree = d->findChild<QTreeView*>(QStringLiteral("treeView"));
+        if (!tree || !Listed(d, int(std::size(files)))) {
+            wrong << QStringLiteral("<nothing listed>");
+            return d->reject();
+        }
+        QTest::qWait(300);  // the type of each row arrives after the names
+        for (const auto& file : files) {
+            const QModelIndexList found =
+                tree->model()->match(tree->model()->index(0, 0, tree->rootIndex()), Qt::DisplayRole,
+                                     QString::fromLatin1(file.name), 1, Qt::MatchExactly);
+            const QString type = found.value(0).siblingAtColumn(2).data().toString();
+            if (type != QLatin1String(file.type)) wrong << QStringLiteral("%1: \"%2\"").arg(QLatin1String(file.name), type);
+        }
+        d->reject();
+    });
+    mChoosers.openFile(QStringLiteral("Open"), folder.path(), {{QStringLiteral("any"), {QStringLiteral("*")}}});
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QStringLiteral(" | ")).toStdString();
+    char events[4096];
+    EXPECT_LE(::read(watch, events, sizeof events), 0) << "a file was opened to be listed";
+    ::close(watch);
 }
 
 // Listing /proc as root hung for good: the dialog read /proc/kmsg to pick
