@@ -103,10 +103,13 @@ TEST_F(CommandWindow, OpensOnTheFirstCommandWithTintedRowsAndKeepsItsAnchors) {
 
     const QPoint saveFromRight(w->content()->width() - w->SaveCmd->x(), w->content()->height() - w->SaveCmd->y());
     w->resize(w->minimumSize());
-    const int bar = w->height() - w->content()->height();
     ASSERT_EQ(w->minimumWidth(), 500);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w->content()->size() == w->minimumSize() - QSize(0, bar); }, 20000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->size() == w->minimumSize(); }, 20000));
+    // Shorter than its fields need, the window scrolls them, laid out at
+    // the least size they keep.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->content()->size() == w->content()->minimumSize(); }, 20000))
         << w->content()->width() << "x" << w->content()->height();
+    EXPECT_GT(w->content()->height(), w->height());
     const int dy = w->content()->height() - 570;
     EXPECT_EQ(w->CommandLB->geometry(), QRect(0, 0, 160, 524 + dy));
     EXPECT_EQ(w->CmdEF->geometry(), QRect(172, 42, 439 - 119, 477 + dy));

@@ -1,12 +1,16 @@
 #include "app/widgets/OnScreen.h"
 
+#include "app/core/ControllerPalette.h"
 #include "app/widgets/WindowShown.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QList>
 #include <QPointer>
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -20,23 +24,165 @@ QRect PlacedInside(const QRect& frame, const QRect& available) {
     return placed;
 }
 
-void KeepOnScreen(QWidget* window) {
-    const QRect frame = window->frameGeometry();
-    const QScreen* screen = QGuiApplication::screenAt(frame.center());
-    if (!screen) screen = window->screen();
-    if (!screen) screen = QGuiApplication::primaryScreen();
+namespace {
+
+// `frame` no larger than `area` unless `minimum` is, moved inside it.
+QRect FittedInto(const QRect& frame, const QSize& minimum, const QRect& area) {
+    const QSize size = frame.size().boundedTo(area.size()).expandedTo(minimum);
+    return PlacedInside(QRect(frame.topLeft(), size), area);
+}
+
+}  // namespace
+
+QRect PlacedFrame(const QRect& frame, const QSize& minimum, const QRect& available, const QRect& palette) {
+    if (available.isEmpty()) return frame;
+    QList<QRect> sides;
+    if (!palette.isEmpty() && palette.intersects(available)) {
+        QRect below = available, right = available, left = available, above = available;
+        below.setTop(palette.bottom() + 1 + kPaletteGap);
+        right.setLeft(palette.right() + 1 + kPaletteGap);
+        left.setRight(palette.left() - 1 - kPaletteGap);
+        above.setBottom(palette.top() - 1 - kPaletteGap);
+        for (const QRect& side : {below, right, left, above})
+            if (!side.isEmpty() && side.width() >= minimum.width() && side.height() >= minimum.height()) sides << side;
+    }
+    // No side of the palette holds the window: the screen is all it gets.
+    const bool avoidPalette = !sides.isEmpty();
+    if (!avoidPalette) sides << available;
+    if (available.contains(frame) && !(avoidPalette && frame.intersects(palette))) return frame;
+    QRect best;
+    qint64 bestArea = -1;
+    int bestDistance = 0;
+    for (const QRect& side : sides) {
+        const QRect placed = FittedInto(frame, minimum, side);
+        const qint64 area = qint64(placed.width()) * placed.height();
+        const int distance = (placed.topLeft() - frame.topLeft()).manhattanLength();
+        if (area > bestArea || (area == bestArea && distance < bestDistance)) {
+            best = placed;
+            bestArea = area;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+namespace {
+
+// The frame the window manager has drawn around `window`, as the window
+// system tells it now (the widget's own idea of it can lag behind); none
+// before the window was framed.
+QMargins OwnFrame(const QWidget* window) {
+    const QWindow* native = window->windowHandle();
+    return native ? native->frameMargins() : QMargins();
+}
+
+bool Framed(const QWidget* window) {
+    const Qt::WindowType type = window->windowType();
+    return !(window->windowFlags() & Qt::FramelessWindowHint) && type != Qt::Popup && type != Qt::ToolTip &&
+           type != Qt::SplashScreen && type != Qt::Desktop;
+}
+
+bool Resizable(const QWidget* window) { return window->minimumSize() != window->maximumSize(); }
+
+// The palette, when it shows and is not `window` itself.
+const QWidget* PaletteBeside(const QWidget* window) {
+    const auto* palette = dynamic_cast<const QWidget*>(dazaRorirUtil::gTw);
+    if (!palette || palette == window || !palette->isVisible() || palette->isMinimized()) return nullptr;
+    return palette;
+}
+
+const QScreen* ScreenOf(const QWidget* window, const QRect& frame) {
+    if (const QScreen* s = QGuiApplication::screenAt(frame.center())) return s;
+    if (const QScreen* s = window->screen()) return s;
+    return QGuiApplication::primaryScreen();
+}
+
+// Where the window's frame is: as the window system has it once the window
+// has been framed; before, where the program put it (move() on a window
+// not shown yet places its frame).
+QRect FrameOf(const QWidget* window) {
+    const QWindow* native = window->windowHandle();
+    if (native && !native->frameMargins().isNull()) return native->frameGeometry();
+    return QRect(window->pos(), window->size().grownBy(FrameMargins(window)));
+}
+
+// `frame`: where the window's frame is to go, before the rule.
+void Place(QWidget* window, const QRect& frame) {
+    const QScreen* screen = ScreenOf(window, frame);
     if (!screen) return;
-    const QRect placed = PlacedInside(frame, screen->availableGeometry());
-    // move() places a window's frame.
-    if (placed.topLeft() != frame.topLeft()) window->move(placed.topLeft());
+    const QMargins margins = FrameMargins(window);
+    const QWidget* palette = PaletteBeside(window);
+    const QSize minimum = window->minimumSize().boundedTo(window->size()).grownBy(margins);
+    const QRect placed = PlacedFrame(frame, minimum, screen->availableGeometry(), palette ? FrameOf(palette) : QRect());
+    if (placed.size() != frame.size()) window->resize(placed.size().shrunkBy(margins));
+    if (!window->testAttribute(Qt::WA_WState_Created)) return window->move(placed.topLeft());
+    // A window the system has made is placed by its inside: move() puts that
+    // where the widget's idea of its frame says.
+    const QPoint inside = placed.topLeft() + QPoint(margins.left(), margins.top());
+    const QPoint frameToInside = window->geometry().topLeft() - window->pos();
+    // A window placed here keeps its place when it shows again.
+    if (inside != window->geometry().topLeft() || !window->testAttribute(Qt::WA_Moved))
+        window->move(inside - frameToInside);
+}
+
+QRect CentredOver(const QWidget* window, const QRect& over) {
+    QRect frame = FrameOf(window);
+    frame.moveCenter(over.center());
+    return frame;
+}
+
+// Where the platform starts a window that was given no place: a dialog
+// centred over its owner, or the screen; another window at the top left.
+QRect StartOf(const QWidget* window) {
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    if (qobject_cast<const QDialog*>(window)) {
+        const QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+        return CentredOver(window, owner && owner->isVisible() ? FrameOf(owner) : available);
+    }
+    QRect frame = FrameOf(window);
+    frame.moveTopLeft(available.topLeft());
+    return frame;
+}
+
+}  // namespace
+
+QMargins FrameMargins(const QWidget* window) {
+    if (!Framed(window)) return {};
+    const QMargins own = OwnFrame(window);
+    if (!own.isNull()) return own;
+    QMargins widest;
+    bool resizableSeen = false;
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        if (other == window || !other->isVisible() || !Framed(other)) continue;
+        const QMargins m = OwnFrame(other);
+        if (m.isNull()) continue;
+        widest = QMargins(std::max(widest.left(), m.left()), std::max(widest.top(), m.top()),
+                          std::max(widest.right(), m.right()), std::max(widest.bottom(), m.bottom()));
+        resizableSeen = resizableSeen || Resizable(other);
+    }
+    // A window the user can resize gets a grip along its bottom edge, which
+    // the frames of fixed windows lack.
+    if (Resizable(window) && !resizableSeen && !widest.isNull()) widest.setBottom(widest.bottom() + kResizeGrip);
+    return widest;
+}
+
+void KeepOnScreen(QWidget* window) {
+    Place(window, window->testAttribute(Qt::WA_Moved) ? FrameOf(window) : StartOf(window));
+}
+
+void PlaceOver(QWidget* window, const QWidget* owner) {
+    if (owner && owner->isVisible()) return Place(window, CentredOver(window, FrameOf(owner->window())));
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    Place(window, CentredOver(window, screen ? screen->availableGeometry() : QRect()));
 }
 
 void KeepEveryWindowOnScreen() {
     static QPointer<QObject> keeper;
     if (keeper) return;
     keeper = WatchWindowsShown([](QWidget* w) {
-        const Qt::WindowType type = w->windowType();
         // Pop-up menus and help tags place themselves by the pointer.
+        const Qt::WindowType type = w->windowType();
         if (type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop) KeepOnScreen(w);
     });
 }

@@ -1,21 +1,49 @@
 #pragma once
-// Every window of the program opens wholly on the screen: one placed past an
-// edge of the screen's free area (beside a code window low on the screen, on
-// a smaller screen than the one it was laid out for) is moved inside it.
+// Every window of the program opens wholly on the screen and clear of the
+// controller palette: the place and size a window is given (beside a code
+// window low on the screen, laid out for a larger screen, at a larger scale)
+// are limited to the screen's free area below, above or beside the palette.
+// A window given no place of its own starts where the platform would put
+// it: a dialog centred over the window it belongs to, another window at the
+// free area's top left.
+#include <QMargins>
+
 class QRect;
+class QSize;
 class QWidget;
 
 namespace onscreen {
+
+// Room left between a window and the palette.
+constexpr int kPaletteGap = 4;
+// What a window manager's grip along the bottom of a window that can be
+// resized adds to its frame, at most (openbox: 4 pixels).
+constexpr int kResizeGrip = 4;
 
 // Where a window's frame `frame` goes to lie inside `available`: moved, not
 // resized; a frame larger than the area keeps its top left corner in it.
 QRect PlacedInside(const QRect& frame, const QRect& available);
 
-// Moves `window` (its frame) inside the free area of the screen it is
-// mostly on.
+// Where a window's frame goes: inside `available` and clear of `palette`
+// (empty: no palette), on the palette's side that keeps most of the frame's
+// size, then on the side nearest to where it was; shrunk only as far as that
+// side needs, never below `minimum`. Where no side holds the window at its
+// minimum size, it stays inside `available` over the palette.
+QRect PlacedFrame(const QRect& frame, const QSize& minimum, const QRect& available, const QRect& palette);
+
+// The frame the window manager draws around `window`: its own once it has
+// been framed, else the widest of the other shown windows', as a window
+// manager frames its windows alike (with a grip for one that can be resized).
+QMargins FrameMargins(const QWidget* window);
+
+// Gives `window`, about to show, its place and size by the rule above.
 void KeepOnScreen(QWidget* window);
 
-// From now on every window is kept on the screen as it opens; the program
+// Centres `window` over `owner` (null: the screen), then keeps it on the
+// screen by the rule above: for a dialog that sizes itself as it shows.
+void PlaceOver(QWidget* window, const QWidget* owner);
+
+// From now on every window is placed by the rule as it opens; the program
 // calls it once, at start-up.
 void KeepEveryWindowOnScreen();
 

@@ -1,6 +1,7 @@
 #include "app/widgets/QtChoosers.h"
 
 #include "app/core/DocumentTypes.h"
+#include "app/widgets/OnScreen.h"
 
 #include <QColorDialog>
 #include <QDateTime>
@@ -110,6 +111,8 @@ public:
                 int width = mDialog->width() + missing;
                 if (const QScreen* screen = mDialog->screen()) width = qMin(width, screen->availableGeometry().width());
                 mDialog->resize(width, mDialog->height());
+                // Placed again at its new width.
+                onscreen::PlaceOver(mDialog, mDialog->parentWidget());
             }
         }
         return false;

@@ -7,7 +7,7 @@
 class QObject;
 class QWidget;
 
-// Calls `act` for every window (pop-up menus and help tags included) as it
-// is shown, from now on while the application lives. Returns the watcher, a
+// Calls `act` for every window (pop-up menus and help tags included) as the
+// program shows it, from now on while the application lives. Returns the watcher, a
 // child of the application; nullptr without one.
 QObject* WatchWindowsShown(std::function<void(QWidget*)> act);

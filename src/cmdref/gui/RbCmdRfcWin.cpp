@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyledItemDelegate>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -39,6 +40,10 @@ namespace {
 enum Anchor { L = 1, T = 2, R = 4, B = 8 };
 constexpr int kDesignWidth = 619;
 constexpr int kDesignHeight = 570;
+// Below this height the fields scroll: the free area below the palette at
+// twice the scale on a 1920 x 1080 screen is 396 high.
+constexpr int kMinimumWidth = 500;
+constexpr int kMinimumHeight = 380;
 // The fields below the abstract flow down the group box: each caption over
 // its field, the explanation and the example sharing what the window's
 // height leaves, each keeping room for a few lines.
@@ -114,7 +119,14 @@ RbCmdRfcWin::RbCmdRfcWin() : QWidget(nullptr, Qt::Window) {
     setWindowTitle(QStringLiteral("DAZARORIR_COMMAND"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     mMenuBar = new KV7MenuBar(this, this);
-    mContent = new QWidget(this);
+    // A window shorter than its fields need (on a small or scaled screen)
+    // scrolls them, laid out as at the height they need.
+    mScroll = new QScrollArea(this);
+    mScroll->setFrameShape(QFrame::NoFrame);
+    mScroll->setWidgetResizable(true);
+    mContent = new QWidget;
+    mScroll->setWidget(mContent);
+    mContent->installEventFilter(this);
     mContent->setAutoFillBackground(true);
     QPalette pal = mContent->palette();
     pal.setColor(QPalette::Window, kWindowColour);
@@ -229,7 +241,8 @@ RbCmdRfcWin::RbCmdRfcWin() : QWidget(nullptr, Qt::Window) {
     ClearReferenceFields();
     UpdateCommandList();
     if (CommandLB->topLevelItemCount() > 0) selectRow(0);
-    setMinimumSize(500, flow(0).minimumHeight + bar);
+    mContent->setMinimumSize(kMinimumWidth, flow(0).minimumHeight);
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
     layoutControls();
 }
 
@@ -282,10 +295,19 @@ void RbCmdRfcWin::resizeEvent(QResizeEvent* event) {
     layoutControls();
 }
 
+bool RbCmdRfcWin::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == mContent && event->type() == QEvent::Resize) layoutContent();
+    return QWidget::eventFilter(watched, event);
+}
+
 void RbCmdRfcWin::layoutControls() {
     const int bar = mMenuBar->sizeHint().height();
     mMenuBar->setGeometry(0, 0, width(), bar);
-    mContent->setGeometry(0, bar, width(), height() - bar);
+    mScroll->setGeometry(0, bar, width(), height() - bar);
+    layoutContent();
+}
+
+void RbCmdRfcWin::layoutContent() {
     const int dx = mContent->width() - kDesignWidth;
     const int dy = mContent->height() - kDesignHeight;
     for (const Placed& p : mPlaced) {

@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QTextEdit;
 class QToolButton;
 class QTreeWidget;
@@ -93,6 +94,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     RbCmdRfcWin();
@@ -108,6 +110,8 @@ private:
     void showPage(const cmdref::CommandRecord& record);
     void setFields(const cmdref::CommandRecord& record);
     void layoutControls();
+    // The form's controls by their anchors, at the content's size.
+    void layoutContent();
     // Where the fields below the abstract go at a content height; the
     // smallest content height that keeps each of them readable.
     struct Flow {
@@ -124,7 +128,8 @@ private:
     template <class W>
     W* place(W* widget, int x, int y, int w, int h, int anchors);
 
-    QWidget* mContent;
+    QScrollArea* mScroll;
+    QWidget* mContent;  // scrolled in mScroll
     QLabel* mStructureCaption = nullptr;
     QLabel* mExplanationCaption = nullptr;
     QLabel* mExampleCaption = nullptr;

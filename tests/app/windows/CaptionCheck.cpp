@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTextDocument>
@@ -372,10 +373,18 @@ private:
         return false;
     }
 
+    // A scroll area's scroll bar over a text of what it scrolls: the user
+    // scrolls the text out from under it.
+    static bool scrollsFromUnder(const QWidget* bar, const QWidget* text) {
+        if (!qobject_cast<const QScrollBar*>(bar)) return false;
+        for (const QWidget* p = bar->parentWidget(); p; p = p->parentWidget())
+            if (auto* area = qobject_cast<const QAbstractScrollArea*>(p)) return area->viewport()->isAncestorOf(text);
+        return false;
+    }
     void findCovered() {
         auto check = [&](const TextItem& t, bool childrenCount) {
             for (const PaintItem& p : mPaint) {
-                if (p.widget == t.widget || isAncestor(p.widget, t.widget)) continue;
+                if (p.widget == t.widget || isAncestor(p.widget, t.widget) || scrollsFromUnder(p.widget, t.widget)) continue;
                 if (p.order < t.order) {
                     // A text laid over a control drawn before it stays inside
                     // that control, else it runs across the control's edge.

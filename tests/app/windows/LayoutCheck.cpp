@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QSlider>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
@@ -136,6 +137,10 @@ private:
             auto* child = qobject_cast<QWidget*>(o);
             if (!child || child->isWindow() || !child->isVisible() || isFramePart(child)) continue;
             QRect r(child->mapTo(mWindow, QPoint(0, 0)), child->size());
+            // A scrolled form counts whole, as the user scrolls it: looked at
+            // on its own, the area itself one control of the window.
+            if (auto* area = qobject_cast<QScrollArea*>(child); area && area->widget())
+                mFaults += Walker(area->widget()).run();
             if (!isControl(child) && isContainer(child)) {
                 visit(child, clip & r);
                 continue;

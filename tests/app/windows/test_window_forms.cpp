@@ -141,6 +141,33 @@ TEST(OnScreen, AWindowPastAnEdgeIsMovedInsideAndKeepsItsSize) {
     }
 }
 
+// Where a window goes beside the palette: on the side that keeps most of
+// its size, then the nearest; shrunk only as far as that side needs.
+TEST(OnScreen, AWindowGoesClearOfThePaletteOnTheSideThatHoldsMostOfIt) {
+    const QRect screen(0, 0, 1024, 600);
+    const QRect palette(4, 25, 632, 104);  // its frame; below it from y 133
+    const struct {
+        const char* what;
+        QRect frame;
+        QSize minimum;
+        QRect placed;
+    } cases[] = {
+        {"clear already: stays", {700, 300, 300, 200}, {100, 100}, {700, 300, 300, 200}},
+        {"over it: moved below", {20, 20, 782, 500}, {682, 401}, {20, 133, 782, 467}},
+        {"too tall below: shrunk there", {0, 0, 621, 610}, {500, 401}, {0, 133, 621, 467}},
+        {"too tall below even at its least: beside it", {300, 0, 300, 590}, {200, 500}, {640, 0, 300, 590}},
+        {"no side holds it: on the screen, over it", {0, 0, 1100, 650}, {900, 550}, {0, 0, 1024, 600}},
+        {"a small box over it: just below", {200, 40, 400, 150}, {400, 150}, {200, 133, 400, 150}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(onscreen::PlacedFrame(c.frame, c.minimum, screen, palette), c.placed) << c.what;
+        // Without a palette only the screen counts.
+        EXPECT_EQ(onscreen::PlacedFrame(c.frame, c.minimum, screen, QRect()),
+                  onscreen::PlacedInside(QRect(c.frame.topLeft(), c.frame.size().boundedTo(screen.size()).expandedTo(c.minimum)), screen))
+            << c.what;
+    }
+}
+
 class WindowRulesTest : public ProgramWindowsTest {
 protected:
     // The window's other states a user brings about with a click or a key,
@@ -190,12 +217,17 @@ TEST_F(WindowRulesTest, EveryWindowShowsItsControlsWholeAndApartAtEachOfItsSizes
     EXPECT_TRUE(faults.isEmpty()) << Lines(faults);
 }
 
+// Wholly on the screen and clear of the palette, which floats above it.
 QStringList OnItsScreen(QWidget* w, const QString& name) {
     const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    return PlacementFaults(w, screen->availableGeometry(), name);
+    QStringList faults = PlacementFaults(w, screen->availableGeometry(), name);
+    const auto* palette = dynamic_cast<QWidget*>(dazaRorirUtil::gTw);
+    if (palette && palette != w && w->frameGeometry().intersects(palette->frameGeometry()))
+        faults << name + QStringLiteral(": opens over the palette");
+    return faults;
 }
 
-TEST_F(WindowRulesTest, EveryWindowOpensWhollyOnTheScreen) {
+TEST_F(WindowRulesTest, EveryWindowOpensWhollyOnTheScreenClearOfThePalette) {
     QStringList faults = OpenEveryWindow(OnItsScreen);
     // The windows a code window opens, the code window moved down until
     // most of it is below the screen's edge, as a user may leave it.

@@ -3,7 +3,6 @@
 #include "codewindow/document/gui/CodeWindow.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QCloseEvent>
@@ -15,7 +14,6 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTimer>
@@ -64,7 +62,7 @@ CodeWindow::CodeWindow(QWidget* parent) : QMainWindow(parent), mData(std::make_u
         auto& svc = CodeWindowServices::instance();
         const int type = svc.defaultRoboType ? svc.defaultRoboType() : 0;
         mRoboType = type < 0 || type > 3 ? 0 : type;
-        placeClearOfPalette();
+        placeStaggered();
 
         wireEditor();
     } catch (...) {
@@ -77,22 +75,12 @@ CodeWindow::~CodeWindow() {
     DetachOnClose();
 }
 
-void CodeWindow::placeClearOfPalette() {
-    // Staggered: each new window a little below and right of the one before.
+void CodeWindow::placeStaggered() {
+    // Each new window a little below and right of the one before; the rule
+    // every window opens by keeps it clear of the palette and on the screen.
     constexpr int kStagger = 22;
     const int k = int(CodeWindowRegistry::instance().open().size() % 10);
     move(20 + kStagger * k, 20 + kStagger * k);
-    // Keep clear of the controller palette (the program's main window) and
-    // fit the screen.
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (top == this || !top->isVisible() || top->objectName() != QLatin1String("TransmitWindow")) continue;
-        const QRect p = top->frameGeometry();
-        if (y() < p.bottom() && p.left() < x() && x() < p.right()) move(x(), p.bottom() + 30);
-    }
-    if (const QScreen* s = QGuiApplication::primaryScreen()) {
-        const int screenH = s->availableGeometry().height();
-        if (screenH < y() + height()) resize(width(), qMax(minimumHeight(), screenH - y() - 8));
-    }
 }
 
 void CodeWindow::SetTitle(const QString& title, const QString& file) {

@@ -186,7 +186,7 @@ protected:
 private:
     void buildForm();
     void layoutStrips();
-    void placeClearOfPalette();
+    void placeStaggered();
     bool CancelClose();   // true: keep the window open
     // The unsaved-changes question: 0 Cancel, 1 Save, 2 Don't Save.
     int AskSaveChanges();

@@ -38,6 +38,9 @@ constexpr int kRightGroupLeft = 648;
 constexpr int kLeftGroupRight = 536;
 constexpr int kGroupGap = 12;
 constexpr int kMinimumWidth = kFormWidth - (kRightGroupLeft - kLeftGroupRight - kGroupGap);
+// Low enough for the free area below the palette at twice the scale on a
+// 1920 x 1080 screen, 396 high; the label list gives way to the robot view.
+constexpr int kMinimumHeight = 380;
 
 MyPicBtnClass* pictureButton(QWidget* parent, const char* picture, const QString& tip, int x, int y, int size) {
     QString name = QString::fromLatin1(picture);
@@ -73,7 +76,7 @@ void CodeWindow::buildForm() {
     using namespace CodeWindowText;
     setWindowTitle(QStringLiteral("Untitled[*]"));
     resize(kFormWidth, kFormHeight);
-    setMinimumSize(kMinimumWidth, 400);
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
     setMaximumSize(32000, 32000);
     setAttribute(Qt::WA_DeleteOnClose);
 
