@@ -5,7 +5,12 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QWindow>
+#include <memory>
+
+#include "app/widgets/OnScreen.h"
 
 namespace {
 // Room the window manager's title bar takes beside the title: its window
@@ -16,9 +21,16 @@ constexpr int kTitleBarRoom = 150;
 // a dialog whose only button Qt would otherwise press on Escape.
 class AnswerBox : public QMessageBox {
 public:
+    using QMessageBox::QMessageBox;
     bool dismissed = false;
 
 protected:
+    // The box sizes itself as it shows; only then can it be centred over
+    // the window that asked.
+    void showEvent(QShowEvent* e) override {
+        QMessageBox::showEvent(e);
+        onscreen::PlaceOver(this, parentWidget());
+    }
     void keyPressEvent(QKeyEvent* e) override {
         if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
             dismissed = true;
@@ -34,10 +46,30 @@ protected:
 };
 }  // namespace
 
+// The window the user works in: the dialog in front, else the active window,
+// else the window that was active last, while the program was in the back.
+QWidget* QtUiSink::asker() const {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    return mLastActive && mLastActive->isVisible() ? mLastActive.data() : nullptr;
+}
+
+QtUiSink::QtUiSink() {
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        mWatch = QObject::connect(app, &QGuiApplication::focusWindowChanged, app, [this] {
+            if (QWidget* active = QApplication::activeWindow()) mLastActive = active;
+        });
+}
+
+QtUiSink::~QtUiSink() { QObject::disconnect(mWatch); }
+
 void QtUiSink::beep() { QApplication::beep(); }
 
 int QtUiSink::message(const platform::MessageRequest& r) {
-    AnswerBox box;
+    // Over the window that asked, as its own box; a box whose window closes
+    // while it is open goes with it, and counts as dismissed.
+    QPointer<AnswerBox> guard = new AnswerBox(asker());
+    AnswerBox& box = *guard;
     box.setWindowModality(Qt::ApplicationModal);
     // An empty title shows the program's name, which then has to fit too.
     const QString title = r.title.isEmpty() ? QGuiApplication::applicationDisplayName() : r.title;
@@ -66,6 +98,8 @@ int QtUiSink::message(const platform::MessageRequest& r) {
                       grid->columnCount());
     }
     box.exec();
+    if (!guard) return 0;
+    const std::unique_ptr<AnswerBox> owned(guard.data());
     if (box.dismissed) return 0;
     QAbstractButton* pressed = box.clickedButton();
     if (pressed == action) return 1;
