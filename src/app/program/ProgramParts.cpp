@@ -41,6 +41,8 @@
 #include "app/widgets/WindowFront.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QListWidget>
 #include <QPointer>
 #include <QLabel>
@@ -120,6 +122,10 @@ void InstallSourcePlayer() {
 }  // namespace
 
 void InstallProgramParts(App& app) {
+    // Title bars and the task switcher show the program's icon; the desktop
+    // file name ties its windows to the installed desktop entry.
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/kv7basic.svg")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("kv7basic"));
     onscreen::KeepEveryWindowOnScreen();
     KeepToolWindowsWithTheProgram();
     music::InstallSourcePlayerMusic();

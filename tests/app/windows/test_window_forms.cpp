@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 #include "app/widgets/MyPicBtnClass.h"
 #include "app/widgets/OnScreen.h"
@@ -227,8 +228,22 @@ QStringList OnItsScreen(QWidget* w, const QString& name) {
     return faults;
 }
 
-TEST_F(WindowRulesTest, EveryWindowOpensWhollyOnTheScreenClearOfThePalette) {
-    QStringList faults = OpenEveryWindow(OnItsScreen);
+// The title bar and the task switcher show the program's icon.
+QStringList CarriesTheIcon(QWidget* w, const QString& name) {
+    const QImage icon = QGuiApplication::windowIcon().pixmap(32).toImage();
+    const QWindow* native = w->windowHandle();
+    if (!native || icon.isNull() || native->icon().pixmap(32).toImage() != icon)
+        return {name + QStringLiteral(": without the program's icon")};
+    return {};
+}
+
+TEST_F(WindowRulesTest, EveryWindowOpensWhollyOnTheScreenClearOfThePaletteWithTheProgramsIcon) {
+    // The icon the desktop entry installs, drawn, and the entry's name.
+    EXPECT_FALSE(QGuiApplication::windowIcon().pixmap(32).isNull());
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("kv7basic"));
+    QStringList faults = OpenEveryWindow([](QWidget* w, const QString& name) {
+        return OnItsScreen(w, name) + CarriesTheIcon(w, name);
+    });
     // The windows a code window opens, the code window moved down until
     // most of it is below the screen's edge, as a user may leave it.
     faults += Open(QStringLiteral("Code window"), Menu(palette(), QStringLiteral("FileNew")), OnItsScreen, true);
