@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTimer>
@@ -44,8 +46,17 @@ QStringList commonRows() {
             KV7_TEXT("PreferencesWindow.k3DModelSetting", "3D Model Settings")};
 }
 
-// The page area at its narrowest; it widens to the widest page.
+// The form: the page area, the window around it and the band of buttons
+// below it; the window keeps the band at its bottom edge.
 constexpr QRect kPageArea{150, 5, 400, 360};
+constexpr int kWindowWidth = 570;
+constexpr int kWindowHeight = 420;
+constexpr int kRightMargin = kWindowWidth - (kPageArea.right() + 1);
+constexpr int kBelowPages = kWindowHeight - (kPageArea.bottom() + 1);  // separator and buttons
+constexpr int kSeparatorFromBottom = kWindowHeight - 372;
+constexpr int kButtonsFromBottom = kWindowHeight - 384;
+constexpr int kPageAreaBottomGap = kBelowPages - kSeparatorFromBottom;  // page area to separator
+constexpr int kMinimumWidth = kPageArea.left() + 200 + kRightMargin;
 
 QPointer<PreferencesWindow>& current() {
     static QPointer<PreferencesWindow> window;
@@ -61,6 +72,7 @@ void setFontSize(QWidget* w, int size) {
 QGroupBox* placeholderPage(const QString& caption, QWidget* parent) {
     auto* box = new QGroupBox(caption, parent);
     setFontSize(box, 12);
+    box->setFixedSize(kPageArea.size());
     return box;
 }
 
@@ -102,7 +114,13 @@ PreferencesWindow::PreferencesWindow(QWidget* parent) : QDialog(parent) {
         list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     }
 
-    PageArea = new QStackedWidget(this);
+    // The pages scroll in the page area: a window that fits a small screen
+    // shows the per-type pages' wide servo lists in part, each page laid out
+    // as it is, its columns where the other pages have them.
+    PageScroll = new QScrollArea(this);
+    PageScroll->setFrameShape(QFrame::NoFrame);
+    PageScroll->setWidgetResizable(false);
+    PageArea = new QStackedWidget;
     const QStringList common = commonRows();
     for (int i = 0; i < kCommonPages; ++i) {
         Gb[i] = placeholderPage(common[i], PageArea);
@@ -115,31 +133,45 @@ PreferencesWindow::PreferencesWindow(QWidget* parent) : QDialog(parent) {
     auto* simulation = new SimulationPage(mSession, PageArea);
     const std::array<std::pair<QWidget*, IndividualPageView*>, kIndividualPages> pages{
         {{motor, motor}, {direction, direction}, {limit, limit}, {zero, zero}, {simulation, simulation}}};
+    // Every per-type page is as wide as its servo lists need.
+    const QSize individual(qMax(kPageArea.width(), 10 + ServoList::Width(motor) + 10), kPageArea.height());
     for (int i = 0; i < kIndividualPages; ++i) {
         Gbi[i] = pages[i].first;
+        Gbi[i]->setFixedSize(individual);
         mViews[i] = pages[i].second;
         PageArea->addWidget(Gbi[i]);
     }
-    QRect area = kPageArea;
-    area.setWidth(qMax(area.width(), 10 + ServoList::Width(motor) + 10));
-    PageArea->setGeometry(area);
-    const int width = area.right() + 1 + 20;
-    setFixedSize(width, 420);
+    PageScroll->setWidget(PageArea);
+    // The area takes the size of the page it shows, so a narrow page has no
+    // empty room beside it to scroll to.
+    const auto fitPage = [this] {
+        if (QWidget* page = PageArea->currentWidget()) PageArea->resize(page->size());
+    };
+    connect(PageArea, &QStackedWidget::currentChanged, this, fitPage);
+    fitPage();
 
-    auto* separator = new QFrame(this);
-    separator->setFrameShape(QFrame::HLine);
-    separator->setFrameShadow(QFrame::Sunken);
-    separator->setGeometry(0, 372, width, 4);
+    mSeparator = new QFrame(this);
+    mSeparator->setFrameShape(QFrame::HLine);
+    mSeparator->setFrameShadow(QFrame::Sunken);
     CancelPB = new QPushButton(kキャンセル(), this);
     OkPB = new QPushButton(QStringLiteral("OK"), this);
     for (QPushButton* b : {CancelPB, OkPB}) {
         setFontSize(b, 12);
-        // No key presses either button.
         b->setAutoDefault(false);
-        b->setDefault(false);
     }
-    CancelPB->setGeometry(width - 196, 384, 90, 28);
-    OkPB->setGeometry(width - 98, 384, 90, 28);
+    // Return presses OK: a user who cannot reach the button still applies.
+    OkPB->setDefault(true);
+
+    // The form's size with room for a scroll bar beside and beneath the
+    // pages, so a page scrolled one way shows whole the other way; as wide
+    // at most as all of a per-type page. It shrinks to a small screen down
+    // to its left column and buttons.
+    const int scrollBar = PageScroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, PageScroll);
+    // No shorter than its left column, which ends with the second page list.
+    setMinimumSize(kMinimumWidth, SelLb[1]->geometry().bottom() + 1 + kPageAreaBottomGap + kSeparatorFromBottom);
+    setMaximumSize(kPageArea.left() + individual.width() + kRightMargin, kWindowHeight + scrollBar);
+    resize(kWindowWidth + scrollBar, kWindowHeight + scrollBar);
+    layOut();
 
     InitTimer = new QTimer(this);
     InitTimer->setInterval(kInitTimerPeriod);
@@ -157,6 +189,22 @@ PreferencesWindow::PreferencesWindow(QWidget* parent) : QDialog(parent) {
 }
 
 PreferencesWindow::~PreferencesWindow() = default;
+
+void PreferencesWindow::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    layOut();
+}
+
+// The page area fills the window beside the left column; the separator and
+// the buttons keep to the bottom, the buttons to the right edge.
+void PreferencesWindow::layOut() {
+    const int w = width(), h = height();
+    PageScroll->setGeometry(kPageArea.left(), kPageArea.top(), w - kPageArea.left() - kRightMargin,
+                            h - kPageArea.top() - kBelowPages);
+    mSeparator->setGeometry(0, h - kSeparatorFromBottom, w, 4);
+    CancelPB->setGeometry(w - 196, h - kButtonsFromBottom, 90, 28);
+    OkPB->setGeometry(w - 98, h - kButtonsFromBottom, 90, 28);
+}
 
 void PreferencesWindow::SetPref(int) {
     Prepare();

@@ -13,7 +13,9 @@
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QFrame;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 class QTimer;
 
@@ -64,6 +66,7 @@ public:
 
     std::array<QListWidget*, 2> SelLb{};
     QComboBox* RoboPM = nullptr;
+    QScrollArea* PageScroll = nullptr;  // the page area; it scrolls PageArea
     QStackedWidget* PageArea = nullptr;
     std::array<QWidget*, kCommonPages> Gb{};
     std::array<QWidget*, kIndividualPages> Gbi{};
@@ -71,7 +74,11 @@ public:
     QPushButton* OkPB = nullptr;
     QTimer* InitTimer = nullptr;
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
+    void layOut();
     void SelLb_Open(int index);
     void SelLb_Change(int index);
     void RoboPM_Change(int row);
@@ -87,6 +94,7 @@ private:
     std::unique_ptr<CommonSession> mCommon;
     std::array<IndividualPageView*, kIndividualPages> mViews{};
     bool mClosing = false;
+    QFrame* mSeparator = nullptr;
 };
 
 }  // namespace prefswindow

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -134,6 +135,14 @@ int ServoList::Width(const QWidget* page) {
     const int cell = widest + 2 * margin + 4;
     const int frame = page->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, page);
     return qMax(kNarrowestList, kWidestCaption + 6 * cell + 2 * frame);
+}
+
+// Return ends the typing in a cell, as in a table, without pressing the
+// window's OK as well; outside a cell it presses OK.
+void ServoList::keyPressEvent(QKeyEvent* e) {
+    const bool typing = state() == QAbstractItemView::EditingState;
+    QTableWidget::keyPressEvent(e);
+    if (typing && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) e->accept();
 }
 
 int ServoList::fullHeight() const {

@@ -27,6 +27,9 @@ public:
     // A cell being typed in takes the typed text now.
     void commitEditing();
 
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
     int mGroup = 0;
 };

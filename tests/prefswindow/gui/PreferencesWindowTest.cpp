@@ -14,6 +14,7 @@
 #include "platform/SpecialFolders.h"
 #include "platform/UiSink.h"
 #include "prefswindow/PrefsSession.h"
+#include "prefswindow/gui/DirectionLimitPages.h"
 #include "prefswindow/gui/MotorInformationPage.h"
 #include "prefswindow/gui/PreferencesWindow.h"
 #include "prefswindow/gui/PrefsWindowFixture.h"
@@ -28,6 +29,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -79,19 +83,21 @@ TEST_F(PreferencesWindowTest, OpeningShowsTheEditorTextPageAndTheTickPutsThePopu
     PreferencesWindow& w = open();
     EXPECT_EQ(w.windowTitle(), "Preferences");
     EXPECT_FALSE(w.windowFlags() & Qt::WindowCloseButtonHint);
-    // The page area is as wide as the motor names need, the window around it.
-    const QRect area = w.PageArea->geometry();
-    EXPECT_EQ(area.topLeft(), QPoint(150, 5));
-    EXPECT_EQ(area.height(), 360);
-    EXPECT_GE(area.width(), 400);
-    EXPECT_EQ(w.size(), QSize(area.right() + 1 + 20, 420));
-    EXPECT_LE(w.width(), 1600);
+    // The form's page area, with room for the scroll bars of a page larger
+    // than it; the window widens as far as a per-type page, no further.
+    const int scrollBar = w.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    EXPECT_EQ(w.PageScroll->geometry(), QRect(150, 5, 400 + scrollBar, 360 + scrollBar));
+    EXPECT_EQ(w.size(), QSize(570 + scrollBar, 420 + scrollBar));
+    EXPECT_EQ(w.PageArea->size(), QSize(400, 360));
+    EXPECT_EQ(w.maximumSize(), QSize(150 + w.Gbi[0]->width() + 20, w.height()));
+    EXPECT_GT(w.Gbi[0]->width(), 400);
     EXPECT_EQ(w.SelLb[0]->count(), 4);
     EXPECT_EQ(w.SelLb[1]->count(), 5);
     EXPECT_EQ(w.SelLb[0]->currentRow(), 0);
     EXPECT_TRUE(w.SelLb[1]->selectedItems().isEmpty());
     EXPECT_EQ(w.shownPage(), w.Gb[0]);
-    EXPECT_FALSE(w.OkPB->isDefault() || w.OkPB->autoDefault() || w.CancelPB->autoDefault());
+    EXPECT_TRUE(w.OkPB->isDefault());
+    EXPECT_FALSE(w.CancelPB->isDefault() || w.CancelPB->autoDefault());
     EXPECT_EQ(rows(w.RoboPM), QStringList({"Default Type", "Custom Type 1", "Custom Type 2", "Custom Type 3", "",
                                            "Edit Robot Name..."}));
     auto* model = qobject_cast<QStandardItemModel*>(w.RoboPM->model());
@@ -106,6 +112,62 @@ TEST_F(PreferencesWindowTest, OpeningShowsTheEditorTextPageAndTheTickPutsThePopu
     EXPECT_EQ(w.RoboType(), 0);
     EXPECT_EQ(w.RoboPM->currentText(), "Default Type");
     save(w, QStringLiteral("prefswindow_frame.png"));
+}
+
+// A fixed 1051 x 420 window hung off a 1024 x 600 screen with OK out of
+// reach, and no key pressed OK. Now the window shrinks to its left column
+// and buttons, its pages scroll, a servo's column stays where it is from one
+// per-type page to the next, and Return presses OK.
+TEST_F(PreferencesWindowTest, AtItsSmallestThePagesScrollAndReturnPressesOk) {
+    PreferencesWindow& w = open(true);
+    w.resize(w.minimumSize());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.size() == w.minimumSize(); }, 20000));
+    EXPECT_LE(w.height(), 380);
+    const QRect inside(QPoint(0, 0), w.size());
+    EXPECT_TRUE(inside.contains(w.OkPB->geometry()) && inside.contains(w.CancelPB->geometry()));
+    EXPECT_TRUE(inside.contains(w.SelLb[1]->geometry()));
+    EXPECT_FALSE(w.SelLb[1]->geometry().intersects(w.CancelPB->geometry()));
+
+    // Each per-type page by a click on its row; the column of servo 8 seen
+    // at one place on every page, scrolled to the lists' right edge.
+    const auto clickRow = [&](int row) {
+        QTest::mouseClick(w.SelLb[1]->viewport(), Qt::LeftButton, {},
+                          w.SelLb[1]->visualItemRect(w.SelLb[1]->item(row)).center());
+    };
+    clickRow(0);
+    QScrollBar* across = w.PageScroll->horizontalScrollBar();
+    ASSERT_GT(across->maximum(), 0);
+    QTest::keyClick(across, Qt::Key_End);
+    const auto column8 = [&](ServoList* list) {
+        return list->viewport()->mapTo(&w, QPoint(list->columnViewportPosition(3), 0)).x();
+    };
+    const int seen = column8(dynamic_cast<MotorInformationPage*>(w.Gbi[0])->sLb->list(1));
+    QTest::keyClick(w.PageScroll->verticalScrollBar(), Qt::Key_End);
+    auto* init = dynamic_cast<MotorInformationPage*>(w.Gbi[0])->PushButton4;
+    EXPECT_TRUE(w.PageScroll->geometry().contains(QRect(init->mapTo(&w, QPoint(0, 0)), init->size())))
+        << "the buttons at the lists' right edge come into sight";
+    clickRow(1);
+    EXPECT_EQ(column8(dynamic_cast<DirectionPage*>(w.Gbi[1])->dLb->list(1)), seen);
+    clickRow(2);
+    EXPECT_EQ(column8(dynamic_cast<LimitPage*>(w.Gbi[2])->aLb->list(1)), seen);
+
+    // Typing in a cell, Return ends the typing there; Return again presses OK.
+    LimitPage* limits = dynamic_cast<LimitPage*>(w.Gbi[2]);
+    ServoList* list = limits->aLb->list(0);
+    list->setFocus();
+    list->setCurrentCell(0, 1);
+    QTest::keyClick(list, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("17"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return limits->aLb->text(0, 0) == QLatin1String("17"); }, 20000));
+    EXPECT_TRUE(w.isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(robo3D::gDefaultLimitMin[0][0], 17);
 }
 
 TEST_F(PreferencesWindowTest, ThePageShownIsTheOneChosenLastAndAClearedListTakesItsFirstRow) {
