@@ -11,12 +11,9 @@
 #include <memory>
 
 #include "app/widgets/OnScreen.h"
+#include "app/widgets/TitleBar.h"
 
 namespace {
-// Room the window manager's title bar takes beside the title: its window
-// menu and three buttons, at the sizes common window managers draw them.
-constexpr int kTitleBarRoom = 150;
-
 // Escape and closing the window choose no button: the answer is 0 also for
 // a dialog whose only button Qt would otherwise press on Escape.
 class AnswerBox : public QMessageBox {
@@ -91,9 +88,7 @@ int QtUiSink::message(const platform::MessageRequest& r) {
     // minimum, so the title's width goes in as a spacer, after every setter
     // that rebuilds the layout.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-        QFont bold = box.font();
-        bold.setBold(true);
-        const int needed = QFontMetrics(bold).horizontalAdvance(title) + kTitleBarRoom;
+        const int needed = TitleBarWidth(title, box.font());
         grid->addItem(new QSpacerItem(needed, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
                       grid->columnCount());
     }

@@ -3,6 +3,7 @@
 #include "app/core/ControllerPalette.h"
 #include "app/core/SimVarFeed.h"
 #include "app/widgets/MyPicBtnClass.h"
+#include "app/widgets/TitleBar.h"
 #include "platform/SpecialFolders.h"
 #include "app/widgets/WindowFront.h"
 
@@ -23,6 +24,7 @@ namespace remote {
 namespace {
 
 constexpr int kClearMs = 1000;  // the slots empty this long after a key
+constexpr QSize kPadSize(133, 398);
 constexpr int kSettingPointSize = 11;
 
 // Key number: left, top, width and height over the remote's picture.
@@ -72,7 +74,8 @@ RemoconWindow* RemoconWindow::Show() {
 }
 
 RemoconWindow::RemoconWindow()
-    : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint),
+    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                           Qt::WindowMinimizeButtonHint),
       mLogic(RemoconTargets{
           [](int value, int number) { dazaRorirUtil::SetSimVarVal(value, number); },
           [](const QByteArray& frame) {
@@ -81,7 +84,13 @@ RemoconWindow::RemoconWindow()
           [this] { ClearTimer->start(); },
       }) {
     setWindowTitle(QStringLiteral("Remocon"));
-    setFixedSize(133, 398);
+    // The remote's own width leaves its title no room beside the window
+    // manager's buttons ("R..."): the window is as wide as the title needs,
+    // the remote in its middle.
+    const int width = std::max(kPadSize.width(), TitleBarWidth(windowTitle(), font()));
+    setFixedSize(width, kPadSize.height());
+    Pad = new QWidget(this);
+    Pad->setGeometry(QRect(QPoint((width - kPadSize.width()) / 2, 0), kPadSize));
 
     ClearTimer = new QTimer(this);
     ClearTimer->setInterval(kClearMs);
@@ -89,7 +98,7 @@ RemoconWindow::RemoconWindow()
     connect(ClearTimer, &QTimer::timeout, this, &RemoconWindow::ClearTimer_Action);
 
     for (int k = 1; k <= 32; ++k) {
-        auto* key = new MyPicBtnClass(QImage(), this);
+        auto* key = new MyPicBtnClass(QImage(), Pad);
         key->setGeometry(kKeyRect[k]);
         key->Over = true;
         key->Toggle = false;
@@ -98,7 +107,7 @@ RemoconWindow::RemoconWindow()
         IRRCnv[k] = key;
     }
 
-    SettingST = new QLabel(this);
+    SettingST = new QLabel(Pad);
     SettingST->setGeometry(17, 329, 100, 48);
     QFont f = font();
     f.setBold(true);
@@ -162,7 +171,7 @@ void RemoconWindow::paintEvent(QPaintEvent*) {
     const QImage& picture = IRRemocon400p();
     if (picture.isNull()) return;
     QPainter p(this);
-    p.drawImage(0, 0, picture);
+    p.drawImage(Pad->pos(), picture);
 }
 
 void RemoconWindow::mousePressEvent(QMouseEvent* event) {

@@ -40,6 +40,7 @@ public:
     RemoconLogic& logic() { return mLogic; }
 
     // --- controls ---
+    QWidget* Pad = nullptr;          // the remote, 133 x 398, its keys placed over its picture
     MyPicBtnClass* IRRCnv[33] = {};  // keys 1-32
     QTimer* ClearTimer = nullptr;
     QLabel* SettingST = nullptr;

@@ -4,6 +4,7 @@
 #include "RemoteWindowFixture.h"
 
 #include "app/widgets/MyPicBtnClass.h"
+#include "app/widgets/TitleBar.h"
 #include "remote/gui/RemoconWindow.h"
 
 #include <QFontMetrics>
@@ -45,7 +46,12 @@ protected:
 TEST_F(RemoconTest, FormLabelAndMenuChoices) {
     RemoconWindow& pad = open();
     EXPECT_EQ(pad.windowTitle(), "Remocon");
-    EXPECT_EQ(pad.size(), QSize(133, 398));
+    // The remote in the middle of a window as wide as its title needs: the
+    // title read "R..." on the remote's own width.
+    EXPECT_EQ(pad.Pad->size(), QSize(133, 398));
+    EXPECT_EQ(pad.height(), 398);
+    EXPECT_EQ(pad.width(), std::max(133, TitleBarWidth(pad.windowTitle(), pad.font())));
+    EXPECT_EQ(pad.Pad->x(), (pad.width() - 133) / 2);
     EXPECT_EQ(pad.SettingST->text(), "Simulation\nID=1\n#1 variable");
     EXPECT_EQ(pad.IRRCnv[7]->toolTip(), "#7");
     EXPECT_EQ(pad.IRRCnv[26]->geometry(), QRect(50, 184, 34, 14));
