@@ -14,12 +14,13 @@ endfunction()
 # kv7_add_test(NAME SOURCES ... DEPS ... [GUI] [GL] [TIMEOUT s])
 #   GUI: needs a QGuiApplication; runs on the offscreen platform.
 #   GL:  needs OpenGL; runs on an X display of its own (tests/support/own-display.sh).
-#   PROGRAM t [SCREEN WxHxD] [ARGS ...]: runs the test program t built by another
-#   kv7_add_test once more, on a screen of that size, with those arguments.
+#   PROGRAM t [SCREEN WxHxD] [SCALE f] [ARGS ...]: runs the test program t built by
+#   another kv7_add_test once more, on a screen of that size, at that scale
+#   (QT_SCALE_FACTOR), with those arguments.
 # Every test gets its own home and config folder inside the build tree, so
 # no test reads or writes the real user's settings.
 function(kv7_add_test name)
-  cmake_parse_arguments(A "GUI;GL" "TIMEOUT;PROGRAM;SCREEN" "SOURCES;DEPS;ARGS" ${ARGN})
+  cmake_parse_arguments(A "GUI;GL" "TIMEOUT;PROGRAM;SCREEN;SCALE" "SOURCES;DEPS;ARGS" ${ARGN})
   set(program ${name})
   if(A_PROGRAM)
     set(program ${A_PROGRAM})
@@ -65,6 +66,10 @@ function(kv7_add_test name)
   # The machine's language list and screen scaling would otherwise change
   # texts and window sizes under the tests.
   set(unset LANGUAGE QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI QT_STYLE_OVERRIDE QT_QPA_PLATFORMTHEME)
+  if(A_SCALE)
+    list(REMOVE_ITEM unset QT_SCALE_FACTOR)
+    list(APPEND env "QT_SCALE_FACTOR=${A_SCALE}")
+  endif()
   list(TRANSFORM unset APPEND "=unset:")
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" ENVIRONMENT_MODIFICATION "${unset}"
                        LABELS "${labels}" TIMEOUT ${A_TIMEOUT})

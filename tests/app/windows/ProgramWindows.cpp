@@ -28,6 +28,25 @@
 
 namespace programwindows {
 
+bool OwnWindowManager::start() {
+    mWm.start(QStringLiteral("openbox"), {});
+    if (!mWm.waitForStarted(20000)) return false;
+    // Managing once it has set its check window on the root.
+    return QTest::qWaitFor(
+        [] {
+            QProcess xprop;
+            xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+            return xprop.waitForFinished(20000) && xprop.readAllStandardOutput().contains("window id");
+        },
+        20000);
+}
+
+void OwnWindowManager::stop() {
+    if (mWm.state() == QProcess::NotRunning) return;
+    mWm.terminate();
+    mWm.waitForFinished(20000);
+}
+
 QStringList ProgramWindowsTest::OpenTheWindowsOfTheMenusAndButtons(const Look& look) {
     QWidget* p = palette();
     if (!p) return {QStringLiteral("no palette")};

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -57,6 +58,19 @@ inline QSet<QWidget*> ShownWindows() {
         if (w->isVisible() && !qobject_cast<QMenu*>(w) && w->windowType() != Qt::ToolTip) shown.insert(w);
     return shown;
 }
+
+// A common window manager (openbox) on the test's own display, as a user
+// has one: it frames the windows, places them and keeps their stacking.
+class OwnWindowManager {
+public:
+    // Started and managing; false when it did not come up.
+    bool start();
+    void stop();
+    ~OwnWindowManager() { stop(); }
+
+private:
+    QProcess mWm;
+};
 
 class ProgramWindowsTest : public StartedProgram {
 protected:

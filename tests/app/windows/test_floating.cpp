@@ -59,22 +59,12 @@ QStringList SunkBelow(QWidget* document, QWidget* clickOn, const QList<QWidget*>
 class FloatingTest : public ProgramWindowsTest {
 protected:
     void SetUp() override {
-        mWm.start(QStringLiteral("openbox"), {});
-        ASSERT_TRUE(mWm.waitForStarted(20000));
-        // Managing once it has set its check window on the root.
-        ASSERT_TRUE(QTest::qWaitFor(
-            [] {
-                QProcess xprop;
-                xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-                return xprop.waitForFinished(20000) && xprop.readAllStandardOutput().contains("window id");
-            },
-            20000));
+        ASSERT_TRUE(mWm.start());
         ProgramWindowsTest::SetUp();
     }
     void TearDown() override {
         ProgramWindowsTest::TearDown();
-        mWm.terminate();
-        mWm.waitForFinished(20000);
+        mWm.stop();
     }
     // A new document through the palette's File > New, shown; null when none came.
     static CodeWindow* NewDocument(QWidget* palette) {
@@ -83,7 +73,7 @@ protected:
         if (!code || !code->RobotPane || !QTest::qWaitForWindowExposed(code)) return nullptr;
         return code;
     }
-    QProcess mWm;
+    OwnWindowManager mWm;
 };
 
 // The check itself: a plain window does sink behind the document clicked.

@@ -1,0 +1,165 @@
+// Small and scaled screens, under a window manager as a user has one (the
+// frames it draws read from the X server, as the user sees them): on a
+// 1024 x 600 screen and at twice the scale on a 1920 x 1080 one (the test
+// runs on both), the windows a newcomer opens first lie wholly in the
+// screen's free area and clear of the palette, Preferences with its OK in
+// reach and pressed by Return; and a message box opens over the window that
+// asked, not at the screen's centre.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTest>
+
+#include "app/widgets/QtUiSink.h"
+#include "app/windows/ProgramWindows.h"
+#include "codewindow/editing/gui/SourceEditor.h"
+#include "platform/UiSink.h"
+#include "prefswindow/gui/PreferencesWindow.h"
+
+using namespace programwindows;
+
+namespace {
+
+QString RectText(const QRect& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// The output of a tool run on the window `w`.
+QString XOutput(const QString& tool, QWidget* w, const QStringList& more = {}) {
+    QProcess p;
+    p.start(tool, QStringList{QStringLiteral("-id"), QString::number(w->winId())} + more);
+    return p.waitForFinished(20000) ? QString::fromLatin1(p.readAllStandardOutput()) : QString();
+}
+
+// The window's frame as the window manager drew it, in the screen's own
+// pixels: the window's place and size from the X server, the frame's edges
+// from the window manager. Empty when the window is not framed.
+QRect XFrame(QWidget* w) {
+    const QRegularExpressionMatch extents =
+        QRegularExpression(QStringLiteral(R"(= (\d+), (\d+), (\d+), (\d+))"))
+            .match(XOutput(QStringLiteral("xprop"), w, {QStringLiteral("_NET_FRAME_EXTENTS")}));
+    if (!extents.hasMatch()) return {};
+    const QString info = XOutput(QStringLiteral("xwininfo"), w);
+    const auto field = [&](const char* name) {
+        return QRegularExpression(QString::fromLatin1(name) + QStringLiteral(R"(:\s+(-?\d+))")).match(info).captured(1).toInt();
+    };
+    const int left = extents.captured(1).toInt(), right = extents.captured(2).toInt();
+    const int top = extents.captured(3).toInt(), bottom = extents.captured(4).toInt();
+    return QRect(field("Absolute upper-left X") - left, field("Absolute upper-left Y") - top,
+                 field("Width") + left + right, field("Height") + top + bottom);
+}
+
+// The frame once the window manager has framed the window and left it in
+// place.
+QRect Frame(QWidget* w) {
+    QRect frame, last;
+    QTest::qWaitFor([&] {
+        last = frame;
+        frame = XFrame(w);
+        return !frame.isEmpty() && frame == last;
+    }, 5000);
+    return frame;
+}
+
+// The screen's free area in its own pixels.
+QRect FreeArea(QWidget* w) {
+    const QRect free = w->screen()->availableGeometry();
+    const qreal scale = w->devicePixelRatioF();
+    return QRect(QPoint(qRound(free.x() * scale), qRound(free.y() * scale)), free.size() * scale);
+}
+
+class SmallScreenTest : public ProgramWindowsTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(mWm.start());
+        ProgramWindowsTest::SetUp();
+        ASSERT_NE(palette(), nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(palette()));
+    }
+    void TearDown() override {
+        ProgramWindowsTest::TearDown();
+        mWm.stop();
+    }
+    // Where the window's frame passes the screen's free area or lies over
+    // the palette.
+    QStringList PlaceFaults(QWidget* w, const QString& name) {
+        const QRect frame = Frame(w), free = FreeArea(w), p = Frame(palette());
+        QStringList faults;
+        if (!free.contains(frame))
+            faults << QStringLiteral("%1: its frame %2 passes the screen's free area %3").arg(name, RectText(frame), RectText(free));
+        if (frame.intersects(p))
+            faults << QStringLiteral("%1: its frame %2 lies over the palette's %3").arg(name, RectText(frame), RectText(p));
+        return faults;
+    }
+    Look Placed() {
+        return [this](QWidget* w, const QString& name) { return PlaceFaults(w, name); };
+    }
+    OwnWindowManager mWm;
+};
+
+TEST_F(SmallScreenTest, TheFirstWindowsOpenInTheFreeAreaClearOfThePaletteAndReturnPressesOk) {
+    QWidget* p = palette();
+    QStringList faults;
+    bool accepted = false;
+    faults += Open(QStringLiteral("Preferences"), Menu(p, QStringLiteral("FilePreferences")), [&](QWidget* w, const QString& name) {
+        auto* prefs = qobject_cast<prefswindow::PreferencesWindow*>(w);
+        if (!prefs) return QStringList{name + QStringLiteral(": not the preferences")};
+        QStringList found = PlaceFaults(w, name);
+        const QRect ok(prefs->OkPB->mapTo(prefs, QPoint(0, 0)), prefs->OkPB->size());
+        const QRect inside(QPoint(0, 0), prefs->size());
+        if (!prefs->OkPB->isVisible() || !inside.contains(ok) || !found.isEmpty())
+            found << QStringLiteral("%1: OK at %2 is out of reach").arg(name, RectText(ok));
+        EXPECT_TRUE(QTest::qWaitFor([prefs] { return prefs->InitialSettingFinished(); }, 20000));
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && focus->window() == prefs ? focus : prefs, Qt::Key_Return);
+        accepted = !prefs->isVisible() && prefs->result() == QDialog::Accepted;
+        return found;
+    });
+    EXPECT_TRUE(accepted) << "Return pressed OK";
+    faults += Open(QStringLiteral("Code window"), Menu(p, QStringLiteral("FileNew")), Placed());
+    faults += Open(QStringLiteral("Command list"), Menu(p, QStringLiteral("HelpShowCommandList")), Placed());
+    faults += Open(QStringLiteral("Terminal"), Menu(p, QStringLiteral("ControllerTerminal")), Placed());
+    faults += Open(QStringLiteral("IR remote"), Menu(p, QStringLiteral("ControllerMenuIRRemocon")), Placed());
+    EXPECT_TRUE(faults.isEmpty()) << Lines(faults);
+}
+
+// A box asked by a code window opened at the screen's centre, away from it.
+TEST_F(SmallScreenTest, AMessageBoxOpensOverTheWindowThatAsked) {
+    Menu(palette(), QStringLiteral("FileNew"))();
+    auto* code = qobject_cast<CodeWindow*>(dazaRorirUtil::gCodeWinRef.front());
+    ASSERT_TRUE(code && QTest::qWaitForWindowExposed(code));
+    QTest::keyClicks(code->DataEF, QStringLiteral("END"));
+    ASSERT_TRUE(QTest::qWaitFor([code] { return code->isWindowModified(); }, 20000));
+
+    QtUiSink real;
+    platform::UiSink::install(&real);
+    QRect box;
+    QStringList faults;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!b || !b->windowHandle() || !b->windowHandle()->isExposed()) return;
+        poll.stop();
+        box = Frame(b);
+        faults += PlaceFaults(b, QStringLiteral("The save question"));
+        QTest::keyClick(b, Qt::Key_Escape);
+    });
+    poll.start();
+    Menu(code, QStringLiteral("FileClose"))();
+    platform::UiSink::install(nullptr);
+    ASSERT_FALSE(box.isNull()) << "no box";
+    EXPECT_TRUE(code->isVisible()) << "Escape kept the document";
+    const QRect asked = Frame(code);
+    EXPECT_LE((box.center() - asked.center()).manhattanLength(), 2)
+        << "the box at " << RectText(box).toStdString() << ", the code window at " << RectText(asked).toStdString();
+    EXPECT_TRUE(faults.isEmpty()) << Lines(faults);
+    platform::recordingUiSink().answers = QList<int>(4, 2);
+}
+
+}  // namespace
