@@ -100,11 +100,11 @@ QString HexStr(const QByteArray& data) {
 }
 
 QByteArray HexStrToAscStr(const QString& hexText) {
-    QString t = hexText;
-    t.remove(QLatin1Char(' '));
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
-    t.replace(QLatin1Char('\n'), QLatin1Char('\r'));
-    t.remove(QLatin1Char('\r'));
+    // Every blank and line end goes, a tab among them: one left in would
+    // pair with a digit and shift every byte after it.
+    QString t;
+    for (const QChar c : hexText)
+        if (!c.isSpace()) t += c;
     QByteArray out;
     // Each pair is read as a hexadecimal number as far as its digits go
     // ("1G" is 1, "G1" is 0).

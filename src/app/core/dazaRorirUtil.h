@@ -39,7 +39,7 @@ bool IsQuoted(const QByteArray& text);
 
 QString FormatHex(int value);           // at least two upper-case digits
 QString HexStr(const QByteArray& data);   // "000FA5FF"
-// Spaces and line ends removed, then pairs of hex digits; an odd last digit is one byte.
+// Blanks (tabs too) and line ends removed, then pairs of hex digits; an odd last digit is one byte.
 QByteArray HexStrToAscStr(const QString& hexText);
 // unit repeated count times; an empty unit means one 0x00 byte.
 QByteArray NewString(int count, const QByteArray& unit = QByteArray());

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -129,12 +130,19 @@ void TestWindow::buildForm() {
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPixelSize(14);
     EditField1->setFont(mono);
-    EditField1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    EditField1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The replies are read here, not written: the text wraps at the area's
+    // width, and the keyboard still selects and copies it.
+    EditField1->setReadOnly(true);
+    EditField1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    EditField1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     EditField1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     InputST = place(new QPlainTextEdit(form), 306, 65, 394, 65);
     InputST->setPlainText(QStringLiteral("F2 0E 00 00 F2 0F 00 00 "));
+    // A tab is no byte: Tab, and Ctrl+Tab, move the focus on as in a
+    // one-line field.
+    InputST->setTabChangesFocus(true);
+    InputST->installEventFilter(this);
     PushButton7 = place(new QPushButton(KV7_TEXT("TestWindow.kSendData", "Send Data"), form), 402, 141, 222, 20);
     label(form, QStringLiteral("Result:"), 306, 158, 88, 20);
     label(form, KV7_TEXT("TestWindow.kDataC", "Data:"), 312, 40, 46, 20);
@@ -200,9 +208,29 @@ void TestWindow::ReadMemPM1_Change(int row) {
     InputST->setPlainText(CommandRowBytes(rows[row]));
 }
 
-void TestWindow::PopupArrow1_MouseDown() { HexEF->setText(DecimalToHex(DecEF->text())); }
+void TestWindow::PopupArrow1_MouseDown() { showConversion(HexEF, DecimalToHex(DecEF->text())); }
 
-void TestWindow::PopupArrow2_MouseDown() { DecEF->setText(HexToDecimal(HexEF->text())); }
+void TestWindow::PopupArrow2_MouseDown() { showConversion(DecEF, HexToDecimal(HexEF->text())); }
+
+// A number the converter cannot show rightly leaves the other field empty
+// and says why, as the byte converter does.
+void TestWindow::showConversion(QLineEdit* field, const Conversion& result) {
+    field->setText(result.text);
+    if (result.refusal.isEmpty()) return;
+    platform::Beep();
+    dazaRorirUtil::MsgDlg(1, QStringLiteral("OK"), QString(), QString(), result.refusal, QString(), windowTitle());
+}
+
+bool TestWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == InputST && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && (key->modifiers() & Qt::ControlModifier)) {
+            focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
 
 void TestWindow::PortPB_Action() {
     PortSettingWindow::ShowModal(this);

@@ -19,6 +19,7 @@ class QToolButton;
 class TransmitEngine;
 namespace linktools {
 class TestSession;
+struct Conversion;
 }
 
 class TestWindow : public QMainWindow, public MenuTarget {
@@ -73,10 +74,12 @@ public:
 
 protected:
     void changeEvent(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildForm();
     void showResult(const QString& text);
+    void showConversion(QLineEdit* field, const linktools::Conversion& result);
     // Disconnect is offered only while the palette holds the port open.
     void updateDisconnect();
 

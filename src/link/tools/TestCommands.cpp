@@ -2,8 +2,10 @@
 
 #include <QRegularExpression>
 #include <climits>
+#include <limits>
 
 #include "app/core/dazaRorirUtil.h"
+#include "platform/Localization.h"
 
 namespace linktools {
 
@@ -73,6 +75,14 @@ QStringList PlaceholdersIn(const QString& text) {
     packed.remove(blanks);
     for (qsizetype i = 0; i + 1 < packed.size(); i += 2) note(packed.mid(i, 2));
     return found;
+}
+
+QString FirstNonHexWord(const QString& text) {
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]*$"));
+    for (const QString& word : text.split(blanks, Qt::SkipEmptyParts))
+        if (!hex.match(word).hasMatch()) return word;
+    return {};
 }
 
 const QStringList& BaseMenuRows() {
@@ -155,14 +165,51 @@ QString ResultDump(const QByteArray& data) {
     return HexDump(data, 8, 4, QString(), dazaRorirUtil::gEOM, QStringLiteral(" "), QStringLiteral(" "));
 }
 
-QString DecimalToHex(const QString& decimalText) {
-    const int v = ParseInBase(decimalText, 10);
-    QString hex = QString::number(v, 16).toUpper();
-    if (hex.size() % 2) hex.prepend(QLatin1Char('0'));
-    return hex;
+namespace {
+
+// The converter's number: the leading digits of `base`, exactly; none is 0.
+// False for digits behind a minus sign or past 64 bits.
+bool readConverterNumber(const QString& text, int base, quint64* n) {
+    const QString t = text.trimmed();
+    quint64 value = 0;
+    qsizetype i = 0;
+    const bool negative = t.startsWith(QLatin1Char('-'));
+    if (negative) i = 1;
+    bool anyDigit = false;
+    for (; i < t.size(); ++i) {
+        const int d = t.at(i).unicode() < 128 ? QStringLiteral("0123456789abcdef").indexOf(t.at(i).toLower()) : -1;
+        if (d < 0 || d >= base) break;
+        if (value > (std::numeric_limits<quint64>::max() - quint64(d)) / quint64(base)) return false;
+        value = value * quint64(base) + quint64(d);
+        anyDigit = true;
+    }
+    if (negative && anyDigit && value != 0) return false;
+    *n = negative ? 0 : value;
+    return true;
 }
 
-QString HexToDecimal(const QString& hexText) { return QString::number(ParseInBase(hexText, 16)); }
+QString outOfRange(const QString& text) {
+    return KV7_TEXT("TestWindow.kOutOfRange",
+                    "\"%1\" is out of the converter's range: it takes whole numbers from 0 to "
+                    "18446744073709551615 (hexadecimal FFFFFFFFFFFFFFFF).")
+        .arg(text.trimmed());
+}
+
+}  // namespace
+
+Conversion DecimalToHex(const QString& decimalText) {
+    quint64 v = 0;
+    if (!readConverterNumber(decimalText, 10, &v)) return {QString(), outOfRange(decimalText)};
+    QString hex = QString::number(v, 16).toUpper();
+    if (hex.size() % 2) hex.prepend(QLatin1Char('0'));
+    return {hex, QString()};
+}
+
+Conversion HexToDecimal(const QString& hexText) {
+    quint64 v = 0;
+    if (!readConverterNumber(hexText, 16, &v)) return {QString(), outOfRange(hexText)};
+    return {QString::number(v), QString()};
+}
 
 QString PortLine(const std::optional<SerialPortInfo>& port, int connectType) {
     if (!port) return {};

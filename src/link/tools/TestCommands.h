@@ -20,6 +20,10 @@ const QStringList& TestCommandList();
 QString CommandRowBytes(const QString& row);
 // The placeholder words still in a typed command, in order of appearance.
 QStringList PlaceholdersIn(const QString& text);
+// The first blank-separated word of a typed command that holds a character
+// no hexadecimal digit is ("0x12", "G1", "F2,"); empty when every word is
+// hexadecimal digits.
+QString FirstNonHexWord(const QString& text);
 const QStringList& PlaceholderWords();
 
 // Bases of the memory reader: 2, 8, 10 or 16.
@@ -53,10 +57,17 @@ QString HexDump(const QByteArray& data, int hexlen, int linelen, const QString& 
 // The dump the result area shows: 8 digits a group, 4 groups a line, CR ends.
 QString ResultDump(const QByteArray& data);
 
-// Converter. Decimal 0 to 255 gives two digits; larger numbers all their
-// digits (never cut to one byte). Hexadecimal to decimal reads leading digits.
-QString DecimalToHex(const QString& decimalText);
-QString HexToDecimal(const QString& hexText);
+// Converter. The number is the text's leading digits, read exactly in 64
+// bits (0 when it has none). Decimal 0 to 255 gives two hexadecimal digits,
+// larger numbers all their digits in pairs (never cut to one byte). A
+// number it cannot show rightly, past 64 bits or below 0, is refused: the
+// text is empty and `refusal` names the number and the range.
+struct Conversion {
+    QString text;
+    QString refusal;
+};
+Conversion DecimalToHex(const QString& decimalText);
+Conversion HexToDecimal(const QString& hexText);
 
 // "name", "name / Wirelessly" or "name / BlueSMiRF"; empty without a port.
 QString PortLine(const std::optional<SerialPortInfo>& port, int connectType);

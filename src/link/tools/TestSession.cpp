@@ -48,6 +48,18 @@ bool TestSession::SendData(const QString& text, QString* refusal) {
                            .arg(left.join(QStringLiteral(", ")));
         return false;
     }
+    const QString word = FirstNonHexWord(text);
+    if (!word.isEmpty()) {
+        // Read as far as its digits go, it would go out as some other byte
+        // than the user meant.
+        platform::Beep();
+        if (refusal)
+            *refusal = KV7_TEXT("TestWindow.kNoHexByte",
+                                "\"%1\" is no hexadecimal byte: type each byte as two of the digits 0 to 9 and A to F, "
+                                "with or without blanks between them. Nothing was sent.")
+                           .arg(word);
+        return false;
+    }
     const QByteArray bytes = dazaRorirUtil::HexStrToAscStr(text);
     if (bytes.isEmpty()) return false;
     mCmd = kHexCmd;

@@ -45,6 +45,7 @@ TEST(ByteEncoders, IntegerAndCompactEncodings) {
         {"HexStrToAscStr spaced", HexStrToAscStr(QStringLiteral("4A 3c\r\n01")), bytes({0x4A, 0x3C, 0x01})},
         {"HexStrToAscStr odd", HexStrToAscStr(QStringLiteral("ABC")), bytes({0xAB, 0x0C})},
         {"HexStrToAscStr LF only", HexStrToAscStr(QStringLiteral("0\n1")), bytes({0x01})},
+        {"HexStrToAscStr tabs are blanks", HexStrToAscStr(QStringLiteral("F2\t0E\t\t00 \t00")), bytes({0xF2, 0x0E, 0x00, 0x00})},
         {"HexStrToAscStr digits as far as they go", HexStrToAscStr(QStringLiteral("1GG1ff")), bytes({0x01, 0x00, 0xFF})},
     };
     for (const auto& c : cases) EXPECT_EQ(c.got.toHex(' '), c.want.toHex(' ')) << c.what;

@@ -118,7 +118,9 @@ TEST_F(QuitTest, AQuitCancelledAtTheSecondQuestionLeavesEveryWindowConnectionAnd
     Menu(p, QStringLiteral("ControllerTest"))();
     QPointer<TestWindow> test = Shown<TestWindow>();
     ASSERT_TRUE(test);
-    QTest::keyClicks(test->EditField1, QStringLiteral("MOVE G6B,190"));
+    test->InputST->setFocus();
+    QTest::keyClick(test->InputST, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(test->InputST, QStringLiteral("MOVE G6B,190"));
     // Game-pad control on: the ETX/ERX responder answers the robot.
     Menu(p, QStringLiteral("ControllerMenuGamePad"))();
     QPointer<ETXERXControlWindow> responder = ETXERXControlWindow::Existing();
@@ -154,7 +156,7 @@ TEST_F(QuitTest, AQuitCancelledAtTheSecondQuestionLeavesEveryWindowConnectionAnd
                        static_cast<QWidget*>(terminal), static_cast<QWidget*>(responder), p})
         EXPECT_TRUE(w->isVisible()) << w->windowTitle().toStdString();
     EXPECT_TRUE(a->isWindowModified() && b->isWindowModified());
-    EXPECT_EQ(test->EditField1->toPlainText(), QStringLiteral("MOVE G6B,190"));
+    EXPECT_EQ(test->InputST->toPlainText(), QStringLiteral("MOVE G6B,190"));
     // The connection and the responder still answer.
     EXPECT_EQ(terminal->ConnectPB->text(), QStringLiteral("Disconnect"));
     QTest::keyClick(terminal->ResEF, Qt::Key_X);

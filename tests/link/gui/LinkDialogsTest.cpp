@@ -12,6 +12,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest/QTest>
@@ -257,13 +259,108 @@ TEST_F(DialogsTest, TestWindowStartsAReadThroughThePalette) {
     w.StartAddBB->menu()->actions()[3]->trigger();
     EXPECT_EQ(w.StartAddBB->text(), "Hex");
     w.DecEF->setText("255");
-    w.PopupArrow1_MouseDown();
+    QTest::mouseClick(w.PopupArrow1, Qt::LeftButton);
     EXPECT_EQ(w.HexEF->text(), "FF");
     w.HexEF->setText("1G");
-    w.PopupArrow2_MouseDown();
+    QTest::mouseClick(w.PopupArrow2, Qt::LeftButton);
     EXPECT_EQ(w.DecEF->text(), "1");
     w.InputST->setPlainText("F2 0E 00 00 F2 0F 00 00 ");
     EXPECT_TRUE(w.grab().save(ShotPath("test_window.png")));
+}
+
+// Tab in the Data field typed a tab, and so did Ctrl+Tab: Send then sent
+// eight extra 00 bytes for F20E0000F20F0000. Tab moves the focus on, text
+// that is no hexadecimal byte is refused before anything goes out, the
+// result area only shows, and the converter refuses what it cannot show.
+TEST_F(DialogsTest, TestWindowSendsOnlyTheBytesTypedAndRefusesWhatIsNoByte) {
+    Pref().mPortInfo = SerialPortInfo{emu.path(), emu.path(), emu.path()};
+    palette->SyncLinkSettings();
+    TestWindow w(&palette->engine());
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.InputST->setFocus();
+    QTest::keyClick(w.InputST, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w.InputST, QStringLiteral("F20E0000"));
+    QTest::keyClick(w.InputST, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), w.InputST) << "Tab moved the focus on";
+    w.InputST->setFocus();
+    QTest::keyClick(w.InputST, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(w.InputST, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_NE(QApplication::focusWidget(), w.InputST) << "Ctrl+Tab moved the focus on";
+    w.InputST->setFocus();
+    QTest::keyClick(w.InputST, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(w.InputST, QStringLiteral("F20F0000"));
+    QTest::keyClick(w.InputST, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(w.InputST->toPlainText(), QStringLiteral("F20E0000F20F0000"));
+
+    // Send, reached by Tab and pressed by Space.
+    w.InputST->setFocus();
+    for (int i = 0; i < 30 && QApplication::focusWidget() != w.PushButton7; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w.PushButton7);
+    emu.clearTranscript();
+    QTest::keyClick(w.PushButton7, Qt::Key_Space);
+    ASSERT_TRUE(WaitFor([&] { return !w.session().polling() && !palette->engine().IsBusy(); }));
+    EXPECT_EQ(emu.hostBytes().toHex(), "f20e0000f20f0000");
+
+    // A word that is no byte: named, and nothing sent.
+    w.InputST->setFocus();
+    QTest::keyClick(w.InputST, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w.InputST, QStringLiteral("F2 0x0E 00 00"));
+    emu.clearTranscript();
+    platform::recordingUiSink().reset();
+    QTest::mouseClick(w.PushButton7, Qt::LeftButton);
+    ASSERT_EQ(platform::recordingUiSink().messages.size(), 1);
+    EXPECT_TRUE(platform::recordingUiSink().messages[0].message.startsWith(QStringLiteral("\"0x0E\" is no hexadecimal byte")))
+        << platform::recordingUiSink().messages[0].message.toStdString();
+    WaitFor([] { return false; }, 50);
+    EXPECT_TRUE(emu.hostBytes().isEmpty());
+
+    // The result area shows, and its long lines wrap: a controller that
+    // does not answer has its message read whole; typing changes nothing.
+    palette->engine().setReplyTimeout(200);
+    emu.setFailure(ControllerEmulator::Failure::Silent);
+    w.InputST->setFocus();
+    QTest::keyClick(w.InputST, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w.InputST, QStringLiteral("FB"));
+    QTest::mouseClick(w.PushButton7, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return !w.session().polling() && !palette->engine().IsBusy(); }));
+    emu.setFailure(ControllerEmulator::Failure::None);
+    const QString shown = w.EditField1->toPlainText();
+    ASSERT_GT(QFontMetrics(w.EditField1->font()).horizontalAdvance(shown.trimmed()), w.EditField1->viewport()->width())
+        << "a message longer than a line: " << shown.toStdString();
+    EXPECT_EQ(w.EditField1->horizontalScrollBar()->maximum(), 0) << "it wraps instead of running off";
+    w.EditField1->setFocus();
+    QTest::keyClicks(w.EditField1, QStringLiteral("junk"));
+    QTest::keyClick(w.EditField1, Qt::Key_Backspace);
+    EXPECT_EQ(w.EditField1->toPlainText(), shown);
+
+    // The converter: every number shown as it is, or refused in a box.
+    const struct {
+        QLineEdit* from;
+        QToolButton* arrow;
+        QLineEdit* to;
+        const char* typed;
+        const char* shown;
+        bool refused;
+    } conversions[] = {
+        {w.DecEF, w.PopupArrow1, w.HexEF, "4294967296", "0100000000", false},
+        {w.HexEF, w.PopupArrow2, w.DecEF, "FFFFFFFFFFFFFFFF", "18446744073709551615", false},
+        {w.DecEF, w.PopupArrow1, w.HexEF, "99999999999999999999", "", true},
+        {w.HexEF, w.PopupArrow2, w.DecEF, "10000000000000000", "", true},
+    };
+    for (const auto& c : conversions) {
+        SCOPED_TRACE(c.typed);
+        platform::recordingUiSink().reset();
+        c.from->setFocus();
+        c.from->selectAll();
+        QTest::keyClicks(c.from, QString::fromLatin1(c.typed));
+        QTest::mouseClick(c.arrow, Qt::LeftButton);
+        EXPECT_EQ(c.to->text(), QString::fromLatin1(c.shown));
+        ASSERT_EQ(platform::recordingUiSink().messages.size(), c.refused ? 1 : 0);
+        if (c.refused) EXPECT_TRUE(platform::recordingUiSink().messages[0].message.contains(QString::fromLatin1(c.typed)));
+    }
 }
 
 // The MOVE button's help tag sent the user to a field "Write" that the

@@ -105,18 +105,59 @@ TEST(TestCommands, DumpGroupsBytesInLinesEndedByCR) {
     EXPECT_EQ(HexDump(QByteArray::fromHex("abcd"), 2, 1, "[", "]\n", "-", "."), "[AB]\n[CD]\n");
 }
 
-TEST(TestCommands, Converter) {
+// A number past 2^31 - 1 came out as 7FFFFFFF or 2147483647 without a
+// word: every number is shown as it is, up to 64 bits, or refused.
+TEST(TestCommands, ConverterShowsEveryNumberRightlyOrRefusesIt) {
     struct Row {
+        bool fromDecimal;
         const char* in;
-        const char* out;
+        const char* out;  // null: refused
     };
-    for (const Row r : {Row{"255", "FF"}, Row{"10", "0A"}, Row{"0", "00"}, Row{"", "00"}, Row{"256", "0100"},
-                        Row{"4095", "0FFF"}}) {
-        EXPECT_EQ(DecimalToHex(QString::fromLatin1(r.in)), QString::fromLatin1(r.out)) << r.in;
+    const Row rows[] = {
+        {true, "255", "FF"},
+        {true, "10", "0A"},
+        {true, "0", "00"},
+        {true, "", "00"},
+        {true, "256", "0100"},
+        {true, "4095", "0FFF"},
+        {true, "2147483648", "80000000"},
+        {true, "4294967296", "0100000000"},
+        {true, "18446744073709551615", "FFFFFFFFFFFFFFFF"},
+        {true, "18446744073709551616", nullptr},
+        {true, "99999999999999999999999", nullptr},
+        {true, "-5", nullptr},
+        {true, " 12 ", "0C"},
+        {false, "ff", "255"},
+        {false, "FF", "255"},
+        {false, "1G", "1"},
+        {false, "", "0"},
+        {false, "80000000", "2147483648"},
+        {false, "FFFFFFFFFFFFFFFF", "18446744073709551615"},
+        {false, "10000000000000000", nullptr},
+        {false, "-1", nullptr},
+    };
+    for (const Row& r : rows) {
+        const QString in = QString::fromLatin1(r.in);
+        const Conversion c = r.fromDecimal ? DecimalToHex(in) : HexToDecimal(in);
+        if (r.out) {
+            EXPECT_EQ(c.text, QString::fromLatin1(r.out)) << r.in;
+            EXPECT_TRUE(c.refusal.isEmpty()) << r.in;
+        } else {
+            EXPECT_TRUE(c.text.isEmpty()) << r.in;
+            EXPECT_TRUE(c.refusal.startsWith(QLatin1Char('"') + in.trimmed() + QStringLiteral("\" is out of the converter's range")))
+                << c.refusal.toStdString();
+        }
     }
-    for (const Row r : {Row{"ff", "255"}, Row{"FF", "255"}, Row{"1G", "1"}, Row{"", "0"}}) {
-        EXPECT_EQ(HexToDecimal(QString::fromLatin1(r.in)), QString::fromLatin1(r.out)) << r.in;
-    }
+}
+
+TEST(TestCommands, TheFirstWordThatIsNoHexadecimalIsNamed) {
+    const struct {
+        const char* text;
+        const char* word;
+    } rows[] = {{"F2 0E 00 00", ""}, {"f20e0000\tF20F", ""}, {"F2 0x0E 00", "0x0E"}, {"F2,0E", "F2,0E"},
+                {"F2 G1 ZZ", "G1"}, {"   ", ""}, {"FF\r\nFÉ", "FÉ"}};
+    for (const auto& r : rows)
+        EXPECT_EQ(FirstNonHexWord(QString::fromUtf8(r.text)), QString::fromUtf8(r.word)) << r.text;
 }
 
 TEST(TestCommands, PortLine) {
