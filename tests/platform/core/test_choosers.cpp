@@ -73,6 +73,9 @@ TEST(Choosers, ADialogStartsInTheFolderChosenLastOrTheSourcesFolder) {
 #include "platform/SaveFile.h"
 #include "support/FileSizeLimit.h"
 
+#include <QDir>
+#include <sys/mount.h>
+
 namespace {
 
 QByteArray contents(const QString& path) {
@@ -94,6 +97,32 @@ TEST(SaveFile, AFullDiskKeepsTheOldFileAndSaysSo) {
     EXPECT_FALSE(platform::SaveFileAtomically(dir.filePath(QStringLiteral("no/such/folder/f.txt")), "x", &error));
     ASSERT_TRUE(platform::SaveFileAtomically(path, "new\n"));
     EXPECT_EQ(contents(path), QByteArray("new\n"));
+}
+
+// A disk that filled in the middle of a save said "Unknown error".
+TEST(SaveFile, AFullDiskIsNamedAndTheOldFileKept) {
+    QTemporaryDir dir;
+    const QString mountPoint = dir.filePath(QStringLiteral("small"));
+    ASSERT_TRUE(QDir().mkpath(mountPoint));
+    const QByteArray where = QFile::encodeName(mountPoint);
+    ASSERT_EQ(::mount("tmpfs", where.constData(), "tmpfs", 0, "size=64k"), 0) << "a small tmpfs needs root, as CI runs";
+    struct Unmount {
+        QByteArray at;
+        ~Unmount() { ::umount2(at.constData(), MNT_DETACH); }
+    } unmount{where};
+    const QString path = QDir(mountPoint).filePath(QStringLiteral("walk.bas"));
+    ASSERT_TRUE(platform::SaveFileAtomically(path, "old\r\n"));
+    // Full in the middle of the new file, and full before its first byte.
+    for (const qsizetype size : {qsizetype(200 * 1024), qsizetype(16)}) {
+        QFile filler(QDir(mountPoint).filePath(QStringLiteral("filler")));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        for (int i = 0; size < 1024 && i < 64 && filler.write(QByteArray(4096, 'f')) == 4096; ++i) {}
+        filler.close();
+        QString error;
+        EXPECT_FALSE(platform::SaveFileAtomically(path, QByteArray(size, 'x'), &error)) << size;
+        EXPECT_EQ(error, QStringLiteral("The disk is full")) << size;
+        EXPECT_EQ(contents(path), QByteArray("old\r\n")) << size;
+    }
 }
 
 }  // namespace
