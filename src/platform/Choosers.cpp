@@ -35,6 +35,14 @@ QString ChooserStartPath(const QString& suggested) {
     return suggested.isEmpty() ? folder : QDir(folder).filePath(info.fileName());
 }
 
+QString WithSaveExtension(const QString& path, const QStringList& extensions) {
+    if (extensions.isEmpty() || path.isEmpty()) return path;
+    for (const QString& extension : extensions)
+        if (path.endsWith(extension, Qt::CaseInsensitive)) return path;
+    const QString& first = extensions.first();
+    return path.endsWith(QLatin1Char('.')) && first.startsWith(QLatin1Char('.')) ? path + first.mid(1) : path + first;
+}
+
 void RememberChosenFile(const QString& file) {
     if (!file.isEmpty()) lastChosenFolder() = QFileInfo(file).absolutePath();
 }

@@ -80,6 +80,12 @@ QString ChooserStartFolder(const QString& asked = QString());
 // a bare name (the proposed one) or a file in a folder that is not there in
 // the start folder.
 QString ChooserStartPath(const QString& suggested);
+// The file a save of a type with these extensions (".bas", ".BAS") writes:
+// a name that ends in none of them, letter case ignored, gets the first
+// ("walk.v2" -> "walk.v2.bas", "walk.txt" -> "walk.txt.bas", a trailing
+// dot is not doubled: "trail." -> "trail.bas"); a type of every file (no
+// extensions) keeps the name.
+QString WithSaveExtension(const QString& path, const QStringList& extensions);
 // A chosen file (its folder) or folder becomes the start of the next
 // dialog; an empty answer (Cancel) changes nothing.
 void RememberChosenFile(const QString& file);

@@ -11,6 +11,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMimeDatabase>
 #include <QRegularExpression>
@@ -124,6 +125,28 @@ private:
     bool mDone = false;
 };
 
+// The save dialog: a name that does not end in the chosen type's extension
+// gets it before the dialog asks about replacing a file, so the question
+// names the file really written ("walk.v2" is saved as "walk.v2.bas"; Qt's
+// own default suffix goes only to a name without a dot).
+class SaveDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+protected:
+    void accept() override {
+        const QStringList chosen = selectedFiles();
+        if (acceptMode() == AcceptSave && chosen.size() == 1 && !QFileInfo(chosen[0]).isDir()) {
+            const QString named = platform::WithSaveExtension(chosen[0], extensionsOf(selectedNameFilter()));
+            // The rule only appends: the name field gets the same ending.
+            auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (named != chosen[0] && field && named.startsWith(chosen[0]))
+                field->setText(field->text() + named.mid(chosen[0].size()));
+        }
+        QFileDialog::accept();
+    }
+};
+
 }  // namespace
 
 QString QtChoosers::filterText(const QList<platform::FileFilter>& filters) {
@@ -141,7 +164,7 @@ QString QtChoosers::ask(QWidget* parent, Ask kind, const QString& title, const Q
                                         : kind == Ask::Save ? proposed : platform::ChooserStartFolder(start);
     // Made in the folder it starts in: made without one, it would first
     // list the folder a dialog showed last, with Qt's icons.
-    QFileDialog dialog(parent, title, folder);
+    SaveDialog dialog(parent, title, folder);
     // Qt's own dialog everywhere: a desktop's dialog would bring its own
     // icon sniffing and column widths, and tests could not type into it.
     dialog.setOption(QFileDialog::DontUseNativeDialog);

@@ -89,7 +89,7 @@ protected:
 };
 
 // A name typed without an extension was saved so ("walk") and could never
-// be opened again.
+// be opened again; one with a dot in it ("walk.v2") went the same way.
 TEST_F(FileDialogTest, ANameTypedWithoutAnExtensionGetsTheChosenTypes) {
     const QList<platform::FileFilter> source{{QStringLiteral("dazarorir"), {QStringLiteral("*.bas")}}};
     const QList<platform::FileFilter> picture{{QStringLiteral("PNG"), {QStringLiteral("*.png")}},
@@ -104,7 +104,12 @@ TEST_F(FileDialogTest, ANameTypedWithoutAnExtensionGetsTheChosenTypes) {
     } cases[] = {
         {"walk", source, 0, "walk.bas"},
         {"walk.bas", source, 0, "walk.bas"},
-        {"walk.v2", source, 0, "walk.v2"},
+        {"walk.v2", source, 0, "walk.v2.bas"},
+        {"my walk 1.2", source, 0, "my walk 1.2.bas"},
+        {"trail.", source, 0, "trail.bas"},
+        {"walk.txt", source, 0, "walk.txt.bas"},
+        {"WALK.BAS", source, 0, "WALK.BAS"},
+        {"values.txt", text, 0, "values.txt"},
         {"floor", picture, 0, "floor.png"},
         {"floor", picture, 1, "floor.jpg"},
         {"values", text, 0, "values.tsv"},
