@@ -209,12 +209,14 @@ bool rbDataClass::OpenDazaRorir() {
     mLoadError.clear();
     mNotShiftJis.clear();
     if (mFile.isEmpty()) return true;
-    bool ok = true;
-    QString why;
-    mData = LoadData(mFile, &ok, &mNotShiftJis, &why);
-    if (!ok) {
+    const platform::UserFileRead read = dazaRorirUtil::ReadDocumentFile(mFile, dazaRorirUtil::DocumentKind::DazaRorir);
+    if (read.ok()) {
+        mData = LoadBytes(read.bytes, &mNotShiftJis);
+        mDisk.remember(mFile, read.bytes);
+    } else {
         // Keeping the file would let a later save replace it with an empty text.
-        mLoadError = kCannotReadSource() + QLatin1Char(' ') + why;
+        mLoadError = kCannotReadSource() + QLatin1Char(' ') + read.error;
+        mDisk.forget();
         mFile.clear();
         mData.clear();
         return false;

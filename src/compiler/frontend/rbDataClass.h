@@ -12,6 +12,7 @@
 #include "compiler/frontend/rbConstClass.h"
 #include "compiler/frontend/rbDimClass.h"
 #include "compiler/frontend/rbSrcLineClass.h"
+#include "platform/DocumentFile.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -53,6 +54,8 @@ public:
     BuildProgressFactory mProgressFactory;
     // Set by OpenDazaRorir when the file could not be read (then mFile is cleared).
     QString mLoadError;
+    // mFile as OpenDazaRorir read it or the code window last wrote it.
+    platform::DocumentFile mDisk;
     // Set by OpenDazaRorir: the characters of a UTF-8 source that a Shift-JIS
     // file cannot hold; empty when there are none.
     QString mNotShiftJis;

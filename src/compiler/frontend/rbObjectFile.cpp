@@ -39,7 +39,10 @@ bool rbDataClass::SaveObjectData(QString* why) {
         return false;
     }
     const QFileInfo source(mFile);
-    if (!source.exists()) {
+    // Only a default file the build chose is marked: a file the user named
+    // that has vanished is not re-created as the marker, which would stand
+    // for the text in the window. The code window tells the user instead.
+    if (!source.exists() && mTempFile) {
         // Marks the default name as taken; the code window writes the source itself.
         QFile marker(mFile);
         const QByteArray text("KV7Basic file...");

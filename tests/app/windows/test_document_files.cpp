@@ -18,6 +18,7 @@
 #include "app/core/InstanceChannel.h"
 #include "app/widgets/QtUiSink.h"
 #include "app/windows/ProgramWindows.h"
+#include "codewindow/editing/gui/SourceEditor.h"
 #include "support/BoxAnswers.h"
 
 using namespace programwindows;
@@ -47,6 +48,11 @@ protected:
         ASSERT_TRUE(f.resize(size));  // costs the disk nothing
     }
     static qsizetype windows() { return dazaRorirUtil::gCodeWinRef.open().size(); }
+    static QByteArray contents(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<not there>");
+    }
+    CodeWindow* OpenSource(const QString& path, const QByteArray& bytes);
     QtUiSink mBoxes;
 };
 
@@ -111,6 +117,158 @@ TEST_F(DocumentFilesTest, AHugeObjectFileHandedOverIsRefusedAtOnceWithItsSize) {
     EXPECT_TRUE(told.contains(QStringLiteral("at 100 MB it is larger than the largest object file the controller can hold")))
         << told.toStdString();
     EXPECT_EQ(windows(), 0);
+}
+
+// A source file opened with File > Open; the window that shows it.
+CodeWindow* DocumentFilesTest::OpenSource(const QString& path, const QByteArray& bytes) {
+    write(path, bytes);
+    TypeIntoNextFileDialog(path);
+    Menu(palette(), QStringLiteral("FileOpen"))();
+    auto* w = qobject_cast<CodeWindow*>(dazaRorirUtil::gCodeWinRef.front());
+    EXPECT_NE(w, nullptr);
+    if (w) {
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([w] { return w->isActiveWindow(); }, 5000));
+        QTest::qWait(50);  // the look at the file that the activation asks for
+    }
+    return w;
+}
+
+// Ctrl+S wrote over two lines another program had appended, without a word.
+TEST_F(DocumentFilesTest, ASaveOverAnOutsideChangeAsksAndKeepTheFileLeavesItAndTheWindowUnsaved) {
+    const QString path = home("ext.bas");
+    CodeWindow* w = OpenSource(path, "OUT 1,1\r\nEND\r\n");
+    ASSERT_TRUE(w);
+    const QByteArray outside = "OUT 1,1\r\nEND\r\n' from git pull\r\nOUT 2,1\r\n";
+    write(path, outside);
+    QTest::keyClick(w->DataEF, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(w->DataEF, QStringLiteral("' typed"));
+    ASSERT_TRUE(QTest::qWaitFor([w] { return w->isWindowModified(); }, 20000));
+
+    QStringList told = kv7test::AnswerBoxesByKeys(Menu(w, QStringLiteral("FileSave")), {QStringLiteral("Keep the File")});
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0], QStringLiteral("\"ext.bas\" was changed by another program since this window read it."));
+    EXPECT_EQ(contents(path), outside) << "the other program's lines are kept";
+    EXPECT_TRUE(w->isWindowModified());
+
+    told = kv7test::AnswerBoxesByKeys(Menu(w, QStringLiteral("FileSave")), {QStringLiteral("Overwrite")});
+    EXPECT_EQ(told.size(), 1) << "asked again";
+    EXPECT_EQ(contents(path), QByteArray("OUT 1,1\r\nEND\r\n' typed"));
+    EXPECT_FALSE(w->isWindowModified());
+    // Written by the window itself: the next save asks nothing.
+    QTest::keyClicks(w->DataEF, QStringLiteral("!"));
+    ASSERT_TRUE(QTest::qWaitFor([w] { return w->isWindowModified(); }, 20000));
+    EXPECT_TRUE(kv7test::AnswerBoxesByKeys(Menu(w, QStringLiteral("FileSave")), {}).isEmpty());
+    EXPECT_EQ(contents(path), QByteArray("OUT 1,1\r\nEND\r\n' typed!"));
+}
+
+TEST_F(DocumentFilesTest, AWindowActivatedAfterAnOutsideChangeOffersToReloadAndAsksFirstWhenUnsaved) {
+    const QString path = home("ext.bas");
+    CodeWindow* w = OpenSource(path, "OUT 1,1\r\nEND\r\n");
+    ASSERT_TRUE(w);
+    CodeWindow* other = OpenSource(home("other.bas"), "END\r\n");
+    ASSERT_TRUE(other && other != w);
+    write(path, "OUT 1,0\r\nEND\r\n");
+    QStringList told = kv7test::AnswerBoxesByKeys(
+        [&] {
+            w->activateWindow();
+            QTest::qWait(500);  // the boxes come and are answered meanwhile
+        },
+        {QStringLiteral("Reload")});
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0], QStringLiteral("\"ext.bas\" was changed by another program."));
+    EXPECT_EQ(w->DataEF->toPlainText(), QStringLiteral("OUT 1,0\nEND\n"));
+    EXPECT_FALSE(w->isWindowModified());
+
+    // With unsaved text, Reload asks again; Cancel keeps the text.
+    QTest::keyClicks(w->DataEF, QStringLiteral("' mine"));
+    ASSERT_TRUE(QTest::qWaitFor([w] { return w->isWindowModified(); }, 20000));
+    const QString mine = w->DataEF->toPlainText();
+    other->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other->isActiveWindow(); }, 5000));
+    write(path, "OUT 1,1\r\nOUT 2,1\r\nEND\r\n");
+    told = kv7test::AnswerBoxesByKeys(
+        [&] {
+            w->activateWindow();
+            QTest::qWait(500);  // the boxes come and are answered meanwhile
+        },
+        {QStringLiteral("Reload"), QStringLiteral("Cancel")});
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_EQ(told[1], QStringLiteral("Reloading \"ext.bas\" discards the unsaved changes in this window."));
+    EXPECT_EQ(w->DataEF->toPlainText(), mine);
+    EXPECT_TRUE(w->isWindowModified());
+    // Told once: activated again, the window asks nothing until the file changes again.
+    other->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other->isActiveWindow(); }, 5000));
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->isActiveWindow(); }, 5000));
+    QTest::qWait(100);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// Make re-created a vanished gone.bas as the 16 bytes "KV7Basic file...",
+// and the window, still shown as saved, closed without a question.
+TEST_F(DocumentFilesTest, AVanishedSourceIsNotReplacedByTheMarkerAndTheWindowBecomesUnsaved) {
+    const QString path = home("gone.bas");
+    QPointer<CodeWindow> w = OpenSource(path, "OUT 1,1\r\nEND\r\n");
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(QFile::remove(path));
+    QStringList told = kv7test::AnswerBoxesByKeys(
+        [&] {
+            Menu(w, QStringLiteral("CompileMakeObject"))();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !w->IsBuilding(); }, 20000));
+        },
+        {QString()});
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0], QStringLiteral("\"gone.bas\" is no longer on disk: it was moved, renamed or deleted."));
+    EXPECT_FALSE(QFile::exists(path)) << "no marker in its place";
+    EXPECT_TRUE(QFile::exists(home("gone.obj")));
+    EXPECT_TRUE(w->isWindowModified());
+    told = kv7test::AnswerBoxesByKeys(Menu(w, QStringLiteral("FileClose")), {QStringLiteral("Cancel")});
+    EXPECT_EQ(told.size(), 1) << "Close asks";
+    ASSERT_TRUE(w && w->isVisible());
+    told = kv7test::AnswerBoxesByKeys(Menu(w, QStringLiteral("FileSave")), {});
+    EXPECT_TRUE(told.isEmpty());
+    EXPECT_EQ(contents(path), QByteArray("OUT 1,1\r\nEND\r\n"));
+    EXPECT_FALSE(w->isWindowModified());
+}
+
+// Save As onto a file another window held left two windows on one file;
+// the stale one wrote over the new text at its next save.
+TEST_F(DocumentFilesTest, SaveAsOntoAFileAnotherWindowHoldsAsksAndClosesThatWindowOrSavesNothing) {
+    QPointer<CodeWindow> a = OpenSource(home("a.bas"), "OUT 1,1\r\n");
+    QPointer<CodeWindow> b = OpenSource(home("b.bas"), "OUT 2,2\r\n");
+    ASSERT_TRUE(a && b);
+    const QString replace = QStringLiteral("&Yes");  // the file dialog's own question
+    TypeIntoNextFileDialog(home("a.bas"));
+    QStringList told = kv7test::AnswerBoxesByKeys(Menu(b, QStringLiteral("FileSaveAs")), {replace, QStringLiteral("Cancel")});
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_EQ(told[1], QStringLiteral("\"a.bas\" is open in another window."));
+    EXPECT_EQ(contents(home("a.bas")), QByteArray("OUT 1,1\r\n")) << "refused: nothing written";
+    EXPECT_TRUE(a && a->isVisible());
+
+    TypeIntoNextFileDialog(home("a.bas"));
+    told = kv7test::AnswerBoxesByKeys(Menu(b, QStringLiteral("FileSaveAs")), {replace, QStringLiteral("Save")});
+    ASSERT_EQ(told.size(), 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!a || !a->isVisible()) << "the other window closed";
+    EXPECT_EQ(contents(home("a.bas")), QByteArray("OUT 2,2\r\n"));
+    EXPECT_EQ(windows(), 1);
+    EXPECT_EQ(b->windowTitle().remove(QStringLiteral("[*]")), QStringLiteral("a.bas"));
+}
+
+// "walk.v2" was saved as it was typed: File > Open did not list it.
+TEST_F(DocumentFilesTest, ANameWithADotIsSavedWithTheSourceExtension) {
+    Menu(palette(), QStringLiteral("FileNew"))();
+    auto* w = qobject_cast<CodeWindow*>(dazaRorirUtil::gCodeWinRef.front());
+    ASSERT_TRUE(w);
+    QTest::keyClicks(w->DataEF, QStringLiteral("END"));
+    ASSERT_TRUE(QTest::qWaitFor([w] { return w->isWindowModified(); }, 20000));
+    TypeIntoNextFileDialog(home("walk.v2"));
+    Menu(w, QStringLiteral("FileSave"))();
+    EXPECT_EQ(contents(home("walk.v2.bas")), QByteArray("END"));
+    EXPECT_FALSE(QFile::exists(home("walk.v2")));
+    EXPECT_EQ(w->windowTitle().remove(QStringLiteral("[*]")), QStringLiteral("walk.v2.bas"));
 }
 
 }  // namespace

@@ -44,7 +44,7 @@
 #include "platform/CooperativeTask.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
-#include "platform/SaveFile.h"
+#include "platform/DocumentFile.h"
 #include "platform/UiSink.h"
 
 CodeWindowServices& CodeWindowServices::instance() {
@@ -227,7 +227,7 @@ void CodeWindow::CheckDirty() {
     // differs answers without taking the text out of the document, which
     // keeps a keystroke in a long file cheap.
     const qsizetype length = DataEF->document()->characterCount() - 1;
-    mDirty = length != mSvdSrc.size() || EditorText() != mSvdSrc;
+    mDirty = mFileGone || length != mSvdSrc.size() || EditorText() != mSvdSrc;
     SaveCnv->SetEnable(mDirty);
     setWindowModified(mDirty);
 }
@@ -262,6 +262,7 @@ bool CodeWindow::SaveSourceCode(bool saveAs) {
             if (!svc.saveDialog) return false;
             target = svc.saveDialog(this, proposed, roboscript);
             if (target.isEmpty()) return false;
+            if (!TakeFileFromOtherWindows(target)) return false;
         }
         const QString text = EditorText();
         const TextUtilModule::FileBytes bytes = TextUtilModule::UTF8toSJISWinEOL(text);
@@ -274,13 +275,16 @@ bool CodeWindow::SaveSourceCode(bool saveAs) {
             return false;
         }
         QString saveError;
-        if (!platform::SaveFileAtomically(target, bytes.bytes, &saveError)) {
+        const platform::SaveOutcome saved = platform::SaveDocument(mData->mDisk, target, bytes.bytes, &saveError);
+        if (saved == platform::SaveOutcome::Kept) return false;  // the file as the other program left it
+        if (saved == platform::SaveOutcome::Failed) {
             dazaRorirUtil::MsgDlg(2, QString(), QString(), QString(),
                                   KV7_TEXT("CodeWindow.kSaveFailed", "The file could not be saved.") + QStringLiteral(" ") +
-                                      saveError,
+                                      saveError + QLatin1Char('.'),
                                   target, CodeWindowText::k保存());
             return false;
         }
+        mFileGone = false;
         mData->mFile = target;
         mData->mTempFile = false;
         mSvdSrc = text;
@@ -404,6 +408,7 @@ void CodeWindow::changeEvent(QEvent* event) {
         PasteCnv->SetEnable(mime && mime->hasText() && DataEF->isVisible());
         CodeWindowRegistry::instance().activate(this);
         if (const auto& activated = CodeWindowServices::instance().windowActivated) activated(*this);
+        CheckFileOnDiskLater();
     } catch (...) {
         logError("Activate");
     }

@@ -191,6 +191,15 @@ private:
     // The unsaved-changes question: 0 Cancel, 1 Save, 2 Don't Save.
     int AskSaveChanges();
     bool KeepOpenAfterFailure(const QString& reason);
+    // The file on disk (CodeWindowDisk.cpp): a change by another program,
+    // a file that vanished, a Save As onto a file another window holds.
+    bool HoldsFileOfItsOwn() const;
+    void CheckFileOnDiskLater();
+    void CheckFileOnDisk(bool vanishedOnly);
+    void FileVanished();
+    void OfferReload();
+    void ReloadFromDisk();
+    bool TakeFileFromOtherWindows(const QString& target);
     void DetachOnClose();
     void ShowResultRows(const BuildResultRows& rows);
     void BuildFinished();
@@ -224,6 +233,8 @@ private:
     bool mDirty = false;
     bool mDirtyPending = false;
     bool mCancelClose = false;
+    bool mFileGone = false;     // the file vanished: the text is unsaved whatever it holds
+    bool mCheckingDisk = false;
     bool mObjectCodeBase = false;
     bool mSourceView = true;  // the editor is shown, not the hex listing
     bool mClosed = false;

@@ -40,6 +40,9 @@ void CodeWindow::MakeObjectData(bool checkOnly, const QString& source, std::func
         platform::Beep();  // one build at a time per window
         return;
     }
+    // A build of a document whose file vanished writes the object file
+    // beside where the source was; the user learns the source is gone.
+    CheckFileOnDisk(true);
     try {
         InfoLBClear();
         mData->mErrChk = checkOnly;
