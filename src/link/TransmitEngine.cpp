@@ -431,6 +431,10 @@ QString TransmitEngine::FailureMessage(quint64 id) const { return mResults.value
 
 bool TransmitEngine::FailureShown(quint64 id) const { return mResults.value(id).shown; }
 
+void TransmitEngine::NameTask(quint64 id, const QString& task) {
+    if (const auto it = mResults.find(id); it != mResults.end()) it->task = task;
+}
+
 bool TransmitEngine::TakeReadData(quint64 id, QByteArray* out) {
     if (id != mZelId || State(id) != ExchangeState::Finished) return false;
     if (out) *out = mReadData;

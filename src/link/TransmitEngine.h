@@ -132,6 +132,10 @@ public:
     // own box said the port would not open, or the user cancelled the port
     // dialog), so that its caller need not tell it again.
     bool FailureShown(quint64 id) const;
+    // The user's own words for what exchange `id` does ("reading servo
+    // positions"): a controller that stops answering it is told in them,
+    // while the traffic log keeps the command's own name.
+    void NameTask(quint64 id, const QString& task);
     // The reply bytes of exchange `id` once it has finished; empties them.
     bool TakeReadData(quint64 id, QByteArray* out);
     quint64 CurrentExchange() const { return mZelId; }
@@ -320,6 +324,7 @@ private:
         ExchangeState state = ExchangeState::Unknown;
         QString message;
         bool shown = false;  // told in the engine's own message box
+        QString task;        // NameTask's words
     };
     QHash<quint64, Result> mResults;
     quint64 mDirId = 0;

@@ -38,8 +38,13 @@ QString TransmitEngine::noReplyMessage() const {
 }
 
 QString TransmitEngine::noReplyFailure() {
-    // A user who asked to read the program back knows nothing of the memory
-    // reads it is made of: the Log keeps which read went unanswered.
+    // A user who asked to read servo positions or the program back knows
+    // nothing of the commands and memory reads that is made of: the Log
+    // keeps which one went unanswered.
+    if (const QString task = mResults.value(mZelId).task; !task.isEmpty()) {
+        emit diagnostic(noReplyMessage());
+        return KV7_TEXT("TransmitWindow.kStoppedWhile", "The controller stopped answering while %1.").arg(task);
+    }
     if (mDirCmd != kGetProgramCode || mZelId != mDirId) return noReplyMessage();
     emit diagnostic(noReplyMessage());
     return KV7_TEXT("TransmitWindow.kReadBackStopped",

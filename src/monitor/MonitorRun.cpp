@@ -2,6 +2,7 @@
 
 #include "link/TransmitEngine.h"
 #include "platform/Clock.h"
+#include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/NumberFormat.h"
 
@@ -104,6 +105,7 @@ void MonitorRun::send() {
         mPending = mEngine->RbCmdSend("STATUS_COMMAND", mParams.request.cmd);
     else
         mPending = mEngine->Cmd_SRAM_READ(mParams.request.address, 1);
+    mEngine->NameTask(mPending, KV7_TEXT("ADINControlWindow.kTaskRead", "reading the monitored value"));
     if (mEngine->State(mPending) == TransmitEngine::ExchangeState::Failed) {
         const quint64 failed = mPending;
         mPending = 0;

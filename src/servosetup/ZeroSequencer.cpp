@@ -30,6 +30,10 @@ QString kGetZero() { return KV7_TEXT("ZeroWindow.kゼロ点を取得", "Get Zero
 QString kServoOn() { return KV7_TEXT("ZeroWindow.kサーボをオンに設定", "Set motor on"); }
 QString kFinish() { return KV7_TEXT("ZeroWindow.k完了", "Finish..."); }
 QString kNotConnected() { return KV7_TEXT("ZeroWindow.k接続されていません", "Not connected..."); }
+// What the window's commands do, as a controller that stops answering is told.
+QString kTaskRead() { return KV7_TEXT("ZeroWindow.kTaskRead", "reading zero points"); }
+QString kTaskWrite() { return KV7_TEXT("ZeroWindow.kTaskWrite", "writing zero points"); }
+QString kTaskSet() { return KV7_TEXT("ZeroWindow.kTaskSet", "setting zero points"); }
 QString kWrite() { return KV7_TEXT("ZeroWindow.kCap_Write", "Write"); }
 
 const char* const kStateNames[] = {
@@ -121,6 +125,13 @@ void ZeroSequencer::endJob() {
 void ZeroSequencer::send(quint64 id) {
     mExchangeId = id;
     mWaiting = true;
+    // The read is a stop, group reads, writes and a memory read: the user
+    // asked to read zero points, and a failure says so.
+    const QString task = mCurrent == Op::Read                            ? kTaskRead()
+                         : mCurrent == Op::Write                         ? kTaskWrite()
+                         : mCurrent == Op::Change || mCurrent == Op::Init ? kTaskSet()
+                                                                          : QString();
+    if (!task.isEmpty()) mEngine.NameTask(id, task);
 }
 
 void ZeroSequencer::startJob(const Job& job) {

@@ -198,9 +198,14 @@ TEST_F(ZeroSequencerTest, SilentControllerMidReadFailsCleanlyAndTheNextReadWorks
     emu.setSram(832, QByteArray(24, char(0x02)));
     emu.setFailure(ControllerEmulator::Failure::DropAfter, 40);
     const auto before = seq->ZeroValues();
+    QStringList logged;
+    QObject::connect(engine.get(), &TransmitEngine::diagnostic, [&](const QString& line) { logged << line; });
     ASSERT_TRUE(seq->ZERO_READ());
     ASSERT_TRUE(idle());
-    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("The controller does not answer"))) << messages.last().toStdString();
+    // What the user asked for, not the command that went unanswered; the Log names that one.
+    EXPECT_EQ(messages.last().toStdString(), "The controller stopped answering while reading zero points.");
+    EXPECT_TRUE(logged.filter(QStringLiteral("The controller does not answer the ")).size() >= 1)
+        << logged.join('\n').toStdString();
     EXPECT_FALSE(seq->mHasRead);
     EXPECT_EQ(seq->ZeroValues(), before);
     EXPECT_FALSE(seq->mServo[0].mExist);

@@ -17,6 +17,11 @@ QString kCM_BuildObject();
 QString kCM_SendObject();
 QString kCM_ServoAllOFF();
 QString kCM_ServoAllON();
+// What the servo commands do, as a failure names them ("... while reading servo positions.").
+QString kTaskReadServos();
+QString kTaskServosOn();
+QString kTaskServosOff();
+QString kTaskMoveServos();
 QString kCM_Paste();
 QString kCM_Cut();
 QString kCM_Copy();

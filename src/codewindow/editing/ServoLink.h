@@ -14,8 +14,9 @@ public:
     using Done = std::function<void(bool ok, const QByteArray& reply, const QString& error)>;
     virtual ~ServoLink() = default;
     // closeAfter: close the port after the exchange unless the settings keep it connected.
-    // Empty when the exchange started, else why it did not.
-    virtual QString execute(const QByteArray& bytes, bool closeAfter, Done done) = 0;
+    // `task` names what the user asked for, as a failure tells it ("reading
+    // servo positions"). Empty when the exchange started, else why it did not.
+    virtual QString execute(const QByteArray& bytes, bool closeAfter, const QString& task, Done done) = 0;
 };
 
 // The link an editor uses when it was given none: the controller palette

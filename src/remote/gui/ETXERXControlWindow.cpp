@@ -14,6 +14,7 @@
 #include "app/widgets/ShapeControl.h"
 #include "link/gui/FormLayout.h"
 #include "platform/Localization.h"
+#include "platform/Log.h"
 #include "platform/UiSink.h"
 #include "remote/gui/ETXERXSettingWindow.h"
 
@@ -139,9 +140,14 @@ void ETXERXControlWindow::LineLost(const QString& detail) {
     platform::MessageRequest m;
     m.icon = 2;
     m.actionCaption = QStringLiteral("OK");
+    const QString portName = port ? port->mName : QString();
     m.message = KV7_TEXT("ETXERXControlWindow.kLineLost", "The line to the robot on %1 was lost; ETX/ERX has stopped.")
-                    .arg(port ? port->mName : QString());
-    m.explanation = detail;
+                    .arg(portName);
+    // The system's words ("Inappropriate ioctl for device") go to the Log.
+    m.explanation = KV7_TEXT("ETXERXControlWindow.kLineLostHow",
+                             "Check that the robot's serial cable and its adapter are plugged in, then switch "
+                             "ETX/ERX on again.");
+    platform::Log::SetLog(QStringLiteral("ETX/ERX line on %1 failed: %2").arg(portName, detail));
     m.title = windowTitle();
     if (dazaRorirUtil::gTw) dazaRorirUtil::gTw->SetGamePadValueAndClick(false);
     if (!mMayClose) CloseWindow();  // shown without the switch

@@ -138,7 +138,9 @@ TEST_F(ServoTest, EditorWithoutItsOwnLinkUsesTheRegisteredOne) {
 
 // "Read and Paste G6A motors..." against a controller that answers late:
 // the box saying it does not answer opened while the exchange went on
-// behind it, writing the rest of the request and taking its answers.
+// behind it, writing the rest of the request and taking its answers. The
+// box said "does not answer the direct command" of "Read and Paste G6A
+// motors...".
 TEST_F(ServoTest, AFailedReadIsOverBeforeItsBoxOpens) {
     engine->setReplyTimeout(300);
     emu.setFailure(kv7test::ControllerEmulator::Failure::Slow, 600);
@@ -146,6 +148,8 @@ TEST_F(ServoTest, AFailedReadIsOverBeforeItsBoxOpens) {
     editor.show();
     QtUiSink boxes;  // real message boxes
     platform::UiSink::install(&boxes);
+    QStringList logged;
+    QObject::connect(engine.get(), &TransmitEngine::diagnostic, [&](const QString& line) { logged << line; });
     // The editor's context menu, its entry chosen by keys.
     QTimer::singleShot(50, [] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -180,7 +184,9 @@ TEST_F(ServoTest, AFailedReadIsOverBeforeItsBoxOpens) {
     const bool shown = kv7test::WaitFor([&] { return closed; }, 10000);
     platform::UiSink::install(nullptr);
     ASSERT_TRUE(shown);
-    EXPECT_EQ(boxText, "The controller does not answer the direct command.");
+    // Named as the user asked for it; the Log keeps the command's own name.
+    EXPECT_EQ(boxText.toStdString(), "The controller stopped answering while reading servo positions.");
+    EXPECT_TRUE(logged.contains("The controller does not answer the direct command.")) << logged.join('\n').toStdString();
     EXPECT_EQ(writtenAtOpen, 1) << "only the request's first byte";
     EXPECT_EQ(writtenAtOK, 1) << "nothing written while the box is open";
     EXPECT_EQ(statusAtOpen, boxText);

@@ -209,7 +209,7 @@ TEST_F(MonitorWindowTest, DeadControllerIsShownInTheResultLineAndANewRunClearsTh
     EXPECT_TRUE(w.ResultST->text().isEmpty()) << w.ResultST->text().toStdString();
     ASSERT_TRUE(kv7test::WaitFor([&] { return !w.ResultST->text().isEmpty(); }, 5000));
     EXPECT_EQ(w.ResultST->text(), QStringLiteral("No answer from the controller"));
-    EXPECT_TRUE(w.ResultST->toolTip().contains(QStringLiteral("does not answer"))) << w.ResultST->toolTip().toStdString();
+    EXPECT_EQ(w.ResultST->toolTip().toStdString(), "The controller stopped answering while reading the monitored value.");
     EXPECT_LE(w.ResultST->sizeHint().width(), w.ResultST->width()) << "the line is whole";
     save(w, "monitor_window_no_answer.png");
     QTest::mouseClick(w.AcquisitionPB, Qt::LeftButton);

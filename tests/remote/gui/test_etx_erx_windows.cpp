@@ -20,6 +20,7 @@
 #include "app/widgets/ShapeControl.h"
 #include "gamepad/rbPadModule.h"
 #include "link/tools/RemoteRelay.h"
+#include "platform/Log.h"
 #include "platform/UiSink.h"
 #include "remote/gui/ETXERXControlWindow.h"
 #include "remote/gui/ETXERXSettingWindow.h"
@@ -254,6 +255,25 @@ TEST_F(EtxErxWindowsTest, RunningResponderShowsItsLabelsAndLastAnswer) {
     ETXERXControlWindow* fresh = ETXERXControlWindow::Instance();
     EXPECT_EQ(fresh->responder().mCount, 0);
     EXPECT_FALSE(fresh->responder().mZelOpen);
+}
+
+// A pulled adapter said "Inappropriate ioctl for device" in the box: it
+// names the robot's line and what to do, and the Log keeps the system's words.
+TEST_F(EtxErxWindowsTest, ALostLineIsToldInWordsAboutTheRobotsLine) {
+    Pref().mETxERxPortInfo = SerialPortInfo{"ttyRobot", "", ""};
+    ETXERXControlWindow* w = ETXERXControlWindow::Instance();
+    ASSERT_TRUE(w->Start());
+    ASSERT_TRUE(WaitFor([&] { return emu.hostBytes() == QByteArray(1, '\0'); }));
+    const qsizetype logged = platform::Log::lines().size();
+    emu.stop();  // the adapter pulled
+    ASSERT_TRUE(WaitFor([] { return !platform::recordingUiSink().messages.isEmpty(); }, 5000));
+    const platform::MessageRequest& box = platform::recordingUiSink().messages.last();
+    EXPECT_EQ(box.message, "The line to the robot on ttyRobot was lost; ETX/ERX has stopped.");
+    EXPECT_EQ(box.explanation.toStdString(),
+              "Check that the robot's serial cable and its adapter are plugged in, then switch ETX/ERX on again.");
+    const QStringList log = platform::Log::lines().mid(logged);
+    EXPECT_EQ(log.filter(QStringLiteral("ETX/ERX line on ttyRobot failed: ")).size(), 1) << log.join('\n').toStdString();
+    ASSERT_TRUE(closedWindowGone());
 }
 
 TEST_F(EtxErxWindowsTest, PaletteSwitchReachesTheResponderThroughItsHooks) {

@@ -222,6 +222,20 @@ TEST_F(ZeroWindowTest, LineLostDuringAReadEndsItOnceWithoutReopening) {
     palette->engine().mShowPortSettings = nullptr;
 }
 
+// A controller that went quiet mid-read was told as "The controller does not
+// answer the direct command.": the window names what the user asked for,
+// the palette's log the command that went unanswered.
+TEST_F(ZeroWindowTest, AControllerThatStopsAnsweringIsToldAsTheReadOfZeroPoints) {
+    palette->engine().setReplyTimeout(100);
+    ZeroWindow& w = open(0);
+    emu.setFailure(ControllerEmulator::Failure::DropAfter, 40);
+    QTest::mouseClick(w.ReadCnv, Qt::LeftButton, {}, QPoint(16, 16));
+    ASSERT_TRUE(WaitFor([&] { return w.sequencer().IsIdle() && !palette->engine().IsBusy(); }, 20000));
+    EXPECT_EQ(w.MsgST->text().toStdString(), "The controller stopped answering while reading zero points.");
+    EXPECT_TRUE(palette->mZelLog().contains(QStringLiteral("The controller does not answer the ")))
+        << palette->mZelLog().toStdString();
+}
+
 // The step bar once showed full for the first steps of a read: its maximum
 // stayed 0 until the last group of servos had been read.
 TEST_F(ZeroWindowTest, StepBarIsNeverFullBeforeTheReadEnds) {

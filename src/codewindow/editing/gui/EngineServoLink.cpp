@@ -20,12 +20,13 @@ EngineServoLink::EngineServoLink(TransmitEngine* engine, QObject* parent) : QObj
     });
 }
 
-QString EngineServoLink::execute(const QByteArray& bytes, bool closeAfter, Done done) {
+QString EngineServoLink::execute(const QByteArray& bytes, bool closeAfter, const QString& task, Done done) {
     const quint64 id = mEngine->Cmd_Excute(bytes, closeAfter);
     if (mEngine->State(id) == TransmitEngine::ExchangeState::Failed) {
         const QString why = mEngine->FailureMessage(id);
         return why.isEmpty() ? QStringLiteral("The controller command could not start.") : why;
     }
+    mEngine->NameTask(id, task);
     mWaiting.insert(id, std::move(done));
     return {};
 }

@@ -15,7 +15,7 @@ class EngineServoLink : public QObject, public ServoLink {
     Q_OBJECT
 public:
     explicit EngineServoLink(TransmitEngine* engine, QObject* parent = nullptr);
-    QString execute(const QByteArray& bytes, bool closeAfter, Done done) override;
+    QString execute(const QByteArray& bytes, bool closeAfter, const QString& task, Done done) override;
 
 private:
     TransmitEngine* mEngine;

@@ -30,7 +30,8 @@ static ServoLink* linkOrLog(ServoLink* link) {
 void SourceEditor::servoPower(bool on) {
     ServoLink* link = linkOrLog(servoLink());
     if (!link) return;
-    const QString refused = link->execute(ServoPowerCommand(on), true, nullptr);
+    const QString refused = link->execute(ServoPowerCommand(on), true,
+                                          on ? CodeWindowText::kTaskServosOn() : CodeWindowText::kTaskServosOff(), nullptr);
     if (!refused.isEmpty()) reportServo(refused);
 }
 
@@ -43,7 +44,8 @@ void SourceEditor::doGetMotor(const QString& group) {
     const quint64 token = mReadSerial + 1;
     QPointer<SourceEditor> self(this);
     const QString refused = link->execute(
-        ServoReadRequest(group), true, [self, group, token](bool ok, const QByteArray& reply, const QString& error) {
+        ServoReadRequest(group), true, CodeWindowText::kTaskReadServos(),
+        [self, group, token](bool ok, const QByteArray& reply, const QString& error) {
             if (!self || token != self->mReadSerial) return;
             guarded("CmdTimer", [&] {
                 if (!ok) {
@@ -76,7 +78,7 @@ void SourceEditor::doMoveMotor() {
         }
         return;
     }
-    const QString refused = link->execute(m.bytes, true, nullptr);
+    const QString refused = link->execute(m.bytes, true, CodeWindowText::kTaskMoveServos(), nullptr);
     if (!refused.isEmpty()) reportServo(refused);
 }
 
