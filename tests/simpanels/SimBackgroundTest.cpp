@@ -23,9 +23,10 @@ TEST(SimBackgroundTest, FieldTextsAndSteps) {
     EXPECT_EQ(FieldValue("12abc"), 12);
     EXPECT_EQ(FieldValue("x12"), 0);
     // The scale: within the scales that show a picture, none without a number.
+    const QByteArray pastADouble(400, '9');
     const std::pair<const char*, std::optional<double>> scales[] = {
         {"2", 2},     {"0", kLeastScale}, {"-3", kLeastScale}, {"99999999999", kMostScale}, {"0.5x", 0.5},
-        {"abc", {}}, {"", {}},           {QByteArray(400, '9').constData(), {}},
+        {"abc", {}}, {"", {}},           {pastADouble.constData(), {}},
     };
     for (const auto& [text, scale] : scales) EXPECT_EQ(ScaleValue(QString::fromLatin1(text)), scale) << text;
 }
