@@ -164,8 +164,8 @@ public:
     // in front of it; picking does not see it.
     std::shared_ptr<Object3D> Background;
 
-    // Asks for a redraw; the view draws once per event-loop pass however
-    // often this is called.
+    // Asks for a redraw; the view draws at most once per display refresh
+    // however often this is called.
     void Update();
     uint64_t Revision() const { return mRevision; }
     void SetUpdateHandler(std::function<void()> handler) { mOnUpdate = std::move(handler); }

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -90,7 +91,8 @@ TEST(SceneRender, ViewPicksTheObjectUnderADrawnPixel) {
     view.resize(640, 400);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    const QImage img = view.grabFramebuffer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.framesDrawn() > 0; }, 20000)) << "the first frame";
+    const QImage img = view.shownPicture();
     Save(img, "scene_view.png");
     const QPoint red = Centroid(img, Reddish), blue = Centroid(img, Bluish);
     ASSERT_GE(red.x(), 0);
@@ -117,6 +119,35 @@ TEST(SceneRender, DrawsOnlyWhenAskedAndOncePerBurst) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return view.framesDrawn() > settled; }, 20000));
     QTest::qWait(200);  // time for frames of the burst that must not come
     EXPECT_LE(view.framesDrawn(), settled + 2);
+}
+
+// A space that changes far more often than the display refreshes (a
+// program playing on the model) drew every change: about 94 frames a
+// second where the display shows 60.
+TEST(SceneRender, ChangesFasterThanTheDisplayDrawAtMostOncePerRefresh) {
+    SceneView view;
+    view.setSpace(MarkerScene());
+    view.resize(320, 200);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.framesDrawn() > 0; }, 20000)) << "the first frame";
+    const int before = view.framesDrawn();
+    QElapsedTimer clock;
+    clock.start();
+    int changes = 0;
+    while (clock.elapsed() < 1000) {
+        view.space()->Update();
+        ++changes;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    QTest::qWait(100);  // the frame of the last change
+    const double seconds = double(clock.elapsed()) / 1000;
+    const int frames = view.framesDrawn() - before;
+    ASSERT_GT(changes, 200) << "changes came faster than any display refreshes";
+    EXPECT_GE(frames, 1);
+    EXPECT_LE(frames, int(seconds * view.pacer().refreshRate()) + 1) << changes << " changes in " << seconds << " s";
+    // The last change is on the screen: the picture shown is of the space now.
+    EXPECT_EQ(view.shownPicture().pixel(5, 5), qRgb(255, 255, 255));
 }
 
 TEST(SceneRender, BackgroundPictureIsDrawnBehindTheScene) {

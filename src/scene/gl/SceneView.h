@@ -1,18 +1,26 @@
 #pragma once
-// The 3D view: a QOpenGLWidget that shows a Space3D. It redraws when the
-// space asks for it (Space3D::Update) or the window system needs it, so a
-// still model costs nothing and a playing one draws once per frame.
+// The 3D view: shows a Space3D. The space is drawn with OpenGL into a
+// picture off screen, and the widget paints that picture as any widget
+// paints: the window that holds the view is never composed through OpenGL,
+// so a caret blinking or a list filling beside the model costs no 3D work.
+// A frame is drawn only when the space asks for it (Space3D::Update) or the
+// view's size changes, and at most once per display refresh (60 Hz when the
+// display does not say), however often the space asks meanwhile.
+#include "scene/FramePacer.h"
 #include "scene/Picking.h"
 #include "scene/Scene.h"
-#include "scene/gl/SceneRenderer.h"
 
+#include <QElapsedTimer>
 #include <QImage>
-#include <QOpenGLWidget>
+#include <QTimer>
+#include <QWidget>
 #include <memory>
 
 namespace scene {
 
-class SceneView : public QOpenGLWidget {
+class OffscreenRenderer;
+
+class SceneView : public QWidget {
     Q_OBJECT
 public:
     explicit SceneView(QWidget* parent = nullptr);
@@ -30,18 +38,28 @@ public:
     // Renders the space into a picture of the given size (the view's size
     // when empty), without showing it on screen.
     QImage renderToPicture(QSize size = {});
+    // The picture the view shows now: its last frame (null before the first).
+    QImage shownPicture() const { return mFrame; }
     // The object under a point of the widget, or none.
     std::shared_ptr<Object3D> objectAt(QPoint point) const;
     int framesDrawn() const { return mFrames; }
+    const FramePacer& pacer() const { return mPacer; }
 
 protected:
-    void initializeGL() override;
-    void paintGL() override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
-    void releaseGL();
+    void frameWanted();
+    bool drawFrame();
+    OffscreenRenderer& renderer();
     std::shared_ptr<Space3D> mSpace;
-    SceneRenderer mRenderer;
+    std::unique_ptr<OffscreenRenderer> mRenderer;
+    QImage mBackground;
+    QImage mFrame;
+    bool mStale = true;  // the space changed since mFrame was drawn
+    FramePacer mPacer;
+    QElapsedTimer mClock;
+    QTimer mFrameTimer;  // brings the next frame once the refresh allows it
     int mFrames = 0;
 };
 

@@ -51,7 +51,7 @@ bool isControl(const QWidget* w) {
            qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
            qobject_cast<const QAbstractSlider*>(w) || qobject_cast<const QAbstractScrollArea*>(w) ||
            qobject_cast<const QProgressBar*>(w) || qobject_cast<const QMenuBar*>(w) || qobject_cast<const QTabBar*>(w) ||
-           w->inherits("QVideoWidget") || w->inherits("QOpenGLWidget");
+           w->inherits("QVideoWidget") || w->inherits("scene::SceneView");
 }
 
 // Parts of the toolkit's own frames that are no controls of the form.

@@ -4,6 +4,7 @@
 #include "app/program/StartedProgram.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -123,6 +124,33 @@ TEST_F(SimulationRun, ATouchPressMovedByAFewPixelsLeavesTheModelWhereItStands) {
     QTest::mouseRelease(view, Qt::LeftButton, {}, body + QPoint(3, 4));
     EXPECT_TRUE(FirstVariableBecomes(255)) << "released";
     EXPECT_EQ(pose(), before) << "a touch press poses nothing";
+}
+
+// A walking program on the model redrew it at every step of its moves,
+// about 94 times a second, where the display shows 60 frames.
+TEST_F(SimulationRun, APlayingProgramDrawsTheModelAtMostOncePerDisplayRefresh) {
+    scene::SceneView* view = pane->RoboSpace();
+    ASSERT_NE(view, nullptr);
+    Play({"SPEED 15", "L1:", "MOVE G6A,100,76,145,93,100", "MOVE G6A,60,110,100,120,60", "GOTO L1"});
+    ASSERT_EQ(player().mStatus, 2) << "the program runs";
+    const roboMODEL& robo = *pane->logic().mRobo;
+    const double start = robo.mMotor[0]->GetAngle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return robo.mMotor[0]->GetAngle() != start; }, 20000)) << "the model moves";
+    const int before = view->framesDrawn();
+    QElapsedTimer clock;
+    clock.start();
+    int moves = 0;
+    double angle = robo.mMotor[0]->GetAngle();
+    while (clock.elapsed() < 1500) {
+        QTest::qWait(1);
+        if (robo.mMotor[0]->GetAngle() != angle) ++moves;
+        angle = robo.mMotor[0]->GetAngle();
+    }
+    const double seconds = double(clock.elapsed()) / 1000;
+    const int frames = view->framesDrawn() - before;
+    Click(pane->SrcStopCV);
+    EXPECT_GT(frames, 0) << "the moving model is drawn";
+    EXPECT_LE(frames, int(seconds * view->pacer().refreshRate()) + 1) << moves << " moves seen in " << seconds << " s";
 }
 
 // What a refused Play leaves: one result-list row that names the line in

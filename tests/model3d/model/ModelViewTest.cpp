@@ -149,7 +149,7 @@ TEST_F(ModelView, ShownInAWindow) {
     const int drawn = view.framesDrawn();
     model->Update();
     EXPECT_TRUE(QTest::qWaitFor([&] { return view.framesDrawn() > drawn; }, 20000)) << "the updated model is drawn";
-    const QImage img = view.grabFramebuffer();
+    const QImage img = view.shownPicture();
     Save(img, "model_in_window.png");
     EXPECT_GT(GogglePixels(img, qRgb(0, 84, 255)), 500);
     const auto picked = view.objectAt(QPoint(400, 160));

@@ -26,7 +26,6 @@
 #include "platform/UiSink.h"
 #include "player/gui/LCDWindow.h"
 #include "scene/Picking.h"
-#include "scene/gl/OffscreenRenderer.h"
 #include "scene/gl/SceneView.h"
 
 namespace robotview {
@@ -399,13 +398,8 @@ QImage RobotViewPane::DoGetPicture(int width, int height) {
     try {
         const QSize size = width == 0 || height == 0 ? QSize() : QSize(width, height);
         if (!mRoboSpace) return {};
-        QImage picture = mRoboSpace->renderToPicture(size);
-        if (picture.isNull()) {
-            // The view has not drawn yet (never shown): draw the same space
-            // on a surface of its own.
-            if (!mOffscreen) mOffscreen = std::make_unique<scene::OffscreenRenderer>();
-            picture = mOffscreen->render(*mLogic.space(), size.isEmpty() ? mRoboSpace->size() : size);
-        }
+        // Drawn off screen, so also a view that was never shown gives it.
+        const QImage picture = mRoboSpace->renderToPicture(size);
         return picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_RGB888);
     } catch (...) {
         platform::Log::error(QStringLiteral("DoGetPicture"), QStringLiteral("CodeWindow"));

@@ -26,7 +26,6 @@ class SourceEditor;
 }
 namespace scene {
 class SceneView;
-class OffscreenRenderer;
 }
 
 namespace robotview {
@@ -139,7 +138,6 @@ private:
     scene::SceneView* mRoboSpace = nullptr;
     QWidget* mViewArea = nullptr;  // the view, or a plain sky-coloured stand-in
     QWidget* mRow = nullptr;
-    std::unique_ptr<scene::OffscreenRenderer> mOffscreen;
 };
 
 }  // namespace robotview
