@@ -33,26 +33,36 @@ bool CodeDeclaresLabel(QStringView code) {
     return rbSrcLineClass(0, code).mHasMarker;
 }
 
+void VectorLabelSink::writeRows(int first, const QList<LabelRow>& values) {
+    for (int i = 0; i < values.size(); ++i) {
+        if (first + i < rows.size()) rows[first + i] = values[i];
+        else rows.append(values[i]);
+    }
+}
+
 bool LabelScan::step(const EditBuffer& buffer, LabelSink& sink, int batch) {
     if (!mRunning) return true;
     int i = std::max(1, mNextLine);
     const int count = buffer.lineCount();
-    for (int done = 0; done < batch; ++done) {
+    QList<LabelRow> found;
+    const int first = mWritten;
+    bool end = false;
+    for (int done = 0; done < batch; ++done, ++i) {
         if (i > count) {
-            while (sink.rowCount() > std::max(0, mWritten)) sink.removeLastRow();
-            mRunning = false;
-            return true;
+            end = true;
+            break;
         }
         const QString name = LabelOfLine(buffer.lineText(i - 1));
-        if (!name.isEmpty()) {
-            const LabelRow row{name, i};
-            if (mWritten < sink.rowCount())
-                sink.setRow(mWritten, row);
-            else
-                sink.appendRow(row);
-            ++mWritten;
-        }
-        ++i;
+        if (!name.isEmpty()) found.append(LabelRow{name, i});
+    }
+    if (!found.isEmpty()) sink.writeRows(first, found);
+    mWritten += int(found.size());
+    if (end) {
+        // The rows an earlier, longer list left go only now, so the list
+        // never shrinks while the scan is still on its way.
+        if (sink.rowCount() > mWritten) sink.truncate(mWritten);
+        mRunning = false;
+        return true;
     }
     mNextLine = i;
     return false;

@@ -25,21 +25,24 @@ struct LabelRow {
 
 // Where the scan writes its rows; the widget's list model implements it so
 // rows are rewritten in place and the list never empties during a rescan.
+// Each step of the scan hands over its rows in one call, so a list shown
+// beside the editor changes (and repaints) once per step, not once per row.
 class LabelSink {
 public:
     virtual ~LabelSink() = default;
     virtual int rowCount() const = 0;
-    virtual void setRow(int row, const LabelRow& value) = 0;  // row < rowCount
-    virtual void appendRow(const LabelRow& value) = 0;
-    virtual void removeLastRow() = 0;
+    // Rows from `first` on take these values; those past the last row are
+    // appended. `first` is at most rowCount().
+    virtual void writeRows(int first, const QList<LabelRow>& rows) = 0;
+    // Keeps the first `count` rows (count <= rowCount()).
+    virtual void truncate(int count) = 0;
 };
 
 class VectorLabelSink : public LabelSink {
 public:
     int rowCount() const override { return int(rows.size()); }
-    void setRow(int row, const LabelRow& v) override { rows[row] = v; }
-    void appendRow(const LabelRow& v) override { rows.append(v); }
-    void removeLastRow() override { rows.removeLast(); }
+    void writeRows(int first, const QList<LabelRow>& values) override;
+    void truncate(int count) override { rows.resize(count); }
     QList<LabelRow> rows;
 };
 
@@ -51,6 +54,7 @@ public:
     // Reads up to `batch` lines from the buffer into the sink; true when the
     // end of the text was reached and surplus rows were removed.
     bool step(const EditBuffer& buffer, LabelSink& sink, int batch = kBatchLines);
+    bool running() const { return mRunning; }
 
 private:
     int mNextLine = 1;  // 1-based

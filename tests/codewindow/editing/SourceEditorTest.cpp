@@ -431,6 +431,67 @@ struct LabelListWindow {
     LabelListView* view = new LabelListView(editor, &window);
 };
 
+// Counts the paints of a widget.
+struct PaintCounter : QObject {
+    explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
+// Each label row the scan found was added to the list on its own, so a
+// long source repainted the list (and the window around it) once per row.
+TEST(LabelListFill, EachStepAddsItsRowsAtOnceAndRepaintsTheListOnceOrNotAtAllWhileHidden) {
+    LabelListWindow shown("");
+    ASSERT_TRUE(shown.active());
+    SourceEditor* editor = shown.editor;
+    QStringList lines;
+    for (int i = 1; i <= 300; ++i) lines << QStringLiteral("L%1:").arg(i);
+    const int steps = 300 / LabelScan::kBatchLines;
+    PaintCounter painted(shown.view->viewport());
+    QSignalSpy inserted(editor->labelModel(), &QAbstractItemModel::rowsInserted);
+
+    editor->setSourceText(lines.join(u'\r'));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->labelScanRunning(); }, 20000));
+    ASSERT_EQ(editor->labelModel()->labelCount(), 300);
+    EXPECT_EQ(inserted.count(), steps) << "one insertion per step of ten lines";
+    for (const QList<QVariant>& rows : inserted) EXPECT_EQ(rows.at(2).toInt() - rows.at(1).toInt() + 1, 10);
+    EXPECT_LE(painted.paints, steps + 2) << "a repaint per step at most";
+    EXPECT_GT(painted.paints, 0);
+
+    // Rewritten in place by a rescan of other labels: one change per step.
+    QSignalSpy changed(editor->labelModel(), &QAbstractItemModel::dataChanged);
+    lines.replaceInStrings(QStringLiteral("L"), QStringLiteral("M"));
+    shown.window.hide();
+    painted.paints = 0;
+    editor->setSourceText(lines.join(u'\r'));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->labelScanRunning(); }, 20000));
+    EXPECT_EQ(editor->labelModel()->rows().last(), (LabelRow{QStringLiteral("M300"), 300}));
+    EXPECT_EQ(changed.count(), steps);
+    EXPECT_EQ(painted.paints, 0) << "a hidden list is not painted";
+}
+
+// A label near the end of a long source can be chosen as soon as the scan
+// has passed it, before the scan is over.
+TEST(LabelListFill, ALabelIsChosenAsSoonAsTheScanHasFoundIt) {
+    LabelListWindow shown("");
+    ASSERT_TRUE(shown.active());
+    SourceEditor* editor = shown.editor;
+    QStringList lines(4000, QStringLiteral("\tWAIT"));  // the scan goes on for 100 steps after the label
+    lines[0] = QStringLiteral("FIRST:");
+    lines[2990] = QStringLiteral("NEAR_THE_END:");
+    editor->setSourceText(lines.join(u'\r'));
+    LabelListModel* model = editor->labelModel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->labelCount() == 2; }, 60000));
+    ASSERT_TRUE(editor->labelScanRunning()) << "the scan is still on its way";
+    const QRect row = shown.view->visualRect(model->index(1));
+    QTest::mouseClick(shown.view->viewport(), Qt::LeftButton, {}, row.center());
+    EXPECT_EQ(editor->selStart(), editor->lineStart(2990));
+    EXPECT_EQ(editor->textCursor().selectedText(), QStringLiteral("NEAR_THE_END"));
+}
+
 // A click made the row current before it selected it, and the list jumped
 // only on a current row that was already selected: choosing did nothing.
 TEST(LabelListChoosing, ClickDoubleClickAndReturnJumpToTheLabelAndDropTheRow) {

@@ -4,6 +4,7 @@
 #include "codewindow/editing/gui/SourceEditor.h"
 #include "platform/Localization.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -26,23 +27,30 @@ QVariant LabelListModel::headerData(int section, Qt::Orientation o, int role) co
     return {};
 }
 
-void LabelListModel::setRow(int row, const LabelRow& value) {
-    if (mRows[row] == value) return;
-    mRows[row] = value;
-    emit dataChanged(index(row), index(row));
-}
-
-void LabelListModel::appendRow(const LabelRow& value) {
+// One change per step of the scan: the rows it rewrote as one range, the
+// rows it added as one insertion.
+void LabelListModel::writeRows(int first, const QList<LabelRow>& rows) {
     const int n = int(mRows.size());
-    beginInsertRows(QModelIndex(), n, n);
-    mRows.append(value);
-    endInsertRows();
+    const int overwritten = std::min(int(rows.size()), n - first);
+    int changedFrom = -1, changedTo = -1;
+    for (int i = 0; i < overwritten; ++i) {
+        if (mRows[first + i] == rows[i]) continue;
+        mRows[first + i] = rows[i];
+        if (changedFrom < 0) changedFrom = first + i;
+        changedTo = first + i;
+    }
+    if (changedFrom >= 0) emit dataChanged(index(changedFrom), index(changedTo));
+    if (overwritten < rows.size()) {
+        beginInsertRows(QModelIndex(), n, n + int(rows.size()) - overwritten - 1);
+        mRows.append(rows.mid(overwritten));
+        endInsertRows();
+    }
 }
 
-void LabelListModel::removeLastRow() {
-    const int n = int(mRows.size()) - 1;
-    beginRemoveRows(QModelIndex(), n, n);
-    mRows.removeLast();
+void LabelListModel::truncate(int count) {
+    if (count >= mRows.size()) return;
+    beginRemoveRows(QModelIndex(), count, int(mRows.size()) - 1);
+    mRows.resize(count);
     endRemoveRows();
 }
 

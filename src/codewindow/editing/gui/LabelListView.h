@@ -23,9 +23,8 @@ public:
     const QList<LabelRow>& rows() const { return mRows; }
     int rowCount() const override { return int(mRows.size()); }
     int labelCount() const { return int(mRows.size()); }
-    void setRow(int row, const LabelRow& value) override;
-    void appendRow(const LabelRow& value) override;
-    void removeLastRow() override;
+    void writeRows(int first, const QList<LabelRow>& rows) override;
+    void truncate(int count) override;
     void sort(int column, Qt::SortOrder order) override;
 
 private:

@@ -121,6 +121,7 @@ public:
     LabelListModel* labelModel() const { return mLabels; }
     void makeMarkerList();
     void runLabelScanToEnd();  // tests and batch tools
+    bool labelScanRunning() const { return mLabelScan.running(); }
     // The label row chosen in the list: select it, scroll, record the jump.
     void jumpToLabel(int row);
     JumpHistory& history() { return mHistory; }
