@@ -5,6 +5,7 @@
 #include "platform/Localization.h"
 #include "platform/UiSink.h"
 
+#include <QElapsedTimer>
 #include <algorithm>
 
 namespace editing {
@@ -109,33 +110,44 @@ int DoFindReplaceAll(FindTarget& target) {
     return run.replacements();
 }
 
-QList<SearchHit> SearchHits(const QString& text, const QString& word) {
-    QList<SearchHit> hits;
-    const int n = int(word.size());
-    if (n < 2) return hits;
-    int line = 0, lineStart = 0, scanned = 0;
-    for (int p = int(text.indexOf(word, 0, Qt::CaseInsensitive)); p >= 0;
-         p = int(text.indexOf(word, p + n, Qt::CaseInsensitive))) {
-        for (; scanned < p; ++scanned)
-            if (text[scanned] == u'\r') {
-                ++line;
-                lineStart = scanned + 1;
-            }
-        hits.append({p + 1, line, lineStart + 1});
+void IncrementalSearch::start(const QString& word) {
+    mWord = word;
+    mLine = 0;
+    mHits = 0;
+    mDone = word.size() < 2;
+}
+
+bool IncrementalSearch::step(const EditBuffer& buffer, QStringList& rows, QStringList& tags, qint64 budgetNs) {
+    if (mDone) return true;
+    QElapsedTimer clock;
+    clock.start();
+    const int n = int(mWord.size());
+    const int lines = buffer.lineCount();
+    for (int checked = 0; mLine < lines; ++mLine) {
+        if (budgetNs > 0 && ++checked > kLinesPerCheck) {
+            if (clock.nsecsElapsed() >= budgetNs) return false;
+            checked = 1;
+        }
+        const QString line = buffer.lineText(mLine);
+        int at = int(line.indexOf(mWord, 0, Qt::CaseInsensitive));
+        if (at < 0) continue;
+        const int start = buffer.lineStart(mLine);
+        const QString row = SearchRowText(mLine, line);
+        for (; at >= 0; at = int(line.indexOf(mWord, at + n, Qt::CaseInsensitive))) {
+            rows << row;
+            tags << SearchRowTag(start + at + 1, n);
+            ++mHits;
+        }
     }
-    return hits;
+    mDone = true;
+    return true;
 }
 
-QString SearchRowText(const QString& text, const SearchHit& hit) {
-    const int s = hit.lineStart - 1;
-    const int e = int(text.indexOf(u'\r', s));
-    const QString line = text.mid(s, e < 0 ? -1 : e - s);
-    return QString::number(hit.line + 1) + kLineNumS() + line.trimmed();
+QString SearchRowText(int line, const QString& lineText) {
+    return QString::number(line + 1) + kLineNumS() + lineText.trimmed();
 }
 
-QString SearchRowTag(const SearchHit& hit, int wordLength) {
-    return QString::number(hit.pos) + u'/' + QString::number(wordLength);
-}
+QString SearchRowTag(int pos, int wordLength) { return QString::number(pos) + u'/' + QString::number(wordLength); }
 
 bool ParseSearchRowTag(const QString& tag, int* pos, int* length) {
     const QStringList parts = tag.split(u'/');

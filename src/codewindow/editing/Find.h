@@ -67,18 +67,32 @@ private:
 int DoFindReplaceAll(FindTarget& target);
 
 // --- incremental search ---
-struct SearchHit {
-    int pos = 0;        // 1-based character position
-    int line = 0;       // 0-based line
-    int lineStart = 0;  // 1-based position of the line's first character
-    friend bool operator==(const SearchHit&, const SearchHit&) = default;
+// The search box's search: every hit of a word, letter case ignored, hits
+// not overlapping, each listed as a row with a tag. It goes through the
+// text line by line, a slice at a time, so keys typed meanwhile are painted
+// between slices. A word typed into the box holds no line end, so every hit
+// lies within one line; a word of fewer than 2 characters lists nothing.
+class IncrementalSearch {
+public:
+    void start(const QString& word);
+    // Searches from the next line on, to the end of the text or until
+    // `budgetNs` has passed (asked every kLinesPerCheck lines; 0: no limit),
+    // and appends the rows and tags of the hits found. True at the end.
+    bool step(const EditBuffer& buffer, QStringList& rows, QStringList& tags, qint64 budgetNs = 0);
+    bool done() const { return mDone; }
+    int hits() const { return mHits; }
+    static constexpr int kLinesPerCheck = 64;
+
+private:
+    QString mWord;
+    int mLine = 0;
+    int mHits = 0;
+    bool mDone = true;
 };
-// Every non-overlapping hit; a word of fewer than 2 characters lists nothing.
-QList<SearchHit> SearchHits(const QString& text, const QString& word);
-// Result row: line number, the localized suffix, the trimmed line.
-QString SearchRowText(const QString& text, const SearchHit& hit);
-// Row tag: "pos/length".
-QString SearchRowTag(const SearchHit& hit, int wordLength);
+// Result row: line number (from 1), the localized suffix, the trimmed line.
+QString SearchRowText(int line, const QString& lineText);
+// Row tag: "pos/length", pos counted from 1 in the whole text.
+QString SearchRowTag(int pos, int wordLength);
 // "153/4" back into position and length; false when malformed.
 bool ParseSearchRowTag(const QString& tag, int* pos, int* length);
 // The remembered search words: a word is added once, letter case ignored.

@@ -197,14 +197,20 @@ TEST_F(WindowsTest, GoToLineValidation) {
 
 TEST_F(WindowsTest, SearchBoxListsHitsAndRemembersWords) {
     SearchBox box(&editor);
-    QSignalSpy hits(&box, &SearchBox::hitsFound);
+    QSignalSpy hits(&box, &SearchBox::hitsAdded);
+    QSignalSpy finished(&box, &SearchBox::searchFinished);
     QSignalSpy cleared(&box, &SearchBox::resultsCleared);
+    const auto searched = [&] { return QTest::qWaitFor([&] { return !box.searchPending(); }, 20000); };
     box.setEditText(QStringLiteral("m"));
+    ASSERT_TRUE(searched());
     EXPECT_EQ(hits.count(), 0);
+    EXPECT_EQ(finished.count(), 0) << "no count shown";
     EXPECT_FALSE(box.searchTimerActive());
     box.setEditText(QStringLiteral("mo"));
+    ASSERT_TRUE(searched());
     ASSERT_EQ(hits.count(), 1);
-    EXPECT_EQ(hits.last().at(2).toInt(), 3);
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_EQ(finished.last().at(0).toInt(), 3);
     const QStringList rows = hits.last().at(0).toStringList();
     EXPECT_EQ(rows[1], QStringLiteral("2Line: move g6b,2"));
     EXPECT_EQ(hits.last().at(1).toStringList()[1], QStringLiteral("12/2"));
@@ -212,18 +218,20 @@ TEST_F(WindowsTest, SearchBoxListsHitsAndRemembersWords) {
     box.searchTimerTick();
     EXPECT_EQ(box.itemText(0), QStringLiteral("mo"));
     box.setEditText(QStringLiteral("MO"));
+    ASSERT_TRUE(searched());
     box.searchTimerTick();
     EXPECT_EQ(box.count(), 5);  // the same word in other case is not added again
     box.clearText();
+    ASSERT_TRUE(searched());
     EXPECT_GE(cleared.count(), 3);
     EXPECT_FALSE(box.searchTimerActive());
 }
 
 TEST_F(WindowsTest, SearchHitRowSelectsTheHitAndRecordsTheJump) {
     SearchBox box(&editor);
-    QSignalSpy hits(&box, &SearchBox::hitsFound);
+    QSignalSpy hits(&box, &SearchBox::hitsAdded);
     box.setEditText(QStringLiteral("g6c"));
-    ASSERT_EQ(hits.count(), 1);
+    ASSERT_TRUE(hits.wait(20000));
     editor.setSelection(0, 0);
     ASSERT_TRUE(editor.jumpToSearchHit(hits.last().at(1).toStringList().at(0)));
     EXPECT_EQ(editor.textCursor().selectedText(), QStringLiteral("G6C"));
@@ -234,11 +242,69 @@ TEST_F(WindowsTest, SearchHitRowSelectsTheHitAndRecordsTheJump) {
 TEST_F(WindowsTest, SearchBoxFollowsEdits) {
     SearchBox box(&editor);
     box.setEditText(QStringLiteral("WAIT"));
-    QSignalSpy hits(&box, &SearchBox::hitsFound);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !box.searchPending(); }, 20000));
+    QSignalSpy finished(&box, &SearchBox::searchFinished);
     editor.setSelection(0, 0);
     editor.replaceSelection(QStringLiteral("WAIT\r"));
-    ASSERT_TRUE(hits.wait(20000));  // 500 ms after the edit
-    EXPECT_EQ(hits.last().at(2).toInt(), 2);
+    ASSERT_TRUE(finished.wait(20000));  // 500 ms after the edit
+    EXPECT_EQ(finished.last().at(0).toInt(), 2);
+}
+
+// Each key in the search box of a long source searched and refilled the
+// result list before the key itself was painted: at 100,000 lines a key
+// took up to 163 ms to show. And the box completed a typed "mo" to "moVE"
+// from its list, so the word searched was not the word typed.
+TEST_F(WindowsTest, SearchBoxPaintsTheKeyBeforeItsSearchAndTheNewestKeyIsSearchedAlone) {
+    QWidget window;
+    auto* box = new SearchBox(&editor, &window);
+    box->setGeometry(10, 10, 140, 24);
+    window.resize(200, 60);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    box->setFocus();
+    // What the box showed on the screen each time it was painted, and what
+    // it had painted when each search ran.
+    struct Painted : QObject {
+        QLineEdit* field = nullptr;
+        QStringList texts;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) texts << field->text();
+            return false;
+        }
+    } painted;
+    painted.field = box->lineEdit();
+    box->lineEdit()->installEventFilter(&painted);
+    QStringList searchedAfter;
+    QStringList searchedWords;
+    QObject::connect(box, &SearchBox::searchFinished, &window, [&](int count) {
+        searchedAfter << painted.texts.value(painted.texts.size() - 1);
+        searchedWords << box->currentText() + QStringLiteral(":") + QString::number(count);
+    });
+
+    // Two keys before the first was painted or searched; the box completes
+    // nothing, so what is searched is what was typed.
+    QTest::keyClicks(box->lineEdit(), QStringLiteral("mo"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !box->searchPending(); }, 20000));
+    EXPECT_EQ(searchedWords, QStringList{QStringLiteral("mo:3")}) << "the newer key took the search over";
+    EXPECT_EQ(searchedAfter, QStringList{QStringLiteral("mo")}) << "searched once the key was painted";
+
+    QTest::keyClicks(box->lineEdit(), QStringLiteral("v"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !box->searchPending(); }, 20000));
+    EXPECT_EQ(searchedWords.last(), QStringLiteral("mov:3"));
+    EXPECT_EQ(searchedAfter.last(), QStringLiteral("mov"));
+
+    // In a long source the search runs in slices; a key typed while it runs
+    // ends it, and only the newest word is counted.
+    editor.setSourceText(QStringList(50000, QStringLiteral("\tMOVE G6A,1")).join(u'\r'));
+    QTest::keyClick(box->lineEdit(), Qt::Key_Backspace);
+    QSignalSpy slices(box, &SearchBox::hitsAdded);
+    ASSERT_TRUE(slices.wait(20000));
+    ASSERT_TRUE(box->searchPending()) << "the search of \"mo\" is under way";
+    QTest::keyClicks(box->lineEdit(), QStringLiteral("v"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !box->searchPending(); }, 20000));
+    EXPECT_EQ(searchedWords.mid(2), QStringList{QStringLiteral("mov:50000")});
+    EXPECT_GT(slices.count(), 2) << "each slice listed its rows as it ended";
 }
 
 // The find window searched the editor that last had the focus, not the code

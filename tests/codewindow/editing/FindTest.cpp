@@ -120,14 +120,27 @@ TEST_F(FindTest, ReplaceAllCanBeCancelledBetweenSteps) {
     EXPECT_EQ(t.text(), QStringLiteral("b b a a"));
 }
 
+// The rows and tags of a whole search of `word`, in slices of at most
+// `budgetNs` (0: one step); the number of steps it took.
+struct Searched {
+    QStringList rows, tags;
+    int hits = 0, steps = 0;
+};
+Searched SearchAll(const EditBuffer& b, const QString& word, qint64 budgetNs = 0) {
+    Searched s;
+    IncrementalSearch run;
+    run.start(word);
+    do ++s.steps;
+    while (!run.step(b, s.rows, s.tags, budgetNs));
+    s.hits = run.hits();
+    return s;
+}
+
 TEST(IncrementalSearch, TwoHitsInFourAsWithRowsAndTags) {
-    const QString text = QStringLiteral("x\r  aaaa  \ry");
-    const QList<SearchHit> hits = SearchHits(text, QStringLiteral("aa"));
-    ASSERT_EQ(hits.size(), 2);
-    EXPECT_EQ(hits[0], (SearchHit{5, 1, 3}));
-    EXPECT_EQ(hits[1], (SearchHit{7, 1, 3}));
-    EXPECT_EQ(SearchRowText(text, hits[0]), QStringLiteral("2Line: aaaa"));
-    EXPECT_EQ(SearchRowTag(hits[1], 2), QStringLiteral("7/2"));
+    const Searched s = SearchAll(StringBuffer(QStringLiteral("x\r  aaaa  \ry")), QStringLiteral("aa"));
+    EXPECT_EQ(s.hits, 2);
+    EXPECT_EQ(s.rows, QStringList(2, QStringLiteral("2Line: aaaa")));
+    EXPECT_EQ(s.tags, (QStringList{QStringLiteral("5/2"), QStringLiteral("7/2")}));
     int p = 0, n = 0;
     EXPECT_TRUE(ParseSearchRowTag(QStringLiteral("153/4"), &p, &n));
     EXPECT_EQ(p, 153);
@@ -136,9 +149,29 @@ TEST(IncrementalSearch, TwoHitsInFourAsWithRowsAndTags) {
 }
 
 TEST(IncrementalSearch, OneCharacterListsNothing) {
-    EXPECT_TRUE(SearchHits(QStringLiteral("aaaa"), QStringLiteral("a")).isEmpty());
-    EXPECT_TRUE(SearchHits(QStringLiteral("aaaa"), QString()).isEmpty());
-    EXPECT_EQ(SearchHits(QStringLiteral("Mo MO mo"), QStringLiteral("mo")).size(), 3);
+    const StringBuffer aaaa(QStringLiteral("aaaa"));
+    EXPECT_EQ(SearchAll(aaaa, QStringLiteral("a")).hits, 0);
+    EXPECT_EQ(SearchAll(aaaa, QString()).hits, 0);
+    EXPECT_EQ(SearchAll(StringBuffer(QStringLiteral("Mo MO mo")), QStringLiteral("mo")).hits, 3);
+}
+
+// A search in slices lists what one pass lists, line numbers and
+// positions of every line after the first slice included.
+TEST(IncrementalSearch, SlicesListWhatOnePassLists) {
+    QStringList lines;
+    for (int i = 0; i < 300; ++i) lines << (i % 7 == 0 ? QStringLiteral("\tGOSUB Walk 'walk") : QStringLiteral("WAIT"));
+    const StringBuffer b(lines.join(u'\r'));
+    const Searched whole = SearchAll(b, QStringLiteral("WALK"));
+    const Searched sliced = SearchAll(b, QStringLiteral("WALK"), 1);
+    EXPECT_EQ(whole.steps, 1);
+    EXPECT_EQ(sliced.steps, (300 + IncrementalSearch::kLinesPerCheck - 1) / IncrementalSearch::kLinesPerCheck);
+    EXPECT_EQ(sliced.hits, 2 * 43);
+    EXPECT_EQ(sliced.rows, whole.rows);
+    EXPECT_EQ(sliced.tags, whole.tags);
+    EXPECT_EQ(sliced.rows.last(), QStringLiteral("295Line: GOSUB Walk 'walk"));
+    const int lastLine = b.lineStart(294);
+    EXPECT_EQ(sliced.tags.mid(sliced.tags.size() - 2),
+              (QStringList{QStringLiteral("%1/4").arg(lastLine + 8), QStringLiteral("%1/4").arg(lastLine + 14)}));
 }
 
 TEST(IncrementalSearch, WordsRememberedOnceIgnoringCase) {

@@ -173,6 +173,8 @@ void CodeWindow::ShowResultRows(const BuildResultRows& rows) {
 }
 
 void CodeWindow::InfoLBClear() {
+    // The last producer to fill the list wins: a search under way stops.
+    if (SearchBox) SearchBox->stopSearch();
     InfoLB->clear();
     for (QWidget* w : std::initializer_list<QWidget*>{FindResNumST, StopCV, StopNumST, CautionCV, CautionNumST}) w->hide();
 }

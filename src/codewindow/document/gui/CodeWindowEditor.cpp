@@ -121,16 +121,20 @@ void CodeWindow::wireEditor() {
 
     connect(SearchBox, &editing::SearchBox::resultsCleared, this, [this] { InfoLBClear(); });
     connect(SearchBox, &editing::SearchBox::clearEnabled, this, [this](bool yes) { FindClearCnv->SetEnable(yes); });
-    connect(SearchBox, &editing::SearchBox::hitsFound, this,
-            [this](const QStringList& rows, const QStringList& tags, int count) {
-                InfoLBClear();
-                mResultMessage = 1;
-                for (qsizetype i = 0; i < rows.size(); ++i) {
-                    auto* item = new QListWidgetItem(rows.at(i), InfoLB);
-                    item->setData(Qt::UserRole, i < tags.size() ? tags.at(i) : QString());
-                }
-                InfoLBFindResult(count);
-            });
+    connect(SearchBox, &editing::SearchBox::hitsAdded, this, [this](const QStringList& rows, const QStringList& tags) {
+        mResultMessage = 1;
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            // The tag goes on before the row joins the list: set afterwards,
+            // each tag was a change the list had to lay out again.
+            auto* item = new QListWidgetItem(rows.at(i));
+            item->setData(Qt::UserRole, i < tags.size() ? tags.at(i) : QString());
+            InfoLB->addItem(item);
+        }
+    });
+    connect(SearchBox, &editing::SearchBox::searchFinished, this, [this](int count) {
+        mResultMessage = 1;
+        InfoLBFindResult(count);
+    });
     connect(MarkerLB, &editing::LabelListView::sortingAllowedChanged, this, [](bool allowed) {
         dazaRorirUtil::Pref().mCanLabelSort = allowed;
         dazaRorirUtil::Pref().WriteData();

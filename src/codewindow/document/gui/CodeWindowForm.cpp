@@ -182,6 +182,10 @@ void CodeWindow::buildForm() {
     InfoLB->setMinimumHeight(kSplitterMinimum);
     InfoLB->setToolTip(QStringLiteral("Double-Click, in order to show the line..."));
     InfoLB->setIconSize(QSize(16, 16));
+    // Ten thousand search hits are laid out a batch at a time between other
+    // events, instead of in one pass that holds up the keys typed next.
+    InfoLB->setLayoutMode(QListView::Batched);
+    InfoLB->setBatchSize(200);
     QFont small = InfoLB->font();
     small.setPointSize(11);
     InfoLB->setFont(small);
