@@ -8,8 +8,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTextBlock>
+#include <QTextDocumentFragment>
 #include <QMenu>
 #include <QMimeData>
 #include <QTimer>
@@ -443,33 +445,40 @@ struct PaintCounter : QObject {
 
 // Each label row the scan found was added to the list on its own, so a
 // long source repainted the list (and the window around it) once per row.
-TEST(LabelListFill, EachStepAddsItsRowsAtOnceAndRepaintsTheListOnceOrNotAtAllWhileHidden) {
+// The rows of several steps now reach the list together, a tenth of a
+// second apart, and a hidden list is not painted at all.
+TEST(LabelListFill, StepsReachTheListTogetherAndAHiddenListIsNotPainted) {
     LabelListWindow shown("");
     ASSERT_TRUE(shown.active());
     SourceEditor* editor = shown.editor;
     QStringList lines;
-    for (int i = 1; i <= 300; ++i) lines << QStringLiteral("L%1:").arg(i);
-    const int steps = 300 / LabelScan::kBatchLines;
+    for (int i = 1; i <= 1000; ++i) lines << QStringLiteral("L%1:").arg(i);
+    const int steps = 1000 / LabelScan::kBatchLines;
     PaintCounter painted(shown.view->viewport());
     QSignalSpy inserted(editor->labelModel(), &QAbstractItemModel::rowsInserted);
 
+    QElapsedTimer clock;
+    clock.start();
     editor->setSourceText(lines.join(u'\r'));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->labelScanRunning(); }, 20000));
-    ASSERT_EQ(editor->labelModel()->labelCount(), 300);
-    EXPECT_EQ(inserted.count(), steps) << "one insertion per step of ten lines";
-    for (const QList<QVariant>& rows : inserted) EXPECT_EQ(rows.at(2).toInt() - rows.at(1).toInt() + 1, 10);
-    EXPECT_LE(painted.paints, steps + 2) << "a repaint per step at most";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->labelScanRunning(); }, 60000));
+    const qint64 ms = clock.elapsed();
+    ASSERT_EQ(editor->labelModel()->labelCount(), 1000) << "every row shown once the scan is over";
+    EXPECT_LE(inserted.count(), ms / 100 + 2) << "at most one insertion a tenth of a second, in " << ms << " ms";
+    EXPECT_LT(inserted.count(), steps / 4);
+    for (const QList<QVariant>& rows : inserted) EXPECT_EQ((rows.at(2).toInt() - rows.at(1).toInt() + 1) % 10, 0) << "whole steps";
+    EXPECT_LE(painted.paints, inserted.count() + 2) << "a repaint per insertion at most";
     EXPECT_GT(painted.paints, 0);
 
-    // Rewritten in place by a rescan of other labels: one change per step.
+    // Rewritten in place by a rescan of other labels while hidden.
     QSignalSpy changed(editor->labelModel(), &QAbstractItemModel::dataChanged);
     lines.replaceInStrings(QStringLiteral("L"), QStringLiteral("M"));
     shown.window.hide();
     painted.paints = 0;
     editor->setSourceText(lines.join(u'\r'));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->labelScanRunning(); }, 20000));
-    EXPECT_EQ(editor->labelModel()->rows().last(), (LabelRow{QStringLiteral("M300"), 300}));
-    EXPECT_EQ(changed.count(), steps);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->labelScanRunning(); }, 60000));
+    EXPECT_EQ(editor->labelModel()->rows().last(), (LabelRow{QStringLiteral("M1000"), 1000}));
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_LT(changed.count(), steps / 4);
     EXPECT_EQ(painted.paints, 0) << "a hidden list is not painted";
 }
 

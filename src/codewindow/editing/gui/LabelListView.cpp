@@ -11,6 +11,21 @@
 
 namespace editing {
 
+namespace {
+// How often the list is told of the rows written meanwhile: each time it
+// lays out and repaints the list, its heading and its scroll bar, some 3 ms
+// of work, so at the scan's own pace the list alone cost four times what
+// the scan's text costs. Ten times a second a row still shows as soon as
+// a person can reach for it.
+constexpr int kShowRowsMs = 100;
+}  // namespace
+
+LabelListModel::LabelListModel(QObject* parent) : QAbstractListModel(parent) {
+    mShowTimer.setSingleShot(true);
+    mShowTimer.setInterval(kShowRowsMs);
+    connect(&mShowTimer, &QTimer::timeout, this, &LabelListModel::showWritten);
+}
+
 int LabelListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(mRows.size()); }
 
 QVariant LabelListModel::data(const QModelIndex& index, int role) const {
@@ -27,34 +42,53 @@ QVariant LabelListModel::headerData(int section, Qt::Orientation o, int role) co
     return {};
 }
 
-// One change per step of the scan: the rows it rewrote as one range, the
-// rows it added as one insertion.
 void LabelListModel::writeRows(int first, const QList<LabelRow>& rows) {
-    const int n = int(mRows.size());
-    const int overwritten = std::min(int(rows.size()), n - first);
-    int changedFrom = -1, changedTo = -1;
-    for (int i = 0; i < overwritten; ++i) {
-        if (mRows[first + i] == rows[i]) continue;
-        mRows[first + i] = rows[i];
-        if (changedFrom < 0) changedFrom = first + i;
-        changedTo = first + i;
+    const int shown = int(mRows.size());
+    for (int k = 0; k < rows.size(); ++k) {
+        const int i = first + k;
+        if (i >= shown) {
+            const int p = i - shown;
+            if (p < mPending.size()) mPending[p] = rows[k];
+            else mPending.append(rows[k]);
+            continue;
+        }
+        if (mRows[i] == rows[k]) continue;
+        mRows[i] = rows[k];
+        mChangedFrom = mChangedFrom < 0 ? i : std::min(mChangedFrom, i);
+        mChangedTo = std::max(mChangedTo, i);
     }
-    if (changedFrom >= 0) emit dataChanged(index(changedFrom), index(changedTo));
-    if (overwritten < rows.size()) {
-        beginInsertRows(QModelIndex(), n, n + int(rows.size()) - overwritten - 1);
-        mRows.append(rows.mid(overwritten));
-        endInsertRows();
-    }
+    if (!mShowTimer.isActive()) mShowTimer.start();
 }
 
 void LabelListModel::truncate(int count) {
-    if (count >= mRows.size()) return;
+    if (count >= mRows.size() + mPending.size()) return;
+    if (count >= mRows.size()) {
+        mPending.resize(count - mRows.size());
+        return;
+    }
+    mPending.clear();
+    showWritten();
     beginRemoveRows(QModelIndex(), count, int(mRows.size()) - 1);
     mRows.resize(count);
     endRemoveRows();
 }
 
+// One change for the rows rewritten, one insertion for the rows added.
+void LabelListModel::showWritten() {
+    mShowTimer.stop();
+    if (mChangedFrom >= 0 && mChangedFrom < mRows.size())
+        emit dataChanged(index(mChangedFrom), index(std::min(mChangedTo, int(mRows.size()) - 1)));
+    mChangedFrom = mChangedTo = -1;
+    if (mPending.isEmpty()) return;
+    const int n = int(mRows.size());
+    beginInsertRows(QModelIndex(), n, n + int(mPending.size()) - 1);
+    mRows.append(mPending);
+    mPending.clear();
+    endInsertRows();
+}
+
 void LabelListModel::sort(int, Qt::SortOrder order) {
+    showWritten();
     emit layoutAboutToBeChanged();
     std::stable_sort(mRows.begin(), mRows.end(), [order](const LabelRow& a, const LabelRow& b) {
         const int c = a.name.compare(b.name, Qt::CaseInsensitive);

@@ -7,28 +7,40 @@
 #include "codewindow/editing/Labels.h"
 
 #include <QAbstractListModel>
+#include <QTimer>
 #include <QTreeView>
 
 namespace editing {
 
 class SourceEditor;
 
+// The rows of the label list. The scan writes a step's rows in one call;
+// the list is told of them a tenth of a second later, together with those
+// of the steps since, and at once when the scan is over: a scan of ten
+// lines every 2 ms repaints the list ten times a second, not 500 times.
+// rows() are the rows the list shows.
 class LabelListModel : public QAbstractListModel, public LabelSink {
     Q_OBJECT
 public:
-    using QAbstractListModel::QAbstractListModel;
+    explicit LabelListModel(QObject* parent = nullptr);
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
     const QList<LabelRow>& rows() const { return mRows; }
-    int rowCount() const override { return int(mRows.size()); }
     int labelCount() const { return int(mRows.size()); }
+    // LabelSink: the rows written, shown or not yet.
+    int rowCount() const override { return int(mRows.size() + mPending.size()); }
     void writeRows(int first, const QList<LabelRow>& rows) override;
     void truncate(int count) override;
     void sort(int column, Qt::SortOrder order) override;
+    // Tells the list now of every row written.
+    void showWritten();
 
 private:
-    QList<LabelRow> mRows;
+    QList<LabelRow> mRows;     // shown
+    QList<LabelRow> mPending;  // written after them, not shown yet
+    int mChangedFrom = -1, mChangedTo = -1;  // shown rows rewritten since
+    QTimer mShowTimer;
 };
 
 class LabelListView : public QTreeView {

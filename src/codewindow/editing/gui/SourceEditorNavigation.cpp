@@ -28,6 +28,7 @@ void SourceEditor::makeMarkerList() {
 void SourceEditor::labelTick() {
     guarded("MakeMarkerTimer", [&] {
         if (!mLabelScan.step(*this, *mLabels)) mMakeMarkerTimer.start();
+        else mLabels->showWritten();  // the whole list as soon as the scan is over
     });
 }
 
@@ -35,6 +36,7 @@ void SourceEditor::runLabelScanToEnd() {
     mMakeMarkerTimer.stop();
     while (!mLabelScan.step(*this, *mLabels)) {
     }
+    mLabels->showWritten();
 }
 
 void SourceEditor::jumpToLabel(int row) {
