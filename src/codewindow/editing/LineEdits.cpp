@@ -129,4 +129,19 @@ QString WheelStepNumber(const QString& selected, int step) {
     return QString::number(qint64(std::clamp(v, 0.0, double(INT_MAX))));
 }
 
+DropPlace PlaceDrop(const EditBuffer& b, int at, const QString& dropped) {
+    QString text = dropped;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\r"));
+    text.replace(u'\n', u'\r');
+    const int line = b.lineAt(at);
+    const int lineStart = b.lineStart(line);
+    if (text.endsWith(u'\r')) return {lineStart, text, int(text.size())};
+    const QString lineText = b.lineText(line);
+    const QStringView before = QStringView(lineText).left(at - lineStart);
+    const QStringView after = QStringView(lineText).mid(at - lineStart);
+    if (!text.isEmpty() && before.trimmed().isEmpty() && !after.trimmed().isEmpty())
+        return {at, text + u'\r' + before.toString(), int(text.size())};
+    return {at, text, int(text.size())};
+}
+
 }  // namespace editing

@@ -32,6 +32,21 @@ bool SelectionIsWholeLines(const EditBuffer& buffer);
 // caret line's indentation. The caret ends right after the statements.
 void InsertStatements(EditBuffer& buffer, const QString& statements);
 
+// Where a text dropped at offset `at` goes in, and what goes in. Whole lines
+// (a text that ends with a line end) land at the start of the line under
+// the drop point, so they stay whole lines. A text without a line end
+// dropped where only blanks stand before it on its line, ahead of that
+// line's first word, gets a line end and the blanks after it, so it is not
+// glued to that word ("MOVE G6A,100END"). Anywhere else it goes in as it is.
+// `text` has CR line ends; `length` is the length of the dropped text
+// itself, the part to select afterwards.
+struct DropPlace {
+    int at = 0;
+    QString text;
+    int length = 0;
+};
+DropPlace PlaceDrop(const EditBuffer& buffer, int at, const QString& dropped);
+
 // The number an Alt+wheel step makes of a selected number: its whole part
 // plus the step, never below 0 (and never beyond the largest int). Empty
 // when the selection is not a number.

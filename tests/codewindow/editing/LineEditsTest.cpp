@@ -171,3 +171,41 @@ TEST(InsertStatements, StandOnLinesOfTheirOwnAtTheCaret) {
         EXPECT_EQ(b.selLength(), 0) << r.what;
     }
 }
+
+// A statement dropped at the start of a line was glued to the line's first
+// word ("MOVE G6A,100END"), and lines dropped inside a line split it.
+TEST(PlaceDrop, StatementsAtALineStartAndWholeLinesLandOnLinesOfTheirOwn) {
+    const struct {
+        const char* what;
+        const char* before;
+        int at;
+        const char* dropped;
+        const char* after;
+        int selStart;
+    } rows[] = {
+        {"a statement at a line's start", "WAIT\nEND", 5, "MOVE G6A,100", "WAIT\nMOVE G6A,100\nEND", 5},
+        {"a statement after a line's tabs", "\tWAIT", 1, "SPEED 5", "\tSPEED 5\n\tWAIT", 1},
+        {"a statement before a line's tabs", "\tWAIT", 0, "SPEED 5", "SPEED 5\n\tWAIT", 0},
+        {"a statement on an empty line", "A\n\nB", 2, "WAIT", "A\nWAIT\nB", 2},
+        {"a statement on a line of blanks", "A\n\t\nB", 3, "WAIT", "A\n\tWAIT\nB", 3},
+        {"a statement at the end of the text", "END", 3, "WAIT", "ENDWAIT", 3},
+        {"a value inside a statement", "MOVE G6A,100", 9, "50,", "MOVE G6A,50,100", 9},
+        {"lines inside a line", "MOVE G6A,100\nEND", 6, "WAIT\n", "WAIT\nMOVE G6A,100\nEND", 0},
+        {"lines at a line's end", "MOVE G6A,100\nEND", 12, "WAIT\nDELAY 5\n", "WAIT\nDELAY 5\nMOVE G6A,100\nEND", 0},
+        {"lines at the end of the last line", "A\nEND", 5, "WAIT\n", "A\nWAIT\nEND", 2},
+        {"lines after the last line end", "END\n", 4, "WAIT\n", "END\nWAIT\n", 4},
+        {"lines from another program", "A\nEND", 3, "WAIT\r\nDELAY 5\r\n", "A\nWAIT\nDELAY 5\nEND", 2},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        StringBuffer b(crs(r.before));
+        const DropPlace place = PlaceDrop(b, r.at, QString::fromUtf8(r.dropped));
+        b.setSelection(place.at, 0);
+        b.replaceSelection(place.text);
+        EXPECT_EQ(b.text(), crs(r.after));
+        EXPECT_EQ(place.at, r.selStart);
+        QString dropped = QString::fromUtf8(r.dropped);
+        dropped.replace(QLatin1String("\r\n"), QLatin1String("\r")).replace(u'\n', u'\r');
+        EXPECT_EQ(b.text().mid(place.at, place.length), dropped) << "the dropped text is what is selected";
+    }
+}

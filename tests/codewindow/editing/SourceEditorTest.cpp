@@ -255,10 +255,22 @@ TEST_F(EditorTest, DropsInsertWhatTheyCarryOrAreIgnored) {
 
     // Within one editor the selection moves to the drop point.
     editor.setSelection(offsetOf("SPEED 5"), 7);
+    // Dropped before a line's first word, it stands on a line of its own.
     EXPECT_EQ(editor.dropFrom(editor.viewport(), mime("SPEED 5").get(), pointAt(offsetOf("WAIT"))), Qt::MoveAction);
     EXPECT_EQ(editor.lineText(3), "\t");
-    EXPECT_EQ(editor.lineText(10), "\tSPEED 5WAIT");
+    EXPECT_EQ(editor.lineText(10), "\tSPEED 5");
+    EXPECT_EQ(editor.lineText(11), "\tWAIT");
     EXPECT_EQ(editor.textCursor().selectedText(), "SPEED 5");
+
+    // Whole lines moved into the middle of a line land before it, whole.
+    editor.setSourceText(crs(kSample));
+    editor.setSelection(editor.lineStart(3), editor.lineStart(5) - editor.lineStart(3));  // SPEED and the first MOVE
+    const QString twoLines = editor.textCursor().selection().toPlainText();
+    EXPECT_EQ(editor.dropFrom(editor.viewport(), mime(twoLines).get(), pointAt(offsetOf("\tGOTO MAIN") + 3)), Qt::MoveAction);
+    EXPECT_EQ(editor.lineText(11), "\tSPEED 5");
+    EXPECT_EQ(editor.lineText(12), "\tMOVE G6A,100,76,145,93,100,100");
+    EXPECT_EQ(editor.lineText(13), "\tGOTO MAIN");
+    EXPECT_EQ(editor.lineCount(), crs(kSample).count(u'\r') + 1);
 
     // Dropped onto its own selection: nothing moves.
     editor.setSourceText(sample);
@@ -271,7 +283,7 @@ TEST_F(EditorTest, DropsInsertWhatTheyCarryOrAreIgnored) {
     // other editor's drag keeps its own text.
     other.selectAll();
     EXPECT_EQ(editor.dropFrom(other.viewport(), mime("WAIT").get(), pointAt(offsetOf("DIM"))), Qt::CopyAction);
-    EXPECT_TRUE(editor.text().contains(crs("WAITDIM I AS BYTE")));
+    EXPECT_TRUE(editor.text().contains(crs("WAIT\nDIM I AS BYTE")));
     EXPECT_EQ(other.text(), crs("WAIT\n"));
 
     // A drop that inserts nothing is ignored.
@@ -333,6 +345,43 @@ TEST_F(EditorTest, ADropFromAnotherProgramGoesInAtTheDropPointAndKeepsTheSelecti
         EXPECT_EQ(editor.text().mid(selected, 7), QStringLiteral("SPEED 5")) << "the selected text stays";
         EXPECT_EQ(editor.text().mid(at, qstrlen(d.inserted)), QString::fromLatin1(d.inserted));
         EXPECT_EQ(editor.selStart(), at) << "the drop is selected, as a drag within the editor leaves it";
+        EXPECT_EQ(editor.lineText(editor.lineAt(at) + 1), QStringLiteral("\tREMARK end of sample"))
+            << "dropped before the line's first word, on a line of its own";
+    }
+}
+
+// A pose dropped from another program at the start of a line was glued to
+// the line's first word: "MOVE G6A,100END".
+TEST_F(EditorTest, APoseDroppedAtALineStartStandsOnALineOfItsOwn) {
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    const struct {
+        const char* what;
+        const char* text;
+        int dropLine;      // dropped at the start of this line, or
+        const char* into;  // inside the line at this text
+        QStringList lines;  // the lines from dropLine on afterwards
+    } drops[] = {
+        {"a statement", "MOVE G6A,100", 14, "", {"MOVE G6A,100", "\tREMARK end of sample"}},
+        {"whole lines", "MOVE G6A,100\r\nWAIT\r\n", 13, "\tGOTO MAIN", {"MOVE G6A,100", "WAIT", "\tGOTO MAIN"}},
+    };
+    for (const auto& d : drops) {
+        SCOPED_TRACE(d.what);
+        editor.setSourceText(crs(kSample));
+        const int at = *d.into ? offsetOf(d.into) + 2 : editor.lineStart(d.dropLine);
+        QTextCursor c(editor.document());
+        c.setPosition(at);
+        const QPoint point = *d.into ? editor.cursorRect(c).center() : editor.cursorRect(c).topLeft() + QPoint(1, 2);
+        QMimeData mime;
+        mime.setText(QString::fromLatin1(d.text));
+        QDragEnterEvent enter(point, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor.viewport(), &enter);
+        QDropEvent drop(QPointF(point), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor.viewport(), &drop);
+        ASSERT_TRUE(drop.isAccepted());
+        QStringList lines;
+        for (int l = d.dropLine; l < d.dropLine + d.lines.size(); ++l) lines << editor.lineText(l);
+        EXPECT_EQ(lines, d.lines);
     }
 }
 

@@ -195,23 +195,29 @@ Qt::DropAction SourceEditor::dropFrom(QObject* source, const QMimeData* m, const
         if (!DropTextAccepted(t)) return Qt::IgnoreAction;
     }
     int to = cursorForPosition(at).position();
+    // Whole lines land as whole lines, a statement at a line's start on a
+    // line of its own; the dropped text is selected afterwards.
+    const auto putIn = [this, &t](int point) {
+        const DropPlace place = PlaceDrop(*this, point, t);
+        setSelection(place.at, 0);
+        replaceSelection(place.text);
+        setSelection(place.at, place.length);
+    };
     if (from == this && toDocument(t) == toDocument(textCursor().selectedText())) {
         // Moved within the editor: the selection is taken out and put in
         // at the drop point; dropped onto itself it stays.
         const int start = selStart(), length = selLength();
-        if (to >= start && to <= start + length) return Qt::IgnoreAction;
+        const int landing = PlaceDrop(*this, to, t).at;
+        if (landing >= start && landing <= start + length) return Qt::IgnoreAction;
         replaceSelection(QString());
-        if (to > start) to -= length;
-        setSelection(to, 0);
-        replaceSelection(t);
-        setSelection(to, int(toDocument(t).size()));
+        if (to >= start + length) to -= length;
+        else if (to > start) to = start;
+        putIn(to);
         return Qt::MoveAction;
     }
     // Copied in at the drop point, wherever the selection stands: the
     // selected text is never replaced by a drop.
-    setSelection(to, 0);
-    replaceSelection(t);
-    setSelection(to, int(toDocument(t).size()));
+    putIn(to);
     return Qt::CopyAction;
 }
 
