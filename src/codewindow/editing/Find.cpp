@@ -22,6 +22,7 @@ FindTarget*& gActiveFindTarget() {
 
 void ForgetFindTarget(FindTarget* target) {
     if (gFind().gFindWindow == target) gFind().gFindWindow = nullptr;
+    if (gFind().passedIn == target) gFind().passedIn = nullptr;
     if (gActiveFindTarget() == target) gActiveFindTarget() = nullptr;
 }
 
@@ -30,6 +31,7 @@ QString kLineNumS() { return CodeWindowText::kLineNumS(); }
 void DoFindFind(FindTarget& target, HitFocus focus) {
     FindState& f = gFind();
     f.gFindNotFound = true;
+    const bool afterAHit = f.gFindPos >= 1;
     f.gFindPos += int(f.gFindWord.size());
     const QString text = target.text();
     const int from = std::max(1, f.gFindPos);
@@ -37,8 +39,11 @@ void DoFindFind(FindTarget& target, HitFocus focus) {
     if (hit < 0) {
         platform::Beep();
         f.gFindWindow = nullptr;
+        f.outcome = afterAHit ? FindOutcome::PassedLast : FindOutcome::NotFound;
+        f.passedIn = afterAHit ? &target : nullptr;
         return;
     }
+    f.outcome = FindOutcome::Hit;
     if (focus == HitFocus::Editor) {
         target.bringToFront();
         target.focusEditor();
@@ -71,9 +76,13 @@ void DoFindReplaceFindNext(FindTarget& target, HitFocus focus) {
 
 void DoFindStart(FindTarget& target, HitFocus focus) {
     FindState& f = gFind();
+    // Starting at the top right after the last hit was passed goes round.
+    const bool round = f.outcome == FindOutcome::PassedLast && f.passedIn == &target;
+    f.passedIn = nullptr;
     f.gFindPos = 1 - int(f.gFindWord.size());
     f.gFindWindow = &target;
     DoFindFind(target, focus);
+    if (round && f.outcome == FindOutcome::Hit) f.outcome = FindOutcome::HitFromTop;
 }
 
 void ReplaceAllRun::start(FindTarget& target, HitFocus focus) {

@@ -20,6 +20,12 @@ public:
     virtual bool editable() const { return true; }
 };
 
+// What the last search came to, for the find window to tell the user: a
+// hit; a hit found from the top again after the last one had been passed;
+// the last hit passed (nothing after it, the next search starts at the
+// top); nothing at all.
+enum class FindOutcome { None, Hit, HitFromTop, PassedLast, NotFound };
+
 // The one find state of the program.
 struct FindState {
     QString gFindWord;
@@ -27,6 +33,8 @@ struct FindState {
     int gFindPos = 0;               // 1-based position of the current hit; 0 none
     FindTarget* gFindWindow = nullptr;  // the editor being searched
     bool gFindNotFound = false;
+    FindOutcome outcome = FindOutcome::None;
+    FindTarget* passedIn = nullptr;  // the editor whose last hit was passed
 };
 FindState& gFind();
 

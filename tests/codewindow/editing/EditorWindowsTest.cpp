@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -126,6 +127,52 @@ TEST_F(WindowsTest, ReturnInTheFindWindowGoesToTheNextHitAndNeverTypesOverIt) {
     QTest::mouseClick(w->replaceNextButton(), Qt::LeftButton);
     EXPECT_EQ(editor.text(), QStringLiteral("MOVE G6A,1\rmove g6b,2\rWAIT\rPOS G6C,3"));
     EXPECT_EQ(QApplication::activeWindow(), w);
+}
+
+// Past the last hit the find window only beeped: the user could not tell
+// that the next Return would start again at the top, nor that it had.
+TEST_F(WindowsTest, TheFindWindowSaysWhenASearchPassesTheLastHitAndGoesRound) {
+    editor.resize(500, 300);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    FindWindow* w = FindWindow::instance();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->findField()->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("move"));
+    const QString passed = QStringLiteral("Passed the last hit. Find starts again at the top.");
+    const QString round = QStringLiteral("Passed the last hit: found again from the top.");
+    const struct {
+        int hit;
+        QString note;
+    } returns[] = {{0, ""}, {11, ""}, {27, ""}, {27, passed}, {0, round}, {11, ""}};
+    for (const auto& r : returns) {
+        SCOPED_TRACE(r.hit);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(editor.selStart(), r.hit);
+        EXPECT_EQ(w->noteLabel()->text(), r.note);
+        EXPECT_TRUE(w->noteLabel()->isVisible());
+    }
+    EXPECT_EQ(platform::recordingUiSink().beeps, 1);
+
+    // Find Next given in the code window tells it here too, at the window's next tick.
+    editor.findNext();
+    editor.findNext();
+    EXPECT_EQ(platform::recordingUiSink().beeps, 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->noteLabel()->text() == passed; }, 20000));
+
+    // A word that is not there at all, and a new word clears the note.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->findField()->setFocus();
+    QTest::keyClick(w->findField(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w->findField(), QStringLiteral("JUMP"));
+    EXPECT_EQ(w->noteLabel()->text(), QString());
+    QTest::keyClick(w->findField(), Qt::Key_Return);
+    EXPECT_EQ(w->noteLabel()->text(), QStringLiteral("Not found."));
+    w->grab().save(QStringLiteral(KV7_TEST_OUTPUT "/find_window_not_found.png"));
+    EXPECT_TRUE(w->noteLabel()->geometry().intersected(w->rect()) == w->noteLabel()->geometry()) << "the note shows whole";
 }
 
 // After a click on Find the focus stood on the Find button, and every Return

@@ -66,6 +66,9 @@ FindWindow::FindWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
     grid->addWidget(mReplace, 1, 1);
     grid->addWidget(mReplaceNextPB, 1, 2);
     grid->addWidget(mReplaceAllPB, 2, 2);
+    mNote = new QLabel;
+    mNote->setWordWrap(true);
+    grid->addWidget(mNote, 2, 0, 1, 2);
     setTabOrder(mFind, mReplace);
     setTabOrder(mReplace, mFindPB);
     setTabOrder(mFindPB, mReplaceNextPB);
@@ -87,6 +90,12 @@ FindWindow::FindWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
     connect(mReplaceAllPB, &QPushButton::clicked, this, &FindWindow::replaceAll);
     mTimer1.setInterval(300);
     connect(&mTimer1, &QTimer::timeout, this, &FindWindow::refreshButtons);
+    // A search that ends without a hit beeps; the note says why.
+    connect(this, &FindWindow::replaceAllFinished, this, [this](int replacements) {
+        // A Replace All ends past the last hit it replaced: nothing to tell.
+        if (replacements > 0) gFind().outcome = FindOutcome::None;
+        showOutcome();
+    });
     mTimer1.start();
 }
 
@@ -100,22 +109,44 @@ void FindWindow::findTextChanged(const QString& t) {
     mReplaceAllPB->setEnabled(!t.isEmpty());
     f.gFindWord = t;
     f.gFindWindow = gActiveFindTarget();
+    f.outcome = FindOutcome::None;
+    f.passedIn = nullptr;
+    showOutcome();
 }
 
 void FindWindow::refreshButtons() {
     mReplaceNextPB->setEnabled(gFind().gFindWindow != nullptr && gFind().gFindPos != 0);
+    showOutcome();  // also after a Find Next given in a code window
+}
+
+void FindWindow::showOutcome() {
+    QString note;
+    switch (gFind().outcome) {
+    case FindOutcome::None:
+    case FindOutcome::Hit: break;
+    case FindOutcome::HitFromTop:
+        note = KV7_TEXT("MyFindWindow.kFromTheTop", "Passed the last hit: found again from the top.");
+        break;
+    case FindOutcome::PassedLast:
+        note = KV7_TEXT("MyFindWindow.kPassedTheLastHit", "Passed the last hit. Find starts again at the top.");
+        break;
+    case FindOutcome::NotFound: note = KV7_TEXT("MyFindWindow.kNotFound", "Not found."); break;
+    }
+    if (mNote->text() != note) mNote->setText(note);
 }
 
 // Every search of this window shows the hit in the code window but leaves
 // the keyboard here: the keys typed next are meant for this window.
 void FindWindow::DoFindStart() {
     if (FindTarget* t = gActiveFindTarget()) editing::DoFindStart(*t, HitFocus::Finder);
+    showOutcome();
     stayInFront();
 }
 
 void FindWindow::findNext() {
     if (FindTarget* t = gFind().gFindWindow) {
         DoFindFind(*t, HitFocus::Finder);
+        showOutcome();
         stayInFront();
     } else {
         DoFindStart();
@@ -133,6 +164,7 @@ void FindWindow::findNextOrStart() {
 
 void FindWindow::replaceFindNext() {
     if (FindTarget* t = gFind().gFindWindow) DoFindReplaceFindNext(*t, HitFocus::Finder);
+    showOutcome();
     stayInFront();
 }
 
@@ -146,6 +178,7 @@ void FindWindow::replaceAll() {
     FindTarget* t = gActiveFindTarget();
     if (!t || replaceAllRunning()) return;
     mRun.start(*t, HitFocus::Finder);
+    showOutcome();
     stayInFront();
     delete mTask;
     mTask = new platform::CooperativeTask(

@@ -3,13 +3,16 @@
 // of its own: the find state is program-wide, and the window always works on
 // the editor activated last. Return goes to the next hit; Escape cancels a
 // running Replace All and otherwise closes the window. While it is in front
-// its menu bar answers Close, Find and Find Next.
+// its menu bar answers Close, Find and Find Next. A line below the fields
+// tells when a search passed the last hit (the next one starts at the top),
+// went round to the top, or found nothing.
 #include "app/widgets/MenuBar.h"
 #include "codewindow/editing/Find.h"
 
 #include <QTimer>
 #include <QWidget>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -39,6 +42,7 @@ public:
     QPushButton* findButton() const { return mFindPB; }
     QPushButton* replaceNextButton() const { return mReplaceNextPB; }
     QPushButton* replaceAllButton() const { return mReplaceAllPB; }
+    QLabel* noteLabel() const { return mNote; }
     void refreshButtons();  // the 300 ms enabling tick
     KV7MenuBar* menuBar() const { return mMenuBar; }
 
@@ -55,6 +59,7 @@ private:
     explicit FindWindow(QWidget* parent = nullptr);
     void findTextChanged(const QString& text);
     void stayInFront();  // above the code window that shows the hit
+    void showOutcome();  // the note of the last search
 
     KV7MenuBar* mMenuBar = nullptr;
     QLineEdit* mFind = nullptr;
@@ -62,6 +67,7 @@ private:
     QPushButton* mFindPB = nullptr;
     QPushButton* mReplaceNextPB = nullptr;
     QPushButton* mReplaceAllPB = nullptr;
+    QLabel* mNote = nullptr;
     QTimer mTimer1;
     ReplaceAllRun mRun;
     platform::CooperativeTask* mTask = nullptr;
