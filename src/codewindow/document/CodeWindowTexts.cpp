@@ -46,6 +46,14 @@ QString kSent() { return KV7_TEXT("CodeWindow.kSent", "Sent to the controller.")
 QString kNotSent() { return KV7_TEXT("CodeWindow.kNotSent", "Send failed."); }
 QString kNotSentBox() { return KV7_TEXT("CodeWindow.kNotSentBox", "\"%1\" was not sent to the controller."); }
 QString kObjectDamaged() { return KV7_TEXT("CodeWindow.kObjectDamaged", "The object file is damaged. %1"); }
+QString kNothingPrinted() { return KV7_TEXT("CodeWindow.kNothingPrinted", "Nothing was printed."); }
+QString kPagesPastTheEnd() {
+    return KV7_TEXT("CodeWindow.kPagesPastTheEnd", "The pages asked for start at page %1, but the source fills %2 pages.");
+}
+QString kPagesPastTheOnlyPage() {
+    return KV7_TEXT("CodeWindow.kPagesPastTheOnlyPage", "The pages asked for start at page %1, but the source fills one page.");
+}
+QString kPrint() { return KV7_TEXT("CodeWindow.kPrint", "Print"); }
 QString kSバイト() { return KV7_TEXT("CodeWindow.kSバイト", " Byte"); }
 QString kラベル() { return KV7_TEXT("CodeWindow.kラベル", "Label"); }
 QString kソースコード() { return KV7_TEXT("CodeWindow.kソースコード", "Source Code"); }

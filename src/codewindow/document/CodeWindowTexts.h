@@ -50,6 +50,12 @@ QString kSent();
 QString kNotSent();
 QString kNotSentBox();
 QString kObjectDamaged();  // "%1": why the code is no program
+// A print range past the last page: "%1" the first page asked for, "%2" the
+// pages the source fills (more than one).
+QString kNothingPrinted();
+QString kPagesPastTheEnd();
+QString kPagesPastTheOnlyPage();  // "%1" the first page asked for
+QString kPrint();
 QString kSバイト();
 QString kラベル();
 QString kソースコード();

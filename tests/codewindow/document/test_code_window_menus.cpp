@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QRadioButton>
@@ -91,6 +92,10 @@ protected:
     }
     bool choose(const char* menu, const char* item) { return click(openMenu(menu), item); }
     CodeWindow* w = nullptr;
+
+public:
+    // For the helpers beside the tests.
+    bool chooseItem(const char* menu, const char* item) { return choose(menu, item); }
 };
 
 }  // namespace
@@ -303,6 +308,27 @@ QList<QList<int>> LineNumbersByPage(const PrintedPdf& pdf) {
         if (const qsizetype at = w.text.indexOf(QLatin1Char('#')); at >= 0) pages[w.page] << w.text.mid(at + 1).toInt();
     return pages;
 }
+// File > Print to a PDF file through the print dialog, as a user fills it
+// in: pages from..to (from 0: every page). False when the dialog did not
+// come or the menu item could not be chosen.
+bool PrintToPdf(CodeWindowMenus& t, const QString& file, int from, int to) {
+    bool printed = false;
+    WhenModalOpens([&](QDialog* d) {
+        auto* printers = d->findChild<QComboBox*>(QStringLiteral("printers"));
+        if (printers) printers->setCurrentIndex(printers->findText(QStringLiteral("PDF"), Qt::MatchContains));
+        TypeOver(d->findChild<QLineEdit*>(QStringLiteral("filename")), file);
+        if (from > 0) {
+            auto* pages = d->findChild<QRadioButton*>(QStringLiteral("printRange"));
+            pages->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(pages, Qt::Key_Space);
+            TypeOver(d->findChild<QSpinBox*>(QStringLiteral("to")), QString::number(to));
+            TypeOver(d->findChild<QSpinBox*>(QStringLiteral("from")), QString::number(from));
+        }
+        printed = true;
+        QTest::keyClick(d->findChild<QLineEdit*>(QStringLiteral("filename")), Qt::Key_Return);
+    });
+    return t.chooseItem("FileMenu", "FilePrint") && printed;
+}
 }  // namespace
 
 // After a page setup with larger margins or in landscape the print laid out
@@ -343,24 +369,7 @@ TEST_F(CodeWindowMenus, PrintAfterPageSetupPutsEveryLineOnPaperOnceAndHonoursThe
         const QRectF printable = layout->paintRect(QPageLayout::Point);
 
         // Printed to a PDF file: every page, then pages 2 to 3.
-        const auto print = [&](const QString& file, int from, int to) {
-            bool printed = false;
-            WhenModalOpens([&](QDialog* d) {
-                auto* printers = d->findChild<QComboBox*>(QStringLiteral("printers"));
-                if (printers) printers->setCurrentIndex(printers->findText(QStringLiteral("PDF"), Qt::MatchContains));
-                TypeOver(d->findChild<QLineEdit*>(QStringLiteral("filename")), file);
-                if (from > 0) {
-                    auto* pages = d->findChild<QRadioButton*>(QStringLiteral("printRange"));
-                    pages->setFocus(Qt::TabFocusReason);
-                    QTest::keyClick(pages, Qt::Key_Space);
-                    TypeOver(d->findChild<QSpinBox*>(QStringLiteral("to")), QString::number(to));
-                    TypeOver(d->findChild<QSpinBox*>(QStringLiteral("from")), QString::number(from));
-                }
-                printed = true;
-                QTest::keyClick(d->findChild<QLineEdit*>(QStringLiteral("filename")), Qt::Key_Return);
-            });
-            return choose("FileMenu", "FilePrint") && printed;
-        };
+        const auto print = [&](const QString& file, int from, int to) { return PrintToPdf(*this, file, from, to); };
         const QString all = dir.filePath(QStringLiteral("%1-all.pdf").arg(setup.orientation));
         ASSERT_TRUE(print(all, 0, 0));
         const PrintedPdf whole = ReadBackPdf(all);
@@ -385,6 +394,27 @@ TEST_F(CodeWindowMenus, PrintAfterPageSetupPutsEveryLineOnPaperOnceAndHonoursThe
         EXPECT_EQ(pages[1], LineNumbersByPage(whole)[2]);
     }
     dazaRorirUtil::Pref().mPageSetting.clear();
+}
+
+// A print range past the last page printed one blank page without a word.
+TEST_F(CodeWindowMenus, APrintRangePastTheLastPagePrintsNothingAndSaysSo) {
+    w->SetEditorText(QStringLiteral("MOVE G6A,100\rWAIT\rEND"));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("past.pdf"));
+    ASSERT_TRUE(PrintToPdf(*this, pdf, 3, 4));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !platform::recordingUiSink().messages.isEmpty(); }, 20000));
+    const platform::MessageRequest box = platform::recordingUiSink().messages.last();
+    EXPECT_EQ(box.message, QStringLiteral("Nothing was printed."));
+    EXPECT_EQ(box.explanation, QStringLiteral("The pages asked for start at page 3, but the source fills one page."));
+    EXPECT_FALSE(QFileInfo::exists(pdf)) << "no page, blank or not";
+
+    // A range that only runs past the end prints the pages that exist.
+    platform::recordingUiSink().reset();
+    const QString some = dir.filePath(QStringLiteral("some.pdf"));
+    ASSERT_TRUE(PrintToPdf(*this, some, 1, 4));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(some).size() > 0; }, 20000));
+    EXPECT_EQ(ReadBackPdf(some).pages.size(), 1);
+    EXPECT_TRUE(platform::recordingUiSink().messages.isEmpty());
 }
 
 namespace {

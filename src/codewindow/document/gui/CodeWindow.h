@@ -24,6 +24,7 @@ class QComboBox;
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
+class QTextDocument;
 class QPrinter;
 class QPaintDevice;
 class QSplitter;
@@ -101,13 +102,18 @@ public:
     void FilePrint();
     void FilePageSetting();
     // Prints the editor's text at half its size in 36-pixel margins: the
-    // printer's page range, or every page.
+    // printer's page range, or every page. A range that starts past the
+    // last page prints nothing and says so in a box; false then.
     bool PrintSource(QPrinter* printer, double blockWidth, double blockHeight);
+    // The pages the print of the editor's text fills.
+    int SourcePageCount(double blockWidth, double blockHeight) const;
     // The pages fromPage to toPage (from 1; toPage 0: to the end) of the
     // print on any device (a page picture in tests); newPage starts the next
     // page and answers whether it could.
     bool PaintSourcePages(QPaintDevice& device, double blockWidth, double blockHeight,
                           const std::function<bool()>& newPage = {}, int fromPage = 1, int toPage = 0);
+    // The print's copy of the text, laid out in blocks of that size.
+    void LayOutPrint(QTextDocument& doc, double blockWidth, double blockHeight) const;
 
     // --- state ---
     QString Title() const { return mTitle; }

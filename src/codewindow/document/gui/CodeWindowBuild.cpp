@@ -325,25 +325,44 @@ void CodeWindow::SetHexTextSize(int points) {
 bool CodeWindow::PrintSource(QPrinter* printer, double blockWidth, double blockHeight) {
     // The pages the print dialog asked for (pages 2 to 3), or all of them.
     const bool range = printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0;
-    return PaintSourcePages(*printer, blockWidth, blockHeight, [printer] { return printer->newPage(); },
-                            range ? printer->fromPage() : 1, range ? printer->toPage() : 0);
+    const int from = range ? printer->fromPage() : 1;
+    // A painter begun on the printer gives a page even when nothing is drawn
+    // on it: a range past the last page printed one blank page.
+    if (const int pages = SourcePageCount(blockWidth, blockHeight); from > pages) {
+        using namespace CodeWindowText;
+        const QString why = pages == 1 ? kPagesPastTheOnlyPage().arg(from) : kPagesPastTheEnd().arg(from).arg(pages);
+        dazaRorirUtil::MsgDlg(1, QStringLiteral("OK"), QString(), QString(), kNothingPrinted(), why, kPrint());
+        return false;
+    }
+    return PaintSourcePages(*printer, blockWidth, blockHeight, [printer] { return printer->newPage(); }, from,
+                            range ? printer->toPage() : 0);
 }
 
-bool CodeWindow::PaintSourcePages(QPaintDevice& device, double blockWidth, double blockHeight,
-                                  const std::function<bool()>& newPage, int fromPage, int toPage) {
-    // The source is printed at half the editor's size, in its colours, in
-    // blocks placed 36 points from the page's top left corner. The copy is
-    // laid out at its own size, so the editor on screen never changes.
-    QTextDocument doc;
+void CodeWindow::LayOutPrint(QTextDocument& doc, double blockWidth, double blockHeight) const {
+    // The source is printed at half the editor's size, in its colours. The
+    // copy is laid out at its own size, so the editor on screen never changes.
     QFont f = DataEF->font();
     f.setPointSizeF(qMax(1.0, f.pointSizeF() / 2.0));
     doc.setDefaultFont(f);
     DataEF->copyStyledText(doc);
     doc.setDocumentMargin(0);
+    doc.setPageSize(QSizeF(blockWidth, blockHeight));
+}
+
+int CodeWindow::SourcePageCount(double blockWidth, double blockHeight) const {
+    QTextDocument doc;
+    LayOutPrint(doc, blockWidth, blockHeight);
+    return qMax(1, doc.pageCount());
+}
+
+bool CodeWindow::PaintSourcePages(QPaintDevice& device, double blockWidth, double blockHeight,
+                                  const std::function<bool()>& newPage, int fromPage, int toPage) {
+    // In blocks placed 36 points from the page's top left corner.
+    QTextDocument doc;
+    LayOutPrint(doc, blockWidth, blockHeight);
     QPainter painter;
     if (!painter.begin(&device)) return false;
     const double scale = device.logicalDpiX() / 72.0;
-    doc.setPageSize(QSizeF(blockWidth, blockHeight));
     painter.scale(scale, scale);
     const int pages = qMax(1, doc.pageCount());
     const int last = toPage > 0 ? qMin(pages, toPage) : pages;
