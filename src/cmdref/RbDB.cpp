@@ -14,6 +14,10 @@ namespace RbDB {
 
 QString gRbDB;
 
+namespace {
+QString gReadOnlyReason;
+}
+
 const char* const kCreateTable =
     "create table DAZARORIR_COMMAND (CommandID integer NOT NULL PRIMARY KEY, Name varchar  NOT NULL, "
     "Classify varchar, Abstract varchar, MRC3000 Boolean, MRC2000 Boolean, Structure Text, Explanation Text, "
@@ -65,34 +69,54 @@ bool CreateDatabaseFile() {
     QSqlDatabase db = database();
     QSqlQuery q(db);
     if (!q.exec(QString::fromLatin1(kCreateTable))) {
-        DbUtil::DisplayDatabaseError(false, db, q.lastError());
+        DbUtil::DisplayDatabaseError(
+            false, db, q.lastError(),
+            KV7_TEXT("RbDB.kNotCreated", "The command table could not be made in the command database %1.")
+                .arg(QDir::toNativeSeparators(db.databaseName())));
         return false;
     }
     return true;
 }
 
+QString ReadOnlyReason() { return gReadOnlyReason; }
+
 bool Initialize() {
     Close();
+    gReadOnlyReason.clear();
     const QString path = DatabaseFilePath();
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QString folder = QFileInfo(path).absolutePath();
+    const bool folderMade = QDir().mkpath(folder);
+    QString openPath = path;
     if (!QFileInfo::exists(path)) {
         const QString seed = SeedFilePath();
         if (QFileInfo(seed).isFile()) {
-            if (!QFile::copy(seed, path)) {
-                showMessage(KV7_TEXT("RbDB.kSeedNotCopied", "The command database could not be copied from %1.")
-                                .arg(seed));
-            } else {
+            QFile seedFile(seed);
+            if (folderMade && seedFile.copy(path)) {
                 // The resources may be read-only; the user's copy must not be.
                 QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+            } else {
+                // A home the user may not write (a lab account, a live
+                // system): the installed database, which nobody edits here.
+                const QString why = folderMade ? seedFile.errorString()
+                                               : KV7_TEXT("RbDB.kFolderNotMade", "the folder cannot be made");
+                gReadOnlyReason = KV7_TEXT("RbDB.kInstalledReadOnly",
+                                           "Read only: the installed command database is shown; it cannot be "
+                                           "copied to %1 (%2).")
+                                      .arg(QDir::toNativeSeparators(folder), why);
+                openPath = seed;
             }
         } else {
             platform::Beep();
             showMessage(KV7_TEXT("RbDB.kDatabaseFileNotFound", "Database file is not found..."));
         }
+    } else if (!QFileInfo(path).isWritable() || !QFileInfo(folder).isWritable()) {
+        gReadOnlyReason = KV7_TEXT("RbDB.kReadOnly", "Read only: the command database %1 cannot be written.")
+                              .arg(QDir::toNativeSeparators(path));
     }
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnection);
-        db.setDatabaseName(path);
+        db.setDatabaseName(openPath);
+        if (!gReadOnlyReason.isEmpty()) db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     }
     gRbDB = kConnection;
     QSqlDatabase db = database();
@@ -103,12 +127,22 @@ bool Initialize() {
     if (!db.open()) error = db.lastError();
     else exists = tableExists(db, &error);
     if (error.isValid()) {
-        DbUtil::DisplayDatabaseError(false, db, error);
+        DbUtil::DisplayDatabaseError(
+            false, db, error,
+            KV7_TEXT("RbDB.kNotOpened",
+                     "The command database %1 cannot be used. Move it aside or delete it, then open the command "
+                     "list again: a new copy of the installed database is made.")
+                .arg(QDir::toNativeSeparators(openPath)));
         Close();
+        gReadOnlyReason.clear();
         return false;
     }
-    if (!exists && !CreateDatabaseFile()) {
+    if (!exists && (!gReadOnlyReason.isEmpty() || !CreateDatabaseFile())) {
+        if (!gReadOnlyReason.isEmpty())
+            showMessage(KV7_TEXT("RbDB.kNoTable", "The command database %1 holds no command table.")
+                            .arg(QDir::toNativeSeparators(openPath)));
         Close();
+        gReadOnlyReason.clear();
         return false;
     }
     return true;
@@ -134,12 +168,16 @@ QString kOnly() { return KV7_TEXT("RbDB.kOnly", " only"); }
 
 namespace DbUtil {
 
-void DisplayDatabaseError(bool rollback, QSqlDatabase db, const QSqlError& error) {
+void DisplayDatabaseError(bool rollback, QSqlDatabase db, const QSqlError& error, const QString& consequence) {
     platform::MessageRequest r;
     r.icon = 2;
     r.actionCaption = QStringLiteral("OK");
     const QString code = error.nativeErrorCode().isEmpty() ? QStringLiteral("0") : error.nativeErrorCode();
     r.message = QStringLiteral("Database Error: ") + code + QStringLiteral("\n\n") + error.text();
+    r.message += QStringLiteral("\n\n") +
+                 (consequence.isEmpty() ? KV7_TEXT("DbUtil.kInDatabase", "In the command database %1.")
+                                              .arg(QDir::toNativeSeparators(db.databaseName()))
+                                        : consequence);
     platform::UiSink::current().message(r);
     if (rollback && db.isValid() && db.isOpen()) db.rollback();
 }

@@ -19,9 +19,14 @@ QString DatabaseFilePath();
 QString SeedFilePath();
 
 // A new connection on the command database file, the file copied from the
-// seed or created empty when missing. False (after showing the error) when
-// the file cannot be opened or created; the program goes on either way.
+// seed or created empty when missing. Where the file cannot be copied (a
+// home that cannot be written) or written, the connection is read-only,
+// on the installed seed or the file, and ReadOnlyReason says why. False
+// (after showing the error) when the database cannot be opened or created;
+// the program goes on either way.
 bool Initialize();
+// Empty while the database can be edited; else one line that says why not.
+QString ReadOnlyReason();
 // Creates the table in the connected database; false with the error shown.
 bool CreateDatabaseFile();
 // Closes gRbDB and forgets it.
@@ -49,7 +54,10 @@ QString kOnly();
 }  // namespace RbDB
 
 namespace DbUtil {
-// "Database Error: " + code + two line ends + message, in a dialog with one
-// OK button; with rollback, the database's open transaction is rolled back.
-void DisplayDatabaseError(bool rollback, QSqlDatabase db, const QSqlError& error);
+// "Database Error: " + code + two line ends + message, then a line that
+// names the database and what follows (`consequence`; by default where it
+// happened), in a dialog with one OK button; with rollback, the database's
+// open transaction is rolled back.
+void DisplayDatabaseError(bool rollback, QSqlDatabase db, const QSqlError& error,
+                          const QString& consequence = QString());
 }  // namespace DbUtil

@@ -3,6 +3,7 @@
 #include "platform/Localization.h"
 
 #include "app/core/PreferClass.h"
+#include "app/core/SettingsFile.h"
 #include "platform/SaveFile.h"
 
 namespace gamepad {
@@ -16,17 +17,24 @@ platform::UserFileRead ReadPadSettingFile(const QString& path) {
 
 namespace {
 
-// The file's lines, ended by CR, LF or CR LF; a line past the end reads as
-// empty text, as the format says of a short file.
+// The file's lines, ended by CR, LF or CR LF and decoded as every settings
+// file is (a cut last line left out, text not in UTF-8 read as Shift-JIS);
+// a line past the end reads as empty text, as the format says of a short
+// file.
 class Lines {
 public:
-    explicit Lines(const QByteArray& data) : mLines(dazaRorirUtil::SplitSettingsLines(data)) {}
+    explicit Lines(const QByteArray& data) : mDecoded(dazaRorirUtil::SettingsFile::Decode(data)), mLines(mDecoded.lines) {}
+    // How the bytes themselves were damaged, as the notes word it.
+    QString decodeProblems() const {
+        return dazaRorirUtil::SettingsFile::DecodeProblems(mDecoded).join(QStringLiteral("; "));
+    }
     QString next() { return mPos < mLines.size() ? mLines.at(mPos++) : (++mPos, QString()); }
     void skip(qsizetype n) { mPos += n; }
     qsizetype position() const { return mPos; }  // lines read so far; the next is line position()+1
     qsizetype remaining() const { return mPos >= mLines.size() ? 0 : mLines.size() - mPos; }
 
 private:
+    dazaRorirUtil::SettingsFile::Decoded mDecoded;
     QStringList mLines;
     qsizetype mPos = 0;
 };
@@ -139,6 +147,7 @@ bool SavePadSetting(const QString& path, const PadSettingModel& model, QString* 
 PadEditorRead ReadPadSettingForEditor(const QByteArray& data, int elementRows) {
     PadEditorRead r;
     Lines lines(data);
+    r.problem = lines.decodeProblems();
     readElements(lines, &r.labels, elementRows, &r.problem);
     const int m = readRuleCount(lines, &r.problem);
     for (int i = 0; i < m; ++i) {

@@ -39,9 +39,10 @@ bool SavePadSetting(const QString& path, const PadSettingModel& model, QString* 
 
 // What the editor reads: labels for its rows (a file with more labels than
 // the device has elements keeps reading in step), the rules, and for a damaged
-// file a note naming its first damaged line: a count that promises more lines
-// than the file holds, or a count or mask that is not a number (what the file
-// does hold is still read).
+// file a note naming its first damaged line: a line cut off at the end, text
+// in neither UTF-8 nor Shift-JIS, a count that promises more lines than the
+// file holds, or a count or mask that is not a number (what the file does
+// hold is still read).
 struct PadEditorRead {
     QStringList labels;  // at most `elementRows` entries
     QList<PadRuleRow> rules;

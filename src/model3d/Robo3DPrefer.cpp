@@ -1,35 +1,36 @@
 #include "model3d/Robo3DPrefer.h"
 
+#include "app/core/SettingsFile.h"
 #include "app/core/TextUtilModule.h"
 #include "app/core/dazaRorirUtil.h"
 #include "model3d/Accelerometer.h"
 #include "model3d/ModelResources.h"
 #include "model3d/TextValue.h"
 #include "model3d/robo3D.h"
+#include "platform/Localization.h"
 #include "platform/Log.h"
+#include "platform/UserFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cmath>
 #include <functional>
 
 namespace robo3D {
 namespace {
 
-const QString kClass = QStringLiteral("robo3D");
 // The settings file is 668 short lines; a file far larger is not one.
 constexpr qint64 kMaxFileBytes = 8 * 1024 * 1024;
 
-// The file this run has read or written; only that one may be replaced.
-QString& knownFile() {
-    static QString path;
-    return path;
-}
+int RecordValueLines(const QStringList& lines, qsizetype at);
 
-void logError(const QString& method, const QString& why) {
-    platform::Log::error(method, kClass, why);
+// The file as this run read or wrote it: a file it has neither read nor
+// written is never replaced, a damaged one is kept aside, another copy's
+// changes are kept.
+dazaRorirUtil::SettingsFile& guard() {
+    static dazaRorirUtil::SettingsFile file({kMaxFileBytes, RecordValueLines});
+    return file;
 }
 
 // --- value lines out ---
@@ -50,12 +51,10 @@ private:
 // --- value lines in: each store takes the next line, or reports the end ---
 class In {
 public:
-    In(const QStringList& lines, qsizetype from, qsizetype count) : mLines(lines), mPos(from), mEnd(from + count) {}
+    In(const QStringList& lines, qsizetype from, qsizetype count, dazaRorirUtil::SettingsNotes* notes)
+        : mLines(lines), mPos(from), mEnd(from + count), mNotes(notes) {}
     bool line(QString& v) {
-        if (mPos >= mEnd || mPos >= mLines.size()) {
-            mShort = true;
-            return false;
-        }
+        if (mPos >= mEnd || mPos >= mLines.size()) return false;
         v = mLines.at(mPos++);
         return true;
     }
@@ -68,10 +67,12 @@ public:
         if (!line(l)) return false;
         const int n = LeadingInt(l);
         if (n >= 0 && n < count) v = n;
-        else logError(QStringLiteral("ReadModel3DPrefer"), what + QStringLiteral(" out of range: ") + l);
+        else if (mNotes)
+            *mNotes << KV7_TEXT("robo3D.kOutOfRange", "%1 \"%2\" on line %3 is out of range and is not used")
+                           .arg(what, l)
+                           .arg(mPos);
         return true;
     }
-    bool cutShort() const { return mShort; }
 
 private:
     template <class T, class Convert>
@@ -84,11 +85,12 @@ private:
     const QStringList& mLines;
     qsizetype mPos;
     qsizetype mEnd;
-    bool mShort = false;
+    dazaRorirUtil::SettingsNotes* mNotes;
 };
 
 struct ReadContext {
     QString folder;  // where the custom floor lies; empty: no folder
+    dazaRorirUtil::SettingsNotes* notes = nullptr;
 };
 
 void applyFloorName(const QString& name, const ReadContext& ctx) {
@@ -106,17 +108,17 @@ void applyFloorName(const QString& name, const ReadContext& ctx) {
         gFloor3D = defaultText;
         return;
     }
-    QFile file(custom);
-    if (file.size() > kMaxCustomFloorBytes) {
-        logError(QStringLiteral("ReadModel3DPrefer"), QStringLiteral("custom floor file too large: ") + custom);
-    } else if (!file.open(QIODevice::ReadOnly)) {
-        logError(QStringLiteral("ReadModel3DPrefer"), QStringLiteral("cannot open ") + custom);
-    } else {
-        gFloor3D = QString::fromUtf8(file.readAll());
+    const platform::UserFileRead read = platform::ReadUserFile(
+        custom, kMaxCustomFloorBytes, KV7_TEXT("robo3D.kLargestFloor", "the largest floor model the program takes"));
+    if (read.ok()) {
+        gFloor3D = QString::fromUtf8(read.bytes);
         return;
     }
     // The file is there but unusable now: show the built-in floor, and keep
     // the user's choice for the next start.
+    platform::Log::SetLog(read.error + QLatin1Char(' ') +
+                          KV7_TEXT("robo3D.kFloorNotRead",
+                                   "The built-in floor is shown; the floor chosen stays in the settings."));
     gFloor3D = defaultText;
 }
 
@@ -256,24 +258,23 @@ const Record* findRecord(const QString& line, int from = 0) {
     return nullptr;
 }
 
-// Returns false when a record ran past the end of the lines.
-bool applyLines(const QStringList& lines, const ReadContext& ctx) {
-    bool complete = true;
+int RecordValueLines(const QStringList& lines, qsizetype at) {
+    const Record* rec = findRecord(lines.at(at));
+    return rec ? rec->valueLines : -1;
+}
+
+// A record cut by the end of the lines keeps the values after the cut (the
+// settings guard tells of it).
+void applyLines(const QStringList& lines, const ReadContext& ctx) {
     qsizetype i = 0;
     while (i < lines.size()) {
         const Record* rec = findRecord(lines.at(i));
         ++i;
         if (!rec) continue;
-        In in(lines, i, rec->valueLines);
+        In in(lines, i, rec->valueLines, ctx.notes);
         rec->read(in, ctx);
-        if (in.cutShort()) {
-            complete = false;
-            logError(QStringLiteral("ReadModel3DPrefer"),
-                     QStringLiteral("record cut short at the end of the file: ") + QLatin1String(rec->key));
-        }
         i += rec->valueLines;
     }
-    return complete;
 }
 
 void clampAfterReading() {
@@ -285,6 +286,15 @@ void clampAfterReading() {
 }
 
 QString filePath(const QString& folder) { return QDir(folder).filePath(kModel3DFileName); }
+
+dazaRorirUtil::SettingsValues values(const QString& folder) {
+    return {[] { return Model3DPreferLines(); },
+            [folder](const QStringList& lines, dazaRorirUtil::SettingsNotes& notes) {
+                applyLines(lines, ReadContext{folder, &notes});
+                clampAfterReading();
+            },
+            {}};
+}
 
 }  // namespace
 
@@ -315,7 +325,7 @@ QStringList Model3DPreferLines() {
     return lines;
 }
 
-void ApplyModel3DPreferLines(const QStringList& lines) { applyLines(lines, ReadContext{Model3DFolder()}); }
+void ApplyModel3DPreferLines(const QStringList& lines) { applyLines(lines, ReadContext{Model3DFolder(), nullptr}); }
 
 int XKeyValueLineCount(const QString& key) {
     const Record* rec = findRecord(key, kFirstXRecord);
@@ -325,86 +335,57 @@ int XKeyValueLineCount(const QString& key) {
 bool ReadXKey(const QString& key, const QStringList& valueLines) {
     const Record* rec = findRecord(key, kFirstXRecord);
     if (!rec) return false;
-    In in(valueLines, 0, rec->valueLines);
+    In in(valueLines, 0, rec->valueLines, nullptr);
     rec->read(in, ReadContext{});
     return true;
 }
 
 QString Model3DFolder() {
     const QString base = dazaRorirUtil::GetTaviskPreferFolder();
+    QString why;
+    QString folder;
     if (base.isEmpty() || !QFileInfo(base).isDir()) {
-        logError(QStringLiteral("Model3DFolder"), QStringLiteral("no settings folder"));
-        return {};
+        why = KV7_TEXT("robo3D.kNoSettingsFolder", "there is no settings folder");
+    } else {
+        QDir dir(base);
+        folder = dir.filePath(kModel3DFolderName);
+        if (dir.mkpath(kModel3DFolderName) && QFileInfo(folder).isDir()) return folder;
+        why = KV7_TEXT("robo3D.kCannotMake", "the folder cannot be made");
     }
-    QDir dir(base);
-    if (!dir.mkpath(kModel3DFolderName)) {
-        logError(QStringLiteral("Model3DFolder"), QStringLiteral("cannot create ") + dir.filePath(kModel3DFolderName));
-        return {};
+    // Every read and write asks for the folder: tell once, and not at all
+    // when start-up told that no setting can be kept.
+    static bool told = false;
+    if (!told && !dazaRorirUtil::SettingsHomeUnwritable()) {
+        told = true;
+        platform::Log::SetLog(KV7_TEXT("robo3D.kNoFolder",
+                                       "The robot-type settings cannot be kept in %1 (%2). The robot types in "
+                                       "memory stay in use until the program ends.")
+                                  .arg(QDir::toNativeSeparators(folder.isEmpty() ? kModel3DFolderName : folder), why));
     }
-    return dir.filePath(kModel3DFolderName);
+    return {};
 }
 
-void ForgetModel3DPreferSession() { knownFile().clear(); }
+void ForgetModel3DPreferSession() { guard().setPath(QString()); }
 
 bool WriteModel3DPrefer() {
-    const QString method = QStringLiteral("WriteModel3DPrefer");
     const QString folder = Model3DFolder();
     if (folder.isEmpty()) return false;
     const QString path = filePath(folder);
     gPreferRobo3D = path;
-    bool written = false;
-    if (QFileInfo::exists(path) && knownFile() != path) {
-        // The configuration in memory has not been read from this file yet
-        // (a start without the main settings file): the user's file is kept,
-        // which is right and no error to report.
-    } else {
-        // Unbuffered, so a short write (a full disk) shows in write()'s
-        // count: a buffered one is flushed at commit, which then still succeeds.
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-            logError(method, QStringLiteral("cannot create ") + path + QStringLiteral(": ") + file.errorString());
-        } else {
-            const QByteArray bytes = (Model3DPreferLines().join(u'\n') + u'\n').toUtf8();
-            if (file.write(bytes) != bytes.size() || !file.commit()) {
-                logError(method, QStringLiteral("cannot write ") + path + QStringLiteral(": ") + file.errorString());
-            } else {
-                knownFile() = path;
-                written = true;
-            }
-        }
-    }
+    guard().setPath(path);
+    const bool written = guard().write(values(folder));
     AccCalcSlop();
     return written;
 }
 
 bool ReadModel3DPrefer() {
-    const QString method = QStringLiteral("ReadModel3DPrefer");
     const QString folder = Model3DFolder();
     if (folder.isEmpty()) return false;
     const QString path = filePath(folder);
     gPreferRobo3D = path;
-    if (!QFileInfo::exists(path)) return WriteModel3DPrefer();
-    QFile file(path);
-    if (file.size() > kMaxFileBytes) {
-        logError(method, QStringLiteral("file too large: ") + path);
-        return false;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        logError(method, QStringLiteral("cannot open ") + path + QStringLiteral(": ") + file.errorString());
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        logError(method, QStringLiteral("cannot read ") + path + QStringLiteral(": ") + file.errorString());
-        return false;
-    }
-    file.close();
-    QStringList lines = TextUtilModule::NormalizeLineEnds(QString::fromUtf8(bytes), QStringLiteral("\n")).split(u'\n');
-    // The last line end closes the last line; it does not open another.
-    if (lines.size() > 1 && lines.last().isEmpty()) lines.removeLast();
-    applyLines(lines, ReadContext{folder});
-    knownFile() = path;
-    clampAfterReading();
+    guard().setPath(path);
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) return WriteModel3DPrefer();
+    if (!guard().read(values(folder))) return false;
     AccCalcSlop();
     return true;
 }

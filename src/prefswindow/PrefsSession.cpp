@@ -455,10 +455,7 @@ std::optional<Refusal> PrefsSession::ApplyForOk() {
 QStringList PrefsSession::SaveAll() {
     QStringList failed;
     auto& pref = dazaRorirUtil::Pref();
-    if (pref.mFile.isEmpty() ||
-        !dazaRorirUtil::WriteLinesAtomically(pref.mFile, pref.SettingsLines(), QStringLiteral("WriteData"),
-                                             QStringLiteral("PreferClass")))
-        failed << QStringLiteral("KV7Basic.Pref");
+    if (!pref.WriteSettingsFile()) failed << QStringLiteral("KV7Basic.Pref");
     if (!robo3D::WriteModel3DPrefer()) failed << robo3D::kModel3DFileName;
     if (!SnapPoseModule::WritePrefer()) failed << QStringLiteral("KV7Snap.prf");
     if (!dazaRorirUtil::gZeroPref || !dazaRorirUtil::gZeroPref->WriteData()) failed << QStringLiteral("KV7Zero.Pref");

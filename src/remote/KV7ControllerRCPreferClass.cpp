@@ -4,7 +4,6 @@
 #include "app/core/dazaRorirUtil.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -77,17 +76,28 @@ void KV7ControllerRCPreferClass::ApplyBytes(const QByteArray& content) {
     ApplyLines(dazaRorirUtil::SplitSettingsLines(content));
 }
 
+int KV7ControllerRCPreferClass::ValueLines(const QStringList& lines, qsizetype at) {
+    const QString& key = lines.at(at);
+    if (key == kControllerType) return 1;
+    if (key == kButtonHelpTag || key == kButtonKey) return kRCButtons;
+    return -1;
+}
+
+dazaRorirUtil::SettingsValues KV7ControllerRCPreferClass::values() {
+    return {[this] { return Lines(); }, [this](const QStringList& lines, dazaRorirUtil::SettingsNotes&) { ApplyLines(lines); },
+            {}};
+}
+
 void KV7ControllerRCPreferClass::ReadData() {
     if (mFile.isEmpty()) return;
-    QFile f(mFile);
-    if (!f.exists() || !f.open(QIODevice::ReadOnly)) return;
-    ApplyBytes(f.readAll());
+    mSettingsFile.setPath(mFile);
+    mSettingsFile.read(values());
 }
 
 bool KV7ControllerRCPreferClass::WriteData() {
     if (mFile.isEmpty()) return false;
-    return dazaRorirUtil::WriteLinesAtomically(mFile, Lines(), QStringLiteral("WriteData"),
-                                               QStringLiteral("KV7ControllerRCPreferClass"));
+    mSettingsFile.setPath(mFile);
+    return mSettingsFile.write(values());
 }
 
 }  // namespace remote

@@ -9,6 +9,8 @@
 #include <array>
 #include <memory>
 
+#include "app/core/SettingsFile.h"
+
 namespace remote {
 
 inline constexpr int kRCButtons = 17;
@@ -19,6 +21,8 @@ public:
     // "<folder>2.Pref"; a missing file is written at once with the defaults.
     explicit KV7ControllerRCPreferClass(const QString& folderName = {}, const QString& fileBaseName = {});
 
+    // Through the settings guard: a damaged file is told and kept, another
+    // copy's changes since the read are kept.
     void ReadData();
     bool WriteData();
     // "<Preferences or Documents>/Tavisk Utilities/<name>", created when missing.
@@ -33,6 +37,13 @@ public:
     int mControllerType = 1;  // 0 the controller, anything else the simulator
     std::array<QString, kRCButtons> mButtonHelpTag;
     std::array<QString, kRCButtons> mButtonKey;
+
+    // The file's records: value lines after the key line at `at`, -1 for no key.
+    static int ValueLines(const QStringList& lines, qsizetype at);
+
+private:
+    dazaRorirUtil::SettingsValues values();
+    dazaRorirUtil::SettingsFile mSettingsFile{{1024 * 1024, &KV7ControllerRCPreferClass::ValueLines}};
 };
 
 // The default key letter of code button index (0-16).

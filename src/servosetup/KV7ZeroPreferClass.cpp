@@ -4,7 +4,6 @@
 #include "app/core/dazaRorirUtil.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace dazaRorirUtil {
@@ -15,7 +14,6 @@ namespace servosetup {
 
 namespace {
 
-const QString kClass = QStringLiteral("KV7ZeroPreferClass");
 const QString kSettingType = QStringLiteral("SettingType");
 const QString kPicKey = QStringLiteral("ZeroSettingPicX");
 const QString kPoseKey = QStringLiteral("ZeroPoseX");
@@ -137,16 +135,29 @@ void KV7ZeroPreferClass::ApplyLines(const QStringList& lines) {
     }
 }
 
+int KV7ZeroPreferClass::ValueLines(const QStringList& lines, qsizetype at) {
+    const QString& key = lines.at(at);
+    if (key == kSettingType) return 1;
+    if (key == kPicKey) return kZeroTypes;
+    if (key == kPoseKey) return 3 * kZeroTypes * kZeroChannels;
+    return -1;
+}
+
+dazaRorirUtil::SettingsValues KV7ZeroPreferClass::values() {
+    return {[this] { return Lines(); }, [this](const QStringList& lines, dazaRorirUtil::SettingsNotes&) { ApplyLines(lines); },
+            {}};
+}
+
 void KV7ZeroPreferClass::ReadData() {
     if (mFile.isEmpty()) return;
-    QFile f(mFile);
-    if (!f.exists() || !f.open(QIODevice::ReadOnly)) return;
-    ApplyLines(dazaRorirUtil::SplitSettingsLines(f.readAll()));
+    mSettingsFile.setPath(mFile);
+    mSettingsFile.read(values());
 }
 
 bool KV7ZeroPreferClass::WriteData() {
     if (mFile.isEmpty()) return false;
-    return dazaRorirUtil::WriteLinesAtomically(mFile, Lines(), QStringLiteral("WriteData"), kClass);
+    mSettingsFile.setPath(mFile);
+    return mSettingsFile.write(values());
 }
 
 bool KV7ZeroPreferClass::IsBareFileName(const QString& name) {

@@ -10,6 +10,8 @@
 #include <array>
 #include <memory>
 
+#include "app/core/SettingsFile.h"
+
 namespace servosetup {
 
 constexpr int kZeroTypes = 4;
@@ -24,12 +26,13 @@ public:
     // a complete file of defaults.
     explicit KV7ZeroPreferClass(const QString& folderName = QString(), const QString& fileName = QString());
 
-    // Reads the file into the object; nothing when there is none. Blocks may
-    // come in any order, the later one wins; values a cut-off file lacks
-    // keep what they had.
+    // Reads the file into the object through the settings guard; nothing
+    // when there is none. Blocks may come in any order, the later one wins;
+    // values a cut-off file lacks keep what they had.
     void ReadData();
-    // The whole object into the file, atomically: on failure the old file
-    // stays, one line is logged and the answer is false.
+    // The whole object into the file through the settings guard
+    // (atomically; another copy's changes since the read are kept): on
+    // failure the old file stays, one line is logged and the answer is false.
     bool WriteData();
 
     void SetDefaultZeroPose(int type);
@@ -63,9 +66,16 @@ public:
     // Line (0-based) of value v (0 Left, 1 Top, 2 pose) of type t, channel c.
     static constexpr int PlaceLine(int t, int c, int v) { return 8 + 72 * t + 3 * c + v; }
 
+    // The file's records: value lines after the key line at `at`, -1 for no key.
+    static int ValueLines(const QStringList& lines, qsizetype at);
+
 private:
     QString GetPreferFolder(const QString& name);
     void SetPlaces(int type, int column);
+    dazaRorirUtil::SettingsValues values();
+
+    // 296 short lines; anything far larger is no zero-point file.
+    dazaRorirUtil::SettingsFile mSettingsFile{{1024 * 1024, &KV7ZeroPreferClass::ValueLines}};
 };
 
 // The default zero pose of every robot type.

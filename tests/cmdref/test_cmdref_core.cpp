@@ -66,13 +66,32 @@ TEST_F(CommandDatabase, WithoutASeedTheUserIsToldAndGetsAnEmptyTable) {
                                     "Explanation", "Exsample"}));
 }
 
-TEST_F(CommandDatabase, AFileThatCannotBeOpenedIsReportedAndNothingOpens) {
-    QDir().mkpath(RbDB::DatabaseFilePath());  // a folder in the file's place
+// A folder in the file's place, or a file that is no database: the message
+// names the database and what to do about it.
+TEST_F(CommandDatabase, AFileThatCannotBeOpenedIsReportedByNameAndNothingOpens) {
+    const QString path = RbDB::DatabaseFilePath();
+    const QString advice = "The command database " + path +
+                           " cannot be used. Move it aside or delete it, then open the command list again: a new "
+                           "copy of the installed database is made.";
+    QDir().mkpath(path);
     EXPECT_FALSE(RbDB::Initialize());
     ASSERT_EQ(platform::recordingUiSink().messages.size(), 1);
-    EXPECT_TRUE(platform::recordingUiSink().messages[0].message.startsWith(QStringLiteral("Database Error: ")))
-        << platform::recordingUiSink().messages[0].message.toStdString();
+    QString text = platform::recordingUiSink().messages[0].message;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Database Error: "))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith("\n\n" + advice)) << text.toStdString();
     EXPECT_TRUE(RbDB::gRbDB.isEmpty());
+
+    QDir(path).removeRecursively();
+    QFile damaged(path);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray(4096, 'x'));
+    damaged.close();
+    platform::recordingUiSink().reset();
+    EXPECT_FALSE(RbDB::Initialize());
+    ASSERT_EQ(platform::recordingUiSink().messages.size(), 1);
+    text = platform::recordingUiSink().messages[0].message;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Database Error: 26\n\nfile is not a database"))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith("\n\n" + advice)) << text.toStdString();
 }
 
 TEST_F(CommandDatabase, AnExistingFileWithoutTheTableGetsIt) {

@@ -337,6 +337,8 @@ TEST(EtxErxSettings, BaudRowsAndTheStoredIndex) {
 
 TEST(EtxErxSettings, OkStoresIndexRateFlagsAndPortInOneWrite) {
     dazaRorirUtil::gPref = std::make_unique<PreferClass>();
+    QFile::remove(Pref().mFile);
+    dazaRorirUtil::gPref = std::make_unique<PreferClass>();  // a first start: the defaults written
     ASSERT_FALSE(Pref().mFile.isEmpty());
     EXPECT_EQ(remote::EtxErxPortLabel(Pref()), "");
     remote::EtxErxChoice choice;

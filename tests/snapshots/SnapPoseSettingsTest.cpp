@@ -73,7 +73,7 @@ TEST(SnapSettings, TheReaderTakesWhatAPersonMightWrite) {
          [] { return gSnapPoseFolder == DefaultFolder(); }},
         {"folder that exists", "gSnapPoseFolder\n" + QDir::homePath().toUtf8() + "\n",
          [] { return gSnapPoseFolder == QDir::homePath(); }},
-        {"final key line alone", "gSnapPoseX\n50\ngSnapPoseTextFont", [] { return gSnapPoseX == 50 && gSnapPoseTextFont.isEmpty(); }},
+        {"final key line alone", "gSnapPoseX\n50\ngSnapPoseTextFont\n", [] { return gSnapPoseX == 50 && gSnapPoseTextFont.isEmpty(); }},
         {"unknown key skipped", "gSomething\n1\ngSnapPoseItalic\ntrue\n", [] { return gSnapPoseItalic; }},
     };
     for (const auto& r : rows) {
@@ -128,7 +128,7 @@ TEST(SnapSettings, AFailedWriteSaysSoAndKeepsTheValues) {
     EXPECT_FALSE(WritePrefer());
     EXPECT_EQ(gSnapPoseQuality, 42);
     ASSERT_FALSE(platform::Log::lines().isEmpty());
-    EXPECT_TRUE(platform::Log::lines().last().startsWith("Error...WritePrefer in SnapPoseModule"));
+    EXPECT_TRUE(platform::Log::lines().last().startsWith("The settings file " + PreferPath() + " could not be saved ("));
     QDir(PreferPath()).removeRecursively();
     // Only a folder is shown as the snapshot folder.
     gSnapPoseFolder = QDir::homePath();

@@ -1,12 +1,13 @@
 #include "app/core/HelpLinks.h"
 
 #include <QDir>
-#include <QFile>
 #include <QHash>
 #include <QUrl>
 #include <QUrlQuery>
 
 #include "app/core/PreferClass.h"
+#include "app/core/SettingsFile.h"
+#include "platform/Localization.h"
 #include "platform/Log.h"
 
 namespace dazaRorirUtil {
@@ -58,14 +59,32 @@ const QHash<QString, QString>& defaults() {
     return table;
 }
 
+// Pairs: an item name line, then its address line.
+int PairShape(const QStringList&, qsizetype) { return 1; }
+
+// The file is the user's own and never written here; it is read at each
+// choice of a link, and its damage is told once.
+SettingsFile& linkFile() {
+    static SettingsFile file({kMaxLinkFileSize, PairShape, false});
+    return file;
+}
+
+QString linkFilePath() {
+    const QString folder = PreferClass::GetPreferFolder();
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("HelpLinks.Pref"));
+}
+
 QHash<QString, QString> fromSettings() {
     QHash<QString, QString> t;
-    const QString folder = PreferClass::GetPreferFolder();
-    if (folder.isEmpty()) return t;
-    QFile file(QDir(folder).filePath(QStringLiteral("HelpLinks.Pref")));
-    if (!file.exists() || file.size() > kMaxLinkFileSize || !file.open(QIODevice::ReadOnly)) return t;
-    const QStringList lines = SplitSettingsLines(file.readAll());
-    for (qsizetype i = 0; i + 1 < lines.size(); i += 2) t.insert(lines.at(i), lines.at(i + 1).trimmed());
+    const QString path = linkFilePath();
+    if (path.isEmpty()) return t;
+    linkFile().setPath(path);
+    linkFile().read({[] { return QStringList(); },
+                     [&t](const QStringList& lines, SettingsNotes&) {
+                         for (qsizetype i = 0; i + 1 < lines.size(); i += 2)
+                             t.insert(lines.at(i), lines.at(i + 1).trimmed());
+                     },
+                     {}});
     return t;
 }
 }  // namespace
@@ -99,7 +118,10 @@ QString HelpLinkAddress(const QString& item) {
     const auto it = settings.constFind(item);
     if (it == settings.constEnd()) return fallback;
     if (IsAcceptedHelpAddress(it.value())) return it.value();
-    platform::Log::error(QStringLiteral("HelpLinkAddress"), QStringLiteral("App"));
+    platform::Log::SetLog(KV7_TEXT("App.kHelpLinkRefused",
+                                   "The address of the Help item \"%1\" in %2 is not an https:// address; the "
+                                   "built-in page is opened instead.")
+                              .arg(item, QDir::toNativeSeparators(linkFilePath())));
     return fallback;
 }
 

@@ -3,16 +3,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 
 #include "app/core/GamePadChoice.h"
 #include "app/core/Model3DPrefsHook.h"
 #include "app/core/MotorNames.h"
 #include "app/core/RecentFiles.h"
+#include "app/core/SettingsFile.h"
 #include "app/core/dazaRorirUtil.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
-#include "platform/SaveFile.h"
 
 namespace rbPadModule {
 QString gGIM_SelectDeviceName;
@@ -33,8 +32,6 @@ namespace {
 const QString kPrefFileName = QStringLiteral("KV7Basic.Pref");
 const QString kRecentFileName = QStringLiteral("OpenRecent.prf");
 const QString kClassName = QStringLiteral("PreferClass");
-// A settings file is a few kilobytes; anything far larger is not ours.
-constexpr qint64 kMaxSettingsFileSize = 16 * 1024 * 1024;
 
 // Robot-type records of the 3D-model settings that this file also accepts
 // on reading, with their number of value lines.
@@ -51,6 +48,7 @@ class LineCursor {
 public:
     explicit LineCursor(const QStringList& lines) : mLines(lines) {}
     bool atEnd() const { return mPos >= mLines.size(); }
+    qsizetype position() const { return mPos; }  // lines read so far: the last one read is line position()
     // Past the end every line reads as empty.
     QString next() { return atEnd() ? QString() : mLines.at(mPos++); }
     int nextInt() { return ReadInteger(next()); }
@@ -117,41 +115,7 @@ QString TextValueLine(const QString& text) {
     return out;
 }
 
-QStringList SplitSettingsLines(const QByteArray& content) {
-    const QString text = QString::fromUtf8(content);
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) continue;
-        lines << text.mid(start, i - start);
-        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ++i;
-        start = i + 1;
-    }
-    if (start < text.size()) lines << text.mid(start);
-    return lines;
-}
-
-bool WriteLinesAtomically(const QString& path, const QStringList& lines, const QString& method,
-                          const QString& className) {
-    QByteArray bytes;
-    for (const QString& l : lines) {
-        bytes += l.toUtf8();
-        bytes += '\n';
-    }
-    // A file that cannot be written (a read-only settings folder) fails at
-    // every write of the run; it is reported once, not at every write.
-    static QSet<QString> failing;
-    if (platform::SaveFileAtomically(path, bytes)) {
-        failing.remove(path);
-        return true;
-    }
-    if (!failing.contains(path)) {
-        failing.insert(path);
-        platform::Log::error(method, className);
-    }
-    return false;
-}
+QStringList SplitSettingsLines(const QByteArray& content) { return SettingsFile::Decode(content).lines; }
 
 // ---------------------------------------------------------------------------
 
@@ -164,6 +128,7 @@ PreferClass::PreferClass() {
     model3DPrefs().init();
     const QString folder = GetPreferFolder();
     if (!folder.isEmpty()) mFile = QDir(folder).filePath(kPrefFileName);
+    mSettingsFile.setPath(mFile);
     if (!mFile.isEmpty() && !QFileInfo::exists(mFile)) WriteData();
 }
 
@@ -269,111 +234,184 @@ QStringList PreferClass::SettingsLines() const {
     return out;
 }
 
-void PreferClass::ApplySettingsLines(const QStringList& lines) {
+namespace {
+
+// The keys the reader takes, each with its value lines (-1: the request
+// list, whose count line says how many follow) and its store. The table is
+// both the reader and the shape the settings guard checks and merges by.
+struct Key {
+    const char* key;
+    int lines;
+    void (*store)(PreferClass& p, LineCursor& c, SettingsNotes* notes);
+};
+
+using P = PreferClass;
+using C = LineCursor;
+using N = SettingsNotes;
+
+const Key kKeys[] = {
+    {"TextBlack", 3, [](P& p, C& c, N*) { p.mTextBlack = c.nextColor(); }},
+    {"TextComments", 3, [](P& p, C& c, N*) { p.mTextComments = c.nextColor(); }},
+    {"TextConditional", 3, [](P& p, C& c, N*) { p.mTextConditional = c.nextColor(); }},
+    {"TextKeywords", 3, [](P& p, C& c, N*) { p.mTextKeywords = c.nextColor(); }},
+    {"TextMarker", 3, [](P& p, C& c, N*) { p.mTextMarker = c.nextColor(); }},
+    {"TextNotice", 3, [](P& p, C& c, N*) { p.mTextNotice = c.nextColor(); }},
+    {"TextNumbers", 3, [](P& p, C& c, N*) { p.mTextNumbers = c.nextColor(); }},
+    {"TextOperator", 3, [](P& p, C& c, N*) { p.mTextOperator = c.nextColor(); }},
+    {"TextStrings", 3, [](P& p, C& c, N*) { p.mTextStrings = c.nextColor(); }},
+    {"TextValiable", 3, [](P& p, C& c, N*) { p.mTextValiable = c.nextColor(); }},
+    {"SerialPort", 3, [](P& p, C& c, N*) { p.mPortInfo = c.nextPort(); }},
+    {"CmdWinPos", 4,
+     [](P& p, C& c, N*) {
+         p.mCmdWinLeft = c.nextInt();
+         p.mCmdWinTop = c.nextInt();
+         p.mCmdWinWidth = c.nextInt();
+         p.mCmdWinHeight = c.nextInt();
+     }},
+    {"PageSetting", 1,
+     [](P& p, C& c, N* notes) {
+         const auto decoded =
+             QByteArray::fromBase64Encoding(c.next().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+         if (decoded) p.mPageSetting = *decoded;
+         else if (notes)
+             *notes << KV7_TEXT("PreferClass.kBadPageSetting", "the page setup on line %1 is not in Base64")
+                           .arg(c.position());
+     }},
+    {"SrcTextFont", 1, [](P& p, C& c, N*) { p.mSrcTextFont = c.nextText(); }},
+    {"SrcTextSize", 1, [](P& p, C& c, N*) { p.mSrcTextSize = c.nextInt(); }},
+    {"HexTextFont", 1, [](P& p, C& c, N*) { p.mHexTextFont = c.nextText(); }},
+    {"HexTextSize", 1, [](P& p, C& c, N*) { p.mHexTextSize = c.nextInt(); }},
+    // TRUE only: "1" and "YES" do not hide the disclaimer.
+    {"NotShowDiplomatic", 1,
+     [](P& p, C& c, N*) { p.mNotShowDiplomatic = c.next().compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0; }},
+    {"GamePadSelectDeviceName", 1, [](P&, C& c, N*) { rbPadModule::gGIM_SelectDeviceName = c.nextText(); }},
+    {"GamePadSelectFileName", 1, [](P&, C& c, N*) { rbPadModule::gGIM_SelectFileName = c.nextText(); }},
+    {"GamePadSelectControl", 1, [](P&, C& c, N*) { rbPadModule::gGIM_SelectControl = c.nextInt(); }},
+    {"ETxERxSerialPort", 3, [](P& p, C& c, N*) { p.mETxERxPortInfo = c.nextPort(); }},
+    {"ETxERxBaudIndex", 1, [](P& p, C& c, N*) { p.mETxERxBaudIndex = c.nextInt(); }},
+    {"ETxERxBaudValue", 1, [](P& p, C& c, N*) { p.mETxERxBaudValue = c.nextInt(); }},
+    {"ETxERxXON", 1, [](P& p, C& c, N*) { p.mETxERxXON = c.nextBool(); }},
+    {"ETxERxCTS", 1, [](P& p, C& c, N*) { p.mETxERxCTS = c.nextBool(); }},
+    {"ETxERxDTR", 1, [](P& p, C& c, N*) { p.mETxERxDTR = c.nextBool(); }},
+    {"ConnectType", 1, [](P& p, C& c, N*) { p.mConnectType = c.nextInt(); }},
+    {"WirelessWriteSize", 1, [](P& p, C& c, N*) { p.mWirelessWriteSize = c.nextInt(); }},
+    {"BlueSMiRF", 1,
+     [](P& p, C& c, N*) {
+         if (c.nextBool()) p.mConnectType = 2;
+     }},
+    {"NotAutoDisconnect", 1, [](P& p, C& c, N*) { p.mNotAutoDisconnect = c.nextBool(); }},
+    {"LastZeroSettings", 24,
+     [](P& p, C& c, N*) {
+         for (int& v : p.mLastZeroSettings) v = c.nextInt();
+     }},
+    {"RBTReqests", -1,
+     [](P& p, C& c, N*) {
+         p.mRBTReqestOpcode.clear();
+         p.mRBTReqestData.clear();
+         const int n = c.nextInt();
+         // The count comes from the file: the pairs end with the file, however large it claims to be.
+         for (qint64 i = 0; i <= n && !c.atEnd(); ++i) {
+             p.mRBTReqestOpcode << c.nextText();
+             p.mRBTReqestData << c.nextText();
+         }
+     }},
+    {"MotorNumHelpTag", 1, [](P& p, C& c, N*) { p.mMotorNumHelpTag = c.nextBool(); }},
+    {"MotorNumDistanceX", 1, [](P& p, C& c, N*) { p.mMotorNumDistanceX = c.nextInt(); }},
+    {"MotorNumDistanceY", 1, [](P& p, C& c, N*) { p.mMotorNumDistanceY = c.nextInt(); }},
+    {"MotorNumJointName", 1, [](P& p, C& c, N*) { p.mMotorNumJointName = c.nextBool(); }},
+    {"MotorNumLimitValue", 1, [](P& p, C& c, N*) { p.mMotorNumLimitValue = c.nextBool(); }},
+    {"MotorNumOtherSide", 1, [](P& p, C& c, N*) { p.mMotorNumOtherSide = c.nextBool(); }},
+    {"SpeechRecognitionONOFF", 1, [](P& p, C& c, N*) { p.mSpeechRecognitionONOFF = c.nextInt(); }},
+    {"KVSpeechRecognition", 4,
+     [](P& p, C& c, N*) {
+         for (bool& v : p.mKVSpeechRecognition) v = c.nextBool();
+     }},
+    {"KVTouchSensor", 4,
+     [](P& p, C& c, N*) {
+         for (int& v : p.mTouchSensorPort) v = c.nextInt();
+     }},
+    {"CanLabelSort", 1, [](P& p, C& c, N*) { p.mCanLabelSort = c.nextBool(); }},
+};
+
+bool isKey(const QString& line, const char* key) { return line.compare(QLatin1String(key), Qt::CaseInsensitive) == 0; }
+
+// The robot-type records go to the 3D-model settings as they stand; only
+// the two type indexes are brought into range first.
+void storeXKey(const XKey& x, LineCursor& c) {
+    QStringList values;
+    for (int i = 0; i < x.lines && !c.atEnd(); ++i) values << c.next();
+    const bool typeIndex = isKey(QLatin1String(x.key), "UboundRoboTypeX") || isKey(QLatin1String(x.key), "DefaultRoboTypeX");
+    if (typeIndex && !values.isEmpty())
+        values[0] = QString::number(qBound(0, ReadInteger(values.at(0)), kRoboTypeCount - 1));
+    model3DPrefs().handleXKey(QLatin1String(x.key), values);
+}
+
+}  // namespace
+
+int PreferClass::SettingsValueLines(const QStringList& lines, qsizetype at) {
+    const QString& line = lines.at(at);
+    for (const Key& k : kKeys) {
+        if (!isKey(line, k.key)) continue;
+        if (k.lines >= 0) return k.lines;
+        // The request list: its count line, then count + 1 pairs (none below 0).
+        const qint64 n = at + 1 < lines.size() ? ReadInteger(lines.at(at + 1)) : 0;
+        return int(qMin<qint64>(INT_MAX, 1 + (n < 0 ? 0 : 2 * (n + 1))));
+    }
+    for (const XKey& x : kXKeys)
+        if (isKey(line, x.key)) return x.lines;
+    return -1;
+}
+
+void PreferClass::ApplySettingsLines(const QStringList& lines, SettingsNotes* notes) {
     LineCursor c(lines);
     do {
         const QString key = c.next();
-        auto is = [&](const char* k) { return key.compare(QLatin1String(k), Qt::CaseInsensitive) == 0; };
-        if (is("TextBlack")) mTextBlack = c.nextColor();
-        else if (is("TextComments")) mTextComments = c.nextColor();
-        else if (is("TextConditional")) mTextConditional = c.nextColor();
-        else if (is("TextKeywords")) mTextKeywords = c.nextColor();
-        else if (is("TextMarker")) mTextMarker = c.nextColor();
-        else if (is("TextNotice")) mTextNotice = c.nextColor();
-        else if (is("TextNumbers")) mTextNumbers = c.nextColor();
-        else if (is("TextOperator")) mTextOperator = c.nextColor();
-        else if (is("TextStrings")) mTextStrings = c.nextColor();
-        else if (is("TextValiable")) mTextValiable = c.nextColor();
-        else if (is("SerialPort")) mPortInfo = c.nextPort();
-        else if (is("CmdWinPos")) {
-            mCmdWinLeft = c.nextInt();
-            mCmdWinTop = c.nextInt();
-            mCmdWinWidth = c.nextInt();
-            mCmdWinHeight = c.nextInt();
-        } else if (is("PageSetting")) {
-            const auto decoded = QByteArray::fromBase64Encoding(c.next().toLatin1(),
-                                                                QByteArray::AbortOnBase64DecodingErrors);
-            if (decoded) mPageSetting = *decoded;
-            else platform::Log::error(QStringLiteral("PageSetting"), kClassName);
-        } else if (is("SrcTextFont")) mSrcTextFont = c.nextText();
-        else if (is("SrcTextSize")) mSrcTextSize = c.nextInt();
-        else if (is("HexTextFont")) mHexTextFont = c.nextText();
-        else if (is("HexTextSize")) mHexTextSize = c.nextInt();
-        else if (is("NotShowDiplomatic")) mNotShowDiplomatic = c.next().compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
-        else if (is("GamePadSelectDeviceName")) rbPadModule::gGIM_SelectDeviceName = c.nextText();
-        else if (is("GamePadSelectFileName")) rbPadModule::gGIM_SelectFileName = c.nextText();
-        else if (is("GamePadSelectControl")) rbPadModule::gGIM_SelectControl = c.nextInt();
-        else if (is("ETxERxSerialPort")) mETxERxPortInfo = c.nextPort();
-        else if (is("ETxERxBaudIndex")) mETxERxBaudIndex = c.nextInt();
-        else if (is("ETxERxBaudValue")) mETxERxBaudValue = c.nextInt();
-        else if (is("ETxERxXON")) mETxERxXON = c.nextBool();
-        else if (is("ETxERxCTS")) mETxERxCTS = c.nextBool();
-        else if (is("ETxERxDTR")) mETxERxDTR = c.nextBool();
-        else if (is("ConnectType")) mConnectType = c.nextInt();
-        else if (is("WirelessWriteSize")) mWirelessWriteSize = c.nextInt();
-        else if (is("BlueSMiRF")) {
-            if (c.nextBool()) mConnectType = 2;
-        } else if (is("NotAutoDisconnect")) mNotAutoDisconnect = c.nextBool();
-        else if (is("LastZeroSettings")) {
-            for (int& v : mLastZeroSettings) v = c.nextInt();
-        } else if (is("RBTReqests")) {
-            mRBTReqestOpcode.clear();
-            mRBTReqestData.clear();
-            const int n = c.nextInt();
-            // The count comes from the file: the pairs end with the file, however large it claims to be.
-            for (qint64 i = 0; i <= n && !c.atEnd(); ++i) {
-                mRBTReqestOpcode << c.nextText();
-                mRBTReqestData << c.nextText();
-            }
-        } else if (is("MotorNumHelpTag")) mMotorNumHelpTag = c.nextBool();
-        else if (is("MotorNumDistanceX")) mMotorNumDistanceX = c.nextInt();
-        else if (is("MotorNumDistanceY")) mMotorNumDistanceY = c.nextInt();
-        else if (is("MotorNumJointName")) mMotorNumJointName = c.nextBool();
-        else if (is("MotorNumLimitValue")) mMotorNumLimitValue = c.nextBool();
-        else if (is("MotorNumOtherSide")) mMotorNumOtherSide = c.nextBool();
-        else if (is("SpeechRecognitionONOFF")) mSpeechRecognitionONOFF = c.nextInt();
-        else if (is("KVSpeechRecognition")) {
-            for (bool& v : mKVSpeechRecognition) v = c.nextBool();
-        } else if (is("KVTouchSensor")) {
-            for (int& v : mTouchSensorPort) v = c.nextInt();
-        } else if (is("CanLabelSort")) mCanLabelSort = c.nextBool();
-        else {
-            for (const XKey& x : kXKeys) {
-                if (!is(x.key)) continue;
-                QStringList values;
-                for (int i = 0; i < x.lines && !c.atEnd(); ++i) values << c.next();
-                const bool typeIndex = is("UboundRoboTypeX") || is("DefaultRoboTypeX");
-                if (typeIndex && !values.isEmpty()) {
-                    values[0] = QString::number(qBound(0, ReadInteger(values.at(0)), kRoboTypeCount - 1));
-                }
-                model3DPrefs().handleXKey(QLatin1String(x.key), values);
-                break;
-            }
-            // Any other line is no key and is dropped by itself.
+        const Key* found = nullptr;
+        for (const Key& k : kKeys) {
+            if (!isKey(key, k.key)) continue;
+            found = &k;
+            break;
         }
+        if (found) {
+            found->store(*this, c, notes);
+            continue;
+        }
+        for (const XKey& x : kXKeys) {
+            if (!isKey(key, x.key)) continue;
+            storeXKey(x, c);
+            break;
+        }
+        // Any other line is no key and is dropped by itself.
     } while (!c.atEnd());
+}
+
+SettingsValues PreferClass::settingsValues() {
+    return {[this] { return SettingsLines(); },
+            [this](const QStringList& lines, SettingsNotes& notes) { ApplySettingsLines(lines, &notes); },
+            {}};
 }
 
 void PreferClass::ReadData() {
     if (mFile.isEmpty() || !QFileInfo::exists(mFile)) return;
-    QFile file(mFile);
-    if (file.size() > kMaxSettingsFileSize) {
-        platform::Log::error(QStringLiteral("ReadData"), kClassName);
-    } else if (file.open(QIODevice::ReadOnly)) {
-        ApplySettingsLines(SplitSettingsLines(file.readAll()));
-        file.close();
-    }
+    mSettingsFile.setPath(mFile);
+    mSettingsFile.read(settingsValues());
     Model3DPrefsHook& model = model3DPrefs();
     model.readModel3DPrefer();
     for (int t = 0; t < kRoboTypeCount; ++t) SetMotorName(t, model.servoNames(t));
     model.accCalcSlop();
 }
 
+bool PreferClass::WriteSettingsFile() {
+    if (mFile.isEmpty()) return false;
+    mSettingsFile.setPath(mFile);
+    return mSettingsFile.write(settingsValues());
+}
+
 bool PreferClass::WriteData() {
     if (mFile.isEmpty()) return false;
     bool written = false;
     try {
-        written = WriteLinesAtomically(mFile, SettingsLines(), QStringLiteral("WriteData"), kClassName);
+        written = WriteSettingsFile();
         model3DPrefs().writeModel3DPrefer();
     } catch (...) {
         platform::Log::error(QStringLiteral("WriteData"), kClassName);
@@ -391,30 +429,44 @@ void PreferClass::SetETxERxPortInfo(const SerialPortInfo& port) {
     WriteData();
 }
 
+namespace {
+// The recent list in memory keeps its own entries; taking the other copy's
+// lines adds the ones it lacks (on top, as any file opened), so neither
+// copy's files are lost.
+QStringList theirsAdded(const QStringList&, const QStringList&, const QStringList& theirs) { return theirs; }
+}  // namespace
+
+SettingsValues PreferClass::recentValues(bool* added) {
+    return {[] { return RecentFileLines(gRecent.entries()); },
+            [added](const QStringList& lines, SettingsNotes&) {
+                for (const QString& line : lines) {
+                    if (line.isEmpty() || !QDir::isAbsolutePath(line) || !QFileInfo::exists(line)) continue;
+                    const bool pushed = gRecent.push(line);
+                    if (added) *added = pushed || *added;
+                }
+            },
+            theirsAdded};
+}
+
 void PreferClass::WriteOpenRecent() {
     const QString folder = GetPreferFolder();
     if (folder.isEmpty()) return;
-    WriteLinesAtomically(QDir(folder).filePath(kRecentFileName), RecentFileLines(gRecent.entries()),
-                         QStringLiteral("WriteOpenRecent"), kClassName);
+    mRecentFile.setPath(QDir(folder).filePath(kRecentFileName));
+    mRecentFile.write(recentValues(nullptr));
 }
 
 void PreferClass::ReadOpenRecent() {
     const QString folder = GetPreferFolder();
     if (folder.isEmpty()) return;
-    QFile file(QDir(folder).filePath(kRecentFileName));
-    if (!file.exists() || file.size() > kMaxSettingsFileSize || !file.open(QIODevice::ReadOnly)) return;
-    const QStringList lines = SplitSettingsLines(file.readAll());
-    file.close();
+    mRecentFile.setPath(QDir(folder).filePath(kRecentFileName));
     // The entries go into the list one by one and the file is rewritten once
     // at the end: the same file as a rewrite after each entry, but one write
-    // (and at most one log line) per start.
+    // (and at most one log line) per start. A damaged list is not rewritten
+    // before the user works: it stays as it is until a file is opened.
     bool added = false;
     try {
-        for (const QString& line : lines) {
-            if (line.isEmpty() || !QDir::isAbsolutePath(line) || !QFileInfo::exists(line)) continue;
-            added = gRecent.push(line) || added;
-        }
-        if (added) WriteOpenRecent();
+        mRecentFile.read(recentValues(&added));
+        if (added && !mRecentFile.damaged()) WriteOpenRecent();
     } catch (...) {
         platform::Log::error(QStringLiteral("PushOpenRecent"), QStringLiteral("App"));
     }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/core/SettingsFile.h"
 #include "link/SerialPortInfo.h"
 
 namespace dazaRorirUtil {
@@ -34,11 +35,15 @@ public:
     struct DefaultsOnly {};
     explicit PreferClass(DefaultsOnly);
 
+    // Reads the file through the settings guard (a damaged one is told and
+    // kept), then the 3D-model settings file.
     void ReadData();
-    // Writes the whole file atomically (a failed write keeps the previous
-    // file and logs one line), then the 3D-model settings file.
-    // Returns false when the settings file could not be written.
+    // Writes the whole file through the settings guard (atomically; another
+    // copy's changes since the read are kept), then the 3D-model settings
+    // file. Returns false when the settings file could not be written.
     bool WriteData();
+    // The settings file alone.
+    bool WriteSettingsFile();
     void SetPortInfo(const SerialPortInfo& port);
     void SetETxERxPortInfo(const SerialPortInfo& port);
     // "…/Tavisk Utilities/KV7Basic", created when missing; empty when none.
@@ -49,8 +54,12 @@ public:
 
     // The file's lines for the settings as they stand (no line ends).
     QStringList SettingsLines() const;
-    // Stores the records found in the lines (the tolerant reader).
-    void ApplySettingsLines(const QStringList& lines);
+    // Stores the records found in the lines (the tolerant reader); what it
+    // cannot take is noted for the damage notice.
+    void ApplySettingsLines(const QStringList& lines, SettingsNotes* notes = nullptr);
+    // The file's records: the value lines after the key line at `at`, -1
+    // for no key.
+    static int SettingsValueLines(const QStringList& lines, qsizetype at);
 
     static QString kSrcFontMac();
 
@@ -106,6 +115,13 @@ private:
     void DefaultTextColor();
     void DefaultTextFont();
     void SetDefaults();
+    SettingsValues settingsValues();
+    static SettingsValues recentValues(bool* added);
+
+    // A settings file is a few kilobytes; anything far larger is not ours.
+    static constexpr qint64 kMaxSettingsFileSize = 16 * 1024 * 1024;
+    SettingsFile mSettingsFile{{kMaxSettingsFileSize, &PreferClass::SettingsValueLines}};
+    SettingsFile mRecentFile{{kMaxSettingsFileSize, {}}};
 };
 
 // --- value forms of the settings files ---
@@ -118,13 +134,9 @@ int ReadInteger(const QString& text);
 // line break (CR LF, CR or LF) becomes a blank, so a value can never shift
 // the keys after it. The reader takes every value line as it stands.
 QString TextValueLine(const QString& text);
-// Splits file text at CR, LF and CR LF.
+// Splits file text at CR, LF and CR LF as the settings guard does (text
+// that is not UTF-8 read as Shift-JIS, a line without its end left out).
 QStringList SplitSettingsLines(const QByteArray& content);
-// Writes the lines (each ended by LF) through a temporary file and a rename.
-// On failure the previous file stays and one line is logged:
-// "Error..." + method + " in " + className. Returns false then.
-bool WriteLinesAtomically(const QString& path, const QStringList& lines, const QString& method,
-                          const QString& className);
 
 // The program settings; exists (with defaults) from program start on.
 extern std::unique_ptr<PreferClass> gPref;

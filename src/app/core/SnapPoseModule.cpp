@@ -1,11 +1,12 @@
 #include "app/core/SnapPoseModule.h"
-#include "platform/SaveFile.h"
+
+#include "app/core/SettingsFile.h"
+#include "platform/Localization.h"
 
 #include "platform/Log.h"
 #include "platform/SpecialFolders.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
@@ -125,43 +126,63 @@ QString GetSnapPreferFolder() {
     return QDir().mkpath(folder) ? folder : QString();
 }
 
+namespace {
+
+// Pairs: every other line is a key line, known or not.
+int PairShape(const QStringList&, qsizetype) { return 1; }
+
+dazaRorirUtil::SettingsFile& SnapFile() {
+    // Twelve short pairs; anything far larger is no snapshot settings file.
+    static dazaRorirUtil::SettingsFile file({64 * 1024, PairShape});
+    return file;
+}
+
+dazaRorirUtil::SettingsValues SnapValues() {
+    return {[] {
+                QStringList lines;
+                for (const Setting& s : kSettings) lines << QLatin1String(s.key) << s.write();
+                return lines;
+            },
+            [](const QStringList& lines, dazaRorirUtil::SettingsNotes&) {
+                for (qsizetype i = 0; i < lines.size(); i += 2) {
+                    const QString value = i + 1 < lines.size() ? lines[i + 1] : QString();
+                    for (const Setting& s : kSettings)
+                        if (lines[i].compare(QLatin1String(s.key), Qt::CaseInsensitive) == 0) s.read(value);
+                }
+            },
+            {}};
+}
+
+}  // namespace
+
 void ReadPrefer() {
     const QString path = PreferFile();
     if (path.isEmpty()) return;
-    if (!QFileInfo::exists(path)) {
+    SnapFile().setPath(path);
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
         WritePrefer();
         return;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return;
-    QString text = QString::fromUtf8(file.readAll());
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (lines.size() > 1 && lines.last().isEmpty()) lines.removeLast();  // the last line's own end
-    for (qsizetype i = 0; i < lines.size(); i += 2) {
-        const QString value = i + 1 < lines.size() ? lines[i + 1] : QString();
-        for (const Setting& s : kSettings)
-            if (lines[i].compare(QLatin1String(s.key), Qt::CaseInsensitive) == 0) s.read(value);
-    }
+    SnapFile().read(SnapValues());
 }
 
 bool WritePrefer() {
     const QString path = PreferFile();
     if (path.isEmpty()) {
-        platform::Log::error(QStringLiteral("WritePrefer"), QStringLiteral("SnapPoseModule"),
-                             QStringLiteral("no settings folder"));
+        static bool told = false;
+        if (!told && !dazaRorirUtil::SettingsHomeUnwritable()) {
+            told = true;
+            const QString preferences = platform::SpecialFolders::path(platform::SpecialFolders::Preferences);
+            platform::Log::SetLog(
+                KV7_TEXT("SnapPoseModule.kNoFolder",
+                         "The snapshot settings cannot be saved: the folder %1 cannot be made. They stay in use "
+                         "until the program ends.")
+                    .arg(QDir::toNativeSeparators(QDir(preferences).filePath(QStringLiteral("Tavisk Utilities/KV7Snap")))));
+        }
         return false;
     }
-    QString text;
-    for (const Setting& s : kSettings) text += QLatin1String(s.key) + QLatin1Char('\n') + s.write() + QLatin1Char('\n');
-    const QByteArray bytes = text.toUtf8();
-    QString error;
-    if (!platform::SaveFileAtomically(path, bytes, &error)) {
-        platform::Log::error(QStringLiteral("WritePrefer"), QStringLiteral("SnapPoseModule"), error);
-        return false;
-    }
-    return true;
+    SnapFile().setPath(path);
+    return SnapFile().write(SnapValues());
 }
 
 bool StrToBool(const QString& text) {

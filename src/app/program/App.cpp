@@ -14,6 +14,7 @@
 #include "app/core/HelpLinks.h"
 #include "app/core/MotorNames.h"
 #include "app/core/PreferClass.h"
+#include "app/core/SettingsFile.h"
 #include "app/core/SnapPoseModule.h"
 #include "app/core/TextUtilModule.h"
 #include "app/core/dazaRorirUtil.h"
@@ -94,6 +95,7 @@ App::~App() {
 App* App::instance() { return gApp; }
 
 int App::Event_Open() {
+    CheckSettingsHome();
     model3DPrefs().init();
     SnapPoseModule::InitSnapPose();
     {

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QGroupBox>
@@ -91,6 +92,8 @@ QLabel* label(const QString& text, int px, Qt::Alignment align) {
     l->setAlignment(align | Qt::AlignVCenter);
     return l;
 }
+
+QString databaseName() { return QDir::toNativeSeparators(RbDB::database().databaseName()); }
 
 QString kNew() { return KV7_TEXT("RbCmdRfcWin.kNew", "New"); }
 QString kEdit() { return KV7_TEXT("RbCmdRfcWin.kEdit", "Edit"); }
@@ -197,6 +200,16 @@ RbCmdRfcWin::RbCmdRfcWin() : QWidget(nullptr, Qt::Window) {
     CmdEF->setFrameStyle(QFrame::NoFrame);
     CmdEF->setAcceptRichText(false);
     CmdEF->setStyleSheet(QStringLiteral("QTextEdit { background: #E8E8E8; }"));
+    // Below the content, over the window's whole width: why nothing can be
+    // changed, when the database is read-only.
+    ReadOnlyST = new QLabel(this);
+    ReadOnlyST->setObjectName(QStringLiteral("ReadOnlyST"));
+    ReadOnlyST->setFont(pixelFont(11));
+    ReadOnlyST->setAutoFillBackground(true);
+    ReadOnlyST->setPalette(pal);
+    ReadOnlyST->setContentsMargins(8, 3, 8, 3);
+    ReadOnlyST->setWordWrap(true);
+    ReadOnlyST->hide();
     for (QWidget* w : inGroup) w->setProperty("inGroup", true);
     EditableReferenceFields(false);
 
@@ -242,8 +255,33 @@ RbCmdRfcWin::RbCmdRfcWin() : QWidget(nullptr, Qt::Window) {
     UpdateCommandList();
     if (CommandLB->topLevelItemCount() > 0) selectRow(0);
     mContent->setMinimumSize(kMinimumWidth, flow(0).minimumHeight);
-    setMinimumSize(kMinimumWidth, kMinimumHeight);
+    ShowDatabaseState();
     layoutControls();
+}
+
+bool RbCmdRfcWin::readOnly() const { return !RbDB::ReadOnlyReason().isEmpty(); }
+
+int RbCmdRfcWin::readOnlyLineHeight() const {
+    // A long folder name wraps: the line is read whole at any width.
+    return ReadOnlyST->isHidden() ? 0 : ReadOnlyST->heightForWidth(width());
+}
+
+void RbCmdRfcWin::ShowDatabaseState() {
+    const int before = readOnlyLineHeight();
+    ReadOnlyST->setText(RbDB::ReadOnlyReason());
+    ReadOnlyST->setHidden(!readOnly());
+    if (readOnly()) {
+        NewCmd->setEnabled(false);
+        EditCmd->setEnabled(false);
+        DeleteCmd->setEnabled(false);
+        SaveCmd->setEnabled(false);
+    } else if (!mEditing) {
+        NewCmd->setEnabled(true);
+        EditCmd->setEnabled(!CommandLB->selectedItems().isEmpty());
+    }
+    const int line = readOnlyLineHeight();
+    setMinimumSize(kMinimumWidth, kMinimumHeight + line);
+    if (line != before) resize(width(), height() + line - before);
 }
 
 namespace {
@@ -302,8 +340,10 @@ bool RbCmdRfcWin::eventFilter(QObject* watched, QEvent* event) {
 
 void RbCmdRfcWin::layoutControls() {
     const int bar = mMenuBar->sizeHint().height();
+    const int line = readOnlyLineHeight();
     mMenuBar->setGeometry(0, 0, width(), bar);
-    mScroll->setGeometry(0, bar, width(), height() - bar);
+    mScroll->setGeometry(0, bar, width(), height() - bar - line);
+    ReadOnlyST->setGeometry(0, height() - line, width(), line);
     layoutContent();
 }
 
@@ -424,7 +464,9 @@ void RbCmdRfcWin::UpdateCommandList() {
     QSqlError error;
     const auto rows = ListCommands(RbDB::database(), q, &error);
     if (!rows) {
-        DbUtil::DisplayDatabaseError(false, RbDB::database(), error);
+        DbUtil::DisplayDatabaseError(false, RbDB::database(), error,
+                                     KV7_TEXT("RbCmdRfcWin.kListNotRead", "The command list could not be read from the command database %1.")
+                                         .arg(databaseName()));
         return;
     }
     PopulateListBox(*rows);
@@ -525,8 +567,8 @@ void RbCmdRfcWin::showPage(const CommandRecord& record) {
 void RbCmdRfcWin::CommandLB_Change() {
     ClearReferenceFields();
     const QList<QTreeWidgetItem*> selected = CommandLB->selectedItems();
-    NewCmd->setEnabled(true);
-    EditCmd->setEnabled(!selected.isEmpty());
+    NewCmd->setEnabled(!readOnly());
+    EditCmd->setEnabled(!selected.isEmpty() && !readOnly());
     DeleteCmd->setEnabled(false);
     SaveCmd->setEnabled(false);
     EditableReferenceFields(false);
@@ -538,7 +580,9 @@ void RbCmdRfcWin::CommandLB_Change() {
     QSqlError error;
     const auto record = ReadRecord(RbDB::database(), selected.first()->data(0, Qt::UserRole).toString(), &error);
     if (error.isValid()) {
-        DbUtil::DisplayDatabaseError(false, RbDB::database(), error);
+        DbUtil::DisplayDatabaseError(false, RbDB::database(), error,
+                                     KV7_TEXT("RbCmdRfcWin.kCommandNotRead", "The command could not be read from the command database %1.")
+                                         .arg(databaseName()));
         return;
     }
     if (!record) {
@@ -550,6 +594,7 @@ void RbCmdRfcWin::CommandLB_Change() {
 }
 
 void RbCmdRfcWin::NewCmd_Action() {
+    if (readOnly()) return;
     ClearReferenceFields();
     NewCmd->setEnabled(false);
     SaveCmd->setEnabled(true);
@@ -561,6 +606,7 @@ void RbCmdRfcWin::NewCmd_Action() {
 }
 
 void RbCmdRfcWin::EditCmd_Action() {
+    if (readOnly()) return;
     NewCmd->setEnabled(false);
     SaveCmd->setEnabled(true);
     DeleteCmd->setEnabled(true);
@@ -573,7 +619,11 @@ void RbCmdRfcWin::EditCmd_Action() {
 bool RbCmdRfcWin::AddRecord(QString* storedId) {
     QSqlError error;
     if (!StoreRecord(RbDB::database(), fieldsRecord(), storedId, &error)) {
-        DbUtil::DisplayDatabaseError(true, RbDB::database(), error);
+        DbUtil::DisplayDatabaseError(true, RbDB::database(), error,
+                                     KV7_TEXT("RbCmdRfcWin.kNotStored",
+                                              "The command was not stored in the command database %1; what you "
+                                              "wrote stays in the fields.")
+                                         .arg(databaseName()));
         return false;
     }
     return true;
@@ -629,7 +679,9 @@ void RbCmdRfcWin::DeleteRecord() {
     if (!ConfirmDelete(QStringLiteral("command \"%1\"").arg(selected.first()->text(0)))) return;
     QSqlError error;
     if (!cmdref::DeleteRecord(RbDB::database(), selected.first()->data(0, Qt::UserRole).toString(), &error)) {
-        DbUtil::DisplayDatabaseError(true, RbDB::database(), error);
+        DbUtil::DisplayDatabaseError(true, RbDB::database(), error,
+                                     KV7_TEXT("RbCmdRfcWin.kNotDeleted", "The command was not deleted from the command database %1.")
+                                         .arg(databaseName()));
         return;
     }
     mEditing = false;  // the command being edited is gone
@@ -672,7 +724,10 @@ void OpenRbDBWindow() {
         return;
     }
     RbCmdRfcWin* w = RbCmdRfcWin::instance();
-    if (wasOpen) w->UpdateCommandList();
+    if (wasOpen) {
+        w->UpdateCommandList();
+        w->ShowDatabaseState();
+    }
     ShowInFront(w);
 }
 

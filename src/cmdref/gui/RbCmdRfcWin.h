@@ -35,6 +35,9 @@ public:
     void EditableReferenceFields(bool editable);
     void UpdateCommandList();
     void PopulateListBox(const QList<cmdref::CommandRow>& rows);
+    // On a read-only database New, Edit, Save and Delete are off and the
+    // line below the content says why.
+    void ShowDatabaseState();
 
     void NewCmd_Action();
     void EditCmd_Action();
@@ -80,6 +83,7 @@ public:
     QComboBox* SearchOption;
     QLineEdit* CommandSearchFor;
     QToolButton* BevelButton1;
+    QLabel* ReadOnlyST;
     QWidget* content() const { return mContent; }
 
     // --- MenuTarget ---
@@ -98,6 +102,8 @@ protected:
 
 private:
     RbCmdRfcWin();
+    bool readOnly() const;
+    int readOnlyLineHeight() const;
     void CommandLB_Change();
     void SearchChanged();
     void StartEditing();

@@ -167,7 +167,7 @@ void GamePadControlWindow::StartPB_Action() {
         rbPadModule::gGIM_SelectFileName = QFileInfo(mFile).fileName();
         rbPadModule::gGIM_SelectControl = ControlPM->currentIndex();
         mRPM = std::make_shared<rbPadMgrClass>(mFile, mDevice->Name(), true);
-        GamePadEditorWindow::ShowLoadProblem(mRPM->mLoadProblem);
+        GamePadEditorWindow::ShowLoadProblem(mFile, mRPM->mLoadProblem);
         mRPM->mControl = rbPadModule::gGIM_SelectControl;
         if (mRPM->mControl == 1) {
             if (const auto& show = dazaRorirUtil::EtxErxAccess::instance().showResponder) show();

@@ -307,7 +307,7 @@ void GamePadEditorWindow::ResCB_Action() {
     }
     mRPM = std::make_shared<rbPadMgrClass>(mState.mFile, mDevice ? mDevice->Name() : QString(), true);
     if (!mRPM->mDevice || mRPM->mFile.isEmpty()) mRPM.reset();
-    else ShowLoadProblem(mRPM->mLoadProblem);
+    else ShowLoadProblem(mRPM->mFile, mRPM->mLoadProblem);
 }
 
 }  // namespace gamepad

@@ -292,7 +292,7 @@ void GamePadEditorWindow::LoadGamePadSet(const QString& file) {
     }
     const platform::UserFileRead bytes = ReadPadSettingFile(file);
     if (!bytes.ok()) {
-        ShowLoadProblem(bytes.error);
+        message(bytes.error);
         return;
     }
     const PadEditorRead read = ReadPadSettingForEditor(bytes.bytes, ElementLB->rowCount());
@@ -307,12 +307,15 @@ void GamePadEditorWindow::LoadGamePadSet(const QString& file) {
     FileEF->setText(QFileInfo(file).fileName().remove(QStringLiteral(".txt")));
     mState.Clean(file);
     setModifiedMark();
-    ShowLoadProblem(read.problem);
+    ShowLoadProblem(file, read.problem);
 }
 
-void GamePadEditorWindow::ShowLoadProblem(const QString& problem) {
+void GamePadEditorWindow::ShowLoadProblem(const QString& file, const QString& problem) {
     if (problem.isEmpty()) return;
-    message(KV7_TEXT("GamePadEditorWindow.kDamagedFile", "The setting file is damaged; what could be read was read."),
+    message(KV7_TEXT("GamePadEditorWindow.kDamagedFile",
+                     "The setting file %1 does not read cleanly; what could be read was read, and the file "
+                     "stays as it is until you save it.")
+                .arg(QDir::toNativeSeparators(file)),
             problem);
 }
 

@@ -110,7 +110,7 @@ public:
     static QString kGP_Value();  // the element list's and the rule list's column
     // The note on a damaged setting file, naming its first damaged line: the
     // editor's load, its test and the control window's Start show the same.
-    static void ShowLoadProblem(const QString& problem);
+    static void ShowLoadProblem(const QString& file, const QString& problem);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

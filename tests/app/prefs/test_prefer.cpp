@@ -133,7 +133,7 @@ TEST_F(PreferTest, HandEditedFilesReadToTheExpectedFields) {
              EXPECT_EQ(p.mSrcTextSize, 9);
              EXPECT_EQ(p.mTextBlack, MakeColor(0, 0, 0));
          }},
-        {"truncated CmdWinPos", "CmdWinPos\n12",
+        {"truncated CmdWinPos", "CmdWinPos\n12\n",
          [](const PreferClass& p, const FakeModel3D&) {
              EXPECT_EQ(p.mCmdWinLeft, 12);
              EXPECT_EQ(p.mCmdWinTop, 0);
@@ -168,7 +168,7 @@ TEST_F(PreferTest, HandEditedFilesReadToTheExpectedFields) {
              EXPECT_EQ(p.mRBTReqestData.size(), 2);
              EXPECT_EQ(p.mRBTReqestData.at(1), QString());
          }},
-        {"CR and CR LF line ends", "TextNotice\r1\r\n2\r3\r\nConnectType\r\n1",
+        {"CR and CR LF line ends", "TextNotice\r1\r\n2\r3\r\nConnectType\r\n1\r",
          [](const PreferClass& p, const FakeModel3D&) {
              EXPECT_EQ(p.mTextNotice, MakeColor(1, 2, 3));
              EXPECT_EQ(p.mConnectType, 1);
@@ -306,6 +306,7 @@ TEST_F(PreferTest, TextValuesAreWrittenAndReadAsTheyStand) {
     };
     for (const Row& r : rows) {
         PreferClass p;
+        p.ReadData();
         p.mSrcTextFont = r.value;
         ASSERT_TRUE(p.WriteData()) << r.what;
         const QStringList lines = SplitSettingsLines(readAll(prefFile()));
@@ -390,12 +391,15 @@ TEST_F(RecentTest, ARecentListThatCannotBeWrittenLogsOneLineAStart) {
         PushOpenRecent(makeFile(QStringLiteral("later.bas")));
     }
     EXPECT_EQ(gRecent.entries().size(), 4) << "every entry is listed for this run";
-    EXPECT_EQ(platform::Log::lines(), QStringList{QStringLiteral("Error...WriteOpenRecent in PreferClass")});
+    ASSERT_EQ(platform::Log::lines().size(), 1);
+    EXPECT_TRUE(platform::Log::lines().first().startsWith("The settings file " + folder() + "/OpenRecent.prf could not be saved ("))
+        << platform::Log::lines().first().toStdString();
     EXPECT_EQ(recentFileLines(), lines) << "the file on disk stays as it was";
 }
 
 TEST_F(PreferTest, SettingsWriteOnAFullDiskFailsAndKeepsTheOldFile) {
     PreferClass p;
+    p.ReadData();
     const QByteArray before = readAll(prefFile());
     ASSERT_GT(before.size(), 64);
     platform::Log::clear();
@@ -405,7 +409,9 @@ TEST_F(PreferTest, SettingsWriteOnAFullDiskFailsAndKeepsTheOldFile) {
         EXPECT_FALSE(p.WriteData());
     }
     EXPECT_EQ(readAll(prefFile()), before);
-    EXPECT_EQ(platform::Log::lines(), QStringList{QStringLiteral("Error...WriteData in PreferClass")});
+    ASSERT_EQ(platform::Log::lines().size(), 1);
+    EXPECT_TRUE(platform::Log::lines().first().startsWith("The settings file " + prefFile() + " could not be saved ("))
+        << platform::Log::lines().first().toStdString();
     EXPECT_EQ(mModel.writes, 2);  // the 3D-model file is still asked to be written
 }
 

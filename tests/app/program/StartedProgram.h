@@ -21,10 +21,18 @@
 class StartedProgram : public ::testing::Test {
 protected:
     void SetUp() override {
+        UseHome(mHome.path());
+        Start();
+    }
+    // Every folder of the user's in `home`.
+    static void UseHome(const QString& home) {
         using platform::SpecialFolders;
         for (auto kind : {SpecialFolders::Preferences, SpecialFolders::Documents, SpecialFolders::Pictures})
-            SpecialFolders::setOverride(kind, mHome.path());
+            SpecialFolders::setOverride(kind, home);
         platform::recordingUiSink().reset();
+    }
+    // The program's start-up, the disclaimer agreed to.
+    void Start() {
         InstallProgramParts(mApp);
         mApp.mBeforeDisclaimer = [](DiplomaticWindow& d) {
             QTimer::singleShot(0, &d, [&d] { d.PushButton1->click(); });

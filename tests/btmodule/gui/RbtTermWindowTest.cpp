@@ -52,6 +52,7 @@ protected:
         RbtCmdLoad2();
         ASSERT_GT(RbtModuleTables().gRbtCmd.size(), 1u);
         dazaRorirUtil::gPref = std::make_unique<PreferClass>();
+        dazaRorirUtil::Pref().ReadData();
         dazaRorirUtil::Pref().mRBTReqestOpcode.clear();
         dazaRorirUtil::Pref().mRBTReqestData.clear();
         sink().reset();

@@ -139,7 +139,9 @@ TEST_F(ControlTest, StartOnADamagedFileShowsTheEditorsNote) {
     QTest::mouseClick(w.StartPB, Qt::LeftButton);
     ASSERT_EQ(sink().messages.size(), 1);
     const platform::MessageRequest note = sink().messages[0];
-    EXPECT_EQ(note.message, "The setting file is damaged; what could be read was read.");
+    EXPECT_EQ(note.message, "The setting file " + mFile +
+                                " does not read cleanly; what could be read was read, and the file stays as it is "
+                                "until you save it.");
     EXPECT_EQ(note.explanation, "line 20: the count \"one\" is not a number");
 
     GamePadEditorWindow* editor = GamePadEditorWindow::Instance();

@@ -53,6 +53,7 @@ protected:
         ASSERT_TRUE(emu.start()) << emu.error().toStdString();
         dazaRorirUtil::setModel3DPrefs(&counter);
         dazaRorirUtil::gPref = std::make_unique<dazaRorirUtil::PreferClass>();
+        Pref().ReadData();
         Pref().mPortInfo = SerialPortInfo{"ttyB", "/dev/ttyB", "/dev/ttyB"};
         Pref().mConnectType = 0;
         Pref().mWirelessWriteSize = 1;

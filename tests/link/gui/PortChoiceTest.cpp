@@ -43,6 +43,7 @@ TEST(PortChoice, OkStoresTheFourValuesAndWritesTheFileOnce) {
     CountingModelPrefs counter;
     dazaRorirUtil::setModel3DPrefs(&counter);
     PreferClass pref;
+    pref.ReadData();
     ASSERT_FALSE(pref.mFile.isEmpty());
     counter.writes = 0;
     ASSERT_TRUE(ApplyPortDialog(pref, {kABC[1], 2, 16, true}));

@@ -232,7 +232,7 @@ TEST_F(Robo3DPreferTest, FloorRule) {
     readLines({"gFloorName", "My Floor"});
     EXPECT_EQ(gFloorName, "My Floor");
     EXPECT_EQ(gFloor3D, floorText("GreenRect20.3dmf"));
-    EXPECT_TRUE(platform::Log::lines().join('\n').contains("cannot open"));
+    EXPECT_TRUE(platform::Log::lines().join('\n').contains(folder() + "/KV7ActionFloor.3dmf\" could not be read: it is a folder, not a file. The built-in floor is shown"));
     QDir(folder() + "/KV7ActionFloor.3dmf").removeRecursively();
     readLines({"gFloorName", "My Floor"});
     // The fallback name is what the next save writes.
@@ -272,7 +272,7 @@ TEST_F(Robo3DPreferTest, RecordCutShortKeepsTheValuesAfterTheCut) {
     EXPECT_EQ(gRoboName[1], "second");
     EXPECT_EQ(gRoboName[2], "kept");
     EXPECT_EQ(gRoboName[3], "kept too");
-    EXPECT_TRUE(platform::Log::lines().join('\n').contains("cut short"));
+    EXPECT_TRUE(platform::Log::lines().join('\n').contains("the setting \"RoboNnameX\" lacks 2 of its lines"));
 }
 
 TEST_F(Robo3DPreferTest, IndexesFromTheFileAreRangeChecked) {
@@ -354,7 +354,7 @@ TEST_F(Robo3DPreferTest, FailedWriteIsLoggedAndKeepsTheOldFile) {
         EXPECT_FALSE(WriteModel3DPrefer());
     }
     EXPECT_EQ(readFile(), before);
-    EXPECT_TRUE(platform::Log::lines().join('\n').contains("Error...WriteModel3DPrefer in robo3D"));
+    EXPECT_TRUE(platform::Log::lines().join('\n').contains("The settings file " + file() + " could not be saved ("));
     EXPECT_DOUBLE_EQ(gAccPitchSlop[0][0], (64 - 30) / 90.0);  // slopes still follow
 }
 
@@ -363,7 +363,7 @@ TEST_F(Robo3DPreferTest, UncreatableFileIsLogged) {
     QFile::remove(file());
     QDir().mkpath(file());  // a folder where the file should be
     EXPECT_FALSE(WriteModel3DPrefer());
-    EXPECT_TRUE(platform::Log::lines().join('\n').contains("Error...WriteModel3DPrefer in robo3D: cannot create"));
+    EXPECT_TRUE(platform::Log::lines().join('\n').contains("The settings file " + file() + " could not be saved (a folder stands in its place)"));
     EXPECT_TRUE(QFileInfo(file()).isDir());
 }
 
