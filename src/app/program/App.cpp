@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QUrl>
 #include <algorithm>
+#include <utility>
 
 #include "app/core/ControllerPalette.h"
 #include "app/core/QuitQuestion.h"
@@ -119,12 +120,29 @@ int App::Event_Open() {
 }
 
 void App::openHandedOver(const QStringList& paths) {
+    // While the Quit asks its questions a new window would be closed unasked,
+    // or stop the quit after the palette had gone: the files wait for the
+    // answer and open if the program goes on.
+    if (mQuitting) {
+        mHandedOverDuringQuit += paths;
+        return;
+    }
     for (const QString& p : paths) mOpener.Event_OpenDocument(p);
     // A launch without files finds the program already there.
     if (paths.isEmpty() && dazaRorirUtil::gTw) dazaRorirUtil::gTw->ShowPalette();
 }
 
 bool App::QuitProgram() {
+    if (mQuitting) return false;  // asked again while its questions are open
+    mQuitting = true;
+    const bool quit = quitAfterTheQuestions();
+    mQuitting = false;
+    const QStringList handedOver = std::exchange(mHandedOverDuringQuit, {});
+    if (!quit && !handedOver.isEmpty()) openHandedOver(handedOver);
+    return quit;
+}
+
+bool App::quitAfterTheQuestions() {
     using dazaRorirUtil::QuitQuestion;
     QList<QPointer<QWidget>> windows;
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -164,6 +182,14 @@ bool App::QuitProgram() {
     // Then the closes: the documents first, the palette last. A window that
     // still refuses stops the quit there.
     for (const QPointer<QWidget>& w : windows) {
+        if (w && w->isVisible() && !w->close()) return stopped();
+    }
+    // A window that opened meanwhile (a tool's own) goes too, before the
+    // palette: the program never goes on without its palette.
+    QList<QPointer<QWidget>> openedMeanwhile;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w != mPalette) openedMeanwhile << w;
+    for (const QPointer<QWidget>& w : openedMeanwhile) {
         if (w && w->isVisible() && !w->close()) return stopped();
     }
     if (mPalette && mPalette->isVisible() && !mPalette->close()) return stopped();

@@ -35,9 +35,11 @@ public:
     int Event_Open();
     // Start-up has finished: documents open as they arrive.
     bool InitOK() const { return mOpener.InitOK(); }
-    // Quit: asks every window with unsaved work first (nothing closes before
-    // all have answered), then closes every window, the palette last; false
-    // when the user cancelled or a window refused to close.
+    // Quit (the menu's and the palette's close box): asks every window with
+    // unsaved work first (nothing closes before all have answered), then
+    // closes every window, the palette last; false when the user cancelled
+    // or a window refused to close. Files handed over meanwhile open once
+    // the program goes on.
     bool QuitProgram();
     dazaRorirUtil::DocumentOpener& opener() { return mOpener; }
     // The files a later launch handed over; none: the palette comes forward.
@@ -77,6 +79,7 @@ public:
     bool mCommandWindow = false;
 
 private:
+    bool quitAfterTheQuestions();
     bool showTool(const QString& item);
     void showAbout();
     // Opens `url`; when nothing opens it, says so ("failure what").
@@ -87,4 +90,6 @@ private:
     std::function<QWidget*()> mPaletteFactory;
     QHash<QString, std::function<void()>> mTools;
     QPointer<QWidget> mPalette;
+    bool mQuitting = false;
+    QStringList mHandedOverDuringQuit;
 };

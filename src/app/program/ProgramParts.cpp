@@ -166,6 +166,9 @@ void InstallProgramParts(App& app) {
         if (App* a = App::instance()) a->opener().FileOpen();
         else platform::Beep();
     };
+    PaletteTools::instance().quit = [] {
+        if (App* a = App::instance()) a->QuitProgram();
+    };
     InstallTerminal(app);
     InstallPreferences(app);
     InstallGamePadTools();

@@ -516,6 +516,17 @@ void TransmitWindow::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
+    // The user's close ends the program, so it is the Quit: every other
+    // window asks its question while the palette stays, and a Cancel leaves
+    // it all as it was. The Quit closes the palette last, which it cannot
+    // do from inside this close: it runs once the close is over.
+    if (!mClosed && e->spontaneous() && PaletteTools::instance().quit) {
+        e->ignore();
+        QTimer::singleShot(0, this, [] {
+            if (const auto& quit = PaletteTools::instance().quit) quit();
+        });
+        return;
+    }
     e->accept();
     if (mClosed) return;
     mClosed = true;

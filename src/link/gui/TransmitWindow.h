@@ -38,6 +38,9 @@ struct PaletteTools {
     std::function<void()> openDocument;
     // New and read-back documents, and the close guard's question.
     PaletteDocuments* documents = nullptr;
+    // The program's Quit: every window's question first, the palette closed
+    // last. The close box runs it; empty: the close box closes the palette.
+    std::function<void()> quit;
     static PaletteTools& instance();
 };
 

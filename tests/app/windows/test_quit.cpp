@@ -11,7 +11,11 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <QtTest/qtestspontaneevent.h>
+#include <atomic>
+#include <thread>
 
+#include "app/core/InstanceChannel.h"
 #include "app/widgets/QtUiSink.h"
 #include "app/windows/ProgramWindows.h"
 #include "btmodule/gui/RbtTermWindow.h"
@@ -83,6 +87,23 @@ protected:
         QTest::keyClick(w->DataEF, Qt::Key_Return);
         EXPECT_TRUE(QTest::qWaitFor([w] { return w->isWindowModified(); }, 20000));
         return w;
+    }
+    // The command reference with the explanation of its first command
+    // being edited; null when it did not open.
+    QPointer<RbCmdRfcWin> EditedReference() {
+        Menu(palette(), QStringLiteral("HelpShowCommandList"))();
+        QPointer<RbCmdRfcWin> reference = Shown<RbCmdRfcWin>();
+        EXPECT_TRUE(reference && reference->CommandLB->topLevelItemCount() > 0);
+        if (!reference || reference->CommandLB->topLevelItemCount() == 0) return nullptr;
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(reference));
+        QTest::mouseClick(reference->CommandLB->viewport(), Qt::LeftButton, {},
+                          reference->CommandLB->visualItemRect(reference->CommandLB->topLevelItem(0)).center());
+        QTest::mouseClick(reference->EditCmd, Qt::LeftButton);
+        reference->ExplanationEF->setFocus();
+        QTest::keyClick(reference->ExplanationEF, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(reference->ExplanationEF, QStringLiteral(" Also in loops."));
+        EXPECT_TRUE(reference->ExplanationEF->toPlainText().endsWith(QStringLiteral(" Also in loops.")));
+        return reference;
     }
     // A terminal window connected to `line`; null when it did not connect.
     QPointer<terminal::TerminalWindow> ConnectedTerminal() {
@@ -262,18 +283,9 @@ TEST_F(QuitTest, ACancelAtTheCommandReferencesQuestionNoLongerClosesTheWindowsAs
     const QString source = code->DataEF->toPlainText();
 
     // A command of the reference being edited.
-    Menu(p, QStringLiteral("HelpShowCommandList"))();
-    QPointer<RbCmdRfcWin> reference = Shown<RbCmdRfcWin>();
-    ASSERT_TRUE(reference && reference->CommandLB->topLevelItemCount() > 0);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(reference));
-    QTest::mouseClick(reference->CommandLB->viewport(), Qt::LeftButton, {},
-                      reference->CommandLB->visualItemRect(reference->CommandLB->topLevelItem(0)).center());
-    QTest::mouseClick(reference->EditCmd, Qt::LeftButton);
-    reference->ExplanationEF->setFocus();
-    QTest::keyClick(reference->ExplanationEF, Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClicks(reference->ExplanationEF, QStringLiteral(" Also in loops."));
+    QPointer<RbCmdRfcWin> reference = EditedReference();
+    ASSERT_TRUE(reference);
     const QString explanation = reference->ExplanationEF->toPlainText();
-    ASSERT_TRUE(explanation.endsWith(QStringLiteral(" Also in loops.")));
 
     // A melody typed into the music editor.
     Menu(p, QStringLiteral("EditMusic"))();
@@ -319,6 +331,113 @@ TEST_F(QuitTest, ACancelAtTheCommandReferencesQuestionNoLongerClosesTheWindowsAs
     reference->close();
     EXPECT_EQ(platform::recordingUiSink().messages.size(), 1);
     EXPECT_TRUE(reference && reference->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// The close box, as the window system delivers it: a close the user asked for.
+void CloseBoxOf(QWidget* w) {
+    QCloseEvent byUser;
+    QSpontaneKeyEvent::setSpontaneous(&byUser);
+    qApp->notify(w, &byUser);
+}
+
+// With an unsaved edit of the command reference and no changed code window,
+// the palette's close box closed the palette before the question: Cancel
+// left the program running without it, a send stuck at "Sending..." and
+// Window > Controller Window did nothing. A file a second launch handed
+// over while the question was open ended the same way. The close box is the
+// Quit: its questions first, and Cancel keeps every window as it was.
+TEST_F(QuitTest, ThePalettesCloseBoxAsksAsQuitDoesAndCancelKeepsThePaletteWorking) {
+    auto* tw = static_cast<TransmitWindow*>(dazaRorirUtil::gTw);
+    QWidget* p = palette();
+    ASSERT_TRUE(tw && p);
+    QPointer<RbCmdRfcWin> reference = EditedReference();
+    ASSERT_TRUE(reference);
+    const QString explanation = reference->ExplanationEF->toPlainText();
+    ASSERT_TRUE(dazaRorirUtil::gCodeWinRef.open().isEmpty());
+
+    dazaRorirUtil::InstanceChannel channel;
+    ASSERT_TRUE(channel.listen());
+    QObject::connect(&channel, &dazaRorirUtil::InstanceChannel::filesReceived, &mApp, &App::openHandedOver);
+    const QString file = mHome.filePath(QStringLiteral("walk.bas"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("END\r\n");
+    }
+
+    QtUiSink real;
+    platform::UiSink::install(&real);
+    // At the question a later launch hands over the file; then Cancel, by Escape.
+    QStringList asked;
+    std::atomic<bool> handedOver{false};
+    bool taken = false;
+    std::thread second;
+    QTimer poll;
+    poll.setInterval(20);
+    int waited = 0;
+    qsizetype openDuringQuestion = -1;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        if (!second.joinable()) {
+            asked << box->text();
+            second = std::thread([&] {
+                taken = dazaRorirUtil::InstanceChannel::forwardToRunning({file});
+                handedOver = true;
+            });
+        }
+        if (!handedOver || ++waited < 10) return;
+        poll.stop();
+        openDuringQuestion = dazaRorirUtil::gCodeWinRef.open().size();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    poll.start();
+    CloseBoxOf(p);
+    EXPECT_TRUE(p->isVisible()) << "the palette stays while the question is asked";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !poll.isActive(); }, 20000)) << "no question was asked";
+    if (second.joinable()) second.join();
+    platform::UiSink::install(nullptr);
+    QTest::qWait(100);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].startsWith(QStringLiteral("Do you want to save your changes to the command")));
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(openDuringQuestion, 0) << "the file waits for the answer";
+    ASSERT_EQ(dazaRorirUtil::gTw, tw) << "the palette is still the program's";
+    EXPECT_TRUE(p->isVisible());
+    ASSERT_TRUE(reference && reference->isVisible());
+    EXPECT_EQ(reference->ExplanationEF->toPlainText(), explanation);
+    // The file handed over opens now that the program goes on.
+    ASSERT_TRUE(QTest::qWaitFor([] { return dazaRorirUtil::gCodeWinRef.open().size() == 1; }, 20000));
+    auto* opened = qobject_cast<CodeWindow*>(dazaRorirUtil::gCodeWinRef.front());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->windowTitle().remove(QStringLiteral("[*]")), QStringLiteral("walk.bas"));
+
+    // The palette still works: Window > Controller Window brings it back,
+    // and Run reaches the controller.
+    p->showMinimized();
+    Menu(opened, QStringLiteral("WindowShowControllerWindow"))();
+    EXPECT_TRUE(QTest::qWaitFor([p] { return !p->isMinimized() && p->isVisible(); }, 5000));
+    kv7test::ControllerEmulator controller;
+    ASSERT_TRUE(controller.start()) << controller.error().toStdString();
+    dazaRorirUtil::Pref().mPortInfo = SerialPortInfo{controller.path(), controller.path(), controller.path()};
+    tw->SyncLinkSettings();
+    Menu(p, QStringLiteral("ControllerRunProgram"))();
+    EXPECT_TRUE(kv7test::WaitFor([&] { return controller.hostBytes().contains('\xFB'); })) << "Run reached the controller";
+    EXPECT_TRUE(kv7test::WaitFor([&] { return !tw->engine().IsBusy(); }));
+
+    // Don't Save at the same question: the program quits, the palette last.
+    platform::recordingUiSink().reset();
+    platform::recordingUiSink().answers = {2};
+    CloseBoxOf(p);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dazaRorirUtil::gTw; }, 20000)) << "the palette closed";
+    EXPECT_TRUE(!reference || !reference->isVisible());
+    EXPECT_EQ(platform::recordingUiSink().messages.size(), 1);
 }
 
 }  // namespace
