@@ -46,6 +46,13 @@ QString tooLarge(qint64 size, qint64 maxBytes, const QString& kindLimit) {
         .arg(FileSizeText(size), limit, FileSizeText(maxBytes));
 }
 
+// Why a file of this kind and size is not read, or nothing.
+QString refusedKind(const struct stat& st, qint64 maxBytes, const QString& kindLimit) {
+    if (const QString why = notAFile(st.st_mode); !why.isEmpty()) return why;
+    if (st.st_size > maxBytes) return tooLarge(st.st_size, maxBytes, kindLimit);
+    return {};
+}
+
 struct Fd {
     int fd = -1;
     ~Fd() {
@@ -86,12 +93,8 @@ UserFileRead ReadUserFile(const QString& path, qint64 maxBytes, const QString& k
         out.error = refusal(path, systemReason(errno));
         return out;
     }
-    if (const QString why = notAFile(st.st_mode); !why.isEmpty()) {
+    if (const QString why = refusedKind(st, maxBytes, kindLimit); !why.isEmpty()) {
         out.error = refusal(path, why);
-        return out;
-    }
-    if (st.st_size > maxBytes) {
-        out.error = refusal(path, tooLarge(st.st_size, maxBytes, kindLimit));
         return out;
     }
     // Non-blocking, and checked again once open: the name may have been
@@ -108,12 +111,8 @@ UserFileRead ReadUserFile(const QString& path, qint64 maxBytes, const QString& k
         out.error = refusal(path, systemReason(errno));
         return out;
     }
-    if (const QString why = notAFile(st.st_mode); !why.isEmpty()) {
+    if (const QString why = refusedKind(st, maxBytes, kindLimit); !why.isEmpty()) {
         out.error = refusal(path, why);
-        return out;
-    }
-    if (st.st_size > maxBytes) {
-        out.error = refusal(path, tooLarge(st.st_size, maxBytes, kindLimit));
         return out;
     }
     // The read itself is bounded too: the size a file system reports can be
