@@ -271,7 +271,14 @@ bool GamePadEditorWindow::SaveGamePadSetting() {
         for (int i = 0; i < ElementLB->rowCount(); ++i)
             model.elementLabels << (ElementLB->item(i, 1) ? ElementLB->item(i, 1)->text() : QString());
         model.rules = mRules.rows;
-        saved = SavePadSetting(path, model, &error);
+        // A setting another program changed since it was loaded is not
+        // written over unasked; Keep the File leaves the editor unsaved.
+        const platform::SaveOutcome outcome = platform::SaveDocument(mDisk, path, WritePadSetting(model), &error);
+        if (outcome == platform::SaveOutcome::Kept) {
+            Timer1->start();
+            return false;
+        }
+        saved = outcome == platform::SaveOutcome::Saved;
     }
     if (saved) {
         mState.Clean(path);
@@ -295,6 +302,7 @@ void GamePadEditorWindow::LoadGamePadSet(const QString& file) {
         message(bytes.error);
         return;
     }
+    mDisk.remember(file, bytes.bytes);
     const PadEditorRead read = ReadPadSettingForEditor(bytes.bytes, ElementLB->rowCount());
     for (int i = 0; i < read.labels.size(); ++i)
         if (QTableWidgetItem* item = ElementLB->item(i, 1)) item->setText(read.labels.at(i));

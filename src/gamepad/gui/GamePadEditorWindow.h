@@ -12,6 +12,7 @@
 #include "app/widgets/MenuBar.h"
 #include "gamepad/PadEditorState.h"
 #include "gamepad/PadRuleList.h"
+#include "platform/DocumentFile.h"
 
 class QCheckBox;
 class QComboBox;
@@ -74,6 +75,7 @@ public:
     std::shared_ptr<GameInputDevice> mDevice;
     std::shared_ptr<rbPadMgrClass> mRPM;
     PadEditorState mState;  // mDirty, the modified mark, mFile
+    platform::DocumentFile mDisk;  // the setting file as it was loaded or saved
     PadRuleList mRules;
     bool mSaveEnable = false;
 

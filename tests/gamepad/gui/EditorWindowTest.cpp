@@ -468,4 +468,28 @@ TEST_F(EditorTest, WithoutAnyDeviceTheListsStayEmpty) {
     GameInputManager::SetFactory(nullptr);
 }
 
+// Save wrote over a setting that another program had changed since the
+// editor loaded it, without a word.
+TEST_F(EditorTest, SavingOverASettingChangedOnDiskAsksFirst) {
+    const QString file = writeSetting(QStringLiteral("drive.txt"), {{"3: Fire", "1", "RCIN(1)", "", "10"}});
+    GamePadEditorWindow& w = open();
+    ASSERT_TRUE(chooseRow(w.LoadPM, 0));
+    addRule(w, 3, QStringLiteral("RCIN(2)"), QStringLiteral("20"));
+    writeSetting(QStringLiteral("drive.txt"), {{"3: Fire", "1", "RCIN(9)", "", "90"}});
+    const QByteArray outside = readFile(file);
+    w.Timer1_Action();
+    ASSERT_TRUE(w.SavePB->isEnabled());
+    sink().answers = {0};  // Keep the File
+    QTest::mouseClick(w.SavePB, Qt::LeftButton);
+    ASSERT_EQ(sink().messages.size(), 1);
+    EXPECT_EQ(sink().messages[0].message, "\"drive.txt\" was changed by another program since this window read it.");
+    EXPECT_EQ(readFile(file), outside);
+    EXPECT_TRUE(w.isWindowModified());
+    sink().answers = {1};  // Overwrite
+    QTest::mouseClick(w.SavePB, Qt::LeftButton);
+    EXPECT_EQ(sink().messages.size(), 2);
+    EXPECT_TRUE(readFile(file).contains("RCIN(2)"));
+    EXPECT_FALSE(w.isWindowModified());
+}
+
 }  // namespace
