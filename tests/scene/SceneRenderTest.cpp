@@ -61,6 +61,13 @@ QPoint Centroid(const QImage& img, bool (*match)(QRgb)) {
     return n ? QPoint(int(sx / n), int(sy / n)) : QPoint(-1, -1);
 }
 
+// Shows the view at the given size and waits for its first frame.
+bool ShownWithAFrame(SceneView& view, QSize size) {
+    view.resize(size);
+    view.show();
+    return QTest::qWaitForWindowExposed(&view) && QTest::qWaitFor([&] { return view.framesDrawn() > 0; }, 20000);
+}
+
 void Save(const QImage& img, const QString& name) {
     QDir().mkpath(KV7_TEST_OUTPUT);
     img.save(QStringLiteral(KV7_TEST_OUTPUT "/") + name);
@@ -88,10 +95,7 @@ TEST(SceneRender, ViewPicksTheObjectUnderADrawnPixel) {
     SceneView view;
     auto space = MarkerScene();
     view.setSpace(space);
-    view.resize(640, 400);
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.framesDrawn() > 0; }, 20000)) << "the first frame";
+    ASSERT_TRUE(ShownWithAFrame(view, QSize(640, 400))) << "the first frame";
     const QImage img = view.shownPicture();
     Save(img, "scene_view.png");
     const QPoint red = Centroid(img, Reddish), blue = Centroid(img, Bluish);
@@ -107,10 +111,7 @@ TEST(SceneRender, ViewPicksTheObjectUnderADrawnPixel) {
 TEST(SceneRender, DrawsOnlyWhenAskedAndOncePerBurst) {
     SceneView view;
     view.setSpace(MarkerScene());
-    view.resize(320, 200);
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.framesDrawn() > 0; }, 20000)) << "the first frame";
+    ASSERT_TRUE(ShownWithAFrame(view, QSize(320, 200))) << "the first frame";
     QTest::qWait(100);  // time for a further frame the showing may ask for
     const int settled = view.framesDrawn();
     QTest::qWait(200);
@@ -127,10 +128,7 @@ TEST(SceneRender, DrawsOnlyWhenAskedAndOncePerBurst) {
 TEST(SceneRender, ChangesFasterThanTheDisplayDrawAtMostOncePerRefresh) {
     SceneView view;
     view.setSpace(MarkerScene());
-    view.resize(320, 200);
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.framesDrawn() > 0; }, 20000)) << "the first frame";
+    ASSERT_TRUE(ShownWithAFrame(view, QSize(320, 200))) << "the first frame";
     const int before = view.framesDrawn();
     QElapsedTimer clock;
     clock.start();

@@ -41,6 +41,20 @@ protected:
         w->replaceAll();
         return w;
     }
+    // The editor shown, the find window active beside it with `word` typed
+    // into its find field; none when a window did not come.
+    FindWindow* findWindowTyping(const char* word) {
+        editor.resize(500, 300);
+        editor.show();
+        if (!QTest::qWaitForWindowExposed(&editor)) return nullptr;
+        FindWindow* w = FindWindow::instance();
+        w->show();
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w)) return nullptr;
+        w->findField()->setFocus();
+        QTest::keyClicks(w->findField(), QString::fromUtf8(word));
+        return w;
+    }
     SourceEditor editor;
 };
 
@@ -94,16 +108,9 @@ TEST_F(WindowsTest, FindWindowMenuItemsWhileInFront) {
 // a second Return, meant for the find window, replaced the hit with a line
 // break, and a third added another.
 TEST_F(WindowsTest, ReturnInTheFindWindowGoesToTheNextHitAndNeverTypesOverIt) {
-    editor.resize(500, 300);
-    editor.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
     const QString text = editor.text();
-    FindWindow* w = FindWindow::instance();
-    w->show();
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    w->findField()->setFocus();
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("move"));
+    FindWindow* w = findWindowTyping("move");
+    ASSERT_NE(w, nullptr);
     // Each Return: the hit it selects; past the last one it beeps and the
     // next starts again from the top.
     const int hits[] = {0, 11, 27, 27, 0, 11};
@@ -132,15 +139,8 @@ TEST_F(WindowsTest, ReturnInTheFindWindowGoesToTheNextHitAndNeverTypesOverIt) {
 // Past the last hit the find window only beeped: the user could not tell
 // that the next Return would start again at the top, nor that it had.
 TEST_F(WindowsTest, TheFindWindowSaysWhenASearchPassesTheLastHitAndGoesRound) {
-    editor.resize(500, 300);
-    editor.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
-    FindWindow* w = FindWindow::instance();
-    w->show();
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    w->findField()->setFocus();
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("move"));
+    FindWindow* w = findWindowTyping("move");
+    ASSERT_NE(w, nullptr);
     const QString passed = QStringLiteral("Passed the last hit. Find starts again at the top.");
     const QString round = QStringLiteral("Passed the last hit: found again from the top.");
     const struct {
@@ -178,15 +178,8 @@ TEST_F(WindowsTest, TheFindWindowSaysWhenASearchPassesTheLastHitAndGoesRound) {
 // After a click on Find the focus stood on the Find button, and every Return
 // pressed it again: each started again from the top. Escape did nothing.
 TEST_F(WindowsTest, ReturnAfterAClickOnFindGoesOnToTheNextHitAndEscapeCloses) {
-    editor.resize(500, 300);
-    editor.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
-    FindWindow* w = FindWindow::instance();
-    w->show();
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    w->findField()->setFocus();
-    QTest::keyClicks(w->findField(), QStringLiteral("move"));
+    FindWindow* w = findWindowTyping("move");
+    ASSERT_NE(w, nullptr);
     QTest::mouseClick(w->findButton(), Qt::LeftButton);
     ASSERT_EQ(editor.selStart(), 0);
     for (QWidget* focus : {static_cast<QWidget*>(w->findButton()), static_cast<QWidget*>(w->replaceAllButton())}) {

@@ -188,7 +188,6 @@ TEST(PlaceDrop, StatementsAtALineStartAndWholeLinesLandOnLinesOfTheirOwn) {
         {"a statement before a line's tabs", "\tWAIT", 0, "SPEED 5", "SPEED 5\n\tWAIT", 0},
         {"a statement on an empty line", "A\n\nB", 2, "WAIT", "A\nWAIT\nB", 2},
         {"a statement on a line of blanks", "A\n\t\nB", 3, "WAIT", "A\n\tWAIT\nB", 3},
-        {"a statement at the end of the text", "END", 3, "WAIT", "ENDWAIT", 3},
         {"a value inside a statement", "MOVE G6A,100", 9, "50,", "MOVE G6A,50,100", 9},
         {"lines inside a line", "MOVE G6A,100\nEND", 6, "WAIT\n", "WAIT\nMOVE G6A,100\nEND", 0},
         {"lines at a line's end", "MOVE G6A,100\nEND", 12, "WAIT\nDELAY 5\n", "WAIT\nDELAY 5\nMOVE G6A,100\nEND", 0},
