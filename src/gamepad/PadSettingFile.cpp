@@ -69,15 +69,16 @@ Count readCount(Lines& lines, QString* problem) {
     return c;
 }
 
-// A count read at line `line` that promises more groups of `groupLines` lines
-// than the file holds is cut to the groups that start inside the file. The
-// note quotes the count as written: one past 32 bits reads as the largest.
+// A count read at line `line` that promises more lines than the file holds
+// (a file cut short, even inside its last group) is noted, and cut to the
+// groups that start inside the file: what they hold is still read. The note
+// quotes the count as written: one past 32 bits reads as the largest.
 int boundedCount(const Count& count, qsizetype line, qsizetype remaining, int groupLines, QString* problem) {
     const qsizetype fits = (remaining + groupLines - 1) / groupLines;
-    if (count.value > fits) {
+    if (qint64(count.value) * groupLines > remaining) {
         noteProblem(problem,
                     QStringLiteral("line %1: the count %2 is larger than the file holds").arg(line).arg(count.text));
-        return int(fits);
+        return int(qMin<qint64>(count.value, fits));
     }
     return count.value;
 }

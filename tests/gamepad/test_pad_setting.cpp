@@ -110,7 +110,7 @@ TEST_F(PadFixture, DamagedFilesReadLenientlyByPosition) {
         {"CR LF", crlf, 2, {"X", "Fire"}, {fire}, false},
         {"CR", cr, 2, {"X", "Fire"}, {fire}, false},
         {"short file", example.left(example.indexOf("PadVariable")), 2, {"X", "Fire"},
-         {{"1: Fire", "1", "", "0", ""}}, false},
+         {{"1: Fire", "1", "", "0", ""}}, true},
         {"empty mask", QByteArray(example).replace("10/0", "D/"), 2, {"X", "Fire"}, {{"1: Fire", "1", "RCIN(1)", "0", "D"}}, false},
         {"no slash", QByteArray(example).replace("10/0", "10"), 2, {"X", "Fire"}, {{"1: Fire", "1", "RCIN(1)", "0", "10"}}, false},
         {"text for a count", QByteArray(example).replace("PadCount\n1\n", "PadCount\none\n"), 2, {"X", "Fire"}, {}, true},

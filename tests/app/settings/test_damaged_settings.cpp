@@ -1,12 +1,15 @@
 // Every settings reader against the damage a file meets (a cut, a short
 // file, a name in Shift-JIS, a file far too large): each tells it once,
 // naming the file, leaves the file on disk as it was, and its next save
-// keeps the damaged file beside the new one.
+// keeps the damaged file beside the new one (the game-pad settings and the
+// Help links are the user's own files, which the program does not save
+// unasked).
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -14,6 +17,7 @@
 #include "app/core/PreferClass.h"
 #include "app/core/RecentFiles.h"
 #include "app/core/SnapPoseModule.h"
+#include "gamepad/PadSettingFile.h"
 #include "model3d/Robo3DPrefer.h"
 #include "model3d/Robo3DPrefsHook.h"
 #include "model3d/robo3D.h"
@@ -46,6 +50,8 @@ struct Reader {
     // The line of the clean file that holds a name (for the Shift-JIS case).
     std::function<qsizetype(const QStringList& lines)> nameLine;
     bool hasRecords = true;  // a list of records with a fixed number of lines
+    // What the user is told; empty: the Log window's lines that name the file.
+    std::function<QStringList()> told;
 };
 
 class DamagedSettings : public ::testing::Test {
@@ -139,19 +145,39 @@ protected:
              },
              [] { HelpLinkAddress(QStringLiteral("KV7BasicManualEnglish")); }, {},
              [](const QStringList&) { return 0; }},
+            // The user's own file, saved only by the editor's Save: what is
+            // told is the note the editor and the control window show with
+            // the file's name.
+            {"a game-pad setting", [this] { return home() + "/Tavisk Utilities/pad/drive.txt"; },
+             [this] {
+                 gamepad::PadSettingModel m;
+                 m.deviceName = "Pad";
+                 m.elementLabels = {"X", "Fire"};
+                 m.rules = {{"1: Fire", "1", "RCIN(1)", "0", "10"}};
+                 writeAll(home() + "/Tavisk Utilities/pad/drive.txt", gamepad::WritePadSetting(m));
+             },
+             [this] {
+                 mPadNote.clear();
+                 const platform::UserFileRead read = gamepad::ReadPadSettingFile(home() + "/Tavisk Utilities/pad/drive.txt");
+                 if (!read.ok()) mPadNote = read.error;
+                 else gamepad::ReadPadSettingRules(read.bytes, &mPadNote);
+             },
+             {}, [](const QStringList& l) { return l.indexOf("DeviceName") + 1; }, true,
+             [this] { return mPadNote.isEmpty() ? QStringList() : QStringList{mPadNote}; }},
         };
     }
 
     std::unique_ptr<QTemporaryDir> mHome;
     std::unique_ptr<servosetup::KV7ZeroPreferClass> mZero;
     std::unique_ptr<remote::KV7ControllerRCPreferClass> mRC;
+    QString mPadNote;
 };
 
 // The damage, as it is made from a clean file, and the words that tell it.
 struct Damage {
     const char* name;
     std::function<bool(QByteArray& bytes, const Reader&)> make;  // false: not for this reader
-    const char* told;
+    QStringList told;  // the words that tell it (any of them)
 };
 
 QStringList linesOf(const QByteArray& bytes) { return QString::fromUtf8(bytes).split('\n'); }
@@ -163,7 +189,7 @@ const Damage kDamages[] = {
          if (!b.endsWith('\n') && b.size() > 1 && b.at(b.size() - 2) != '\n') b.chop(1);
          return true;
      },
-     "ends in the middle of line"},
+     {"ends in the middle of line"}},
     {"short of its last line",
      [](QByteArray& b, const Reader& r) {
          if (!r.hasRecords) return false;  // a list is whole at any length
@@ -171,7 +197,7 @@ const Damage kDamages[] = {
          b.truncate(b.lastIndexOf('\n') + 1);
          return true;
      },
-     "lacks 1 of its lines"},
+     {"lacks 1 of its lines", "is larger than the file holds"}},
     {"a name in Shift-JIS",
      [](QByteArray& b, const Reader& r) {
          QList<QByteArray> lines = b.split('\n');
@@ -180,9 +206,10 @@ const Damage kDamages[] = {
          b = lines.join('\n');
          return true;
      },
-     "not in UTF-8 and read as Shift-JIS"},
+     {"not in UTF-8 and read as Shift-JIS"}},
     {"larger than it can be", [](QByteArray& b, const Reader&) { b = QByteArray(); return true; },
-     "\" could not be read: at 20 MB it is larger than the largest settings file ("},
+     {"\" could not be read: at 20 MB it is larger than the largest settings file (",
+      "\" could not be read: at 20 MB it is larger than the largest game-pad setting file ("}},
 };
 
 TEST_F(DamagedSettings, EveryReaderTellsTheDamageOnceAndKeepsTheFileUntilTheNextSave) {
@@ -212,10 +239,14 @@ TEST_F(DamagedSettings, EveryReaderTellsTheDamageOnceAndKeepsTheFileUntilTheNext
 
             r.start();
             QStringList told;
-            for (const QString& line : platform::Log::lines())
-                if (line.contains(path)) told << line;
+            if (r.told) told = r.told();
+            else
+                for (const QString& line : platform::Log::lines())
+                    if (line.contains(path)) told << line;
             ASSERT_EQ(told.size(), 1) << what << "\n" << platform::Log::lines().join('\n').toStdString();
-            EXPECT_TRUE(told[0].contains(QLatin1String(damage.told))) << what << "\n" << told[0].toStdString();
+            EXPECT_TRUE(std::any_of(damage.told.begin(), damage.told.end(), [&](const QString& words) {
+                return told[0].contains(words);
+            })) << what << "\n" << told[0].toStdString();
             EXPECT_EQ(readAll(path), bytes) << what << ": the file stays as it is";
             if (!r.save) continue;
 
