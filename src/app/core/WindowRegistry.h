@@ -9,9 +9,9 @@
 
 namespace dazaRorirUtil {
 
-// The code-window entries of the Window menu, in opening order. Every
-// window's menu bar shows them after the menu's fixed items and follows
-// every change.
+// The window entries of the Window menu, in opening order: the code
+// windows, and the LCD while it exists. Every window's menu bar shows them
+// after the menu's fixed items and follows every change.
 class WindowMenuList : public QObject {
     Q_OBJECT
 public:

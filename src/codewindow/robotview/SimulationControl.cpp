@@ -82,6 +82,7 @@ bool SimulationControl::Play(bool checkFailed, const QString& source) {
     mHost.SetSimObjCode();
     showRunning(true, false);
     mPlayer.mAD7PortIsIR = mHost.PrepareSimulatoin(source);
+    if (lcdNewRun) lcdNewRun();
     if (!startPlayer(mPlayer, source)) {
         // The compiler took the source, the player cannot read it: nothing
         // runs, and the user learns why and where instead of a Pause button.

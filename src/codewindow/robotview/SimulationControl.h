@@ -48,6 +48,8 @@ public:
     std::function<void()> lcdHome;  // the cursor back at (0,0)
     std::function<void(int x, int y)> lcdLocate;
     std::function<void(const QString& text)> lcdPrint;
+    // A run has started (Play): the LCD it writes to shows again.
+    std::function<void()> lcdNewRun;
     // How Play starts the player on the source (the player's own Start; a
     // test may stand in for it).
     std::function<bool(rbSrcPlayerClass& player, const QString& source)> startPlayer =

@@ -1,5 +1,7 @@
 #include "player/gui/LCDWindow.h"
 
+#include "app/core/WindowRegistry.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QListWidget>
@@ -15,16 +17,29 @@ constexpr int kBottomMargin = 20;
 const QColor kBackground(0, 100, 50);
 }  // namespace
 
+namespace {
+QPointer<LCDWindow> gLcd;
+}  // namespace
+
 LCDWindow* LCDWindow::Shared() {
-    static QPointer<LCDWindow> window;
-    if (!window) {
-        window = new LCDWindow;
-        window->setAttribute(Qt::WA_DeleteOnClose);
+    if (!gLcd) {
+        gLcd = new LCDWindow;
+        gLcd->setAttribute(Qt::WA_DeleteOnClose);
     }
     // A run writing to the LCD shows it when it is not on the screen; a
-    // minimise by the user holds for the rest of the run.
-    if (!window->isVisible()) window->show();
-    return window;
+    // minimise by the user holds for the rest of the run, and the next run
+    // shows it again. It does not take the focus from the code window.
+    if (!gLcd->isVisible() || gLcd->mShowAtNextUse) {
+        gLcd->mShowAtNextUse = false;
+        gLcd->setWindowState(gLcd->windowState() & ~Qt::WindowMinimized);
+        gLcd->show();
+        gLcd->raise();
+    }
+    return gLcd;
+}
+
+void LCDWindow::NewRun() {
+    if (gLcd) gLcd->mShowAtNextUse = true;
 }
 
 LCDWindow::LCDWindow(QWidget* parent)
@@ -32,6 +47,8 @@ LCDWindow::LCDWindow(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint) {
     setWindowTitle(QStringLiteral("LCD"));
+    // A run shows it beside the code window, which keeps the keys.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setMaximumSize(32000, 32000);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, kBackground);
@@ -67,7 +84,10 @@ LCDWindow::LCDWindow(QWidget* parent)
     const QSize smallest = display + QSize(frame + 2 * kMargin, frame + kMargin + kBottomMargin);
     setMinimumSize(smallest);
     resize(QSize(210, 82).expandedTo(smallest));
+    dazaRorirUtil::gWindowMenu.add(this, windowTitle());
 }
+
+LCDWindow::~LCDWindow() { dazaRorirUtil::CloseThisWindow(this); }
 
 void LCDWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);

@@ -21,7 +21,7 @@ namespace {
 
 class ToolWindowTest : public ProgramWindowsTest {
 protected:
-    // The Window menu's entry of a code window, chosen on `bar`'s window.
+    // The Window menu's entry of a window, chosen on `bar`'s window.
     static std::function<void()> WindowEntry(QWidget* window, QWidget* code) {
         return [window, code] {
             KV7MenuBar* b = bar(window);
@@ -100,8 +100,11 @@ TEST_F(ToolWindowTest, AMinimisedWindowAskedForAgainComesForwardRestored) {
 }
 
 // The LCD shown by the run's first PRINT: the user minimised it while the
-// run went on printing, and each PRINT brought it back.
-TEST_F(ToolWindowTest, TheLcdMinimisedDuringARunStaysMinimised) {
+// run went on printing, and each PRINT brought it back. Once minimised it
+// could not be brought back from the program at all: not in the Window
+// menu, and not by a new run. The minimise holds for the run; the Window
+// menu lists it and brings it back, and a new run shows it again.
+TEST_F(ToolWindowTest, TheLcdMinimisedDuringARunStaysMinimisedUntilTheWindowMenuOrANewRunShowsIt) {
     Menu(palette(), QStringLiteral("FileNew"))();
     auto* code = qobject_cast<CodeWindow*>(dazaRorirUtil::gCodeWinRef.front());
     ASSERT_TRUE(code && code->RobotPane);
@@ -127,6 +130,27 @@ TEST_F(ToolWindowTest, TheLcdMinimisedDuringARunStaysMinimised) {
         const QString before = printed();
         ASSERT_TRUE(QTest::qWaitFor([&] { return printed() != before; }, 20000)) << "the run goes on printing";
         EXPECT_TRUE(lcd()->isMinimized()) << "a PRINT restored the minimised LCD";
+        // Listed in the Window menu of every window; its entry brings it back.
+        for (QWidget* w : {palette(), static_cast<QWidget*>(code)}) {
+            QMenu* menu = bar(w)->menuNamed(QStringLiteral("WindowMenu"));
+            QStringList entries;
+            for (QAction* a : menu->actions()) entries << dazaRorirUtil::WithoutMnemonic(a->text());
+            EXPECT_TRUE(entries.contains(QStringLiteral("LCD"))) << Lines(entries);
+        }
+        WindowEntry(code, lcd())();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !lcd()->isMinimized(); }, 5000)) << "the Window menu restored it";
+        // Minimised again, it holds until a new run.
+        lcd()->showMinimized();
+        const QString again = printed();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return printed() != again; }, 20000));
+        EXPECT_TRUE(lcd()->isMinimized());
+        QTest::mouseClick(code->SrcStopCV, Qt::LeftButton, {}, code->SrcStopCV->rect().center());
+        ASSERT_TRUE(QTest::qWaitFor([code] { return code->SrcPlayCV->isVisible(); }, 20000));
+        code->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(code));
+        QTest::mouseClick(code->SrcPlayCV, Qt::LeftButton, {}, code->SrcPlayCV->rect().center());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return lcd() && !lcd()->isMinimized(); }, 20000)) << "a new run shows it again";
+        EXPECT_TRUE(code->isActiveWindow()) << "without taking the keys from the code window";
         QTest::mouseClick(code->SrcStopCV, Qt::LeftButton, {}, code->SrcStopCV->rect().center());
         ASSERT_TRUE(QTest::qWaitFor([code] { return code->SrcPlayCV->isVisible(); }, 20000));
         lcd()->close();
