@@ -188,6 +188,18 @@ void RbtPacketFramer::frame(std::vector<Packet>& out) {
         const bool addsUp = HeaderAddsUp(d[at + 1], d[at + 2], int(n), d[at + 5]);
         const bool whole = size - at >= total;
         const bool endInPlace = whole && d[at + total - 1] == uchar(kEnd);
+        // The stream goes on at a packet framed inside this one's span (with a
+        // header that adds up too, when `soundOnly`); without one the span is
+        // listed as a damaged packet.
+        const auto damagedUnlessInside = [&](bool soundOnly) {
+            const qsizetype later = LaterPacketStart(d, size, at, at + total, soundOnly);
+            if (later >= 0) {
+                at = later;
+                return;
+            }
+            out.push_back({StrToHex(mRcvData.mid(at, total)), true});
+            at += total;
+        };
         if (addsUp) {
             // A header that adds up is a packet's until its end byte proves
             // otherwise: its data may well hold whole packets (a module relays
@@ -201,13 +213,7 @@ void RbtPacketFramer::frame(std::vector<Packet>& out) {
             // The wrong end byte: a stray start (2 in 256 add up) or a packet
             // damaged on the line. A packet framed inside its span goes on the
             // stream; without one it is listed as damaged.
-            const qsizetype later = LaterPacketStart(d, size, at, at + total, false);
-            if (later >= 0) {
-                at = later;
-            } else {
-                out.push_back({StrToHex(mRcvData.mid(at, total)), true});
-                at += total;
-            }
+            damagedUnlessInside(false);
             continue;
         }
         // A header that does not add up: a stray start byte, or a packet whose
@@ -223,13 +229,7 @@ void RbtPacketFramer::frame(std::vector<Packet>& out) {
             continue;
         }
         if (endInPlace) {
-            const qsizetype later = LaterPacketStart(d, size, at, at + total, true);
-            if (later >= 0) {
-                at = later;
-            } else {
-                out.push_back({StrToHex(mRcvData.mid(at, total)), true});
-                at += total;
-            }
+            damagedUnlessInside(true);
         } else {
             // Neither header nor end: a data byte or noise. A damaged packet
             // may start right behind it.
