@@ -37,9 +37,10 @@ inline constexpr int kBackgroundZ = 500;
 // A field's number: its leading number, 0 when it starts with none.
 double FieldValue(const QString& text);
 // The scale the picture stands at: beyond these it shrinks out of sight or
-// passes the view's depth and vanishes (a scale of 1000 shows nothing).
-inline constexpr double kLeastScale = 0.01;  // the finest arrow step
-inline constexpr double kMostScale = 100;    // a picture of 40 pixels already fills the view
+// passes the view's depth and vanishes (a scale of 1000 shows nothing, and
+// at 0.01 a picture of 450 pixels is a dot).
+inline constexpr double kLeastScale = 0.1;
+inline constexpr double kMostScale = 100;  // a picture of 40 pixels already fills the view
 // The scale field's value: its leading number kept within those, or none for
 // a text without a number, which keeps the scale it had.
 std::optional<double> ScaleValue(const QString& text);

@@ -106,7 +106,7 @@ TEST_F(BckWindow, ShowBckWinFillsFieldsAndRebuildsOnceAfterTheDelay) {
 TEST_F(BckWindow, TheScaleFieldKeepsThePictureInSight) {
     Opener o;
     SimBckWindow* w = SimBckWindow::ShowBckWin(o.Target(), Solid(40, 30, qRgb(9, 9, 9)), 0, 0, 0);
-    EXPECT_EQ(w->ScaleEF()->text(), "0.01") << "a stored scale of 0 shows as the least";
+    EXPECT_EQ(w->ScaleEF()->text(), "0.1") << "a stored scale of 0 shows as the least";
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     const struct {
@@ -114,9 +114,9 @@ TEST_F(BckWindow, TheScaleFieldKeepsThePictureInSight) {
         const char* shown;
         double scale;
     } rows[] = {
-        {"99999999999", "100", kMostScale}, {"0", "0.01", kLeastScale}, {"3", "3", 3},
+        {"99999999999", "100", kMostScale}, {"0", "0.1", kLeastScale}, {"3", "3", 3},
         {"abc", "3", 3},  // no number: the scale it had
-        {"-2", "0.01", kLeastScale},
+        {"-2", "0.1", kLeastScale},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.typed);
@@ -131,13 +131,13 @@ TEST_F(BckWindow, TheScaleFieldKeepsThePictureInSight) {
     }
     // The arrows stop at the least scale.
     QTest::mouseClick(w->ScaleUD(2)->downButton(), Qt::LeftButton);
-    EXPECT_EQ(w->ScaleEF()->text(), "0.01");
+    EXPECT_EQ(w->ScaleEF()->text(), "0.1");
     QTest::mouseClick(w->ScaleUD(0)->upButton(), Qt::LeftButton);
-    EXPECT_EQ(w->ScaleEF()->text(), "1.01");
+    EXPECT_EQ(w->ScaleEF()->text(), "1.1");
     // Closed with a text that is no number: the code window keeps the scale in use.
     w->ScaleEF()->setText("abc");
     Close();
-    EXPECT_EQ(o.scale, 1.01);
+    EXPECT_EQ(o.scale, 1.1);
 }
 
 TEST_F(BckWindow, FloorBoxWriteBackAndAClosedOpener) {
