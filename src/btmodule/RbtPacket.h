@@ -62,7 +62,8 @@ RbtPacketRow SetCmdLst(int rowIndex, const QString& packetText, bool damaged = f
 // Cuts the received byte stream into packets. Bytes in front of a start byte
 // are dropped; a packet whose header adds up stays buffered while it is still
 // arriving, whatever its data holds; a start whose header does not add up
-// gives way to a later start that frames a whole packet; a packet whose
+// gives way to a later start whose header adds up or that frames a whole
+// packet; a packet whose
 // header checksum or end byte is wrong is handed out as damaged; every
 // complete packet of a chunk is handed out. A packet still arriving is given
 // up once the line has been idle longer than its missing bytes take at the
