@@ -67,8 +67,7 @@ public:
     // after the default file a build chose for it.
     QString mProgramName;
 
-    // ---- error list -------------------------------------------------------
-    using CodeContext::SrcError;
+    // ---- error list (SrcError files through FileError) ----------------------
     // A caution: message gets kCmpCaution appended unless it already ends so;
     // sets mErrCaution, never mErrBoo.
     void SrcCaution(const QString& message, int line) override;
@@ -79,7 +78,6 @@ protected:
     bool FileError(const QString& message, int line) override;
 
 public:
-
     // ---- table access (1-based) -------------------------------------------
     int LineCount() const { return static_cast<int>(mLine.size()) - 1; }
     rbSrcLineClass& Line(int i) { return mLine[static_cast<size_t>(i)]; }
