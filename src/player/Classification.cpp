@@ -4,6 +4,7 @@
 // every ELSE and ELSEIF, which linking turns into the jump to the ENDIF.
 #include <array>
 
+#include "compiler/frontend/rbConstClass.h"
 #include "compiler/frontend/rbSrcLineClass.h"
 #include "player/PlayerText.h"
 #include "player/PlayerWords.h"
@@ -96,33 +97,18 @@ QString CompilerPrintText(const rbLineDataClass& line, const QString& fallback) 
     return Same(statement.mCmd, u"PRINT") ? statement.mParam : fallback;
 }
 
-// Constant names outside quotes replaced by their values, as the compiler's
-// constant pass does before a PRINT is encoded (PRINT FORMAT(N, DEC, 2)).
+// Constant names replaced by their values as the compiler's constant pass
+// writes them into the line before a PRINT is encoded (PRINT FORMAT(N, DEC, 2)):
+// the same texts, in the same order. The text stands behind the word PRINT
+// and a blank.
 QString WithConstants(const QString& text, const QStringList& names, const QStringList& values) {
     if (names.size() < 2) return text;
-    const auto nameChar = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('.'); };
-    QString out;
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size();) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('"')) quoted = !quoted;
-        if (quoted || !nameChar(c)) {
-            out += c;
-            ++i;
-            continue;
-        }
-        qsizetype end = i;
-        while (end < text.size() && nameChar(text.at(end))) ++end;
-        QString word = text.mid(i, end - i);
-        for (qsizetype k = 1; k < names.size(); ++k)
-            if (Same(names.at(k), word)) {
-                word = values.value(k);
-                break;
-            }
-        out += word;
-        i = end;
+    QString line = QLatin1Char(' ') + text;
+    for (qsizetype k = 1; k < names.size(); ++k) {
+        if (names.at(k).isEmpty()) continue;
+        for (const rbConstPair& pair : rbConstantPairs(names.at(k), values.value(k))) rbReplaceConstant(line, pair);
     }
-    return out;
+    return line.mid(1);
 }
 
 constexpr QStringView kInputForms[] = {

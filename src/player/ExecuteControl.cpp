@@ -204,13 +204,13 @@ void PlayerExecutor::Check(rbSrcPlayerClass& p, const rbLinePlayerClass& r) {
     Evaluation e(p, r.mPrm, /*checkOnly=*/true);
     // Every statement's values are whole numbers, also of the statements the
     // player passes over; a PRINT shows its text, a melody is notes and the
-    // body values of a directive are lengths and angles.
+    // body values of a directive are lengths and angles. An expression's
+    // numbers are checked where they are read (RND's parentheses are not).
     const playerwords::Word word = r.mMarker ? playerwords::Other : playerwords::WordOf(r.mCmd);
-    if (!r.mMarker && r.mOp != PRINT && r.mOp != MUSIC && word != playerwords::FOOTGROUNDING &&
-        word != playerwords::BODYSTATE) {
+    const bool expression = r.mOp == CALC || r.mOp == IF || r.mOp == FOR || r.mOp == ON;
+    if (!r.mMarker && !expression && r.mOp != PRINT && r.mOp != MUSIC && word != playerwords::FOOTGROUNDING &&
+        word != playerwords::BODYSTATE)
         CheckWholeNumbers(r.mPrm);
-        CheckWholeNumbers(r.mSelector);
-    }
     switch (r.mOp) {
     case CALC:
         if (r.PrmCount() < 3 || r.Prm(2) != QLatin1String("=")) throw PlayerFault("the assignment has no value");

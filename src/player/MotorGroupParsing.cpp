@@ -39,7 +39,8 @@ void WriteValues(const rbLinePlayerClass& q, int firstOperand, int firstChannel,
         double v = 0;
         if (WholeNumber(text, &v) && v != std::trunc(v))
             throw PlayerFault(QStringLiteral("\"%1\" is no whole number in line %2").arg(text).arg(q.mLine).toStdString());
-        into.mAngle[c] = TextToNumber(text);
+        // A direction other than 0 is the one bit the compiled DIR holds.
+        into.mAngle[c] = every ? (TextToNumber(text) != 0 ? 1 : 0) : TextToNumber(text);
         into.mAngleGiven[c] = every || !text.trimmed().isEmpty();
     }
 }

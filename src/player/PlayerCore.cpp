@@ -179,7 +179,9 @@ void rbSrcPlayerClass::ConstValueCheck() {
         double value = 0;
         if ((Same(head, u"&h") || Same(head, u"&o") || Same(head, u"&b")) && PrefixedInteger(mConstValue.at(k), &whole))
             mConstValue[k] = QString::number(whole);
-        else if (WholeNumber(mConstValue.at(k), &value) && value != std::trunc(value))
+        else if (codegen::ReadIntegerText(mConstValue.at(k), &whole))
+            mConstValue[k] = QString::number(whole);  // +5 is 5
+        else if (WholeNumber(mConstValue.at(k), &value))
             mConstValue[k] = QString::number(codegen::ToInt(value));
     }
 }

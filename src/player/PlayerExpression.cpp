@@ -6,6 +6,8 @@
 // RND, PEEK(65), ...), read with the compiler's function table. The player
 // evaluates the same sequence; a condition is one or more comparisons (or
 // bare values, true when not 0) joined by AND, OR or XOR from left to right.
+#include <cmath>
+
 #include "compiler/codegen/InstructionSet.h"
 #include "player/PlayerExecutor.h"
 #include "player/PlayerText.h"
@@ -89,6 +91,8 @@ qint32 PlayerExecutor::Evaluation::Call(const mrc3024::FunctionInfo& f, int& i, 
             args.append(0);
         }
     }
+    // A comma behind the last argument holds nothing, as behind a statement's last parameter.
+    if (i + 1 < end && Word(i) == QLatin1String(",") && Word(i + 1) == QLatin1String(")")) ++i;
     if (i >= end || Word(i) != QLatin1String(")")) Fault(name + QStringLiteral(" has no closing parenthesis"));
     ++i;
     if (checkOnly) return 0;
@@ -113,14 +117,10 @@ qint32 PlayerExecutor::Evaluation::Operand(int& i, int end, bool skip) {
             checkOnly = wasCheck;
             return 0;
         }
-    if (t.size() == 4 && Same(t, u"RND(")) {
+    if (t.size() >= 4 && StartsWith(t, u"RND(") && t.mid(4).count(QLatin1Char('(')) == t.size() - 4) {
         // RND takes no argument: the compiler ignores what stands in its
-        // parentheses (and cautions), and so does the player.
-        int depth = 0;
-        for (; i < end; ++i) {
-            if (w.at(i).endsWith(QLatin1Char('('))) ++depth;
-            else if (w.at(i) == QLatin1String(")") && --depth == 0) break;
-        }
+        // parentheses up to the first ")" (and cautions), and so does the player.
+        while (i < end && w.at(i) != QLatin1String(")")) ++i;
         if (i >= end) Fault(t + QStringLiteral(" has no closing parenthesis"));
         ++i;
         return skip || checkOnly ? 0 : p.Random();
@@ -138,6 +138,11 @@ qint32 PlayerExecutor::Evaluation::Operand(int& i, int end, bool skip) {
         Fault(QStringLiteral("\"%1 %2\": two operators stand together").arg(w.at(i - 1), t));
     if (t == QLatin1String(")") || t == QLatin1String(",")) Fault(QStringLiteral("an operand is missing"));
     ++i;
+    // The language has whole numbers only: a number with a fraction is
+    // refused where it is read as a value, as the compiler refuses it.
+    double number = 0;
+    if (WholeNumber(t, &number) && number != std::trunc(number))
+        Fault(QStringLiteral("\"%1\" is no whole number").arg(t));
     // A name is looked up when the statement runs (an undeclared one is the
     // compiler's error and the running statement's fault).
     if (skip || checkOnly) return 0;

@@ -171,7 +171,8 @@ TEST(PlayerMotion, DirPassesEveryChannelOfItsGroup) {
         directions = d;
         named = n;
     };
-    ASSERT_TRUE(h.Start({"DIR G6B,1,0"}));
+    // Any direction other than 0 is the bit the compiled DIR sets.
+    ASSERT_TRUE(h.Start({"DIR G6B,10,0"}));
     h.RunToOff();
     ASSERT_EQ(named.size(), 24);
     EXPECT_EQ(named.count(true), 6);

@@ -108,13 +108,27 @@ QString Fault(const QString& source, const CheckBuild& build, int ticks) {
             .arg(words, QString(source).replace('\r', '\n'), QString(decompiled).replace('\r', '\n'));
     const Outcome asWritten = RunInPlayer(source, kRamBytes, ticks);
     const Outcome asDecompiled = RunInPlayer(decompiled, kRamBytes, ticks);
-    // A loop the slip made long is cut off alike in both; a run that fails
-    // (a RETURN the slip made reachable) fails alike, on its own line.
+    // A run that fails (a RETURN the slip made reachable) fails alike, on its
+    // own line. A loop the slip made long is cut off in both, where each has
+    // come by then (a label costs the player a tick): what one has done, the
+    // other has done first.
     const auto fault = [](const Outcome& o) { return o.fault.section(QStringLiteral(" at line "), 0, 0); };
-    const bool sameRun = asWritten.started && asDecompiled.started && asWritten.ended == asDecompiled.ended &&
+    const bool sameEnd = asWritten.started && asDecompiled.started && asWritten.ended && asDecompiled.ended &&
                          fault(asWritten) == fault(asDecompiled) && asWritten.lcd == asDecompiled.lcd &&
                          asWritten.ram == asDecompiled.ram && asWritten.events == asDecompiled.events;
-    if (EndedAlike(asWritten, asDecompiled) || sameRun) return {};
+    const auto prefix = [](const QStringList& a, const QStringList& b) {
+        const QStringList& shorter = a.size() <= b.size() ? a : b;
+        const QStringList& longer = a.size() <= b.size() ? b : a;
+        return longer.mid(0, shorter.size()) == shorter;
+    };
+    // What a run did by the cut: its outputs (the servo positions, last, are
+    // where the cut found them) and the texts it showed.
+    const auto outputs = [](const Outcome& o) { return o.events.mid(0, o.events.size() - 1); };
+    const auto shown = [](const Outcome& o) { return o.lcd.split(QLatin1Char('|')).mid(0, o.lcd.count(QLatin1Char('|'))); };
+    const bool cutAlike = asWritten.started && asDecompiled.started && !asWritten.ended && !asDecompiled.ended &&
+                          asWritten.fault.isEmpty() && asDecompiled.fault.isEmpty() &&
+                          prefix(outputs(asWritten), outputs(asDecompiled)) && prefix(shown(asWritten), shown(asDecompiled));
+    if (EndedAlike(asWritten, asDecompiled) || sameEnd || cutAlike) return {};
     return Difference(asWritten, asDecompiled, source, decompiled);
 }
 

@@ -3,20 +3,25 @@
 // word, what its source says. Both texts are read into statements of tokens;
 // they may differ only in spelling:
 // - blanks, letter case, comments, labels standing alone and declarations;
-// - numbers: any base (&H10 is 16), a quoted character is its code, "+"
+// - numbers: any base (&H10 is 16), -0 is 0, a quoted character is its code
+//   (of a quoted text the first character's, as the compiler cautions), "+"
 //   before a value is the value, a constant is its value (the whole part of
-//   a number with a fraction), and commas behind the last parameter;
+//   a number with a fraction), and commas behind the last parameter (of a
+//   statement or a call);
 // - names: each variable of the source has one name in the decompiled text,
 //   of the same type; each label one label;
 // - the synonyms of the language: WAIT n is DELAY n, MOVE24 is MOVE G24,
 //   ELSE IF is ELSEIF, END IF is ENDIF, GOTOAUTO is GOTO AUTO, MOD is %,
 //   => is >= and =< is <=; RND takes no argument; a one-line IF is the IF,
-//   its statement and ENDIF;
+//   its statement and ENDIF; ELSE and an IF block that ends with it is
+//   ELSEIF; an empty branch before ELSE or ELSEIF, and an empty ELSE, are a
+//   GOTO to the block's end;
 // - what the code does not hold: the group name of MOVEPOS; a motor list
 //   with every motor of its group (an empty or missing value is 0, a
 //   direction other than 0 is 1); MOTOR, MOTOROFF, AIMOTOR and AIMOTOROFF of
 //   a group (or ALLON) are one statement per motor; a melody is its notes;
-//   PRINT shows its text without the enclosing quotes, blanks aside.
+//   PRINT shows its text without the enclosing quotes, blanks aside (MOD is
+//   % there too).
 // Nothing else: a word left out, one more, or one read otherwise is a
 // difference.
 #include <QHash>
@@ -168,6 +173,9 @@ inline bool FieldNumber(const Tokens& f, long long* value) {
     if (t.size() == 2 && (t.at(0) == QLatin1String("-") || t.at(0) == QLatin1String("+"))) {
         negative = t.at(0) == QLatin1String("-");
         t.removeFirst();
+    } else if (t.size() == 1 && t.at(0).size() > 1 && t.at(0).startsWith(QLatin1Char('-'))) {
+        negative = true;
+        t[0] = t.at(0).mid(1);
     }
     if (t.size() != 1) return false;
     const QString n = NumberText(t.at(0));
@@ -186,6 +194,7 @@ public:
             QString code = Code(raw).trimmed();
             const qsizetype colon = OutsideQuotes(code, QLatin1Char(':'));
             if (colon >= 0 && IsLabel(code.left(colon).trimmed())) code = code.mid(colon + 1);
+            else if (colon >= 0 && code.mid(colon + 1).trimmed().isEmpty()) code = code.left(colon);
             const Tokens t = Tokenize(code.trimmed());
             if (t.size() >= 4 && t.at(0) == QLatin1String("CONST") && t.at(2) == QLatin1String("=")) {
                 mConstants.insert(t.at(1), ConstantValue(t.mid(3)));
@@ -270,8 +279,9 @@ private:
             if (!ok) return t << QStringLiteral("@unreadable");
             n = QString::number(qint64(d));
         }
+        // A constant is one value, a negative one too.
         if (sign.isEmpty() || n == QLatin1String("0")) return {n};
-        return {sign, n};
+        return {sign + n};
     }
 
     // "A, B AS BYTE, C": a name takes the type written after it or after
@@ -316,7 +326,7 @@ private:
                 if (close > 0) k = close;
             } else if (const QString n = NumberText(w); !n.isEmpty()) {
                 t << n;
-            } else if (w.size() == 3 && w.startsWith(QLatin1Char('"')) && w.endsWith(QLatin1Char('"'))) {
+            } else if (w.size() >= 3 && w.startsWith(QLatin1Char('"')) && w.endsWith(QLatin1Char('"'))) {
                 t << QString::number(CharacterCode(w.at(1)));
             } else if (mProgram.types.contains(w.section(QLatin1Char('.'), 0, 0)) &&
                        (w.count(QLatin1Char('.')) == 0 || !NumberText(w.section(QLatin1Char('.'), 1)).isEmpty())) {
@@ -325,13 +335,21 @@ private:
                 t << w;
             }
         }
-        // A "+" where a value begins is that value.
+        // A "+" where a value begins is that value; a "-" there joins its
+        // number, and -0 is 0.
         for (qsizetype k = 0; k < t.size(); ++k) {
             const bool valueStarts = k <= 1 || IsOperator(t.at(k - 1)) || t.at(k - 1) == QLatin1String("(") ||
                                      t.at(k - 1) == QLatin1String(",") || t.at(k - 1) == QLatin1String("TO");
             if (t.at(k) == QLatin1String("+") && valueStarts && k + 1 < t.size() && !IsOperator(t.at(k + 1)))
                 t.removeAt(k);
+            if (t.at(k) == QLatin1String("-") && valueStarts && k + 1 < t.size() && !NumberText(t.at(k + 1)).isEmpty()) {
+                t[k] = t.at(k + 1) == QLatin1String("0") ? QStringLiteral("0") : QLatin1Char('-') + t.at(k + 1);
+                t.removeAt(k + 1);
+            }
         }
+        // A comma behind a call's last argument holds nothing.
+        for (qsizetype k = 0; k + 1 < t.size(); ++k)
+            if (t.at(k) == QLatin1String(",") && t.at(k + 1) == QLatin1String(")")) t.removeAt(k--);
         while (!trailingCommas && !t.isEmpty() && t.last() == QLatin1String(",")) t.removeLast();
         return t;
     }
@@ -384,9 +402,8 @@ private:
         }
         if (word == QLatin1String("PRINT")) {
             const QString param = code.mid(code.indexOf(QLatin1String("PRINT"), 0, Qt::CaseInsensitive) + 5).trimmed();
-            QString squeezed = param;
-            squeezed.remove(QLatin1Char(' '));
-            if (squeezed.startsWith(QLatin1String("FORMAT("), Qt::CaseInsensitive)) {
+            // FORMAT( as one word; FORMAT ( with a blank is text.
+            if (param.startsWith(QLatin1String("FORMAT("), Qt::CaseInsensitive)) {
                 Add(Spelled(t));
                 return;
             }
@@ -406,7 +423,12 @@ private:
                                               param.at(end) == QLatin1Char('.')))
                     ++end;
                 const QString w = param.mid(i, end - i);
-                text += mConstants.contains(w.toUpper()) ? mConstants.value(w.toUpper()).join(QString()) : w;
+                // The line's normaliser writes " MOD " as " % " before it ends the line with a blank.
+                const bool mod = w.toUpper() == QLatin1String("MOD") && end < param.size() &&
+                                 param.at(end) == QLatin1Char(' ') && (i == 0 || param.at(i - 1) == QLatin1Char(' '));
+                text += mConstants.contains(w.toUpper()) ? mConstants.value(w.toUpper()).join(QString())
+                        : mod                            ? QStringLiteral("%")
+                                                         : w;
                 i = end;
             }
             if (text.startsWith(QLatin1Char('"'))) text.remove(0, 1);
@@ -457,6 +479,7 @@ private:
             return;
         }
         if (word == QLatin1String("MOVEPOS")) {
+            while (t.size() > 2 && t.last() == QLatin1String(",")) t.removeLast();
             const QList<Tokens> f = Fields(t, 1);
             // The group is not in the code.
             if (f.size() == 2 && f.at(0).size() == 1 && FindGroup(f.at(0).at(0))) {
@@ -558,16 +581,35 @@ inline void JoinElseIf(Program& p) {
     }
 }
 
-// IF, then ELSE with nothing between them, is the same code as an IF whose
-// branch jumps to the block's end: written one way.
+// An IF whose branch is empty, then ELSE or ELSEIF, is the same code as an
+// IF whose branch jumps to the block's end, followed by the other branches
+// (the ELSE's lines, or a block of the ELSEIF); an empty ELSE is that jump
+// alone: written one way.
 inline void EmptyBranchAsJump(Program& p) {
+    const auto jump = [&p](qsizetype at, qsizetype head) {
+        p.lines[at] = Tokens{QStringLiteral("GOTO"), QStringLiteral("@l:end of the block in line %1").arg(p.numbers.at(head))};
+    };
     for (qsizetype k = 0; k + 1 < p.lines.size(); ++k) {
-        if (p.lines.at(k).value(0) != QLatin1String("IF") || p.lines.at(k + 1) != Tokens{QStringLiteral("ELSE")}) continue;
+        const Tokens& next = p.lines.at(k + 1);
+        if (p.lines.at(k) == Tokens{QStringLiteral("ELSE")} && next == Tokens{QStringLiteral("ENDIF")}) {
+            jump(k, k);
+            continue;
+        }
+        if (p.lines.at(k).value(0) != QLatin1String("IF")) continue;
+        const bool toElse = next == Tokens{QStringLiteral("ELSE")};
+        if (!toElse && next.value(0) != QLatin1String("ELSEIF")) continue;
         const qsizetype end = BlockEnd(p.lines, k);
         if (end < 0) continue;
-        p.lines.removeAt(end);
-        p.numbers.removeAt(end);
-        p.lines[k + 1] = Tokens{QStringLiteral("GOTO"), QStringLiteral("@l:end of the block in line %1").arg(p.numbers.at(k))};
+        if (toElse) {
+            p.lines.removeAt(end);
+            p.numbers.removeAt(end);
+            jump(k + 1, k);
+        } else {
+            p.lines[k + 1][0] = QStringLiteral("IF");
+            p.lines.insert(k + 1, Tokens());
+            p.numbers.insert(k + 1, p.numbers.at(k));
+            jump(k + 1, k);
+        }
         p.lines.insert(k + 2, Tokens{QStringLiteral("ENDIF")});
         p.numbers.insert(k + 2, p.numbers.at(k + 1));
     }

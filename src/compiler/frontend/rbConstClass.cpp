@@ -17,7 +17,9 @@ rbConstClass::rbConstClass(const QString& definition, int lineNum) {
         mRawData = definition.section(QLatin1Char('='), 1, 1).trimmed();
     }
     double v = 0;
-    if (mName.isEmpty() || mRawData.isEmpty() || !NumericValue(&v) || rbNameHasBadChar(mName)) {
+    // A second "=" holds text the value would drop (CONST N = 2 = 5).
+    const bool secondEquals = definition.count(QLatin1Char('=')) > 1;
+    if (mName.isEmpty() || mRawData.isEmpty() || secondEquals || !NumericValue(&v) || rbNameHasBadChar(mName)) {
         mError = true;
         mParam = definition;
     }

@@ -16,13 +16,8 @@ struct rbDataClass::PassState {
     // first pass
     lineText::Lines sourceLines;    // views into the source text
     int conditionalOpenLine = 0;     // line of the open '#IF, 0 when none
-    // constant substitution: (search, replacement, at end of text only)
-    struct ConstPair {
-        QString search;
-        QString replacement;
-        bool atEnd;
-    };
-    std::vector<ConstPair> constPairs;    // eight per usable constant, in table order
+    // constant substitution
+    std::vector<rbConstPair> constPairs;  // eight per usable constant, in table order
     // Group index (constPairs / 8) by the upper-cased name, for names that are
     // whole words of a line; the others are tried on every line.
     QHash<QString, QList<int>> constGroupsByName;

@@ -2,13 +2,29 @@
 #include "compiler/frontend/rbDataClass.h"
 #include "compiler/frontend/rbPassState.h"
 #include "compiler/frontend/LineText.h"
+#include "compiler/frontend/rbConstClass.h"
+
+#include "compiler/codegen/NumberText.h"
 
 namespace {
 constexpr auto CI = Qt::CaseInsensitive;
+}  // namespace
 
-// Replaces search by replacement everywhere outside double-quoted texts; an
-// "at end" pair matches only at the very end of the text.
-bool replaceOutsideQuotes(QString& text, const QString& search, const QString& replacement, bool atEnd) {
+QList<rbConstPair> rbConstantPairs(const QString& n, const QString& v) {
+    const QString b = QStringLiteral(" ");
+    const QString comma = QStringLiteral(",");
+    const QString open = QStringLiteral("(");
+    const QString close = QStringLiteral(")");
+    return {{b + n + b, b + v + b, false},         {comma + n + b, comma + v + b, false},
+            {open + n + b, open + v + b, false},   {b + n + close, b + v + close, false},
+            {comma + n + close, comma + v + close, false}, {open + n + close, open + v + close, false},
+            {b + n, b + v, true},                  {comma + n, comma + v, true}};
+}
+
+bool rbReplaceConstant(QString& text, const rbConstPair& pair) {
+    const QString& search = pair.search;
+    const QString& replacement = pair.replacement;
+    const bool atEnd = pair.atEnd;
     bool ascii = true;
     for (const QChar c : search)
         if (c.unicode() >= 0x80) ascii = false;
@@ -54,7 +70,6 @@ bool replaceOutsideQuotes(QString& text, const QString& search, const QString& r
     if (changed) text = out;
     return changed;
 }
-}  // namespace
 
 namespace {
 // A constant is only ever found between blanks, commas, parentheses and the
@@ -96,23 +111,11 @@ void rbDataClass::ConstValueBegin() {
     mPass->constGroupsByName.clear();
     mPass->constGroupsAlways.clear();
     mPass->constFirstChars.reset();
-    const QString b = QStringLiteral(" ");
-    const QString comma = QStringLiteral(",");
-    const QString open = QStringLiteral("(");
-    const QString close = QStringLiteral(")");
     for (int k = 1; k <= ConstCount(); ++k) {
         const rbConstClass& c = mCONST[static_cast<size_t>(k)];
         if (c.mError) continue;  // already reported; its value means nothing
         const QString& n = c.mName;
-        const QString v = QString::number(c.Value());
-        pairs.push_back({b + n + b, b + v + b, false});
-        pairs.push_back({comma + n + b, comma + v + b, false});
-        pairs.push_back({open + n + b, open + v + b, false});
-        pairs.push_back({b + n + close, b + v + close, false});
-        pairs.push_back({comma + n + close, comma + v + close, false});
-        pairs.push_back({open + n + close, open + v + close, false});
-        pairs.push_back({b + n, b + v, true});
-        pairs.push_back({comma + n, comma + v, true});
+        for (const rbConstPair& pair : rbConstantPairs(n, QString::number(c.Value()))) pairs.push_back(pair);
         const int group = static_cast<int>(pairs.size() / 8) - 1;
         if (isPlainWord(n)) {
             const QString key = n.toUpper();
@@ -155,6 +158,35 @@ static int nextConstGroup(const QHash<QString, QList<int>>& byName, const std::b
     return best;
 }
 
+namespace {
+// Whether a word ends an operand: a number, a variable (or a bit of one), a
+// call's parenthesis or a quoted character.
+bool endsOperand(const rbDataClass& doc, QStringView word) {
+    if (word.isEmpty()) return false;
+    if (word.endsWith(QLatin1Char(')')) || (word.size() > 1 && word.endsWith(QLatin1Char('"')))) return true;
+    return codegen::IsNumber(word) || doc.FindVariableOperand(word).match != VariableOperand::None;
+}
+
+// A negative constant written in right behind an operand would make a
+// subtraction of the two (A = B N with N = -1 reads B - 1): the operator
+// between them is missing. The first such place, or an empty text.
+QString operandBeforeNegative(const rbDataClass& doc, const QString& text, const QString& name) {
+    bool quoted = false;
+    for (qsizetype i = 0; i + 1 + name.size() <= text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('"')) quoted = !quoted;
+        if (quoted || text.at(i) != QLatin1Char(' ')) continue;
+        if (QStringView(text).mid(i + 1, name.size()).compare(name, CI) != 0) continue;
+        const qsizetype after = i + 1 + name.size();
+        if (after < text.size() && text.at(after) != QLatin1Char(' ') && text.at(after) != QLatin1Char(')')) continue;
+        qsizetype start = i;
+        while (start > 0 && text.at(start - 1) != QLatin1Char(' ')) --start;
+        const QStringView before = QStringView(text).mid(start, i - start);
+        if (start > 0 && endsOperand(doc, before)) return before.toString();
+    }
+    return {};
+}
+}  // namespace
+
 bool rbDataClass::ConstValueLine(int i) {
     rbSrcLineClass& line = Line(i);
     QString text = line.mData;
@@ -167,8 +199,18 @@ bool rbDataClass::ConstValueLine(int i) {
     };
     for (int group = next(0); group >= 0; group = next(group + 1)) {
         const size_t p = static_cast<size_t>(group) * 8;
+        if (pairs[p].replacement.startsWith(QLatin1String(" -"))) {
+            const QString name = pairs[p].search.trimmed();
+            const QString operand = operandBeforeNegative(*this, text, name);
+            if (!operand.isEmpty()) {
+                // The line is refused for it alone: it gets no code, and no other message.
+                SrcError(CodeContext::Missing(CodeContext::kOperatorMissing(), operand, name), line.mNum);
+                line.mData.clear();
+                return true;
+            }
+        }
         for (size_t q = p; q < p + 8; ++q)
-            changed |= replaceOutsideQuotes(text, pairs[q].search, pairs[q].replacement, pairs[q].atEnd);
+            changed |= rbReplaceConstant(text, pairs[q]);
     }
     if (changed) line.mData = text;
     return true;

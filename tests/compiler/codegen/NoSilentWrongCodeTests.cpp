@@ -209,6 +209,11 @@ const Case kCases[] = {
     // A constant is the whole part of its number, and the build says so.
     {"constantWithAFractionIsItsWholePart", "CONST HALF = 2.9|SPEED HALF", "DD 12 02 C4 13 00",
      "1:\"2.9\" is no whole number: the constant is 2...(Caution)"},
+    {"constantWithASecondValue", "CONST N = 2 = 5", "-", "1:Trouble is found in the constant definition..."},
+    // A negative constant right behind an operand would read as a subtraction.
+    {"negativeConstantBehindAnOperand", "DIM A AS BYTE|CONST N = -1|A = 41 N", "-",
+     "3:an operator is missing between 41 and N..."},
+    {"negativeConstantBehindAnOperator", "DIM A AS BYTE|CONST N = -1|A = 41 - N", "D0 15 40 12 29 22 22 11 00 C4 19 00", ""},
     // A line that cannot be read is named in its message.
     {"strayCommentLine", "OUT 1, 1|, Extend arms forward", "-", "2:, Extend arms forward is unknown keyword..."},
     {"strayLongCommentLine", ", Extend both arms forward and hold them there", "-",

@@ -113,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ConstCase{"E = 1.5e2", false, 150}, ConstCase{"N = - 7.8", false, -7},
                       ConstCase{"1X = 5", false, 5}, ConstCase{"X", true, 0}, ConstCase{"X = Y", true, 0},
                       ConstCase{"X =", true, 0}, ConstCase{" = 3", true, 0}, ConstCase{"A B = 3", true, 0},
-                      ConstCase{"X = 0x10", true, 0}, ConstCase{"X = 5 = 7", false, 5},
+                      // A second "=" holds a value that would be dropped without a word.
+                      ConstCase{"X = 0x10", true, 0}, ConstCase{"X = 5 = 7", true, 0},
                       ConstCase{"BIG = 3e10", false, 2147483647}, ConstCase{"LOW = - 3e10", false, -2147483647 - 1},
                       // Whole numbers in every base, as the source player reads them.
                       ConstCase{"H = &H1F", false, 31}, ConstCase{"H = &hff", false, 255},
