@@ -233,6 +233,19 @@ TEST_F(DocumentFilesTest, AVanishedSourceIsNotReplacedByTheMarkerAndTheWindowBec
     EXPECT_FALSE(w->isWindowModified());
 }
 
+// Closed before it was told, a window whose file had vanished closed
+// without a question, and its text was gone with the file.
+TEST_F(DocumentFilesTest, ClosingAWindowWhoseFileVanishedAsksEvenBeforeItWasTold) {
+    const QString path = home("moved.bas");
+    QPointer<CodeWindow> w = OpenSource(path, "END\r\n");
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(QFile::rename(path, home("elsewhere.bas")));
+    const QStringList told = kv7test::AnswerBoxesByKeys(Menu(w, QStringLiteral("FileClose")), {QStringLiteral("Cancel")});
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(QStringLiteral("moved.bas"))) << told[0].toStdString();
+    EXPECT_TRUE(w && w->isVisible());
+}
+
 // Save As onto a file another window held left two windows on one file;
 // the stale one wrote over the new text at its next save.
 TEST_F(DocumentFilesTest, SaveAsOntoAFileAnotherWindowHoldsAsksAndClosesThatWindowOrSavesNothing) {

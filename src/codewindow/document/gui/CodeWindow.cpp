@@ -303,7 +303,9 @@ bool CodeWindow::SaveSourceCode(bool saveAs) {
 
 bool CodeWindow::CancelClose() {
     try {
-        if (mCancelClose || !IsDirty()) return false;
+        if (mCancelClose) return false;
+        NoteVanishedFile();
+        if (!IsDirty()) return false;
         const int answer = AskSaveChanges();
         if (answer == 0) {
             mCancelClose = false;
@@ -339,7 +341,9 @@ int CodeWindow::AskSaveChanges() {
 
 dazaRorirUtil::QuitQuestion::Answer CodeWindow::AskBeforeQuit() {
     try {
-        if (mCancelClose || !IsDirty()) return Answer::Nothing;
+        if (mCancelClose) return Answer::Nothing;
+        NoteVanishedFile();
+        if (!IsDirty()) return Answer::Nothing;
         const int answer = AskSaveChanges();
         return answer == 1 ? Answer::Save : answer == 2 ? Answer::DontSave : Answer::Cancel;
     } catch (const std::exception& e) {

@@ -203,6 +203,7 @@ private:
     void CheckFileOnDiskLater();
     void CheckFileOnDisk(bool vanishedOnly);
     void FileVanished();
+    void NoteVanishedFile();
     void OfferReload();
     void ReloadFromDisk();
     bool TakeFileFromOtherWindows(const QString& target);

@@ -64,6 +64,15 @@ void CodeWindow::FileVanished() {
         mTitle);
 }
 
+void CodeWindow::NoteVanishedFile() {
+    // Closed or quit before the window was told: the question about unsaved
+    // changes stands for the message.
+    if (!mFileGone && HoldsFileOfItsOwn() && mData->mDisk.state() == platform::DocumentFile::State::Vanished) {
+        mFileGone = true;
+        CheckDirty();
+    }
+}
+
 void CodeWindow::OfferReload() {
     const QString name = QFileInfo(mData->mFile).fileName();
     const int reload = dazaRorirUtil::MsgDlg(
