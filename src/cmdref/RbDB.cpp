@@ -127,12 +127,18 @@ bool Initialize() {
     if (!db.open()) error = db.lastError();
     else exists = tableExists(db, &error);
     if (error.isValid()) {
-        DbUtil::DisplayDatabaseError(
-            false, db, error,
-            KV7_TEXT("RbDB.kNotOpened",
-                     "The command database %1 cannot be used. Move it aside or delete it, then open the command "
-                     "list again: a new copy of the installed database is made.")
-                .arg(QDir::toNativeSeparators(openPath)));
+        // A file that is there is damaged or no database; one that is not
+        // there could not be made (no seed, and a folder that cannot be written).
+        const QString consequence =
+            QFileInfo::exists(openPath)
+                ? KV7_TEXT("RbDB.kNotOpened",
+                           "The command database %1 cannot be used. Move it aside or delete it, then open the "
+                           "command list again: a new copy of the installed database is made.")
+                : KV7_TEXT("RbDB.kNotMade",
+                           "The command database %1 cannot be made: its folder cannot be written, and no installed "
+                           "database was found.");
+        DbUtil::DisplayDatabaseError(false, db, error, consequence.arg(QDir::toNativeSeparators(openPath)));
+        db = QSqlDatabase();  // the handle goes before its connection does
         Close();
         gReadOnlyReason.clear();
         return false;
@@ -141,6 +147,7 @@ bool Initialize() {
         if (!gReadOnlyReason.isEmpty())
             showMessage(KV7_TEXT("RbDB.kNoTable", "The command database %1 holds no command table.")
                             .arg(QDir::toNativeSeparators(openPath)));
+        db = QSqlDatabase();
         Close();
         gReadOnlyReason.clear();
         return false;

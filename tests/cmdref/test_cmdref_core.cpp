@@ -94,6 +94,23 @@ TEST_F(CommandDatabase, AFileThatCannotBeOpenedIsReportedByNameAndNothingOpens) 
     EXPECT_TRUE(text.endsWith("\n\n" + advice)) << text.toStdString();
 }
 
+// No seed and a home that cannot be written (under a regular file, which
+// holds for root too): no database can be made, and the message says so.
+TEST_F(CommandDatabase, WithoutASeedOrAWritableHomeTheMessageSaysNoneCanBeMade) {
+    QFile plain(mDir.filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    platform::SpecialFolders::setOverride(platform::SpecialFolders::Documents, plain.fileName() + "/docs");
+    EXPECT_FALSE(RbDB::Initialize());
+    const auto& messages = platform::recordingUiSink().messages;
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0].message, QStringLiteral("Database file is not found..."));
+    EXPECT_TRUE(messages[1].message.endsWith("\n\nThe command database " + RbDB::DatabaseFilePath() +
+                                             " cannot be made: its folder cannot be written, and no installed "
+                                             "database was found."))
+        << messages[1].message.toStdString();
+}
+
 TEST_F(CommandDatabase, AnExistingFileWithoutTheTableGetsIt) {
     QDir().mkpath(QFileInfo(RbDB::DatabaseFilePath()).absolutePath());
     {
