@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -136,22 +135,16 @@ TEST_F(SmallScreenTest, AMessageBoxOpensOverTheWindowThatAsked) {
     QTest::keyClicks(code->DataEF, QStringLiteral("END"));
     ASSERT_TRUE(QTest::qWaitFor([code] { return code->isWindowModified(); }, 20000));
 
+    // The real question box, looked at while it waits for the answer, then
+    // dismissed with Escape.
     QtUiSink real;
     platform::UiSink::install(&real);
     QRect box;
-    QStringList faults;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!b || !b->windowHandle() || !b->windowHandle()->isExposed()) return;
-        poll.stop();
-        box = Frame(b);
-        faults += PlaceFaults(b, QStringLiteral("The save question"));
-        QTest::keyClick(b, Qt::Key_Escape);
-    });
-    poll.start();
-    Menu(code, QStringLiteral("FileClose"))();
+    const QStringList faults = Open(QStringLiteral("The save question"), Menu(code, QStringLiteral("FileClose")),
+                                    [&](QWidget* w, const QString& name) {
+                                        box = Frame(w);
+                                        return PlaceFaults(w, name);
+                                    });
     platform::UiSink::install(nullptr);
     ASSERT_FALSE(box.isNull()) << "no box";
     EXPECT_TRUE(code->isVisible()) << "Escape kept the document";
