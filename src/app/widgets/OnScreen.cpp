@@ -36,8 +36,9 @@ QRect FittedInto(const QRect& frame, const QSize& minimum, const QRect& area) {
 
 QRect PlacedFrame(const QRect& frame, const QSize& minimum, const QRect& available, const QRect& palette) {
     if (available.isEmpty()) return frame;
+    const bool besidePalette = !palette.isEmpty() && palette.intersects(available);
     QList<QRect> sides;
-    if (!palette.isEmpty() && palette.intersects(available)) {
+    if (besidePalette) {
         QRect below = available, right = available, left = available, above = available;
         below.setTop(palette.bottom() + 1 + kPaletteGap);
         right.setLeft(palette.right() + 1 + kPaletteGap);
@@ -46,10 +47,26 @@ QRect PlacedFrame(const QRect& frame, const QSize& minimum, const QRect& availab
         for (const QRect& side : {below, right, left, above})
             if (!side.isEmpty() && side.width() >= minimum.width() && side.height() >= minimum.height()) sides << side;
     }
-    // No side of the palette holds the window: the screen is all it gets.
-    const bool avoidPalette = !sides.isEmpty();
-    if (!avoidPalette) sides << available;
-    if (available.contains(frame) && !(avoidPalette && frame.intersects(palette))) return frame;
+    if (sides.isEmpty()) {
+        // No side of the palette holds the window: it goes on the screen,
+        // into the corner that covers least of the palette when that covers
+        // less than where it was.
+        const QRect fitted = FittedInto(frame, minimum, available);
+        if (!besidePalette) return fitted;
+        const auto covered = [&](const QRect& r) {
+            const QRect over = r & palette;
+            return over.isEmpty() ? qint64(0) : qint64(over.width()) * over.height();
+        };
+        QRect best = fitted;
+        for (const QPoint& corner : {available.topLeft(), available.topRight(), available.bottomLeft(), available.bottomRight()}) {
+            QRect r = fitted;
+            r.moveCenter(corner);
+            r = PlacedInside(r, available);
+            if (covered(r) < covered(best)) best = r;
+        }
+        return best;
+    }
+    if (available.contains(frame) && !frame.intersects(palette)) return frame;
     QRect best;
     qint64 bestArea = -1;
     int bestDistance = 0;

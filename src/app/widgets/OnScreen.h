@@ -28,7 +28,8 @@ QRect PlacedInside(const QRect& frame, const QRect& available);
 // (empty: no palette), on the palette's side that keeps most of the frame's
 // size, then on the side nearest to where it was; shrunk only as far as that
 // side needs, never below `minimum`. Where no side holds the window at its
-// minimum size, it stays inside `available` over the palette.
+// minimum size, it goes inside `available` where it covers least of the
+// palette.
 QRect PlacedFrame(const QRect& frame, const QSize& minimum, const QRect& available, const QRect& palette);
 
 // The frame the window manager draws around `window`: its own once it has

@@ -41,10 +41,11 @@ namespace {
 enum Anchor { L = 1, T = 2, R = 4, B = 8 };
 constexpr int kDesignWidth = 619;
 constexpr int kDesignHeight = 570;
-// Below this height the fields scroll: the free area below the palette at
-// twice the scale on a 1920 x 1080 screen is 396 high.
+// Below the height its fields need they scroll, and the window can be as
+// low as the free area below the palette at twice the scale on a 1600 x
+// 1000 screen, 354 high inside the frame.
 constexpr int kMinimumWidth = 500;
-constexpr int kMinimumHeight = 380;
+constexpr int kMinimumHeight = 350;
 // The fields below the abstract flow down the group box: each caption over
 // its field, the explanation and the example sharing what the window's
 // height leaves, each keeping room for a few lines.

@@ -1,7 +1,7 @@
 // Small and scaled screens, under a window manager as a user has one (the
 // frames it draws read from the X server, as the user sees them): on a
-// 1024 x 600 screen and at twice the scale on a 1920 x 1080 one (the test
-// runs on both), the windows a newcomer opens first lie wholly in the
+// 1024 x 600 screen and at twice the scale on a 1920 x 1080 and a 1600 x
+// 1000 one (the test runs on each), the windows a newcomer opens first lie wholly in the
 // screen's free area and clear of the palette, Preferences with its OK in
 // reach and pressed by Return; and a message box opens over the window that
 // asked, not at the screen's centre.
@@ -84,14 +84,22 @@ protected:
         ProgramWindowsTest::TearDown();
         mWm.stop();
     }
-    // Where the window's frame passes the screen's free area or lies over
-    // the palette.
+    // Where the window's frame passes the screen's free area, or lies over
+    // the palette although a side of the palette holds the window at its
+    // least size (a fixed remote taller and wider than the room beside it
+    // cannot help covering some of it).
     QStringList PlaceFaults(QWidget* w, const QString& name) {
         const QRect frame = Frame(w), free = FreeArea(w), p = Frame(palette());
         QStringList faults;
         if (!free.contains(frame))
             faults << QStringLiteral("%1: its frame %2 passes the screen's free area %3").arg(name, RectText(frame), RectText(free));
-        if (frame.intersects(p))
+        const qreal scale = w->devicePixelRatioF();
+        const QSize least = frame.size() - w->size() * scale + w->minimumSize() * scale;
+        const bool aSideHolds = (free.bottom() - p.bottom() >= least.height() && free.width() >= least.width()) ||
+                                (free.right() - p.right() >= least.width() && free.height() >= least.height()) ||
+                                (p.left() - free.left() >= least.width() && free.height() >= least.height()) ||
+                                (p.top() - free.top() >= least.height() && free.width() >= least.width());
+        if (frame.intersects(p) && aSideHolds)
             faults << QStringLiteral("%1: its frame %2 lies over the palette's %3").arg(name, RectText(frame), RectText(p));
         return faults;
     }

@@ -158,6 +158,7 @@ TEST(OnScreen, AWindowGoesClearOfThePaletteOnTheSideThatHoldsMostOfIt) {
         {"too tall below: shrunk there", {0, 0, 621, 610}, {500, 401}, {0, 133, 621, 467}},
         {"too tall below even at its least: beside it", {300, 0, 300, 590}, {200, 500}, {640, 0, 300, 590}},
         {"no side holds it: on the screen, over it", {0, 0, 1100, 650}, {900, 550}, {0, 0, 1024, 600}},
+        {"no side holds it: in the corner covering least of it", {300, 0, 450, 520}, {450, 520}, {574, 80, 450, 520}},
         {"a small box over it: just below", {200, 40, 400, 150}, {400, 150}, {200, 133, 400, 150}},
     };
     for (const auto& c : cases) {

@@ -256,8 +256,8 @@ TEST_F(CodeWindowTest, FormSizesAndSplitterMinimum) {
     CodeWindow* w = newWindow();
     // No narrower than keeps the right-hand tool group clear of the play
     // buttons; low enough for the free area below the palette at twice the
-    // scale on a 1920 x 1080 screen.
-    EXPECT_EQ(w->minimumSize(), QSize(680, 380));
+    // scale on a 1600 x 1000 screen.
+    EXPECT_EQ(w->minimumSize(), QSize(680, 350));
     QApplication::processEvents();
     EXPECT_EQ(w->centralWidget()->size(), QSize(780, 640));
     EXPECT_EQ(w->MsgST->text(), "");

@@ -39,8 +39,9 @@ constexpr int kLeftGroupRight = 536;
 constexpr int kGroupGap = 12;
 constexpr int kMinimumWidth = kFormWidth - (kRightGroupLeft - kLeftGroupRight - kGroupGap);
 // Low enough for the free area below the palette at twice the scale on a
-// 1920 x 1080 screen, 396 high; the label list gives way to the robot view.
-constexpr int kMinimumHeight = 380;
+// 1600 x 1000 screen, 354 high inside the frame; the label list gives way
+// to the robot view.
+constexpr int kMinimumHeight = 350;
 
 MyPicBtnClass* pictureButton(QWidget* parent, const char* picture, const QString& tip, int x, int y, int size) {
     QString name = QString::fromLatin1(picture);
