@@ -13,6 +13,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 
 namespace onscreen {
 
@@ -131,15 +132,15 @@ void Place(QWidget* window, const QRect& frame) {
     const QWidget* palette = PaletteBeside(window);
     const QSize minimum = window->minimumSize().boundedTo(window->size()).grownBy(margins);
     const QRect placed = PlacedFrame(frame, minimum, screen->availableGeometry(), palette ? FrameOf(palette) : QRect());
+    // Where the program put it, as it put it, when that keeps the rule.
+    if (placed == frame && window->testAttribute(Qt::WA_Moved) && frame == FrameOf(window)) return;
     if (placed.size() != frame.size()) window->resize(placed.size().shrunkBy(margins));
     if (!window->testAttribute(Qt::WA_WState_Created)) return window->move(placed.topLeft());
     // A window the system has made is placed by its inside: move() puts that
     // where the widget's idea of its frame says.
     const QPoint inside = placed.topLeft() + QPoint(margins.left(), margins.top());
     const QPoint frameToInside = window->geometry().topLeft() - window->pos();
-    // A window placed here keeps its place when it shows again.
-    if (inside != window->geometry().topLeft() || !window->testAttribute(Qt::WA_Moved))
-        window->move(inside - frameToInside);
+    window->move(inside - frameToInside);
 }
 
 QRect CentredOver(const QWidget* window, const QRect& over) {
@@ -178,9 +179,17 @@ QMargins FrameMargins(const QWidget* window) {
                           std::max(widest.right(), m.right()), std::max(widest.bottom(), m.bottom()));
         resizableSeen = resizableSeen || Resizable(other);
     }
+    // Before the window manager has framed any window (a document opened as
+    // the program starts), the most a common one draws: a frame guessed too
+    // large only leaves a little room.
+    // The window manager draws in the screen's own pixels, whatever the
+    // program's scale.
+    const auto scaled = [scale = window->devicePixelRatioF()](int pixels) { return int(std::ceil(pixels / scale)); };
+    if (widest.isNull())
+        widest = QMargins(scaled(kFrameGuess), scaled(kTitleBarGuess), scaled(kFrameGuess), scaled(kFrameGuess));
     // A window the user can resize gets a grip along its bottom edge, which
     // the frames of fixed windows lack.
-    if (Resizable(window) && !resizableSeen && !widest.isNull()) widest.setBottom(widest.bottom() + kResizeGrip);
+    if (Resizable(window) && !resizableSeen) widest.setBottom(widest.bottom() + scaled(kResizeGrip));
     return widest;
 }
 

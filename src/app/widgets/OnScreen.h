@@ -17,8 +17,12 @@ namespace onscreen {
 // Room left between a window and the palette.
 constexpr int kPaletteGap = 4;
 // What a window manager's grip along the bottom of a window that can be
-// resized adds to its frame, at most (openbox: 4 pixels).
+// resized adds to its frame, at most, in the screen's pixels (openbox: 4).
 constexpr int kResizeGrip = 4;
+// A window manager's title bar and frame edge, at most, in the screen's
+// pixels, while no window has been framed yet (openbox: 20 and 1).
+constexpr int kTitleBarGuess = 24;
+constexpr int kFrameGuess = 2;
 
 // Where a window's frame `frame` goes to lie inside `available`: moved, not
 // resized; a frame larger than the area keeps its top left corner in it.

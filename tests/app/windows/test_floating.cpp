@@ -85,7 +85,10 @@ TEST_F(FloatingTest, APlainWindowSinksBehindADocumentClicked) {
     plain.resize(200, 100);
     plain.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
-    plain.move(code->geometry().center());
+    // Over the document, clear of the spot clicked (its editor's middle),
+    // with room for the frame above it.
+    const QPoint clicked = code->DataEF->mapToGlobal(code->DataEF->rect().center());
+    plain.move(clicked + QPoint(-100, 40));
     EXPECT_EQ(SunkBelow(code, code->DataEF, {&plain}).size(), 1);
 }
 
