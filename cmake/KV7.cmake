@@ -11,16 +11,17 @@ function(kv7_add_library name)
   target_compile_definitions(${name} PUBLIC KV7_SOURCE_RESOURCES="${KV7_RESOURCE_DIR}")
 endfunction()
 
-# kv7_add_test(NAME SOURCES ... DEPS ... [GUI] [GL] [TIMEOUT s])
+# kv7_add_test(NAME SOURCES ... DEPS ... [GUI] [GL] [TIMEOUT s] [LOCALE name])
 #   GUI: needs a QGuiApplication; runs on the offscreen platform.
 #   GL:  needs OpenGL; runs on an X display of its own (tests/support/own-display.sh).
 #   PROGRAM t [SCREEN WxHxD] [SCALE f] [ARGS ...]: runs the test program t built by
 #   another kv7_add_test once more, on a screen of that size, at that scale
 #   (QT_SCALE_FACTOR), with those arguments.
+#   LOCALE: the user's locale (LANG and LC_ALL), C.UTF-8 when none is given.
 # Every test gets its own home and config folder inside the build tree, so
 # no test reads or writes the real user's settings.
 function(kv7_add_test name)
-  cmake_parse_arguments(A "GUI;GL" "TIMEOUT;PROGRAM;SCREEN;SCALE" "SOURCES;DEPS;ARGS" ${ARGN})
+  cmake_parse_arguments(A "GUI;GL" "TIMEOUT;PROGRAM;SCREEN;SCALE;LOCALE" "SOURCES;DEPS;ARGS" ${ARGN})
   set(program ${name})
   if(A_PROGRAM)
     set(program ${A_PROGRAM})
@@ -45,7 +46,12 @@ function(kv7_add_test name)
   endif()
   set(home "${PROJECT_BINARY_DIR}/testhome/${name}")
   set(env "HOME=${home}" "XDG_CONFIG_HOME=${home}/.config" "XDG_DATA_HOME=${home}/.local/share"
-          "XDG_RUNTIME_DIR=${home}/run" "LANG=C.UTF-8" "LC_ALL=C.UTF-8")
+          "XDG_RUNTIME_DIR=${home}/run")
+  if(A_LOCALE)
+    list(APPEND env "LANG=${A_LOCALE}" "LC_ALL=${A_LOCALE}")
+  else()
+    list(APPEND env "LANG=C.UTF-8" "LC_ALL=C.UTF-8")
+  endif()
   if(A_GL)
     # The X display even where the machine asks Qt for offscreen windows.
     list(APPEND env "QT_QPA_PLATFORM=xcb")

@@ -11,13 +11,15 @@ set -euo pipefail
 # xdotool let the floating-window test click through a real window manager;
 # pdftotext (poppler-utils) reads a printout's text back; an install tells
 # the file manager of the program's entry through update-desktop-database
-# (desktop-file-utils); libqt6svg6 draws the program's icon.
+# (desktop-file-utils); libqt6svg6 draws the program's icon; Qt's own dialogs
+# (a file, a colour, a printer) speak the program's translated language from
+# qt6-translations-l10n.
 PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config python3 e2fsprogs
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-image-formats-plugins libqt6svg6
   libqt6opengl6-dev libqt6sql6-sqlite
   qt6-serialport-dev qt6-multimedia-dev qt6-speech-dev qt6-speech-flite-plugin
-  qt6-declarative-dev qt6-tools-dev
+  qt6-declarative-dev qt6-tools-dev qt6-translations-l10n
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   libsdl2-dev libfluidsynth-dev fluid-soundfont-gm
   libgtest-dev libgmock-dev libbenchmark-dev

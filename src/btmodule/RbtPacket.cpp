@@ -1,4 +1,5 @@
 #include "btmodule/RbtPacket.h"
+#include "platform/Localization.h"
 
 #include <QRegularExpression>
 
@@ -49,8 +50,12 @@ RbtRequestCode CreateRequestCode(const RbtCmdClass* cmd, const QString& packetDa
     r.ok = true;
     r.dataLength = int(n);
     r.checksum = RbtHeaderChecksum(kTypeREQ, cmd->mOpcode, r.dataLength);
-    r.dataLengthText = QStringLiteral("0x") + ValToHex(r.dataLength, 2) + QStringLiteral(" (") + cmd->mLength +
-                       QLatin1Char(')');
+    // The command list says "variable" for a length the data decides.
+    const QString length = cmd->mLength == QLatin1String("variable")
+                               ? KV7_TEXT("RbtTermWindow.kVariableLength", "variable")
+                               : cmd->mLength;
+    r.dataLengthText =
+        QStringLiteral("0x") + ValToHex(r.dataLength, 2) + QStringLiteral(" (") + length + QLatin1Char(')');
     r.checksumText = QStringLiteral("0x") + ValToHex(r.checksum, 1);
     QString text = QStringLiteral("02 52 ") + ValToHex(cmd->mOpcode, 1) + QLatin1Char(' ') +
                    ValToHex(r.dataLength, 2, true) + QLatin1Char(' ') + ValToHex(r.checksum, 1) + QLatin1Char(' ') +

@@ -70,8 +70,8 @@ QVariant RbtPacketListModel::headerData(int section, Qt::Orientation orientation
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
     switch (section) {
     case NumberColumn: return QStringLiteral("#");
-    case TypeColumn: return QStringLiteral("Type");
-    case DataColumn: return QStringLiteral("Data");
+    case TypeColumn: return KV7_TEXT("RbtTermWindow.kTypeHeading", "Type");
+    case DataColumn: return KV7_TEXT("RbtTermWindow.kDataColumn", "Data");
     default: return {};
     }
 }

@@ -180,7 +180,7 @@ void DisplayDatabaseError(bool rollback, QSqlDatabase db, const QSqlError& error
     r.icon = 2;
     r.actionCaption = QStringLiteral("OK");
     const QString code = error.nativeErrorCode().isEmpty() ? QStringLiteral("0") : error.nativeErrorCode();
-    r.message = QStringLiteral("Database Error: ") + code + QStringLiteral("\n\n") + error.text();
+    r.message = KV7_TEXT("RbDB.kDatabaseError", "Database Error: ") + code + QStringLiteral("\n\n") + error.text();
     r.message += QStringLiteral("\n\n") +
                  (consequence.isEmpty() ? KV7_TEXT("DbUtil.kInDatabase", "In the command database %1.")
                                               .arg(QDir::toNativeSeparators(db.databaseName()))

@@ -1,4 +1,5 @@
 #include "cmdref/TaggedImport.h"
+#include "platform/Localization.h"
 
 #include <QFile>
 #include <QSqlError>
@@ -47,7 +48,8 @@ TaggedParse ParseTaggedText(const QByteArray& bytes) {
         auto holds = [&line](const char* tag) { return line.contains(QLatin1String(tag), Qt::CaseInsensitive); };
         if (holds("<COMMAND>")) {
             if (record)
-                return fail(lineNo, QStringLiteral("the entry \"%1\" of line %2 is not ended before the next one")
+                return fail(lineNo, KV7_TEXT("RbCmdRfcWin.kEntryNotEndedNext",
+                                             "the entry \"%1\" of line %2 is not ended before the next one")
                                         .arg(record->name)
                                         .arg(recordLine));
             // Whatever stood between entries belongs to none of them.
@@ -57,12 +59,13 @@ TaggedParse ParseTaggedText(const QByteArray& bytes) {
             collected.clear();
             section = Section::Structure;
         } else if (holds("<EXPLANATION>")) {
-            if (!record) return fail(lineNo, QStringLiteral("<EXPLANATION> outside an entry"));
+            if (!record)
+                return fail(lineNo, KV7_TEXT("RbCmdRfcWin.kExplanationOutside", "<EXPLANATION> outside an entry"));
             record->structure = collected;
             collected.clear();
             section = Section::Explanation;
         } else if (holds("<EXSAMPLE>")) {
-            if (!record) return fail(lineNo, QStringLiteral("<EXSAMPLE> outside an entry"));
+            if (!record) return fail(lineNo, KV7_TEXT("RbCmdRfcWin.kExampleOutside", "<EXSAMPLE> outside an entry"));
             record->explanation = collected;
             collected.clear();
             section = Section::Example;
@@ -105,10 +108,10 @@ TaggedParse ParseTaggedText(const QByteArray& bytes) {
         }
     }
     if (record)
-        return fail(int(lines.size()),
-                    QStringLiteral("the entry \"%1\" of line %2 is not ended before the end of the file")
-                        .arg(record->name)
-                        .arg(recordLine));
+        return fail(int(lines.size()), KV7_TEXT("RbCmdRfcWin.kEntryNotEnded",
+                                                "the entry \"%1\" of line %2 is not ended before the end of the file")
+                                           .arg(record->name)
+                                           .arg(recordLine));
     return out;
 }
 
@@ -116,12 +119,16 @@ ImportResult ImportTaggedText(QSqlDatabase db, const QByteArray& text) {
     ImportResult r;
     const TaggedParse parse = ParseTaggedText(text);
     if (!parse.error.isEmpty()) {
-        r.message = QStringLiteral("Nothing imported: line %1: %2").arg(parse.errorLine).arg(parse.error);
+        r.message = KV7_TEXT("RbCmdRfcWin.kNothingImported", "Nothing imported: line %1: %2")
+                        .arg(parse.errorLine)
+                        .arg(parse.error);
         return r;
     }
     auto dbFailure = [&r](const QSqlError& e, int line) {
         r.count = 0;
-        r.message = QStringLiteral("Nothing imported: line %1: database error: %2").arg(line).arg(e.text());
+        r.message = KV7_TEXT("RbCmdRfcWin.kNothingImportedDb", "Nothing imported: line %1: database error: %2")
+                        .arg(line)
+                        .arg(e.text());
         return r;
     };
     if (!db.transaction()) return dbFailure(db.lastError(), 0);
@@ -140,18 +147,18 @@ ImportResult ImportTaggedText(QSqlDatabase db, const QByteArray& text) {
         return dbFailure(e, 0);
     }
     r.ok = true;
-    r.message = QStringLiteral("%1 commands imported").arg(r.count);
+    r.message = KV7_TEXT("RbCmdRfcWin.kImported", "%1 commands imported").arg(r.count);
     return r;
 }
 
 ImportResult ImportTaggedFile(QSqlDatabase db, const QString& path) {
     // The whole command reference as tagged text is well under a megabyte.
     constexpr qint64 kMaxTaggedFileBytes = 16LL * 1024 * 1024;
-    const platform::UserFileRead read =
-        platform::ReadUserFile(path, kMaxTaggedFileBytes, QStringLiteral("the largest command list the import takes"));
+    const platform::UserFileRead read = platform::ReadUserFile(
+        path, kMaxTaggedFileBytes, KV7_TEXT("RbCmdRfcWin.kLargestList", "the largest command list the import takes"));
     if (!read.ok()) {
         ImportResult r;
-        r.message = QStringLiteral("Nothing imported: line 0: %1").arg(read.error);
+        r.message = KV7_TEXT("RbCmdRfcWin.kNothingImportedFile", "Nothing imported: line 0: %1").arg(read.error);
         return r;
     }
     return ImportTaggedText(db, read.bytes);

@@ -1,4 +1,5 @@
 #include "gamepad/PadEditorState.h"
+#include "platform/Localization.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -77,7 +78,7 @@ int FileRowFor(const QStringList& files, const QString& remembered) { return int
 int TargetRowFor(int remembered) { return remembered >= 0 && remembered <= 2 ? remembered : 0; }
 
 QString PortLabelText(const QString& storedPortLabel) {
-    return storedPortLabel.isEmpty() ? QStringLiteral("Not Selected") : storedPortLabel;
+    return storedPortLabel.isEmpty() ? KV7_TEXT("GamePadControlWindow.kNotSelected", "Not Selected") : storedPortLabel;
 }
 
 }  // namespace gamepad

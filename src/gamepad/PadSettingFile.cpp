@@ -76,8 +76,10 @@ Count readCount(Lines& lines, QString* problem) {
 int boundedCount(const Count& count, qsizetype line, qsizetype remaining, int groupLines, QString* problem) {
     const qsizetype fits = (remaining + groupLines - 1) / groupLines;
     if (qint64(count.value) * groupLines > remaining) {
-        noteProblem(problem,
-                    QStringLiteral("line %1: the count %2 is larger than the file holds").arg(line).arg(count.text));
+        noteProblem(problem, KV7_TEXT("GamePadEditorWindow.kCountTooLarge",
+                                      "line %1: the count %2 is larger than the file holds")
+                                 .arg(line)
+                                 .arg(count.text));
         return int(qMin<qint64>(count.value, fits));
     }
     return count.value;

@@ -1,4 +1,5 @@
 #include "link/SerialLink.h"
+#include "platform/Localization.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -43,17 +44,17 @@ SerialOpenError QSerialPortLink::openWith(const QString& path, int baud, const S
     close();
     // The serial drivers of this system have no 1.5 stop bits.
     if (line.stopBits == SerialLineSettings::StopBits::OneAndHalf) {
-        if (detail) *detail = QStringLiteral("1.5 stop bits are not available on this system");
+        if (detail) *detail = KV7_TEXT("PortOpen.kNoOneAndHalf", "1.5 stop bits are not available on this system");
         return SerialOpenError::Other;
     }
     struct stat st {};
     const QByteArray native = QFile::encodeName(path);
     if (::stat(native.constData(), &st) != 0) {
-        if (detail) *detail = QStringLiteral("%1 does not exist").arg(path);
+        if (detail) *detail = KV7_TEXT("PortOpen.kMissing", "%1 does not exist").arg(path);
         return SerialOpenError::NotFound;
     }
     if (!S_ISCHR(st.st_mode)) {
-        if (detail) *detail = QStringLiteral("%1 is not a serial device").arg(path);
+        if (detail) *detail = KV7_TEXT("PortOpen.kNotSerial", "%1 is not a serial device").arg(path);
         return SerialOpenError::NotATerminal;
     }
     mPort->setPortName(path);

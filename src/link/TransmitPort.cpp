@@ -154,7 +154,7 @@ bool TransmitEngine::Change_BARDRATE() {
 
 QString TransmitEngine::GetConnectTypeString() const {
     switch (mSettings->mConnectType) {
-    case LinkSettings::kWireless: return QStringLiteral("Wireless");
+    case LinkSettings::kWireless: return KV7_TEXT("TransmitWindow.kWireless", "Wireless");
     case LinkSettings::kBlueSMiRF: return QStringLiteral("BlueSMiRF");
     default: return {};
     }

@@ -1,4 +1,5 @@
 #include "monitor/MonitorExport.h"
+#include "platform/Localization.h"
 
 #include "app/core/dazaRorirUtil.h"
 #include "platform/NumberFormat.h"
@@ -7,7 +8,8 @@
 namespace monitor {
 
 QStringList ListHeadings() {
-    return {QStringLiteral("#"), QStringLiteral("Dec"), QStringLiteral("Hex"), QStringLiteral("Time (s)")};
+    return {QStringLiteral("#"), KV7_TEXT("ADINControlWindow.kDecHeading", "Dec"),
+            KV7_TEXT("ADINControlWindow.kHexHeading", "Hex"), KV7_TEXT("ADINControlWindow.kTimeHeading", "Time (s)")};
 }
 
 QStringList ListRow(const std::vector<ADINDataClass>& samples, int index, double startTime) {

@@ -51,14 +51,14 @@ TargetRequest RequestForRow(int row) {
 }
 
 QStringList AddressPresets() {
-    return {QStringLiteral("0x0300: #0 Motor specified angle"),
-            QStringLiteral("0x0320: #0 Motor present angle"),
-            QStringLiteral("0x03C0: #0 Motor passing speed"),
-            QStringLiteral("0x04D4: Speed value"),
-            QStringLiteral("0x04DE: Delay flag"),
-            QStringLiteral("0x04EF: Highspeed flag"),
-            QStringLiteral("0x0530: #1 Gyro Input Pulse"),
-            QStringLiteral("0x0574: #0 Motor apply value")};
+    return {KV7_TEXT("ADINControlWindow.kPreset0300", "0x0300: #0 Motor specified angle"),
+            KV7_TEXT("ADINControlWindow.kPreset0320", "0x0320: #0 Motor present angle"),
+            KV7_TEXT("ADINControlWindow.kPreset03C0", "0x03C0: #0 Motor passing speed"),
+            KV7_TEXT("ADINControlWindow.kPreset04D4", "0x04D4: Speed value"),
+            KV7_TEXT("ADINControlWindow.kPreset04DE", "0x04DE: Delay flag"),
+            KV7_TEXT("ADINControlWindow.kPreset04EF", "0x04EF: Highspeed flag"),
+            KV7_TEXT("ADINControlWindow.kPreset0530", "0x0530: #1 Gyro Input Pulse"),
+            KV7_TEXT("ADINControlWindow.kPreset0574", "0x0574: #0 Motor apply value")};
 }
 
 QString PresetAddressText(const QString& preset) {

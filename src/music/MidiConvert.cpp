@@ -1,4 +1,5 @@
 #include "music/MidiConvert.h"
+#include "platform/Localization.h"
 
 #include <QLocale>
 #include <cmath>
@@ -38,16 +39,16 @@ QString NearestLength(double ticks, const MidiThresholds& t) {
 }
 
 QString MidiFileProblem(const QorMidiClass& f) {
-    if (!f.isMidiFile) return QStringLiteral("it is not a Standard MIDI File");
-    if (f.mDeltatime == 0) return QStringLiteral("its division is 0");
-    if (f.mDeltatime & 0x8000) return QStringLiteral("its division counts time code, not ticks");
-    if (f.mTrack.isEmpty()) return QStringLiteral("it holds no track");
+    if (!f.isMidiFile) return KV7_TEXT("QorMidiWindow.kNotSmf", "it is not a Standard MIDI File");
+    if (f.mDeltatime == 0) return KV7_TEXT("QorMidiWindow.kDivisionZero", "its division is 0");
+    if (f.mDeltatime & 0x8000) return KV7_TEXT("QorMidiWindow.kTimeCode", "its division counts time code, not ticks");
+    if (f.mTrack.isEmpty()) return KV7_TEXT("QorMidiWindow.kNoTrack", "it holds no track");
     // Meta events only, or a file cut before its first note: no track and
     // channel would give a melody.
     for (const QorMidiTrackClass& t : f.mTrack)
         for (const QorMidiEventClass& e : t.mEvent)
             if (e.Kind() == 0 && (e.mEvent & 0xF0) == 0x90 && e.mVerosity > 0) return {};
-    return QStringLiteral("it holds no notes");
+    return KV7_TEXT("QorMidiWindow.kNoNotes", "it holds no notes");
 }
 
 namespace {

@@ -1,9 +1,11 @@
 #include "music/MusicBox.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "music/syntax/MusicSyntax.h"
 #include "platform/Clock.h"
+#include "platform/Localization.h"
 
 namespace music {
 
@@ -283,7 +285,9 @@ void RecordingNotePlayer::PlayNote(int note, int velocity) {
 }
 
 const QStringList& InstrumentNames() {
-    static const QStringList names = {
+    // The General MIDI programs, each a localized constant
+    // "MusicWindow.kInstrument<program number>".
+    static const char* const english[] = {
         "Acoustic Grand Piano", "Bright Acoustic Piano", "Electric Grand Piano", "Honkytonk Piano",
         "Electric Piano 1", "Chorused Piano", "Harpsichord", "Clavi", "Celesta", "Glockenspiel", "Music Box",
         "Vibraphone", "Marimba", "Xylophone", "Tubular Bells", "Dulcimer", "Drawbar Organ", "Percussive Organ",
@@ -303,6 +307,13 @@ const QStringList& InstrumentNames() {
         "Kalimba", "Bag Pipe", "Fiddle", "Shannai", "Tinkle Bell", "Agogo", "Steel Drums", "Woodblock",
         "Taiko Drum", "Melodic Tom", "Synth Drum", "Reverse Cymbal", "Guitar Fret Noise", "Breath Noise",
         "Seashore", "Bird Tweet", "Telephone Ring", "Helicopter", "Applause", "Gunshot"};
+    static const QStringList names = [] {
+        QStringList out;
+        for (int i = 0; i < int(std::size(english)); ++i)
+            out << platform::Localization::text(QStringLiteral("MusicWindow.kInstrument%1").arg(i + 1),
+                                                QString::fromLatin1(english[i]));
+        return out;
+    }();
     return names;
 }
 

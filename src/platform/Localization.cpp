@@ -1,8 +1,11 @@
 #include "platform/Localization.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 
 #include "platform/SpecialFolders.h"
 
@@ -44,6 +47,25 @@ void Localization::setLanguage(const QString& lang) {
 QString Localization::language() {
     ensureLanguage();
     return state().language;
+}
+
+void Localization::installToolkitTranslation() {
+    static QTranslator* toolkit = nullptr;
+    ensureLanguage();
+    if (!QCoreApplication::instance()) return;
+    if (toolkit) {
+        QCoreApplication::removeTranslator(toolkit);
+        delete toolkit;
+        toolkit = nullptr;
+    }
+    if (state().table.isEmpty()) return;
+    auto* qt = new QTranslator;
+    if (qt->load(QStringLiteral("qtbase_") + state().language, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(qt);
+        toolkit = qt;
+    } else {
+        delete qt;
+    }
 }
 
 void Localization::setTranslationFolder(const QString& folder) {

@@ -14,6 +14,10 @@ public:
     // Two-letter language code; "en" needs no file. Loads <lang>.txt on change.
     static void setLanguage(const QString& lang);
     static QString language();
+    // Qt's own dialogs and controls (choosing a file, a colour, a printer)
+    // in the program's language, when the program has a translation for
+    // it; otherwise they stay English with the rest. Needs the application.
+    static void installToolkitTranslation();
     // Folder the translation files are read from (default: resources/translations).
     static void setTranslationFolder(const QString& folder);
     // Reads one translation file: UTF-8, one "Class.kName<TAB>text" per line,

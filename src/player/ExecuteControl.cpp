@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "platform/UiSink.h"
+#include "platform/Localization.h"
 #include "player/PlayerExecutor.h"
 #include "player/PlayerText.h"
 #include "player/PlayerWords.h"
@@ -13,7 +14,7 @@ using namespace playertext;
 
 namespace {
 
-[[noreturn]] void Fault(const char* what) { throw PlayerFault(what); }
+[[noreturn]] void Fault(const QString& what) { throw PlayerFault(what.toStdString()); }
 
 // The end of an IF or ELSEIF condition: its THEN.
 int ConditionEnd(const rbLinePlayerClass& r) {
@@ -71,25 +72,26 @@ void PlayerExecutor::RunControl(rbSrcPlayerClass& p, rbLinePlayerClass& r) {
         if (v < 0 || v >= r.mLabel.size()) {
             ++p.mPlayPos;
         } else {
-            if (r.mLabel.at(v) < 1) Fault("ON to a missing label");
+            if (r.mLabel.at(v) < 1) Fault(KV7_TEXT("rbSrcPlayerClass.kOnMissingLabel", "ON to a missing label"));
             p.mPlayPos = r.mLabel.at(v) + 1;
         }
         break;
     }
     case GOTO:
-        if (r.mJump < 1) Fault("GOTO to a missing label");
+        if (r.mJump < 1) Fault(KV7_TEXT("rbSrcPlayerClass.kGotoMissingLabel", "GOTO to a missing label"));
         p.mPlayPos = r.mJump + 1;
         break;
     case GOSUB:
-        if (r.mJump < 1) Fault("GOSUB to a missing label");
+        if (r.mJump < 1) Fault(KV7_TEXT("rbSrcPlayerClass.kGosubMissingLabel", "GOSUB to a missing label"));
         p.mStack.append(p.mPlayPos + 1);
         p.mPlayPos = r.mJump + 1;
-        if (p.mStack.size() - 1 > rbSrcPlayerClass::kMaxReturns) p.Fail(QStringLiteral("Stack overflow..."));
+        if (p.mStack.size() - 1 > rbSrcPlayerClass::kMaxReturns)
+            p.Fail(KV7_TEXT("rbSrcPlayerClass.kStackOverflow", "Stack overflow..."));
         break;
     case RETURN: {
         const qsizetype n = p.mStack.size() - 1;
         if (n < 1) {
-            p.Fail(QStringLiteral("Stack error..."));
+            p.Fail(KV7_TEXT("rbSrcPlayerClass.kStackError", "Stack error..."));
             break;
         }
         p.mPlayPos = p.mStack.at(n);
@@ -107,7 +109,7 @@ void PlayerExecutor::RunControl(rbSrcPlayerClass& p, rbLinePlayerClass& r) {
         p.StoreVar(r.mVarNum, start);
         r.mVarMax = e.Whole(to + 1, r.PrmCount() + 1);
         if (r.mVarMax < p.VarAt(r.mVarNum)) {
-            if (r.mJump < 1) Fault("FOR without NEXT");
+            if (r.mJump < 1) Fault(KV7_TEXT("rbSrcPlayerClass.kForWithoutNext", "FOR without NEXT"));
             p.mPlayPos = r.mJump + 1;
         } else {
             ++p.mPlayPos;
@@ -115,7 +117,8 @@ void PlayerExecutor::RunControl(rbSrcPlayerClass& p, rbLinePlayerClass& r) {
         break;
     }
     case NEXT: {
-        if (r.mJump < 1 || r.mJump >= p.mCmd.size() || !p.mCmd.at(r.mJump)) Fault("NEXT without FOR");
+        if (r.mJump < 1 || r.mJump >= p.mCmd.size() || !p.mCmd.at(r.mJump))
+            Fault(KV7_TEXT("rbSrcPlayerClass.kNextWithoutFor", "NEXT without FOR"));
         rbLinePlayerClass& loop = *p.mCmd.at(r.mJump);
         p.StoreVar(r.mVarNum, qint64(p.VarAt(r.mVarNum)) + 1);
         loop.mVarMax = Evaluation(p, loop.mPrm).Whole(ToIndex(loop) + 1, loop.PrmCount() + 1);
@@ -195,7 +198,9 @@ void CheckWholeNumbers(const QStringList& words) {
     for (qsizetype k = 1; k < words.size(); ++k) {
         double v = 0;
         if (WholeNumber(words.at(k), &v) && v != std::trunc(v))
-            throw PlayerFault(QStringLiteral("\"%1\" is no whole number").arg(words.at(k)).toStdString());
+            throw PlayerFault(KV7_TEXT("rbSrcPlayerClass.kNoWholeNumber", "\"%1\" is no whole number")
+                                  .arg(words.at(k))
+                                  .toStdString());
     }
 }
 }  // namespace
@@ -213,23 +218,30 @@ void PlayerExecutor::Check(rbSrcPlayerClass& p, const rbLinePlayerClass& r) {
         CheckWholeNumbers(r.mPrm);
     switch (r.mOp) {
     case CALC:
-        if (r.PrmCount() < 3 || r.Prm(2) != QLatin1String("=")) throw PlayerFault("the assignment has no value");
+        if (r.PrmCount() < 3 || r.Prm(2) != QLatin1String("="))
+            throw PlayerFault(KV7_TEXT("rbSrcPlayerClass.kNoValue", "the assignment has no value").toStdString());
         e.Whole(3, r.PrmCount() + 1);
         break;
     case IF: e.Condition(1, ConditionEnd(r)); break;
     case FOR: {
         const int to = ToIndex(r);
-        if (to < 4) throw PlayerFault("FOR has no TO");
+        if (to < 4) throw PlayerFault(KV7_TEXT("rbSrcPlayerClass.kNoTo", "FOR has no TO").toStdString());
         // The compiled FOR holds one operand for each: an expression there
         // does not compile.
-        if (!e.Single(3, to)) throw PlayerFault("the start value of FOR is an expression");
-        if (!e.Single(to + 1, r.PrmCount() + 1)) throw PlayerFault("the end value of FOR is an expression");
+        if (!e.Single(3, to))
+            throw PlayerFault(
+                KV7_TEXT("rbSrcPlayerClass.kForStartExpression", "the start value of FOR is an expression")
+                    .toStdString());
+        if (!e.Single(to + 1, r.PrmCount() + 1))
+            throw PlayerFault(
+                KV7_TEXT("rbSrcPlayerClass.kForEndExpression", "the end value of FOR is an expression").toStdString());
         break;
     }
     case ON:
         // The compiled ON selects by one operand: an expression there does not compile.
         if (!Evaluation(p, r.mSelector, true).Single(1, int(r.mSelector.size())))
-            throw PlayerFault("the selector of ON is an expression");
+            throw PlayerFault(KV7_TEXT("rbSrcPlayerClass.kOnSelectorExpression", "the selector of ON is an expression")
+                                  .toStdString());
         break;
     case PRINT: PrintText(p, r, /*checkOnly=*/true); break;
     default: break;

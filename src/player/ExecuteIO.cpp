@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "app/core/dazaRorirUtil.h"
+#include "platform/Localization.h"
 #include "compiler/codegen/CodeGen.h"
 #include "compiler/codegen/NumberText.h"
 #include "player/PlayerExecutor.h"
@@ -104,7 +105,8 @@ void PlayerExecutor::RunIO(rbSrcPlayerClass& p, const rbLinePlayerClass& r) {
         // key, a received byte) is not taken and then dropped.
         const QString& target = r.Prm(1);
         if (p.FindVarNum(target.section(QLatin1Char('.'), 0, 0)) < 0)
-            throw PlayerFault("undeclared variable " + target.toStdString());
+            throw PlayerFault(
+                KV7_TEXT("rbSrcPlayerClass.kUndeclared", "undeclared variable %1").arg(target).toStdString());
         const qint32 acc = Evaluation(p, r.mPrm).Whole(3, r.PrmCount() + 1);
         p.SetVal(acc, target);
         ++p.mPlayPos;
@@ -133,7 +135,9 @@ void PlayerExecutor::RunIO(rbSrcPlayerClass& p, const rbLinePlayerClass& r) {
         p.VarAt(target);  // checked before a received byte is taken
         const int received = p.ERX ? p.ERX(p) : 0;
         if (received < 0) {
-            if (r.mJump < 1) throw PlayerFault("ERX to a missing label");
+            if (r.mJump < 1)
+                throw PlayerFault(
+                    KV7_TEXT("rbSrcPlayerClass.kErxMissingLabel", "ERX to a missing label").toStdString());
             p.mPlayPos = r.mJump + 1;
         } else {
             p.StoreVar(target, received);

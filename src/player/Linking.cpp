@@ -7,6 +7,7 @@
 #include <map>
 
 #include "player/PlayerExecutor.h"
+#include "platform/Localization.h"
 #include "player/PlayerText.h"
 #include "player/PlayerWords.h"
 #include "player/rbSrcPlayerClass.h"
@@ -84,10 +85,13 @@ void rbSrcPlayerClass::LinkProgram() {
             if (w == pw::IF) ifIndex.insert(r.mIfID, g);
             const QList<int>& list = partners[r.mIfID];
             const auto next = std::upper_bound(list.begin(), list.end(), g);
-            if (next == list.end()) LinkFault(r.mCmd.toUpper() + QStringLiteral(" without ENDIF") + Where(r));
+            if (next == list.end())
+                LinkFault(KV7_TEXT("rbSrcPlayerClass.kWithoutEndif", "%1 without ENDIF").arg(r.mCmd.toUpper()) +
+                          Where(r));
             r.mJump = *next;
         } else if (w == pw::ENDIF) {
-            if (!ifIndex.contains(r.mIfID)) LinkFault(QStringLiteral("ENDIF without IF") + Where(r));
+            if (!ifIndex.contains(r.mIfID))
+                LinkFault(KV7_TEXT("rbSrcPlayerClass.kEndifWithoutIf", "ENDIF without IF") + Where(r));
             const int top = ifIndex.value(r.mIfID);
             for (int p : partners[r.mIfID]) {
                 if (p <= top || p >= g || word[p] == pw::ENDIF) continue;
@@ -99,7 +103,8 @@ void rbSrcPlayerClass::LinkProgram() {
             lastFor.insert(r.mPrm.value(1).toUpper(), g);
         } else if (w == pw::NEXT) {
             const auto f = lastFor.constFind(r.mPrm.value(1).toUpper());
-            if (f == lastFor.constEnd()) LinkFault(QStringLiteral("NEXT without FOR") + Where(r));
+            if (f == lastFor.constEnd())
+                LinkFault(KV7_TEXT("rbSrcPlayerClass.kNextWithoutFor", "NEXT without FOR") + Where(r));
             r.mJump = *f;
             mCmd.at(*f)->mJump = g;
         } else if (w == pw::ON) {
@@ -124,7 +129,8 @@ void rbSrcPlayerClass::LinkProgram() {
     for (int g = 1; g <= n; ++g) {
         rbLinePlayerClass& r = *mCmd.at(g);
         if (word[g] != pw::ERX) continue;
-        if (r.PrmCount() < 3) LinkFault(QStringLiteral("ERX without its label") + Where(r));
+        if (r.PrmCount() < 3)
+            LinkFault(KV7_TEXT("rbSrcPlayerClass.kErxWithoutLabel", "ERX without its label") + Where(r));
         const int t = GotoLabel(r.mPrm.at(3));
         r.mJump = t > 0 ? t : -1;
     }

@@ -4,6 +4,7 @@
 
 #include "compiler/codegen/MRC3024_OBJECT_CODE.h"
 #include "compiler/codegen/NumberText.h"
+#include "platform/Localization.h"
 #include "compiler/frontend/rbDimClass.h"
 #include "platform/Clock.h"
 #include "platform/UiSink.h"
@@ -83,7 +84,7 @@ void rbSrcPlayerClass::Execute() {
     try {
         PlayerExecutor::Run(*this, *record);
     } catch (...) {  // the statement's own faults and those of its event handlers
-        Fail(QStringLiteral("Exception error ..."));
+        Fail(KV7_TEXT("rbSrcPlayerClass.kException", "Exception error ..."));
     }
 }
 
@@ -202,7 +203,8 @@ int rbSrcPlayerClass::FindVarNum(const QString& name) const {
 }
 
 qint32& rbSrcPlayerClass::VarAt(int index) {
-    if (index < 0 || index >= mVarValue.size()) throw PlayerFault("no such variable");
+    if (index < 0 || index >= mVarValue.size())
+        throw PlayerFault(KV7_TEXT("rbSrcPlayerClass.kNoSuchVariable", "no such variable").toStdString());
     return mVarValue[index];
 }
 
@@ -216,14 +218,16 @@ void rbSrcPlayerClass::StoreVar(int index, qint64 value) {
 void rbSrcPlayerClass::SetVal(int value, const QString& name) {
     const qsizetype dot = name.indexOf(QLatin1Char('.'));
     const auto i = mVarIndex.constFind((dot < 0 ? name : name.left(dot)).toUpper());
-    if (i == mVarIndex.constEnd()) throw PlayerFault("undeclared variable " + name.toStdString());
+    if (i == mVarIndex.constEnd())
+        throw PlayerFault(KV7_TEXT("rbSrcPlayerClass.kUndeclared", "undeclared variable %1").arg(name).toStdString());
     if (dot < 0) {
         StoreVar(*i, value);
         return;
     }
     // A bit target: a value other than 0 sets the bit, 0 clears it.
     const double bit = TextToNumber(name.mid(dot + 1));
-    if (!(bit >= 0 && bit <= 15)) throw PlayerFault("no bit " + name.toStdString());
+    if (!(bit >= 0 && bit <= 15))
+        throw PlayerFault(KV7_TEXT("rbSrcPlayerClass.kNoBit", "no bit %1").arg(name).toStdString());
     const qint32 mask = qint32(1) << int(bit);
     StoreVar(*i, value != 0 ? (VarAt(*i) | mask) : (VarAt(*i) & ~mask));
 }
@@ -284,12 +288,15 @@ int rbSrcPlayerClass::GetVal(const QString& operand) const {
             return code;
         }
         const auto i = mVarIndex.constFind(operand.toUpper());
-        if (i == mVarIndex.constEnd()) throw PlayerFault("undeclared variable " + operand.toStdString());
+        if (i == mVarIndex.constEnd())
+            throw PlayerFault(
+                KV7_TEXT("rbSrcPlayerClass.kUndeclared", "undeclared variable %1").arg(operand).toStdString());
         return mVarValue.value(*i);
     }
     const QString name = operand.left(dot);
     const auto i = mVarIndex.constFind(name.toUpper());
-    if (i == mVarIndex.constEnd()) throw PlayerFault("undeclared variable " + name.toStdString());
+    if (i == mVarIndex.constEnd())
+        throw PlayerFault(KV7_TEXT("rbSrcPlayerClass.kUndeclared", "undeclared variable %1").arg(name).toStdString());
     const double bit = TextToNumber(Field(operand, u".", 2));
     if (!(bit >= 0 && bit < 64)) return 0;
     return int((quint64(qint64(mVarValue.value(*i))) >> int(bit)) & 1u);

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "compiler/codegen/InstructionSet.h"
+#include "platform/Localization.h"
 #include "player/PlayerExecutor.h"
 #include "player/PlayerText.h"
 
@@ -50,7 +51,7 @@ PlayerExecutor::Evaluation::Evaluation(rbSrcPlayerClass& player, const QStringLi
     : p(player), w(words), checkOnly(dry) {}
 
 const QString& PlayerExecutor::Evaluation::Word(int i) const {
-    if (i < 1 || i >= w.size()) Fault(QStringLiteral("an operand is missing"));
+    if (i < 1 || i >= w.size()) Fault(KV7_TEXT("rbSrcPlayerClass.kNoOperand", "an operand is missing"));
     return w.at(i);
 }
 
@@ -59,7 +60,8 @@ qint32 PlayerExecutor::Evaluation::Call(const mrc3024::FunctionInfo& f, int& i, 
     const QString name = w.at(i);
     ++i;
     if (f.form == FunctionForm::NoArgument) return checkOnly ? 0 : p.Random();
-    if (f.form == FunctionForm::Unsupported) Fault(name + QStringLiteral(" is no function of the controller"));
+    if (f.form == FunctionForm::Unsupported)
+        Fault(KV7_TEXT("rbSrcPlayerClass.kNoFunction", "%1 is no function of the controller").arg(name));
     // The arguments, each one operand, up to the closing parenthesis.
     QList<qint32> args;
     QList<bool> evaluate;
@@ -81,7 +83,8 @@ qint32 PlayerExecutor::Evaluation::Call(const mrc3024::FunctionInfo& f, int& i, 
     const int wanted = f.form == FunctionForm::TwoOperands ? 2 : 1;
     for (int k = 0; k < wanted; ++k) {
         if (k > 0) {
-            if (i >= end || Word(i) != QLatin1String(",")) Fault(name + QStringLiteral(" needs %1 arguments").arg(wanted));
+            if (i >= end || Word(i) != QLatin1String(","))
+                Fault(KV7_TEXT("rbSrcPlayerClass.kArguments", "%1 needs %2 arguments").arg(name).arg(wanted));
             ++i;
         }
         if (evaluateArgs) {
@@ -93,7 +96,8 @@ qint32 PlayerExecutor::Evaluation::Call(const mrc3024::FunctionInfo& f, int& i, 
     }
     // A comma behind the last argument holds nothing, as behind a statement's last parameter.
     if (i + 1 < end && Word(i) == QLatin1String(",") && Word(i + 1) == QLatin1String(")")) ++i;
-    if (i >= end || Word(i) != QLatin1String(")")) Fault(name + QStringLiteral(" has no closing parenthesis"));
+    if (i >= end || Word(i) != QLatin1String(")"))
+        Fault(KV7_TEXT("rbSrcPlayerClass.kNoClosingParen", "%1 has no closing parenthesis").arg(name));
     ++i;
     if (checkOnly) return 0;
     if (f.opcode == mrc3024::op::PEEK) return p.PeekRam(args.at(0));
@@ -102,7 +106,7 @@ qint32 PlayerExecutor::Evaluation::Call(const mrc3024::FunctionInfo& f, int& i, 
 }
 
 qint32 PlayerExecutor::Evaluation::Operand(int& i, int end, bool skip) {
-    if (i >= end) Fault(QStringLiteral("an operand is missing"));
+    if (i >= end) Fault(KV7_TEXT("rbSrcPlayerClass.kNoOperand", "an operand is missing"));
     const QString& t = Word(i);
     // Only a word that ends in "(" or is RND can name a function, and a
     // variable of that name comes first.
@@ -121,22 +125,26 @@ qint32 PlayerExecutor::Evaluation::Operand(int& i, int end, bool skip) {
         // RND takes no argument: the compiler ignores what stands in its
         // parentheses up to the first ")" (and cautions), and so does the player.
         while (i < end && w.at(i) != QLatin1String(")")) ++i;
-        if (i >= end) Fault(t + QStringLiteral(" has no closing parenthesis"));
+        if (i >= end) Fault(KV7_TEXT("rbSrcPlayerClass.kNoClosingParen", "%1 has no closing parenthesis").arg(t));
         ++i;
         return skip || checkOnly ? 0 : p.Random();
     }
-    if (t.endsWith(QLatin1Char('('))) Fault(t + QStringLiteral(" is no function of the controller"));
+    if (t.endsWith(QLatin1Char('(')))
+        Fault(KV7_TEXT("rbSrcPlayerClass.kNoFunction", "%1 is no function of the controller").arg(t));
     // A quoted character ends at its closing quote: "A""B" is two texts.
     if (t.startsWith(QLatin1Char('"'))) {
         const qsizetype close = t.indexOf(QLatin1Char('"'), 1);
-        if (close > 0 && close + 1 < t.size()) Fault(QStringLiteral("\"%1\" is left over").arg(t.mid(close + 1)));
+        if (close > 0 && close + 1 < t.size())
+            Fault(KV7_TEXT("rbSrcPlayerClass.kLeftOver", "\"%1\" is left over").arg(t.mid(close + 1)));
     }
     // An operator where an operand is due: only a minus joined to a number
     // (read as one word) makes a value behind another operator.
     qint32 probe = 0;
     if (i > 1 && (Calculate(t, probe, 1) || IsComparison(t)))
-        Fault(QStringLiteral("\"%1 %2\": two operators stand together").arg(w.at(i - 1), t));
-    if (t == QLatin1String(")") || t == QLatin1String(",")) Fault(QStringLiteral("an operand is missing"));
+        Fault(
+            KV7_TEXT("rbSrcPlayerClass.kTwoOperators", "\"%1 %2\": two operators stand together").arg(w.at(i - 1), t));
+    if (t == QLatin1String(")") || t == QLatin1String(","))
+        Fault(KV7_TEXT("rbSrcPlayerClass.kNoOperand", "an operand is missing"));
     ++i;
     // The language has whole numbers only: a number with a fraction is
     // refused where it is read as a value, as the compiler refuses it.
@@ -159,7 +167,8 @@ qint32 PlayerExecutor::Evaluation::Expression(int& i, int end, bool condition) {
         if (condition && (IsComparison(op) || IsLogic(op))) break;
         qint32 probe = 0;
         const bool arithmetic = Calculate(op, probe, 1);
-        if (!arithmetic && !IsComparison(op)) Fault(QStringLiteral("\"%1\" is no operator").arg(op));
+        if (!arithmetic && !IsComparison(op))
+            Fault(KV7_TEXT("rbSrcPlayerClass.kNoOperator", "\"%1\" is no operator").arg(op));
         ++i;
         const qint32 x = Operand(i, end);
         if (checkOnly) continue;
@@ -171,7 +180,7 @@ qint32 PlayerExecutor::Evaluation::Expression(int& i, int end, bool condition) {
 
 bool PlayerExecutor::Evaluation::Condition(int begin, int end) {
     int i = begin;
-    if (i >= end) Fault(QStringLiteral("the condition is missing"));
+    if (i >= end) Fault(KV7_TEXT("rbSrcPlayerClass.kNoCondition", "the condition is missing"));
     bool result = false;
     QString logic;
     while (true) {

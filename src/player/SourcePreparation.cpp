@@ -6,6 +6,7 @@
 #include <set>
 
 #include "app/core/TextUtilModule.h"
+#include "platform/Localization.h"
 #include "app/core/dazaRorirUtil.h"
 #include "compiler/codegen/InstructionSet.h"
 #include "compiler/frontend/rbConstClass.h"
@@ -405,7 +406,10 @@ void rbSrcPlayerClass::PrepareSource(const QString& source) {
                 ReplaceAll(t, QString(QLatin1Char(' ') + mConstName.at(r) + QLatin1Char(' ')),
                            QString(QLatin1Char(' ') + mConstValue.at(r) + QLatin1Char(' ')));
                 if (t.size() > kMaxPreparedLine)
-                    throw PlayerFault("line " + std::to_string(line.n) + " grows without end through its constants");
+                    throw PlayerFault(KV7_TEXT("rbSrcPlayerClass.kEndlessConstants",
+                                               "line %1 grows without end through its constants")
+                                          .arg(line.n)
+                                          .toStdString());
                 if (t != before) constants.AddWords(mConstValue.at(r), r, candidates);
             }
         }

@@ -1,4 +1,5 @@
 #include "player/rbLinePlayerClass.h"
+#include "platform/Localization.h"
 
 #include "model3d/robo3D.h"
 #include "player/PlayerText.h"
@@ -21,7 +22,8 @@ rbLinePlayerClass::rbLinePlayerClass(int line, const QString& word, const QStrin
 
 const QString& rbLinePlayerClass::Prm(int k) const {
     if (k < 1 || k >= mPrm.size())
-        throw PlayerFault("operand " + std::to_string(k) + " of " + mCmd.toStdString() + " is missing");
+        throw PlayerFault(
+            KV7_TEXT("rbSrcPlayerClass.kOperandMissing", "operand %1 of %2 is missing").arg(k).arg(mCmd).toStdString());
     return mPrm.at(k);
 }
 

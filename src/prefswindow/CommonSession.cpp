@@ -27,7 +27,7 @@ int HelpTagDistance(int pixels) { return std::clamp(pixels, -kHelpTagDistanceMax
 
 namespace {
 
-QString kSelectSyntaxColor() { return QStringLiteral("Select Syntax Text Color..."); }
+QString kSelectSyntaxColor() { return KV7_TEXT("PreferencesWindow.kSelectSyntaxColor", "Select Syntax Text Color..."); }
 QString kSelectBracketColor() { return KV7_TEXT("PreferencesWindow.kSelectBracketColor", "Select Bracket Color"); }
 QString kSaveFolderTitle() { return KV7_TEXT("PreferencesWindow.kSaveFolderTitle", "Save Folder"); }
 
@@ -92,9 +92,12 @@ const QList<int>& SizeRows() {
 const QStringList& SyntaxColorRows() {
     // The sixth row's caption is spelled right; its setting key keeps the
     // old spelling (PreferClass).
-    static const QStringList rows{QStringLiteral("Keywords"), QStringLiteral("Strings"),  QStringLiteral("Numbers"),
-                                  QStringLiteral("Marker"),   QStringLiteral("Comments"), QStringLiteral("Operator"),
-                                  QStringLiteral("Variable"), QStringLiteral("Conditional"), QStringLiteral("Notice")};
+    static const QStringList rows{
+        KV7_TEXT("PreferencesWindow.kKeywords", "Keywords"), KV7_TEXT("PreferencesWindow.kStrings", "Strings"),
+        KV7_TEXT("PreferencesWindow.kNumbers", "Numbers"),   KV7_TEXT("PreferencesWindow.kMarker", "Marker"),
+        KV7_TEXT("PreferencesWindow.kComments", "Comments"), KV7_TEXT("PreferencesWindow.kOperator", "Operator"),
+        KV7_TEXT("PreferencesWindow.kVariable", "Variable"), KV7_TEXT("PreferencesWindow.kConditional", "Conditional"),
+        KV7_TEXT("PreferencesWindow.kNotice", "Notice")};
     return rows;
 }
 
@@ -248,21 +251,27 @@ QString CommonSession::SelectFloorFile(platform::Choosers& choosers) {
     if (chosen.isEmpty()) return {};
     const QString name = QFileInfo(chosen).fileName();
     auto refused = [&](const QString& why) {
-        return QStringLiteral("\"%1\" cannot be used as the floor: %2. The floor stays as it was.").arg(name, why);
+        return KV7_TEXT("PreferencesWindow.kFloorRefused",
+                        "\"%1\" cannot be used as the floor: %2. The floor stays as it was.")
+            .arg(name, why);
     };
-    const platform::UserFileRead read =
-        platform::ReadUserFile(chosen, robo3D::kMaxCustomFloorBytes, QStringLiteral("the largest floor model the program takes"));
-    if (!read.ok()) return QStringLiteral("%1 The floor stays as it was.").arg(read.error);
+    const platform::UserFileRead read = platform::ReadUserFile(
+        chosen, robo3D::kMaxCustomFloorBytes,
+        KV7_TEXT("PreferencesWindow.kLargestFloor", "the largest floor model the program takes"));
+    if (!read.ok()) return KV7_TEXT("PreferencesWindow.kFloorKept", "%1 The floor stays as it was.").arg(read.error);
     const QByteArray& bytes = read.bytes;
     const scene::ParsedShape shape = scene::Parse3DMF(std::string_view(bytes.constData(), size_t(bytes.size())));
-    if (!shape.error.isEmpty()) return refused(QStringLiteral("it is not a 3DMF model the program can read (%1)").arg(shape.error));
-    if (shape.meshes.empty()) return refused(QStringLiteral("it holds no shape"));
+    if (!shape.error.isEmpty())
+        return refused(KV7_TEXT("PreferencesWindow.kNot3DMF", "it is not a 3DMF model the program can read (%1)")
+                           .arg(shape.error));
+    if (shape.meshes.empty()) return refused(KV7_TEXT("PreferencesWindow.kNoShape", "it holds no shape"));
 
     if (!mTempDir) {
         const QString base = platform::SpecialFolders::path(platform::SpecialFolders::Temporary);
         mTempDir = std::make_unique<QTemporaryDir>(QDir(base).filePath(QStringLiteral("KV7Prefs-XXXXXX")));
     }
-    if (!mTempDir->isValid()) return refused(QStringLiteral("no temporary folder could be made"));
+    if (!mTempDir->isValid())
+        return refused(KV7_TEXT("PreferencesWindow.kNoTemporaryFolder", "no temporary folder could be made"));
     const QString copy = mTempDir->filePath(robo3D::kCustomFloorFileName);
     QString error;
     if (!platform::SaveFileAtomically(copy, bytes, &error)) return refused(error);
@@ -281,10 +290,13 @@ QString CommonSession::InstalledFloorPath() {
 // may sit on another file system, and a failure must leave the old floor.
 QString CommonSession::installFloor() const {
     auto failed = [](const QString& why) {
-        return QStringLiteral("The floor file could not be installed: %1. The previous floor stays in use.").arg(why);
+        return KV7_TEXT("PreferencesWindow.kFloorNotInstalled",
+                        "The floor file could not be installed: %1. The previous floor stays in use.")
+            .arg(why);
     };
     const QString target = InstalledFloorPath();
-    if (target.isEmpty()) return failed(QStringLiteral("the settings folder is not available"));
+    if (target.isEmpty())
+        return failed(KV7_TEXT("PreferencesWindow.kNoSettingsFolder", "the settings folder is not available"));
     QFile copy(pages.floorCopy);
     if (!copy.open(QIODevice::ReadOnly)) return failed(copy.errorString());
     const QByteArray bytes = copy.readAll();

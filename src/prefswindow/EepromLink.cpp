@@ -1,4 +1,5 @@
 #include "prefswindow/EepromLink.h"
+#include "platform/Localization.h"
 
 #include "link/ExchangeEnd.h"
 #include "link/TransmitEngine.h"
@@ -23,9 +24,11 @@ void EngineEepromLink::WriteInternalEeprom(int address, const QByteArray& data,
 
 QString WriteStandardPose(EepromLink& link, const QByteArray& image,
                           std::function<void(bool, const QString&)> done) {
-    if (image.size() != kServos) return QStringLiteral("The standard pose needs one byte for each of the 24 servos.");
+    if (image.size() != kServos)
+        return KV7_TEXT("PreferencesWindow.kPoseBytes", "The standard pose needs one byte for each of the 24 servos.");
     if (link.Busy())
-        return QStringLiteral("The controller is busy with another exchange. Write again when it has finished.");
+        return KV7_TEXT("PreferencesWindow.kEepromBusy",
+                        "The controller is busy with another exchange. Write again when it has finished.");
     link.WriteInternalEeprom(kStandardPoseAddress, image, std::move(done));
     return {};
 }

@@ -1,4 +1,5 @@
 #include "prefswindow/PrefsSession.h"
+#include "platform/Localization.h"
 
 #include "app/core/PreferClass.h"
 #include "app/core/SnapPoseModule.h"
@@ -33,7 +34,7 @@ const QStringList& HeadMotorRows() {
 
 const QStringList& AdPortRows() {
     static const QStringList rows = [] {
-        QStringList r{QStringLiteral("None")};
+        QStringList r{KV7_TEXT("PreferencesWindow.kNoPort", "None")};
         for (int i = 0; i <= 7; ++i) r << QString::number(i);
         return r;
     }();
@@ -54,8 +55,10 @@ bool HasNumber(const QString& text) {
 
 namespace {
 
-QString kNoNumber() { return QStringLiteral("Servo %1: \"%2\" is not a number."); }
-QString kPoseRange() { return QStringLiteral("Servo %1: the angle must lie within %2 to %3."); }
+QString kNoNumber() { return KV7_TEXT("PreferencesWindow.kServoNoNumber", "Servo %1: \"%2\" is not a number."); }
+QString kPoseRange() {
+    return KV7_TEXT("PreferencesWindow.kServoPoseRange", "Servo %1: the angle must lie within %2 to %3.");
+}
 
 // A pose cell (standard or zero point) that must hold 10..190.
 std::optional<QString> poseProblem(int ch, const QString& text) {
@@ -364,12 +367,18 @@ std::optional<Refusal> PrefsSession::SetChange(int n) {
             if (!HasNumber(*limit[row]))
                 return Refusal{IndividualPage::LimitAngle, ch, kNoNumber().arg(ch).arg(*limit[row]), row};
             if (!inByte(value))
-                return Refusal{IndividualPage::LimitAngle, ch,
-                               QStringLiteral("Servo %1: a limit must lie within 0 to 255.").arg(ch), row};
+                return Refusal{
+                    IndividualPage::LimitAngle, ch,
+                    KV7_TEXT("PreferencesWindow.kServoLimitRange", "Servo %1: a limit must lie within 0 to 255.")
+                        .arg(ch),
+                    row};
         }
         if (limitEdited && v.limitMin[ch] > v.limitMax[ch])
             return Refusal{IndividualPage::LimitAngle, ch,
-                           QStringLiteral("Servo %1: MIN %2 lies above MAX %3.").arg(ch).arg(v.limitMin[ch]).arg(v.limitMax[ch]),
+                           KV7_TEXT("PreferencesWindow.kServoMinAboveMax", "Servo %1: MIN %2 lies above MAX %3.")
+                               .arg(ch)
+                               .arg(v.limitMin[ch])
+                               .arg(v.limitMax[ch]),
                            pages.limitMin[ch] != filled.limitMin[ch] ? 0 : 1};
         if (pages.pose[ch] != filled.pose[ch] || !filledForN)
             if (const auto problem = poseProblem(ch, pages.pose[ch]))
@@ -414,8 +423,8 @@ std::optional<Refusal> PrefsSession::SetChange(int n) {
             if (*shown[axis] == *before[axis] && filledForN) continue;
             const int value = axis == 0 ? v.accPitch[i + 1] : v.accRoll[i + 1];
             if (!HasNumber(*shown[axis]) || !inByte(value))
-                return Refusal{IndividualPage::Simulation, i, QStringLiteral("AD values must lie within 0 to 255."),
-                               axis};
+                return Refusal{IndividualPage::Simulation, i,
+                               KV7_TEXT("PreferencesWindow.kAdRange", "AD values must lie within 0 to 255."), axis};
         }
     }
     v.speech = pages.speech;
@@ -463,7 +472,8 @@ QStringList PrefsSession::SaveAll() {
 }
 
 QString PrefsSession::NotSavedMessage(const QStringList& files) {
-    return QStringLiteral("These settings files could not be saved: %1. The settings stay in use until the program ends.")
+    return KV7_TEXT("PreferencesWindow.kSettingsNotSaved",
+                    "These settings files could not be saved: %1. The settings stay in use until the program ends.")
         .arg(files.join(QStringLiteral(", ")));
 }
 

@@ -1,4 +1,5 @@
 #include "remote/IRRemModule.h"
+#include "platform/Localization.h"
 
 namespace remote {
 
@@ -63,9 +64,17 @@ bool RemoconLogic::Choose(const QString& entry) {
     return true;
 }
 
+QString RemoconEntryText(const QString& entry) {
+    if (entry == QLatin1String("Simulation")) return KV7_TEXT("RemoconWindow.kSimulation", "Simulation");
+    if (entry == QLatin1String("Communication")) return KV7_TEXT("RemoconWindow.kCommunication", "Communication");
+    if (entry.startsWith(QLatin1Char('#')) && entry.endsWith(QLatin1String(" variable")))
+        return KV7_TEXT("RemoconWindow.kVariable", "#%1 variable").arg(entry.mid(1, entry.size() - 10));
+    return entry;
+}
+
 QString RemoconLogic::SetSettingText() const {
-    return (mRemType == 1 ? QStringLiteral("Simulation") : QStringLiteral("Communication")) + u'\n' +
-           QStringLiteral("ID=%1").arg(mRemID) + u'\n' + QStringLiteral("#%1 variable").arg(mRemNum);
+    return RemoconEntryText(mRemType == 1 ? QStringLiteral("Simulation") : QStringLiteral("Communication")) + u'\n' +
+           QStringLiteral("ID=%1").arg(mRemID) + u'\n' + RemoconEntryText(QStringLiteral("#%1 variable").arg(mRemNum));
 }
 
 }  // namespace remote

@@ -30,7 +30,7 @@ class RemoconLogic {
 public:
     explicit RemoconLogic(RemoconTargets targets) : mTargets(std::move(targets)) {}
     void KeyAction(int key);
-    // A menu entry's text; returns false for a text that is no entry.
+    // A menu entry by its name (kRemoconMenu); returns false for a name that is no entry.
     bool Choose(const QString& entry);
     QString SetSettingText() const;
 
@@ -42,7 +42,9 @@ private:
     RemoconTargets mTargets;
 };
 
-// The menu entries in their order; "-" is the separator.
+// The menu entries in their order; "-" is the separator. They are the
+// names Choose takes; RemoconEntryText gives each as the menu shows it.
 extern const char* const kRemoconMenu[15];
+QString RemoconEntryText(const QString& entry);
 
 }  // namespace remote

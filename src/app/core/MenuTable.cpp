@@ -137,8 +137,9 @@ QList<MenuItemDef> helpLinks(const char* const names[10], bool englishSecond) {
     QList<MenuItemDef> out;
     for (int i = 0; i < 10; ++i) {
         QString text = QString::fromUtf8(languages[i]);
-        if (i == 1) text = englishSecond ? QStringLiteral("&English") : QStringLiteral("(&Web translation)");
-        if (i == 2) text = englishSecond ? QStringLiteral("(&Web translation)") : QStringLiteral("&English");
+        const QString web = KV7_TEXT("MenuLocalizeModule.kMenu_HelpWebTranslation", "(&Web translation)");
+        if (i == 1) text = englishSecond ? QStringLiteral("&English") : web;
+        if (i == 2) text = englishSecond ? web : QStringLiteral("&English");
         out << literal(names[i], text);
     }
     return out;
@@ -221,11 +222,15 @@ QList<MenuItemDef> build() {
 
     bar << menu(item("HelpMenu", "kMenu_HelpMenu"),
                 {item("HelpShowCommandList", "kMenu_HelpHideCommandList", "", false), sep("UntitledMenu0"),
-                 menu(literal("kMenu_HelpMenuKV7BasicManual", QStringLiteral("KV7Basic &manual")),
+                 menu(literal("kMenu_HelpMenuKV7BasicManual",
+                              KV7_TEXT("MenuLocalizeModule.kMenu_HelpManual", "KV7Basic &manual")),
                       helpLinks(kManualNames, false)),
-                 menu(literal("HelpTaviskUtilitiesURL", QStringLiteral("QUENTAL (&Blog)"), false),
+                 menu(literal("HelpTaviskUtilitiesURL",
+                              KV7_TEXT("MenuLocalizeModule.kMenu_HelpBlog", "QUENTAL (&Blog)"), false),
                       helpLinks(kBlogNames, false)),
-                 menu(literal("HelpKV7BasicURL", QStringLiteral("QUENTAL (&Softwares)")), helpLinks(kSoftwareNames, true)),
+                 menu(literal("HelpKV7BasicURL",
+                              KV7_TEXT("MenuLocalizeModule.kMenu_HelpSoftware", "QUENTAL (&Softwares)")),
+                      helpLinks(kSoftwareNames, true)),
                  sep("UntitledSeparator3"),
                  item("AboutApplication", "kMenu_AboutApplication", "", true, Role::About)});
     return bar;

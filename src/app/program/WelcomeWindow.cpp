@@ -90,7 +90,7 @@ WelcomeWindow::WelcomeWindow(QWidget* parent) : QDialog(parent) {
     auto* staticText3 = label(this, QRect(190, 114, 290, 48), 12, false, false, true);
     staticText3->setText(kAbout());
     auto* staticText4 = label(this, QRect(397, 82, 120, 20), 16, true, true, false);
-    staticText4->setText(QStringLiteral("ver ") + QCoreApplication::applicationVersion());
+    staticText4->setText(KV7_TEXT("WelcomeWindow.kVersion", "ver %1").arg(QCoreApplication::applicationVersion()));
     // The logo shows only within its mask, over the white window and the backdrop.
     const QImage logo = ApplyMask(resourcePicture(QStringLiteral("KV7BasicLogoPic.bmp")),
                                   resourcePicture(QStringLiteral("KV7BasicLogoMsk.bmp")));

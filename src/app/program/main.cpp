@@ -7,6 +7,7 @@
 #include "app/widgets/QtChoosers.h"
 #include "app/widgets/QtUiSink.h"
 #include "app/program/ProgramParts.h"
+#include "platform/Localization.h"
 
 int main(int argc, char** argv) {
     // Movies play through FFmpeg unless the user chose a backend: Debian's
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("KV7Basic"));
     QApplication::setApplicationVersion(QStringLiteral(KV7_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
+    platform::Localization::installToolkitTranslation();
 
     const QStringList files = dazaRorirUtil::AbsolutePaths(QApplication::arguments().mid(1), QDir::currentPath());
     // A program already runs: it opens the files, and this launch ends.

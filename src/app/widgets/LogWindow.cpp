@@ -1,4 +1,5 @@
 #include "app/widgets/LogWindow.h"
+#include "platform/Localization.h"
 
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -10,7 +11,7 @@ QPointer<LogWindow> LogWindow::sWindow;
 
 LogWindow::LogWindow() : QWidget(nullptr, Qt::Window) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Log"));
+    setWindowTitle(KV7_TEXT("LogWindow.kTitle", "Log"));
     setMinimumSize(64, 64);
     resize(300, 300);
     mLogEF = new QPlainTextEdit(this);

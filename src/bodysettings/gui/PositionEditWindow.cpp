@@ -1,4 +1,5 @@
 #include "bodysettings/gui/PositionEditWindow.h"
+#include "platform/Localization.h"
 
 #include "app/widgets/UpDownArrows.h"
 #include "bodysettings/BodyValues.h"
@@ -31,7 +32,7 @@ PositionEditWindow::PositionEditWindow()
                            Qt::CustomizeWindowHint) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::ApplicationModal);
-    setWindowTitle(QStringLiteral("Value Edit"));
+    setWindowTitle(KV7_TEXT("PositionWindow.kValueEdit", "Value Edit"));
     setFixedSize(160, 64);
     auto* point = new QLabel(QStringLiteral("."), this);
     QFont f = point->font();
@@ -44,7 +45,7 @@ PositionEditWindow::PositionEditWindow()
     nf.setPixelSize(11);
     NumEF->setFont(nf);
     NumEF->setGeometry(10, 10, 70, 22);
-    ClosePB = new QPushButton(QStringLiteral("Close"), this);
+    ClosePB = new QPushButton(KV7_TEXT("PositionWindow.kClose", "Close"), this);
     QFont cf = ClosePB->font();
     cf.setPixelSize(11);
     ClosePB->setFont(cf);

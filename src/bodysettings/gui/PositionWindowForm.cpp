@@ -96,8 +96,12 @@ void PositionWindow::MakePositionControls() {
     Separator1 = MakeSeparator(mForm, QRect(149, 30, 4, 180), true);
     Separator2 = MakeSeparator(mForm, QRect(302, 0, 4, 180), true);
     Separator4 = MakeSeparator(mForm, QRect(505, 0, 4, 30), true);
-    static const char* const kNames[] = {"Body Pos.X", "Body Pos.Y", "Body Pos.Z",
-                                         "Body Angle.X", "Body Angle.Y", "Body Angle.Z"};
+    const QString kNames[] = {KV7_TEXT("PositionWindow.kBodyPosX", "Body Pos.X"),
+                              KV7_TEXT("PositionWindow.kBodyPosY", "Body Pos.Y"),
+                              KV7_TEXT("PositionWindow.kBodyPosZ", "Body Pos.Z"),
+                              KV7_TEXT("PositionWindow.kBodyAngleX", "Body Angle.X"),
+                              KV7_TEXT("PositionWindow.kBodyAngleY", "Body Angle.Y"),
+                              KV7_TEXT("PositionWindow.kBodyAngleZ", "Body Angle.Z")};
     for (int i = 0; i < kBodyValueCount; ++i) {
         const int c = i / 3, r = i % 3;
         PosST[size_t(i)] = MakeLabel(mForm, QStringLiteral("0"), QRect(114 + 152 * c, 36 + 46 * r, 30, 18), 11,
@@ -114,34 +118,37 @@ void PositionWindow::MakePositionControls() {
         auto* a = new UpDownArrows(mForm);
         a->setGeometry(115 + 152 * c, 54 + 46 * r, 13, 23);
         PosLA[size_t(i)] = a;
-        QLabel* name = MakeLabel(mForm, QString::fromLatin1(kNames[i]),
+        QLabel* name = MakeLabel(mForm, kNames[i],
                                  QRect(8 + 152 * c, 35 + 46 * r, i == 1 ? 67 : 100, 20), 11, Qt::AlignLeft);
         // A label takes no keys by itself; a click gives it the focus so that
         // a key press on it can open the value-edit popup.
         name->setFocusPolicy(Qt::ClickFocus);
         NamePosST[size_t(i)] = name;
     }
-    StaticText1 = MakeLabel(mForm, QStringLiteral("Position     / Angle     "), QRect(8, 8, 136, 16), 12,
-                            Qt::AlignLeft, true);
+    const QString position = KV7_TEXT("PositionWindow.kPosition", "Position");
+    const QString angle = position + QStringLiteral("     / ") + KV7_TEXT("PositionWindow.kAngle", "Angle");
+    StaticText1 = MakeLabel(mForm, angle + QStringLiteral("     "), QRect(8, 8, 136, 16), 12, Qt::AlignLeft, true);
     FitWidth(StaticText1);
     // The dots are the heading's children, placed in its blanks.
-    PositionResetOV = MakeResetDot(StaticText1, DotAfter(StaticText1, QStringLiteral("Position")));
-    RotationResetOV = MakeResetDot(StaticText1, DotAfter(StaticText1, QStringLiteral("Position     / Angle")));
+    PositionResetOV = MakeResetDot(StaticText1, DotAfter(StaticText1, position));
+    RotationResetOV = MakeResetDot(StaticText1, DotAfter(StaticText1, angle));
 }
 
 void PositionWindow::MakeMotorControls() {
-    StaticText2 = MakeLabel(mForm, QStringLiteral("/  Angle"), QRect(114, -39, 53, 16), 12, Qt::AlignLeft, true);
+    StaticText2 = MakeLabel(mForm, QStringLiteral("/  ") + KV7_TEXT("PositionWindow.kAngle", "Angle"),
+                            QRect(114, -39, 53, 16), 12, Qt::AlignLeft, true);
     PosBtn = MakePicBtn(mForm, QStringLiteral("DebuggerEditCode-small"), QRect(81, -39, 16, 16),
                         KV7_TEXT("PositionWindow.kPositionInfoHelpTag",
                                  "The Information of the body position is written in the editor..."));
     PosBtn->hide();
     RotGrdBtn[0] = MakePicBtn(mForm, QStringLiteral("DebuggerEditCode-small"), QRect(151, 6, 16, 16),
-                              QStringLiteral("Paste foot grounding"));
+                              KV7_TEXT("PositionWindow.kPasteGrounding", "Paste foot grounding"));
     BodyGroundingBtn = MakePicBtn(mForm, QStringLiteral("GroundingBtn16"), QRect(81, 80, 16, 16),
                                   KV7_TEXT("PositionWindow.kBodyGroundingHelpTag", "Body Grounding"));
-    StaticText3 = MakeLabel(mForm, QStringLiteral("Motor     "), QRect(310, 8, 52, 16), 12, Qt::AlignLeft, true);
+    const QString motor = KV7_TEXT("PositionWindow.kMotor", "Motor");
+    StaticText3 = MakeLabel(mForm, motor + QStringLiteral("     "), QRect(310, 8, 52, 16), 12, Qt::AlignLeft, true);
     FitWidth(StaticText3);
-    MoveResetOV = MakeResetDot(StaticText3, DotAfter(StaticText3, QStringLiteral("Motor")));
+    MoveResetOV = MakeResetDot(StaticText3, DotAfter(StaticText3, motor));
     for (int i = 0; i < kMotorCount; ++i)
         MotorEF[size_t(i)] = MakeMotorField(mForm, QRect(348 + 32 * (i % 6), 42 + 24 * (i / 6), 30, 20));
 }
@@ -154,7 +161,8 @@ void PositionWindow::MakeRestControls() {
             MakeLabel(mForm, QString::fromLatin1(kGroups[g]), QRect(317, kGroupTops[g], 30, 20), 11, Qt::AlignHCenter);
         MotorGroupST[size_t(g)]->setCursor(Qt::PointingHandCursor);
     }
-    PosBtn1 = MakePicBtn(mForm, QStringLiteral("Copy-small"), QRect(374, 6, 16, 16), QStringLiteral("Copy MOVE data..."));
+    PosBtn1 = MakePicBtn(mForm, QStringLiteral("Copy-small"), QRect(374, 6, 16, 16),
+                         KV7_TEXT("PositionWindow.kCopyMove", "Copy MOVE data..."));
     static const char* const kCopies[] = {"A>D", "D>A", "B>C", "C>B"};
     for (int b = 0; b < 4; ++b)
         MotorBB[size_t(b)] = MakeBevel(mForm, QString::fromLatin1(kCopies[b]), QRect(401 + 25 * b, 6, 25, 18), 9);
@@ -180,7 +188,7 @@ void PositionWindow::MakeRestControls() {
     BevelButton1 = MakeBevel(mForm, KV7_TEXT("PositionWindow.kAcquireData", "Acquire"), QRect(510, 4, 48, 20), 11);
     Separator3 = MakeSeparator(mForm, QRect(0, 27, 560, 4), false);
     RotGrdBtn[1] = MakePicBtn(mForm, QStringLiteral("Copy-small"), QRect(175, 6, 16, 16),
-                              QStringLiteral("Copy foot grounding"));
+                              KV7_TEXT("PositionWindow.kCopyGrounding", "Copy foot grounding"));
     FootGroundingBB = MakeBevel(mForm, QStringLiteral("N"), QRect(275, 4, 22, 20), 12, true);
     FootGroundingBB->setToolTip(robotview::GroundingHelpTag(0));
     auto* menu = new QMenu(FootGroundingBB);
@@ -188,7 +196,8 @@ void PositionWindow::MakeRestControls() {
     FootGroundingBB->setMenu(menu);
     FootGroundingBB->setPopupMode(QToolButton::InstantPopup);
     // Left of its "N" button, which it must not run into.
-    StaticText4 = MakeLabel(mForm, QStringLiteral("Grounding"), QRect(200, 8, 74, 16), 12, Qt::AlignLeft, true);
+    StaticText4 = MakeLabel(mForm, KV7_TEXT("PositionWindow.kGrounding", "Grounding"), QRect(200, 8, 74, 16), 12,
+                            Qt::AlignLeft, true);
     for (int i = 0; i < kBodyValueCount; ++i)
         PosOV[size_t(i)] = MakeResetDot(mForm, QRect(i < 3 ? 134 : 286, 58 + 46 * (i % 3), 10, 10));
     for (int i = 0; i <= kHiddenMotor; ++i) MotorEF[size_t(i)]->setToolTip(QStringLiteral("#") + QString::number(i));

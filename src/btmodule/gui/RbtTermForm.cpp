@@ -73,7 +73,8 @@ void RbtTermWindow::buildForm() {
     // The request list and its buttons.
     RequestLB = sized(new QTreeWidget(f), 11);
     RequestLB->setColumnCount(2);
-    RequestLB->setHeaderLabels({QStringLiteral("Opcode"), QStringLiteral("Data")});
+    RequestLB->setHeaderLabels(
+        {KV7_TEXT("RbtTermWindow.kOpcodeHeading", "Opcode"), KV7_TEXT("RbtTermWindow.kDataHeading", "Data")});
     RequestLB->setRootIsDecorated(false);
     RequestLB->setSelectionMode(QAbstractItemView::SingleSelection);
     RequestLB->setColumnWidth(0, 140);
@@ -113,56 +114,56 @@ void RbtTermWindow::buildForm() {
     Separator3 = divider(f, QFrame::HLine);
 
     // The composer.
-    label(f, QStringLiteral("Opcode:"))->setGeometry(2, 212, 92, 20);
+    label(f, KV7_TEXT("RbtTermWindow.kOpcode", "Opcode:"))->setGeometry(2, 212, 92, 20);
     OpcodePM = sized(new QComboBox(f), 11);
     OpcodePM->setGeometry(96, 208, 274, 26);
     OpcodePM->setMaxVisibleItems(24);
-    label(f, QStringLiteral("Data length:"))->setGeometry(0, 240, 95, 18);
+    label(f, KV7_TEXT("RbtTermWindow.kDataLength", "Data length:"))->setGeometry(0, 240, 95, 18);
     DataLengthST = label(f, QStringLiteral("0x0000"));
     DataLengthST->setGeometry(96, 240, 274, 18);
-    DataExST = label(f, QStringLiteral("ex."));
+    DataExST = label(f, KV7_TEXT("RbtTermWindow.kExample", "ex."));
     DataExST->setGeometry(96, 258, 274, 18);
-    label(f, QStringLiteral("Packet Data:"))->setGeometry(0, 280, 95, 18);
+    label(f, KV7_TEXT("RbtTermWindow.kPacketData", "Packet Data:"))->setGeometry(0, 280, 95, 18);
     PakectDataEF = textField(f, false);
     PakectDataEF->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     PakectDataEF->setGeometry(96, 280, 280, 48);
     // Hex digits are one long word: looking for word boundaries to wrap at
     // made every keystroke in 64 KB of data take seconds.
     PakectDataEF->setWordWrapMode(QTextOption::WrapAnywhere);
-    auto* checksumLabel = label(f, QStringLiteral("Checksum"));
+    auto* checksumLabel = label(f, KV7_TEXT("RbtTermWindow.kChecksumHeading", "Checksum"));
     checksumLabel->setAlignment(Qt::AlignCenter);
     checksumLabel->setGeometry(2, 298, 88, 16);
     ChecksumST = label(f, QStringLiteral("0x02"));
     ChecksumST->setAlignment(Qt::AlignCenter);
     ChecksumST->setGeometry(2, 314, 88, 16);
-    label(f, QStringLiteral("Note:"))->setGeometry(8, 340, 80, 18);
+    label(f, KV7_TEXT("RbtTermWindow.kNote", "Note:"))->setGeometry(8, 340, 80, 18);
     NoteEF = textField(f, true);
     NoteEF->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     NoteEF->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     NoteEF->setLineWrapMode(QPlainTextEdit::NoWrap);
 
     // The decoded view.
-    label(f, QStringLiteral("Opcode:"))->setGeometry(kRight, 210, 96, 18);
+    label(f, KV7_TEXT("RbtTermWindow.kOpcode", "Opcode:"))->setGeometry(kRight, 210, 96, 18);
     ResOpcodeST = label(f, QString());
     ResOpcodeST->setGeometry(kRight + 98, 210, 270, 18);
-    label(f, QStringLiteral("Packet type:"))->setGeometry(kRight, 228, 96, 18);
+    label(f, KV7_TEXT("RbtTermWindow.kPacketType", "Packet type:"))->setGeometry(kRight, 228, 96, 18);
     ResPacketTypeST = label(f, QString());
     ResPacketTypeST->setGeometry(kRight + 98, 228, 270, 18);
-    label(f, QStringLiteral("Data length:"))->setGeometry(kRight, 246, 96, 18);
+    label(f, KV7_TEXT("RbtTermWindow.kDataLength", "Data length:"))->setGeometry(kRight, 246, 96, 18);
     ResDataLengthST = label(f, QStringLiteral("0x0000"));
     ResDataLengthST->setGeometry(kRight + 98, 246, 64, 18);
-    auto* resChecksumLabel = label(f, QStringLiteral("Checksum:"));
+    auto* resChecksumLabel = label(f, KV7_TEXT("RbtTermWindow.kChecksum", "Checksum:"));
     resChecksumLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     resChecksumLabel->setGeometry(kRight + 164, 246, 90, 18);
     ResChecksumST = label(f, QStringLiteral("0x00"));
     ResChecksumST->setGeometry(kRight + 258, 246, 60, 18);
-    label(f, QStringLiteral("Packet Data:"))->setGeometry(kRight, 266, 96, 18);
+    label(f, KV7_TEXT("RbtTermWindow.kPacketData", "Packet Data:"))->setGeometry(kRight, 266, 96, 18);
     ResPacketDataEF = textField(f, true);
     ResPacketDataEF->setFrameShape(QFrame::NoFrame);
     ResPacketDataEF->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ResPacketDataEF->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ResPacketDataEF->setLineWrapMode(QPlainTextEdit::NoWrap);
-    label(f, QStringLiteral("Note:"))->setGeometry(kRight, 408, 90, 18);
+    label(f, KV7_TEXT("RbtTermWindow.kNote", "Note:"))->setGeometry(kRight, 408, 90, 18);
     ResNoteEF = textField(f, true);
     ResNoteEF->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ResNoteEF->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

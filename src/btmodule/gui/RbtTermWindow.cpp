@@ -1,4 +1,5 @@
 #include "btmodule/gui/RbtTermWindow.h"
+#include "platform/Localization.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -62,7 +63,7 @@ RbtTermWindow* RbtTermWindow::ShowRbtTermWindow(terminal::TerminalCore& tw) {
 
 RbtTermWindow::RbtTermWindow() {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Terminal for RBT-001"));
+    setWindowTitle(KV7_TEXT("RbtTermWindow.kTitle", "Terminal for RBT-001"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     mMenuBar = new KV7MenuBar(this, this);

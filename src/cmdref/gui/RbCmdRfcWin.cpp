@@ -156,14 +156,18 @@ RbCmdRfcWin::RbCmdRfcWin() : QWidget(nullptr, Qt::Window) {
         c->setChecked(true);
     }
     QList<QWidget*> inGroup{NameEF, ClassifyEF, AbstractEF, StructureEF, ExplanationEF, ExsampleEF, Mrc3000CB, Mrc2000CB};
-    inGroup << place(label(QStringLiteral("Name: "), 11, Qt::AlignRight), 180, 58, 75, 20, L)
-            << (mStructureCaption = place(label(QStringLiteral("Structure: "), 11, Qt::AlignLeft), 186, 139, 75, 20, L))
-            << (mExplanationCaption = place(label(QStringLiteral("Explanation: "), 11, Qt::AlignLeft), 186, 231, 89, 20, L))
-            << (mExampleCaption = place(label(QStringLiteral("Example: "), 11, Qt::AlignLeft), 186, 375, 89, 20, L | B))
-            << place(label(QStringLiteral("Classify: "), 11, Qt::AlignRight), 180, 86, 75, 20, L)
-            << place(label(QStringLiteral("Abstract: "), 11, Qt::AlignRight), 180, 113, 75, 20, L);
+    inGroup << place(label(KV7_TEXT("RbCmdRfcWin.kNameC", "Name: "), 11, Qt::AlignRight), 180, 58, 75, 20, L)
+            << (mStructureCaption = place(label(KV7_TEXT("RbCmdRfcWin.kStructureC", "Structure: "), 11, Qt::AlignLeft),
+                                          186, 139, 75, 20, L))
+            << (mExplanationCaption =
+                    place(label(KV7_TEXT("RbCmdRfcWin.kExplanationC", "Explanation: "), 11, Qt::AlignLeft), 186, 231,
+                          89, 20, L))
+            << (mExampleCaption = place(label(KV7_TEXT("RbCmdRfcWin.kExampleC", "Example: "), 11, Qt::AlignLeft), 186,
+                                        375, 89, 20, L | B))
+            << place(label(KV7_TEXT("RbCmdRfcWin.kClassifyC", "Classify: "), 11, Qt::AlignRight), 180, 86, 75, 20, L)
+            << place(label(KV7_TEXT("RbCmdRfcWin.kAbstractC", "Abstract: "), 11, Qt::AlignRight), 180, 113, 75, 20, L);
     // The key of the command shown; the user never sees it.
-    place(label(QStringLiteral("Number: "), 11, Qt::AlignRight), 186, -58, 75, 20, L)->hide();
+    place(label(KV7_TEXT("RbCmdRfcWin.kNumberC", "Number: "), 11, Qt::AlignRight), 186, -58, 75, 20, L)->hide();
     StatCommandNumber = place(label(QString(), 11, Qt::AlignLeft), 265, -58, 208, 20, L | R);
     StatCommandNumber->hide();
     CommandLB = place(new QTreeWidget, 0, 0, 160, 524, L | T | B);
@@ -189,7 +193,7 @@ RbCmdRfcWin::RbCmdRfcWin() : QWidget(nullptr, Qt::Window) {
     BevelButton1->setText(QStringLiteral("X"));
     BevelButton1->setFocusPolicy(Qt::NoFocus);
     EditCmd = place(new QPushButton(kEdit()), 180, 536, 69, 20, B);
-    PushButton1 = place(new QPushButton(QStringLiteral("Load")), 273, 536, 60, 20, B);
+    PushButton1 = place(new QPushButton(KV7_TEXT("RbCmdRfcWin.kLoad", "Load")), 273, 536, 60, 20, B);
     for (QPushButton* b : {DeleteCmd, SaveCmd, NewCmd, EditCmd}) b->setFont(pixelFont(12));
     DeleteCmd->setEnabled(false);
     SaveCmd->setEnabled(false);
@@ -667,17 +671,17 @@ void RbCmdRfcWin::DeleteCmd_Action() { DeleteRecord(); }
 bool RbCmdRfcWin::ConfirmDelete(const QString& what) {
     platform::MessageRequest r;
     r.icon = 1;
-    r.message = QStringLiteral("Are you sure you want to delete the selected %1?").arg(what);
-    r.explanation = QStringLiteral("This action cannot be undone.");
-    r.actionCaption = QStringLiteral("Delete");
-    r.cancelCaption = QStringLiteral("Cancel");
+    r.message = KV7_TEXT("RbCmdRfcWin.kDeleteQuestion", "Are you sure you want to delete the selected %1?").arg(what);
+    r.explanation = KV7_TEXT("RbCmdRfcWin.kCannotUndo", "This action cannot be undone.");
+    r.actionCaption = kDelete();
+    r.cancelCaption = KV7_TEXT("RbCmdRfcWin.kCancel", "Cancel");
     return platform::UiSink::current().message(r) == 1;
 }
 
 void RbCmdRfcWin::DeleteRecord() {
     const QList<QTreeWidgetItem*> selected = CommandLB->selectedItems();
     if (selected.isEmpty()) return;
-    if (!ConfirmDelete(QStringLiteral("command \"%1\"").arg(selected.first()->text(0)))) return;
+    if (!ConfirmDelete(KV7_TEXT("RbCmdRfcWin.kCommandNamed", "command \"%1\"").arg(selected.first()->text(0)))) return;
     QSqlError error;
     if (!cmdref::DeleteRecord(RbDB::database(), selected.first()->data(0, Qt::UserRole).toString(), &error)) {
         DbUtil::DisplayDatabaseError(true, RbDB::database(), error,
@@ -692,7 +696,7 @@ void RbCmdRfcWin::DeleteRecord() {
 }
 
 void RbCmdRfcWin::PushButton1_Action() {
-    const QString file = platform::Choosers::current().openFile(QStringLiteral("Load"), QString(), {});
+    const QString file = platform::Choosers::current().openFile(KV7_TEXT("RbCmdRfcWin.kLoad", "Load"), QString(), {});
     if (file.isEmpty()) return;
     const ImportResult result = ImportTaggedFile(RbDB::database(), file);
     platform::MessageRequest r;

@@ -77,7 +77,7 @@ QByteArray ServoReadRequest(const QString& group) {
 
 MoveText MoveTextFromReply(const QString& group, const QByteArray& reply) {
     const ReadGroup* g = readGroup(group);
-    if (!g) return {false, {}, QStringLiteral("unknown servo group")};
+    if (!g) return {false, {}, KV7_TEXT("CodeWindow.kUnknownGroup", "unknown servo group")};
     if (reply.size() != g->count * 7)
         return {false, {}, CodeWindowText::kServoReplyLength()};
     auto value = [&](int block, int k) { return int(uchar(reply[block * 7 + 1 + k])); };

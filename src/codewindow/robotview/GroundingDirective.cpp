@@ -1,4 +1,5 @@
 #include "codewindow/robotview/GroundingDirective.h"
+#include "platform/Localization.h"
 
 #include "app/core/dazaRorirUtil.h"
 #include "codewindow/editing/EditBuffer.h"
@@ -60,9 +61,9 @@ QString GroundingLetter(int grounding) {
 
 QString GroundingHelpTag(int grounding) {
     switch (grounding) {
-    case kFreeGrounding: return QStringLiteral("No grounding (Free)...");
-    case kRightGrounding: return QStringLiteral("Right foot grounding...");
-    case kLeftGrounding: return QStringLiteral("Left foot grounding...");
+    case kFreeGrounding: return KV7_TEXT("CodeWindow.kNoGrounding", "No grounding (Free)...");
+    case kRightGrounding: return KV7_TEXT("CodeWindow.kRightGrounding", "Right foot grounding...");
+    case kLeftGrounding: return KV7_TEXT("CodeWindow.kLeftGrounding", "Left foot grounding...");
     default: return {};
     }
 }

@@ -1,4 +1,5 @@
 #include "codewindow/robotview/MousePosing.h"
+#include "platform/Localization.h"
 
 #include "app/core/PreferClass.h"
 #include "codewindow/robotview/RobotView.h"
@@ -86,7 +87,7 @@ int JointOfPart(const roboMODEL& robo, const scene::Element3D* element) {
 }
 
 QString JointHelpTag(int joint) {
-    return joint == roboMODEL::kRootJoint || joint == roboMODEL::kAuxJoint ? QStringLiteral("Body")
+    return joint == roboMODEL::kRootJoint || joint == roboMODEL::kAuxJoint ? KV7_TEXT("CodeWindow.kBodyJoint", "Body")
                                                                            : QStringLiteral("#%1").arg(joint);
 }
 

@@ -1,4 +1,5 @@
 #include "compiler/frontend/rbBuild.h"
+#include "platform/Localization.h"
 
 #include "compiler/frontend/ObjectFormat.h"
 #include "compiler/frontend/rbDataClass.h"
@@ -70,9 +71,9 @@ void rbBuild::start() {
         finish();
         return;
     }
-    d.Step(QStringLiteral("Source code checking..."));
+    d.Step(KV7_TEXT("rbDataClass.kSourceChecking", "Source code checking..."));
     if (!chooseDefaultFile()) platform::Log::error(QStringLiteral("MakeObject"), QStringLiteral("rbDataClass"));
-    d.Step(QStringLiteral("File checking..."));
+    d.Step(KV7_TEXT("rbDataClass.kFileChecking", "File checking..."));
     d.ClearErrors();
     d.mLine.resize(1);
     d.mLine[0] = rbSrcLineClass();
@@ -80,7 +81,7 @@ void rbBuild::start() {
     d.mCONST.resize(1);
     d.mObj.clear();
     d.mTrs.clear();
-    d.Step(QStringLiteral("Initialization..."));
+    d.Step(KV7_TEXT("rbDataClass.kInitialization", "Initialization..."));
     mStage = kPasses;
     mPass = 0;
     mCursor = -1;

@@ -65,7 +65,7 @@ std::shared_ptr<rbPadMgrClass> GamePadControlWindow::SelectSetting() {
 }
 
 GamePadControlWindow::GamePadControlWindow(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Game Pad Control"));
+    setWindowTitle(KV7_TEXT("GamePadControlWindow.kTitle", "Game Pad Control"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
                    Qt::CustomizeWindowHint);
     setFixedSize(300, 180);

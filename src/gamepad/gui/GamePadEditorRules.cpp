@@ -78,12 +78,12 @@ public:
 void GamePadEditorWindow::buildRules(QWidget* c) {
     AddBB = new QToolButton(c);
     AddBB->setText(QStringLiteral("+"));
-    AddBB->setToolTip(QStringLiteral("Add..."));
+    AddBB->setToolTip(KV7_TEXT("GamePadEditorWindow.kAddHelp", "Add..."));
     AddBB->setGeometry(300, 10, 40, 22);
     AddBB->setEnabled(false);
     DelBB = new QToolButton(c);
     DelBB->setText(QStringLiteral("-"));
-    DelBB->setToolTip(QStringLiteral("Delete..."));
+    DelBB->setToolTip(KV7_TEXT("GamePadEditorWindow.kDeleteHelp", "Delete..."));
     DelBB->setGeometry(349, 10, 22, 22);
     DelBB->setEnabled(false);
     SavePB = new QPushButton(kSave(), c);
@@ -126,13 +126,13 @@ void GamePadEditorWindow::buildRules(QWidget* c) {
     PadGB = new QGroupBox(c);
     PadGB->setEnabled(false);
     QWidget* g = PadGB;
-    caption(g, QStringLiteral("Element:"), 8, 12, 70);
+    caption(g, KV7_TEXT("GamePadEditorWindow.kElementC", "Element:"), 8, 12, 70);
     PadST = new QLabel(QStringLiteral("0"), g);
     PadST->setGeometry(84, 12, 30, 22);
     NameEF = new QLineEdit(g);
     NameEF->setGeometry(118, 12, 190, 22);
 
-    caption(g, QStringLiteral("Value:"), 8, 44, 70);
+    caption(g, KV7_TEXT("GamePadEditorWindow.kValueC", "Value:"), 8, 44, 70);
     ValEF = new QLineEdit(QStringLiteral("1"), g);
     ValEF->setGeometry(84, 44, 70, 22);
     RangST = new QLabel(QStringLiteral("<- ->"), g);
@@ -146,7 +146,7 @@ void GamePadEditorWindow::buildRules(QWidget* c) {
     RangEF->setEnabled(false);
     connect(RangCB, &QCheckBox::toggled, this, &GamePadEditorWindow::RangCB_Action);
 
-    caption(g, QStringLiteral("Receive:"), 8, 76, 70);
+    caption(g, KV7_TEXT("GamePadEditorWindow.kReceiveC", "Receive:"), 8, 76, 70);
     VarEF = editableCombo(g, variablePresets(), QStringLiteral("1"));
     VarEF->setGeometry(84, 75, 112, 24);
     caption(g, QStringLiteral("XOR:"), 198, 76, 38);
@@ -156,7 +156,7 @@ void GamePadEditorWindow::buildRules(QWidget* c) {
     BevelButton1 = new QToolButton(g);
     BevelButton1->setText(QStringLiteral("x"));
     BevelButton1->setGeometry(6, 110, 18, 18);
-    caption(g, QStringLiteral("Result:"), 24, 108, 54);
+    caption(g, KV7_TEXT("GamePadEditorWindow.kResultC", "Result:"), 24, 108, 54);
     NumEF = new QLineEdit(QStringLiteral("1"), g);
     NumEF->setGeometry(84, 108, 60, 22);
     NumEF->setValidator(new ResultValidator(NumEF));
@@ -173,7 +173,7 @@ void GamePadEditorWindow::buildRules(QWidget* c) {
     for (QLineEdit* field : {NameEF, ValEF, RangEF, NumEF, VarEF->lineEdit(), FreeEF->lineEdit()})
         connect(field, &QLineEdit::returnPressed, SetPB, &QPushButton::click);
 
-    StaticText6 = new QLabel(QStringLiteral("Test: "), c);
+    StaticText6 = new QLabel(KV7_TEXT("GamePadEditorWindow.kTestC", "Test: "), c);
     StaticText6->resize(40, 20);
     ResCB = new QCheckBox(c);
     connect(ResCB, &QCheckBox::toggled, this, &GamePadEditorWindow::ResCB_Action);

@@ -98,7 +98,7 @@ GamePadEditorWindow* GamePadEditorWindow::Current() { return theWindow(); }
 
 GamePadEditorWindow::GamePadEditorWindow() : QWidget(nullptr, Qt::Window) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Game Pad Editor[*]"));
+    setWindowTitle(KV7_TEXT("GamePadEditorWindow.kTitle", "Game Pad Editor[*]"));
     setWindowFlag(Qt::WindowMinimizeButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     mMenuBar = new KV7MenuBar(this, this);

@@ -32,7 +32,7 @@ GamePadSimWindow* GamePadSimWindow::Current() { return theWindow(); }
 
 GamePadSimWindow::GamePadSimWindow() : QWidget(nullptr, Qt::Window) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("GamePad Simulation"));
+    setWindowTitle(KV7_TEXT("GamePadSimWindow.kTitle", "GamePad Simulation"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     setFixedSize(200, 84);
 

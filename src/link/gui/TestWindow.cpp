@@ -56,7 +56,7 @@ TestWindow* TestWindow::ShowWindow() {
 
 TestWindow::TestWindow(TransmitEngine* engine, QWidget* parent)
     : QMainWindow(parent), mEngine(engine), mSession(new TestSession(engine, this)) {
-    setWindowTitle(QStringLiteral("MR-C3024 Command Test"));
+    setWindowTitle(KV7_TEXT("TestWindow.kTitle", "MR-C3024 Command Test"));
     MenuBar1 = new KV7MenuBar(this, this);
     setMenuBar(MenuBar1);
     buildForm();
@@ -82,23 +82,24 @@ void TestWindow::buildForm() {
     setCentralWidget(form);
     resize(700, 364 + MenuBar1->sizeHint().height());
 
-    GroupBox3 = place(new QGroupBox(QStringLiteral("MOTOR:"), form), 12, 286, 282, 70);
+    GroupBox3 = place(new QGroupBox(KV7_TEXT("TestWindow.kMotorGroup", "MOTOR:"), form), 12, 286, 282, 70);
     PushButton2 = place(new QPushButton(QStringLiteral("MOVE"), form), 100, 318, 61, 20);
     PushButton2->setToolTip(KV7_TEXT("TestWindow.kMOVEHelp", "For example, write MOVE G6B,190,  10, 75, 100, 100, 100 in Data:\nand click"));
-    PushButton4 = place(new QPushButton(QStringLiteral("Read POS"), form), 173, 318, 92, 20);
+    PushButton4 = place(new QPushButton(KV7_TEXT("TestWindow.kReadPos", "Read POS"), form), 173, 318, 92, 20);
     G8Cb = place(new QCheckBox(QStringLiteral("G8"), form), 29, 318, 46, 20);
 
-    GroupBox2 = place(new QGroupBox(QStringLiteral("MEMORY READ:"), form), 12, 153, 282, 121);
+    GroupBox2 = place(new QGroupBox(KV7_TEXT("TestWindow.kMemoryRead", "MEMORY READ:"), form), 12, 153, 282, 121);
     ReadMemPM = place(new QComboBox(form), 19, 182, 168, 20);
-    ReadMemPM->addItems({QStringLiteral("External EEPROM"), QStringLiteral("Internal EEPROM"), QStringLiteral("SRAM")});
+    ReadMemPM->addItems({KV7_TEXT("TestWindow.kExternalEeprom", "External EEPROM"),
+                         KV7_TEXT("TestWindow.kInternalEeprom", "Internal EEPROM"), QStringLiteral("SRAM")});
     ReadMemEF[0] = place(new QLineEdit(QStringLiteral("0"), form), 145, 214, 57, 22);
     ReadMemEF[1] = place(new QLineEdit(QStringLiteral("10"), form), 145, 243, 57, 22);
     PushButton1 = place(new QPushButton(KV7_TEXT("TestWindow.kStart", "Start"), form), 209, 243, 75, 20);
-    label(form, QStringLiteral("Start Address:"), 24, 217, 80, 20, Qt::AlignRight, 11);
-    label(form, QStringLiteral("Read Length:"), 24, 245, 80, 20, Qt::AlignRight, 11);
+    label(form, KV7_TEXT("TestWindow.kStartAddress", "Start Address:"), 24, 217, 80, 20, Qt::AlignRight, 11);
+    label(form, KV7_TEXT("TestWindow.kReadLength", "Read Length:"), 24, 245, 80, 20, Qt::AlignRight, 11);
     auto baseButton = [&](int x, int y) {
         auto* b = place(new QToolButton(form), x, y, 32, 22);
-        b->setText(QStringLiteral("Dec"));
+        b->setText(CaptionOfBaseRow(2));
         QFont f = b->font();
         f.setPixelSize(11);
         b->setFont(f);
@@ -114,11 +115,11 @@ void TestWindow::buildForm() {
     StartAddBB = baseButton(110, 214);
     ReadLenBB = baseButton(110, 242);
 
-    GroupBox1 = place(new QGroupBox(QStringLiteral("Decimal <> Hex Calc"), form), 12, 50, 282, 83);
+    GroupBox1 = place(new QGroupBox(KV7_TEXT("TestWindow.kCalc", "Decimal <> Hex Calc"), form), 12, 50, 282, 83);
     DecEF = place(new QLineEdit(form), 34, 98, 80, 22);
     HexEF = place(new QLineEdit(form), 173, 98, 80, 22);
-    label(form, QStringLiteral("Dec:"), 34, 76, 100, 20);
-    label(form, QStringLiteral("Hex:"), 173, 76, 73, 20);
+    label(form, KV7_TEXT("TestWindow.kDec", "Dec:"), 34, 76, 100, 20);
+    label(form, KV7_TEXT("TestWindow.kHex", "Hex:"), 173, 76, 73, 20);
     PopupArrow1 = place(new QToolButton(form), 124, 103, 10, 10);
     PopupArrow1->setArrowType(Qt::RightArrow);
     PopupArrow1->setAutoRaise(true);
@@ -144,7 +145,7 @@ void TestWindow::buildForm() {
     InputST->setTabChangesFocus(true);
     InputST->installEventFilter(this);
     PushButton7 = place(new QPushButton(KV7_TEXT("TestWindow.kSendData", "Send Data"), form), 402, 141, 222, 20);
-    label(form, QStringLiteral("Result:"), 306, 158, 88, 20);
+    label(form, KV7_TEXT("TestWindow.kResult", "Result:"), 306, 158, 88, 20);
     label(form, KV7_TEXT("TestWindow.kDataC", "Data:"), 312, 40, 46, 20);
     ReadMemPM1 = place(new QToolButton(form), 364, 36, 20, 20);
     ReadMemPM1->setArrowType(Qt::DownArrow);
@@ -161,7 +162,7 @@ void TestWindow::buildForm() {
     }
     ReadMemPM1->setMenu(list);
 
-    PortST = label(form, QStringLiteral("Port:"), 12, 8, 466, 20, Qt::AlignLeft, 14);
+    PortST = label(form, KV7_TEXT("TestWindow.kPortC", "Port:"), 12, 8, 466, 20, Qt::AlignLeft, 14);
     PortPB = place(new QPushButton(KV7_TEXT("TestWindow.kPortSet", "Port Set"), form), 600, 8, 90, 20);
     PortPB1 = place(new QPushButton(KV7_TEXT("TestWindow.kDisconnect", "Disconnect"), form), 490, 8, 100, 20);
 

@@ -1,4 +1,5 @@
 #include "link/tools/TestCommands.h"
+#include "platform/Localization.h"
 
 #include <QRegularExpression>
 #include <climits>
@@ -11,12 +12,12 @@ namespace linktools {
 
 const QStringList& TestCommandList() {
     static const QStringList rows = {
-        QStringLiteral("Extrnal EEPROM Read = F2 Lo Hi 00"),
-        QStringLiteral("Internal EEPROM Read = B3 Lo Hi 00"),
-        QStringLiteral("SRAM Read = F7 Lo Hi 00"),
-        QStringLiteral("Extrnal EEPROM write = F4 0B Lo Hi Da Da"),
-        QStringLiteral("Internal EEPROM write = B4 4B Lo Hi Da Da"),
-        QStringLiteral("SRAM write = F8 Lo Hi Da"),
+        KV7_TEXT("TestWindow.kRowExtRead", "Extrnal EEPROM Read = F2 Lo Hi 00"),
+        KV7_TEXT("TestWindow.kRowIntRead", "Internal EEPROM Read = B3 Lo Hi 00"),
+        KV7_TEXT("TestWindow.kRowSramRead", "SRAM Read = F7 Lo Hi 00"),
+        KV7_TEXT("TestWindow.kRowExtWrite", "Extrnal EEPROM write = F4 0B Lo Hi Da Da"),
+        KV7_TEXT("TestWindow.kRowIntWrite", "Internal EEPROM write = B4 4B Lo Hi Da Da"),
+        KV7_TEXT("TestWindow.kRowSramWrite", "SRAM write = F8 Lo Hi Da"),
         QString(),
         QStringLiteral("PTP SET OFF = B1 00"),
         QStringLiteral("PTP SET ON = B1 01"),
@@ -25,14 +26,14 @@ const QStringList& TestCommandList() {
         QStringLiteral("SPEED = E9 Sp"),
         QStringLiteral("SPEED = B2 Sp"),
         QString(),
-        QStringLiteral("Motor read = D2 No 00"),
-        QStringLiteral("Motor G6A read = D7 00 00 00 00 00 00 "),
-        QStringLiteral("Motor G6B read = D8 00 00 00 00 00 00 "),
-        QStringLiteral("Motor G6C read = D9 00 00 00 00 00 00 "),
-        QStringLiteral("Motor G6D read = DA 00 00 00 00 00 00 "),
-        QStringLiteral("Motor G6E read = DB 00 00 00 00 00 00 "),
-        QStringLiteral("Motor Gxx move(write) = EB No Nm An An An An An An"),
-        QStringLiteral("Motor move(write) = E6 No An"),
+        KV7_TEXT("TestWindow.kRowMotorRead", "Motor read = D2 No 00"),
+        KV7_TEXT("TestWindow.kRowG6ARead", "Motor G6A read = D7 00 00 00 00 00 00 "),
+        KV7_TEXT("TestWindow.kRowG6BRead", "Motor G6B read = D8 00 00 00 00 00 00 "),
+        KV7_TEXT("TestWindow.kRowG6CRead", "Motor G6C read = D9 00 00 00 00 00 00 "),
+        KV7_TEXT("TestWindow.kRowG6DRead", "Motor G6D read = DA 00 00 00 00 00 00 "),
+        KV7_TEXT("TestWindow.kRowG6ERead", "Motor G6E read = DB 00 00 00 00 00 00 "),
+        KV7_TEXT("TestWindow.kRowGroupMove", "Motor Gxx move(write) = EB No Nm An An An An An An"),
+        KV7_TEXT("TestWindow.kRowMotorMove", "Motor move(write) = E6 No An"),
         QString(),
         QStringLiteral("PORT IN = E0 No 00"),
         QStringLiteral("BYTE IN = E1 No 00"),
@@ -41,9 +42,9 @@ const QStringList& TestCommandList() {
         QStringLiteral("BYTE OUT = E4 No By"),
         QStringLiteral("PWM = E5 No Va"),
         QString(),
-        QStringLiteral("Stop = FA"),
-        QStringLiteral("Run = FB"),
-        QStringLiteral("Reset = FC"),
+        KV7_TEXT("TestWindow.kRowStop", "Stop = FA"),
+        KV7_TEXT("TestWindow.kRowRun", "Run = FB"),
+        KV7_TEXT("TestWindow.kRowReset", "Reset = FC"),
     };
     return rows;
 }
@@ -86,24 +87,26 @@ QString FirstNonHexWord(const QString& text) {
 }
 
 const QStringList& BaseMenuRows() {
-    static const QStringList rows = {QStringLiteral("Binary"), QStringLiteral("Octal"), QStringLiteral("Decimal"),
-                                     QStringLiteral("Hexadecimal")};
+    static const QStringList rows = {KV7_TEXT("TestWindow.kBinary", "Binary"), KV7_TEXT("TestWindow.kOctal", "Octal"),
+                                     KV7_TEXT("TestWindow.kDecimal", "Decimal"),
+                                     KV7_TEXT("TestWindow.kHexadecimal", "Hexadecimal")};
     return rows;
 }
 
 int BaseOfCaption(const QString& caption) {
-    if (caption == QLatin1String("Bin")) return 2;
-    if (caption == QLatin1String("Oct")) return 8;
-    if (caption == QLatin1String("Hex")) return 16;
+    // The caption is the one CaptionOfBaseRow gave, in the program's language.
+    const int bases[] = {2, 8, 10, 16};
+    for (int row = 0; row < 4; ++row)
+        if (caption == CaptionOfBaseRow(row)) return bases[row];
     return 10;
 }
 
 QString CaptionOfBaseRow(int row) {
     switch (row) {
-    case 0: return QStringLiteral("Bin");
-    case 1: return QStringLiteral("Oct");
-    case 3: return QStringLiteral("Hex");
-    default: return QStringLiteral("Dec");
+    case 0: return KV7_TEXT("TestWindow.kBin", "Bin");
+    case 1: return KV7_TEXT("TestWindow.kOct", "Oct");
+    case 3: return KV7_TEXT("TestWindow.kHexBase", "Hex");
+    default: return KV7_TEXT("TestWindow.kDecBase", "Dec");
     }
 }
 
@@ -214,7 +217,7 @@ Conversion HexToDecimal(const QString& hexText) {
 QString PortLine(const std::optional<SerialPortInfo>& port, int connectType) {
     if (!port) return {};
     QString line = port->mName;
-    if (connectType == 1) line += QStringLiteral(" / Wirelessly");
+    if (connectType == 1) line += KV7_TEXT("TestWindow.kWirelessly", " / Wirelessly");
     else if (connectType == 2) line += QStringLiteral(" / BlueSMiRF");
     return line;
 }

@@ -72,7 +72,7 @@ constexpr int kFormHeight = 440;
 }  // namespace
 
 QorMidiWindow::QorMidiWindow(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Standard Midi File"));
+    setWindowTitle(KV7_TEXT("QorMidiWindow.kTitle", "Standard Midi File"));
     setModal(true);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     // The controls keep their places. The window shows them all, the
@@ -105,7 +105,7 @@ QorMidiWindow::QorMidiWindow(QWidget* parent) : QDialog(parent) {
     CancelPB = at(new QPushButton(KV7_TEXT("QorMidiWindow.kCancel", "Cancel")), this, 189, 400, 90, 20, 12);
     ConvPB = at(new QPushButton(QStringLiteral("OK")), this, 290, 400, 80, 20, 12);
     ConvPB->setEnabled(false);
-    PushButton1 = at(new QPushButton(QStringLiteral("Read")), this, 410, 14, 80, 20);
+    PushButton1 = at(new QPushButton(KV7_TEXT("QorMidiWindow.kRead", "Read")), this, 410, 14, 80, 20);
     BpmEF = at(new QLineEdit(QStringLiteral("120")), this, 410, 99, 80, 22);
     Lb = at(new QTreeWidget, this, 410, 149, 460, 174, 10);
     Lb->setColumnCount(6);
@@ -162,9 +162,9 @@ void QorMidiWindow::AddData(const QStringList& cells) {
 void QorMidiWindow::LoadMidiData(const QString& given) {
     QString file = given;
     if (file.isEmpty()) {
-        file = platform::Choosers::current().openFile(
-            QStringLiteral("Standard Midi File"), QString(),
-            {{QStringLiteral("Standard MIDI File"), {QStringLiteral("*.mid"), QStringLiteral("*.midi")}}});
+        file = platform::Choosers::current().openFile(KV7_TEXT("QorMidiWindow.kTitle", "Standard Midi File"), QString(),
+                                                      {{KV7_TEXT("QorMidiWindow.kFileKind", "Standard MIDI File"),
+                                                        {QStringLiteral("*.mid"), QStringLiteral("*.midi")}}});
     }
     if (!file.isEmpty()) {
         QString readError;

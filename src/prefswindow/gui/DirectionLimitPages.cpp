@@ -21,8 +21,9 @@ constexpr int kListGap = 8;
 
 DirectionPage::DirectionPage(PrefsSession& session, QWidget* parent) : QGroupBox(parent), mSession(session) {
     makeCaptioned(this, IndividualPageCaptions()[1]);
-    dLb = std::make_unique<ServoLists>(this, QStringList{QStringLiteral("DIR"), QStringLiteral("Reverse")},
-                                       ServoList::Cells::Checks, 55, 20, 10, kListsTop, kListGap);
+    dLb = std::make_unique<ServoLists>(
+        this, QStringList{QStringLiteral("DIR"), KV7_TEXT("PreferencesWindow.kReverse", "Reverse")},
+        ServoList::Cells::Checks, 55, 20, 10, kListsTop, kListGap);
     PushButton2 = pageButton(this, kInitBtn(), QRect(dLb->right() - 94, 326, 94, 26));
     connect(PushButton2, &QPushButton::clicked, this, &DirectionPage::PushButton2_Action);
 }

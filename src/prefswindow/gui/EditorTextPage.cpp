@@ -68,7 +68,7 @@ EditorTextPage::EditorTextPage(CommonSession& session, platform::Choosers& choos
     FontSizePopup = sizePopup(this, p.sizeRows, p.sizeRow, QRect(252, 46, 64, 24));
 
     SyntaxColorLB = new QTableWidget(kSyntaxColorCount, 1, this);
-    SyntaxColorLB->setHorizontalHeaderLabels({QStringLiteral("Coloring")});
+    SyntaxColorLB->setHorizontalHeaderLabels({KV7_TEXT("PreferencesWindow.kColoring", "Coloring")});
     SyntaxColorLB->horizontalHeader()->setFont(PageFont(12));
     SyntaxColorLB->horizontalHeader()->setStretchLastSection(true);
     SyntaxColorLB->horizontalHeader()->setSectionsClickable(false);

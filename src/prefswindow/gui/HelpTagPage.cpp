@@ -28,7 +28,8 @@ HelpTagPage::HelpTagPage(CommonSession& session, QWidget* parent) : QGroupBox(pa
     StaticText12 = PageLabel(this, caption, QRect(15, 26, 200, 20), 12, Qt::AlignLeft, true);
     MotorNumHTCB = boundBox(this, KV7_TEXT("PreferencesWindow.kShowMotorNumberHelptag", "Show \"Motor\" Number Help tag"),
                             QRect(15, 52, 360, 22), p.helpTag);
-    StaticText5 = PageLabel(this, QStringLiteral("Position X:"), QRect(30, 82, 80, 22), 11, Qt::AlignRight);
+    StaticText5 = PageLabel(this, KV7_TEXT("PreferencesWindow.kPositionX", "Position X:"), QRect(30, 82, 80, 22), 11,
+                            Qt::AlignRight);
     MotorNumDistanceXEF = PageField(this, QRect(115, 82, 50, 22), 11);
     BindText(MotorNumDistanceXEF, p.distanceX);
     StaticText6 = PageLabel(this, QStringLiteral("Y:"), QRect(175, 82, 20, 22), 11, Qt::AlignRight);

@@ -28,10 +28,12 @@ ModelSettingsPage::ModelSettingsPage(CommonSession& session, platform::Choosers&
 
     StaticText32 = PageLabel(this, KV7_TEXT("PreferencesWindow.kMoterSpeed", "Motor Speed"), QRect(15, 24, 200, 20), 12,
                              Qt::AlignLeft, true);
-    StaticText3 = makeSpeedRow(CommonSession::AngleUnit, QStringLiteral("Speed 1 = "), 48, AngleUnitEF, LittleArrows1);
+    StaticText3 = makeSpeedRow(CommonSession::AngleUnit, KV7_TEXT("PreferencesWindow.kSpeedOne", "Speed 1 = "), 48,
+                               AngleUnitEF, LittleArrows1);
     StaticText4 = PageLabel(this, KV7_TEXT("PreferencesWindow.kDegreePerSec", "degree/sec"), QRect(220, 48, 100, 22), 11);
     StaticText31 =
-        makeSpeedRow(CommonSession::HighSpeed, QStringLiteral("HIGHSPEED = Speed "), 76, HighSpeedEF, LittleArrows2);
+        makeSpeedRow(CommonSession::HighSpeed, KV7_TEXT("PreferencesWindow.kHighSpeed", "HIGHSPEED = Speed "), 76,
+                     HighSpeedEF, LittleArrows2);
 
     StaticText33 = PageLabel(this, KV7_TEXT("PreferencesWindow.kBracket", "Bracket"), QRect(15, 110, 200, 20), 12,
                              Qt::AlignLeft, true);

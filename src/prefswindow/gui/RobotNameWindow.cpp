@@ -26,7 +26,7 @@ QPointer<RobotNameWindow>& current() {
 
 RobotNameWindow::RobotNameWindow(QWidget* parent) : QDialog(parent) {
     current() = this;
-    setWindowTitle(QStringLiteral("Robot Name"));
+    setWindowTitle(KV7_TEXT("RobotNameWindow.kTitle", "Robot Name"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
     setFixedSize(300, 202);

@@ -16,7 +16,12 @@ namespace {
 QString kAccelerometer() { return KV7_TEXT("PreferencesWindow.kAccelerometer", "Accelerometer:"); }
 QString kSpeechRecognition() { return KV7_TEXT("PreferencesWindow.kSpeechRecognition", "Speech Recognition"); }
 
-const char* const kFieldCaptions[] = {"Min:", "Center:", "Max:"};
+QString FieldCaption(int k) {
+    const QString captions[] = {KV7_TEXT("PreferencesWindow.kMin", "Min:"),
+                                KV7_TEXT("PreferencesWindow.kCenter", "Center:"),
+                                KV7_TEXT("PreferencesWindow.kMax", "Max:")};
+    return captions[k];
+}
 
 // One axis: its port popup, then Min / Center / Max in a row.
 void axisControls(QWidget* box, int top, const QString& caption, QComboBox*& port, std::array<QLineEdit*, 3>& fields) {
@@ -24,7 +29,7 @@ void axisControls(QWidget* box, int top, const QString& caption, QComboBox*& por
     port = new QComboBox(box);
     port->setGeometry(92, top, 70, 22);
     for (int k = 0; k < 3; ++k) {
-        pageLabel(box, QString::fromLatin1(kFieldCaptions[k]), QRect(10, top + 28 + 26 * k, 60, 22));
+        pageLabel(box, FieldCaption(k), QRect(10, top + 28 + 26 * k, 60, 22));
         fields[size_t(k)] = new QLineEdit(box);
         fields[size_t(k)]->setGeometry(72, top + 28 + 26 * k, 60, 22);
     }
@@ -36,19 +41,19 @@ SimulationPage::SimulationPage(PrefsSession& session, QWidget* parent) : QGroupB
     makeCaptioned(this, IndividualPageCaptions()[4]);
     GroupBox1 = new QGroupBox(kAccelerometer(), this);
     GroupBox1->setGeometry(10, 20, 200, 332);
-    axisControls(GroupBox1, 20, QStringLiteral("Roll: Port#"), AccPM[1], AccRollEF);
+    axisControls(GroupBox1, 20, KV7_TEXT("PreferencesWindow.kRollPort", "Roll: Port#"), AccPM[1], AccRollEF);
     auto* separator = new QFrame(GroupBox1);
     separator->setFrameShape(QFrame::HLine);
     separator->setFrameShadow(QFrame::Sunken);
     separator->setGeometry(8, 130, 184, 4);
     pagePicture(GroupBox1, QStringLiteral("accelpic.bmp"), QPoint(140, 136));
-    axisControls(GroupBox1, 162, QStringLiteral("Pitch: Port#"), AccPM[0], AccPitchEF);
+    axisControls(GroupBox1, 162, KV7_TEXT("PreferencesWindow.kPitchPort", "Pitch: Port#"), AccPM[0], AccPitchEF);
     PushButton10 = pageButton(GroupBox1, kInitBtn(), QRect(96, 296, 94, 26));
 
     SpeechRecogCB = new QCheckBox(kSpeechRecognition(), this);
     SpeechRecogCB->setGeometry(222, 30, 170, 22);
     pagePicture(this, QStringLiteral("SpeechRecogPic.bmp"), QPoint(240, 58));
-    pageLabel(this, QStringLiteral("Touch Sensor: Port#"), QRect(222, 130, 170, 22));
+    pageLabel(this, KV7_TEXT("PreferencesWindow.kTouchPort", "Touch Sensor: Port#"), QRect(222, 130, 170, 22));
     TouchPM = new QComboBox(this);
     TouchPM->setGeometry(240, 156, 70, 22);
     pagePicture(this, QStringLiteral("TouchSensor.bmp"), QPoint(320, 150));

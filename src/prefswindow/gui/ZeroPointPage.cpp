@@ -25,8 +25,8 @@ constexpr int kPictureSide = kWell - 10;
 ZeroPointPage::ZeroPointPage(PrefsSession& session, QWidget* parent) : QGroupBox(parent), mSession(session) {
     makeCaptioned(this, IndividualPageCaptions()[3]);
     pageLabel(this, kMotorZeroPointPose(), QRect(10, 18, 380, 16));
-    zLb = std::make_unique<ServoLists>(this, QStringList{QStringLiteral("Angle")}, ServoList::Cells::Text, 45, 18, 10,
-                                       36, 6);
+    zLb = std::make_unique<ServoLists>(this, QStringList{KV7_TEXT("PreferencesWindow.kAngle", "Angle")},
+                                       ServoList::Cells::Text, 45, 18, 10, 36, 6);
     ZeroPicIW = new QLabel(this);
     ZeroPicIW->setGeometry(10, zLb->bottom() + 10, kWell, kWell);
     ZeroPicIW->setFrameShape(QFrame::Box);

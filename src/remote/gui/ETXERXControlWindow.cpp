@@ -60,8 +60,8 @@ ETXERXControlWindow::ETXERXControlWindow() {
 
     auto* body = new QWidget(this);
     body->setGeometry(0, kTitleHeight, 160, 55);
-    PortNameST = label(body, QStringLiteral("Port Name"), 5, 3, 150, 16, Qt::AlignLeft, 10);
-    BaudST = label(body, QStringLiteral("Baud Rate"), 5, 18, 100, 16, Qt::AlignLeft, 10);
+    PortNameST = label(body, KV7_TEXT("ETXERXControlWindow.kPortName", "Port Name"), 5, 3, 150, 16, Qt::AlignLeft, 10);
+    BaudST = label(body, KV7_TEXT("ETXERXControlWindow.kBaudRate", "Baud Rate"), 5, 18, 100, 16, Qt::AlignLeft, 10);
     RawResST = label(body, QString(), 113, 18, 43, 16, Qt::AlignRight, 10);
     ConnectOval = place(new ShapeControl(ShapeControl::Oval, body), 6, 37, 10, 10);
     ConnectOval->setBorderColor(Qt::black);
@@ -90,7 +90,7 @@ bool ETXERXControlWindow::Start() {
     show();
     raise();
     PortNameST->setText(EtxErxPortLabel(dazaRorirUtil::Pref()));
-    BaudST->setText(QStringLiteral("Baud: %1bps").arg(mResponder.OpenBaudRate()));
+    BaudST->setText(KV7_TEXT("ETXERXControlWindow.kBaud", "Baud: %1bps").arg(mResponder.OpenBaudRate()));
     return true;
 }
 

@@ -35,7 +35,7 @@ QString ETXERXSettingWindow::kGP_OK() { return KV7_TEXT("ETXERXSettingWindow.kGP
 ETXERXSettingWindow* ETXERXSettingWindow::current() { return gShown; }
 
 ETXERXSettingWindow::ETXERXSettingWindow(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("ETX, ERX Communications "));
+    setWindowTitle(KV7_TEXT("ETXERXSettingWindow.kTitle", "ETX, ERX Communications "));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(355, 250);
     linkgui::paintFormGrey(this);
@@ -48,12 +48,13 @@ ETXERXSettingWindow::ETXERXSettingWindow(QWidget* parent) : QDialog(parent) {
     StaticText1 = label(this, kSerialPortS(), 7, 48, 90, 20, Qt::AlignRight, 11);
     PortPM = place(new QComboBox(this), 104, 46, 236, 22, 12);
     linkgui::MakePortEntry(PortPM);
-    StaticText3 = label(this, QStringLiteral("Baud: "), 7, 82, 90, 20, Qt::AlignRight, 11);
+    StaticText3 = label(this, KV7_TEXT("ETXERXSettingWindow.kBaud", "Baud: "), 7, 82, 90, 20, Qt::AlignRight, 11);
     BaudPM = place(new QComboBox(this), 104, 80, 100, 22, 12);
     for (int rate : EtxErxBaudRates()) BaudPM->addItem(QString::number(rate));
     BaudPM->setCurrentIndex(kEtxErxDefaultBaudRow);
     StaticText6 = label(this, QStringLiteral("bps"), 210, 82, 40, 20, Qt::AlignLeft, 11);
-    CancelPB1 = place(new QPushButton(QStringLiteral("Set baud of BlueSMiRF"), this), 200, 112, 140, 20, 11);
+    CancelPB1 = place(new QPushButton(KV7_TEXT("ETXERXSettingWindow.kSetBlueSMiRFBaud", "Set baud of BlueSMiRF"), this),
+                      200, 112, 140, 20, 11);
     CancelPB1->hide();
     XonCB = place(new QCheckBox(QStringLiteral("XON"), this), 104, 114, 90, 20, 11);
     CtsCB = place(new QCheckBox(QStringLiteral("CTS"), this), 104, 138, 90, 20, 11);

@@ -117,7 +117,7 @@ PropoWindow::PropoWindow()
         SetHelpTag(i);
     }
 
-    TypeRB[1] = new QRadioButton(QStringLiteral("Sim"), this);
+    TypeRB[1] = new QRadioButton(KV7_TEXT("PropoWindow.kSim", "Sim"), this);
     TypeRB[1]->setGeometry(6, 4, 60, 18);
     TypeRB[0] = new QRadioButton(QStringLiteral("COM"), this);
     TypeRB[0]->setGeometry(6, 22, 60, 18);

@@ -1,4 +1,5 @@
 #include "remote/gui/RCHelpTagWindow.h"
+#include "platform/Localization.h"
 
 #include "link/gui/FormLayout.h"
 #include "remote/KV7ControllerRCPreferClass.h"
@@ -36,14 +37,15 @@ bool RCHelpTagWindow::ButtonHelpTag(int index, QWidget* parent) {
 }
 
 RCHelpTagWindow::RCHelpTagWindow(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Button Help Tag"));
+    setWindowTitle(KV7_TEXT("RCHelpTagWindow.kTitle", "Button Help Tag"));
     setModal(true);
     setFixedSize(300, 109);
-    StaticText1 = place(new QLabel(QStringLiteral("Help tag string:"), this), 20, 12, 200, 18);
+    StaticText1 =
+        place(new QLabel(KV7_TEXT("RCHelpTagWindow.kHelpTagString", "Help tag string:"), this), 20, 12, 200, 18);
     HelpTagEF = place(new QLineEdit(this), 20, 34, 231, 22);
-    StaticText2 = place(new QLabel(QStringLiteral("Key"), this), 259, 12, 30, 18);
+    StaticText2 = place(new QLabel(KV7_TEXT("RCHelpTagWindow.kKey", "Key"), this), 259, 12, 30, 18);
     KeyEF = place(new QLineEdit(this), 259, 34, 26, 22);
-    PushButton2 = place(new QPushButton(QStringLiteral("Cancel"), this), 126, 72, 76, 26);
+    PushButton2 = place(new QPushButton(KV7_TEXT("RCHelpTagWindow.kCancel", "Cancel"), this), 126, 72, 76, 26);
     PushButton1 = place(new QPushButton(QStringLiteral("OK"), this), 210, 72, 76, 26);
     PushButton1->setDefault(true);
     PushButton1->setAutoDefault(true);

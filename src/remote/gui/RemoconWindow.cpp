@@ -1,4 +1,5 @@
 #include "remote/gui/RemoconWindow.h"
+#include "platform/Localization.h"
 
 #include "app/core/ControllerPalette.h"
 #include "app/core/SimVarFeed.h"
@@ -83,7 +84,7 @@ RemoconWindow::RemoconWindow()
           },
           [this] { ClearTimer->start(); },
       }) {
-    setWindowTitle(QStringLiteral("Remocon"));
+    setWindowTitle(KV7_TEXT("RemoconWindow.kTitle", "Remocon"));
     // The remote's own width leaves its title no room beside the window
     // manager's buttons ("R..."): the window is as wide as the title needs,
     // the remote in its middle.
@@ -115,7 +116,7 @@ RemoconWindow::RemoconWindow()
     SettingST->setFont(f);
     SettingST->setAlignment(Qt::AlignCenter);
     SettingST->setStyleSheet(QStringLiteral("color: white;"));
-    SettingST->setToolTip(QStringLiteral("Right-Click, change variable number..."));
+    SettingST->setToolTip(KV7_TEXT("RemoconWindow.kSettingHelp", "Right-Click, change variable number..."));
     SetSettingText();
 }
 
@@ -161,10 +162,10 @@ void RemoconWindow::ShowSettingMenu(const QPoint& globalPos) {
     QMenu menu(this);
     for (const char* entry : kRemoconMenu) {
         if (QLatin1String(entry) == QLatin1String("-")) menu.addSeparator();
-        else menu.addAction(QString::fromLatin1(entry));
+        else menu.addAction(RemoconEntryText(QString::fromLatin1(entry)))->setData(QString::fromLatin1(entry));
     }
     const QAction* chosen = menu.exec(globalPos);
-    if (chosen && mLogic.Choose(chosen->text())) SetSettingText();
+    if (chosen && mLogic.Choose(chosen->data().toString())) SetSettingText();
 }
 
 void RemoconWindow::paintEvent(QPaintEvent*) {

@@ -53,7 +53,7 @@ ServoProgramWindow::ServoProgramWindow(TransmitEngine& engine, QWidget* parent)
     : QDialog(parent), mEngine(engine) {
     mBus = std::make_unique<EngineServoBus>(engine);
     mRun = std::make_unique<ServoDirRun>(*mBus);
-    setWindowTitle(QStringLiteral("Servo DIR Program"));
+    setWindowTitle(KV7_TEXT("ServoProgramWindow.kTitle", "Servo DIR Program"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(560, 220);
@@ -106,7 +106,7 @@ void ServoProgramWindow::buildForm() {
     dir2->setAttribute(Qt::WA_TransparentForMouseEvents);
     WriteST = label(this, KV7_TEXT("ZeroWindow.kCap_Write", "Write"), QRect(52, 39, 52, 14), Qt::AlignHCenter);
 
-    label(this, QStringLiteral("Motor #"), QRect(112, 4, 70, 16));
+    label(this, KV7_TEXT("ServoProgramWindow.kMotorNumber", "Motor #"), QRect(112, 4, 70, 16));
     PopupMenu1 = new QComboBox(this);
     PopupMenu1->setGeometry(112, 22, 70, 24);
     const QStringList rows = ServoDirRun::TargetMenuRows();
@@ -117,8 +117,8 @@ void ServoProgramWindow::buildForm() {
     PopupMenu1->setCurrentIndex(0);
 
     picture(this, QStringLiteral("servoFRCB.bmp"), QPoint(196, 8));
-    label(this, QStringLiteral(": Forward"), QRect(214, 8, 80, 16));
-    label(this, QStringLiteral(": Reverse"), QRect(214, 26, 80, 16));
+    label(this, KV7_TEXT("ServoProgramWindow.kForward", ": Forward"), QRect(214, 8, 80, 16));
+    label(this, KV7_TEXT("ServoProgramWindow.kReverse", ": Reverse"), QRect(214, 26, 80, 16));
     Separator(this, QRect(6, 56, 288, 4));
 
     for (int i = 0; i < 24; ++i) {

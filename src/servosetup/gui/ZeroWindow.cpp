@@ -221,14 +221,15 @@ void ZeroWindow::buildForm() {
     StepMsgST = new QLabel(this);
     StepMsgST->setGeometry(127, 494, 57, 20);
     ZeroPicPM = new QComboBox(this);
-    ZeroPicPM->setToolTip(QStringLiteral("Select Robot Type"));
+    ZeroPicPM->setToolTip(KV7_TEXT("ZeroWindow.kSelectRobotType", "Select Robot Type"));
     QFont typeFont = ZeroPicPM->font();
     typeFont.setPixelSize(10);
     ZeroPicPM->setFont(typeFont);
     EditCancelCnv = MakePicBtn(this, QStringLiteral("DeleteBtn"), QRect(427, 8, 32, 32),
                                KV7_TEXT("ZeroWindow.kCap_Cancel", "Cancel"));
     EditCancelST = caption(this, KV7_TEXT("ZeroWindow.kCap_Cancel", "Cancel"), QRect(427, 43, 32, 16));
-    EditModeCnv = MakePicBtn(this, QStringLiteral("BuildOptionsBtnG"), QRect(327, 8, 32, 32), QStringLiteral("Edit Mode..."));
+    EditModeCnv = MakePicBtn(this, QStringLiteral("BuildOptionsBtnG"), QRect(327, 8, 32, 32),
+                             KV7_TEXT("ZeroWindow.kEditModeHelp", "Edit Mode..."));
     EditModeST = caption(this, KV7_TEXT("ZeroWindow.kCap_Edit", "Edit Mode"), QRect(312, 43, 64, 16));
     EditSaveCnv = MakePicBtn(this, QStringLiteral("SaveFilebtn"), QRect(387, 8, 32, 32), KV7_TEXT("ZeroWindow.kCap_Save", "Save"));
     EditSaveST = caption(this, KV7_TEXT("ZeroWindow.kCap_Save", "Save"), QRect(387, 43, 32, 16));

@@ -31,7 +31,7 @@ KVSpeechRecogWindow::KVSpeechRecogWindow()
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                   Qt::WindowMinimizeButtonHint) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Speech Recognition"));
+    setWindowTitle(KV7_TEXT("KVSpeechRecogWindow.kTitle", "Speech Recognition"));
     setFixedSize(280, 160);
 
     // The buttons show the words as the robot hears them, in Japanese; each
@@ -54,13 +54,15 @@ KVSpeechRecogWindow::KVSpeechRecogWindow()
                                       QRect(20 + 80 * (i % 3), 47 + 24 * (i / 3), 80, 24), 11);
         mRcgBB[size_t(i)]->setToolTip(meanings[i]);
     }
-    const struct { const char* caption; QRect geometry; } radios[3] = {
-        {"OFF", QRect(35, 131, 50, 20)}, {"Speech", QRect(91, 131, 70, 20)}, {"Recognize", QRect(166, 131, 80, 20)}};
+    const struct { QString caption; QRect geometry; } radios[3] = {
+        {QStringLiteral("OFF"), QRect(35, 131, 50, 20)},
+        {KV7_TEXT("KVSpeechRecogWindow.kSpeech", "Speech"), QRect(91, 131, 70, 20)},
+        {KV7_TEXT("KVSpeechRecogWindow.kRecognize", "Recognize"), QRect(166, 131, 80, 20)}};
     auto* group = new QButtonGroup(this);
     // A new panel shows the stored choice: the clicks follow it.
     const int stored = SpeechRecognitionLogic::StoredChoice();
     for (int k = 0; k < 3; ++k) {
-        auto* rb = new QRadioButton(QString::fromLatin1(radios[k].caption), this);
+        auto* rb = new QRadioButton(radios[k].caption, this);
         SetTextSize(rb, 11);
         rb->setGeometry(radios[k].geometry);
         rb->setChecked(k == stored);

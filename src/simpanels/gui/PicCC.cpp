@@ -1,4 +1,5 @@
 #include "simpanels/gui/PicCC.h"
+#include "platform/Localization.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -212,12 +213,14 @@ bool PicCC::eventFilter(QObject* watched, QEvent* event) {
 
 QMenu* PicCC::MakeMenu(QWidget* parent) {
     auto* menu = new QMenu(parent);
-    menu->addAction(QStringLiteral("Zoom In"));
-    menu->addAction(QStringLiteral("Zoom Out"));
+    // Each entry carries the choice ApplyMenuChoice takes; the zoom entries
+    // read in the program's language.
+    menu->addAction(KV7_TEXT("PicCC.kZoomIn", "Zoom In"))->setData(QStringLiteral("Zoom In"));
+    menu->addAction(KV7_TEXT("PicCC.kZoomOut", "Zoom Out"))->setData(QStringLiteral("Zoom Out"));
     menu->addSeparator();
-    QMenu* up = menu->addMenu(QStringLiteral("Up %"));
+    QMenu* up = menu->addMenu(KV7_TEXT("PicCC.kUp", "Up %"));
     for (const char* t : {"100%", "120%", "150%", "200%", "300%", "400%"}) up->addAction(QString::fromLatin1(t));
-    QMenu* down = menu->addMenu(QStringLiteral("Down %"));
+    QMenu* down = menu->addMenu(KV7_TEXT("PicCC.kDown", "Down %"));
     for (const char* t : {"100%", "66.7%", "50%", "33.3%", "25%", "12.5%"}) down->addAction(QString::fromLatin1(t));
     return menu;
 }
@@ -234,7 +237,7 @@ void PicCC::ApplyMenuChoice(const QString& itemText) {
 void PicCC::ShowMenu(const QPoint& globalPos) {
     QMenu* menu = MakeMenu(this);
     const QAction* chosen = menu->exec(globalPos);
-    const QString text = chosen ? chosen->text() : QString();
+    const QString text = !chosen ? QString() : chosen->data().isValid() ? chosen->data().toString() : chosen->text();
     delete menu;
     if (!text.isEmpty()) ApplyMenuChoice(text);
 }

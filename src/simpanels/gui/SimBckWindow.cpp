@@ -70,7 +70,7 @@ std::array<UpDownArrows*, 3> FormArrows(QWidget* parent, int top, const std::arr
     for (int i = 0; i < 3; ++i) {
         auto* a = new UpDownArrows(parent);
         a->setGeometry(130 + 18 * i, top, 13, 23);
-        a->setToolTip(QStringLiteral("Step ") + FieldText(steps[size_t(i)]));
+        a->setToolTip(KV7_TEXT("SimBckWindow.kStep", "Step %1").arg(FieldText(steps[size_t(i)])));
         arrows[size_t(i)] = a;
     }
     return arrows;
@@ -102,10 +102,11 @@ SimBckWindow* SimBckWindow::ShowBckWin(const BackgroundTarget& target, const QIm
 
 SimBckWindow::SimBckWindow() : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Simulation Background"));
+    setWindowTitle(KV7_TEXT("SimBckWindow.kTitle", "Simulation Background"));
     resize(640, kFormHeight);
 
-    mFileOpenCnv = MakePicBtn(this, QStringLiteral("OpenFileBtn"), QRect(31, 10, 32, 32), QStringLiteral("Picture or Movie file..."));
+    mFileOpenCnv = MakePicBtn(this, QStringLiteral("OpenFileBtn"), QRect(31, 10, 32, 32),
+                              KV7_TEXT("SimBckWindow.kPictureOrMovie", "Picture or Movie file..."));
     FormLabel(this, kPicOrMovie(), QRect(0, 44, 90, 15), Qt::AlignHCenter);
     mCheckBox1 = new QCheckBox(kShowFloor(), this);
     SetTextSize(mCheckBox1, 11);
@@ -201,15 +202,15 @@ void SimBckWindow::BuildMovieControls() {
         row->addWidget(b);
         return b;
     };
-    mPlayBtn = tool(QStringLiteral("▶"), QStringLiteral("Play"));
-    QToolButton* back = tool(QStringLiteral("◀"), QStringLiteral("Step back"));
-    QToolButton* forward = tool(QStringLiteral("▷"), QStringLiteral("Step forward"));
+    mPlayBtn = tool(QStringLiteral("▶"), KV7_TEXT("SimBckWindow.kPlay", "Play"));
+    QToolButton* back = tool(QStringLiteral("◀"), KV7_TEXT("SimBckWindow.kStepBack", "Step back"));
+    QToolButton* forward = tool(QStringLiteral("▷"), KV7_TEXT("SimBckWindow.kStepForward", "Step forward"));
     mPosition = new QSlider(Qt::Horizontal, mMp);
     mPosition->setFixedHeight(kControlRowHeight);
     // At the window's least width the position still has room to be dragged.
     mPosition->setMinimumWidth(kLeastPositionWidth);
     row->addWidget(mPosition, 1);
-    mMuteBtn = tool(QStringLiteral("M"), QStringLiteral("Mute"));
+    mMuteBtn = tool(QStringLiteral("M"), KV7_TEXT("SimBckWindow.kMute", "Mute"));
     mMuteBtn->setCheckable(true);
     mAudio = new QAudioOutput(this);
 
@@ -292,7 +293,8 @@ void SimBckWindow::CheckBox1_Action() { mBg.ShowFloor(mCheckBox1->isChecked()); 
 
 void SimBckWindow::FileOpenCnv_Action() {
     const QString file = platform::Choosers::current().openFile(
-        QStringLiteral("Picture or Movie file..."), QString(), {platform::FileFilter{QStringLiteral("any"), {QStringLiteral("*")}}});
+        KV7_TEXT("SimBckWindow.kPictureOrMovie", "Picture or Movie file..."), QString(),
+        {platform::FileFilter{QStringLiteral("any"), {QStringLiteral("*")}}});
     if (file.isEmpty()) return;
     // A file that reads as a picture is a picture, whatever else it could be.
     // A movie is streamed by the player and may be larger than any picture,

@@ -119,46 +119,46 @@ void PoseShotNameWindow::build() {
     NamePicIW->setAlignment(Qt::AlignCenter);
     NamePicIW->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
 
-    NameCB = at(new QCheckBox(QStringLiteral("FileName: ")), this, 242, 13, 88, 20);
+    NameCB = at(new QCheckBox(KV7_TEXT("PoseShotNameWindow.kFileName", "FileName: ")), this, 242, 13, 88, 20);
     NameCB->setFont(pixels(11, true, true));
     NameCB->setChecked(true);
     NameEF = at(new QLineEdit, this, 332, 12, 210, 22);
     at(label(QStringLiteral(".jpg")), this, 548, 14, 32, 20)->setFont(pixels(12, true));
     ImageEF = at(new QLineEdit, this, 246, 43, 324, 50);
 
-    BoldCB = at(new QCheckBox(QStringLiteral("Bold")), this, 257, 105, 56, 20);
-    ItalicCB = at(new QCheckBox(QStringLiteral("Italic")), this, 323, 105, 51, 20);
-    UnderlineCB = at(new QCheckBox(QStringLiteral("Underline")), this, 388, 105, 84, 20);
+    BoldCB = at(new QCheckBox(KV7_TEXT("PoseShotNameWindow.kBold", "Bold")), this, 257, 105, 56, 20);
+    ItalicCB = at(new QCheckBox(KV7_TEXT("PoseShotNameWindow.kItalic", "Italic")), this, 323, 105, 51, 20);
+    UnderlineCB = at(new QCheckBox(KV7_TEXT("PoseShotNameWindow.kUnderline", "Underline")), this, 388, 105, 84, 20);
     ColorRT = at(new ShapeControl(ShapeControl::Rectangle), this, 490, 103, 50, 24);
     ColorRT->setBorderWidth(3);
     ColorRT->setTopLeftBorderColor(QColor(0x4C, 0x4C, 0x4C));
     ColorRT->setBottomRightBorderColor(QColor(0xB3, 0xB3, 0xB3));
     ColorRT->setFillColor(QColor(0xFF, 0x00, 0x00));
 
-    at(label(QStringLiteral("Text Size:")), this, 432, 140, 64, 20);
+    at(label(KV7_TEXT("PoseShotNameWindow.kTextSize", "Text Size:")), this, 432, 140, 64, 20);
     // The size ends left of its arrows, which reach up beside it.
     SizeST = at(label(QStringLiteral("16"), Qt::AlignRight | Qt::AlignVCenter), this, 518, 140, 24, 20);
     FontPM = at(new QComboBox, this, 246, 154, 161, 20);
     SizeSld = at(slider(6, 96, 12), this, 432, 159, 100, 22);
     SizeUD = at(new UpDownArrows, this, 544, 156, 13, 23);
 
-    at(label(QStringLiteral("Position X:")), this, 246, 187, 64, 20);
+    at(label(KV7_TEXT("PoseShotNameWindow.kPositionX", "Position X:")), this, 246, 187, 64, 20);
     PosXST = at(label(QStringLiteral("10"), Qt::AlignRight | Qt::AlignVCenter), this, 332, 186, 39, 20);
     PosXSld = at(slider(10, 180, 10), this, 247, 211, 100, 22);
     PosXUD = at(new UpDownArrows, this, 358, 207, 13, 23);
-    at(label(QStringLiteral("Position Y:")), this, 432, 186, 64, 20);
+    at(label(KV7_TEXT("PoseShotNameWindow.kPositionY", "Position Y:")), this, 432, 186, 64, 20);
     PosYST = at(label(QStringLiteral("20"), Qt::AlignRight | Qt::AlignVCenter), this, 518, 188, 39, 20);
     PosYSld = at(slider(10, 180, 20), this, 432, 211, 100, 22);
     PosYUD = at(new UpDownArrows, this, 544, 208, 13, 23);
 
     // The wrap width is the user's to change, so its group sits under the
     // position sliders.
-    at(label(QStringLiteral("Draw Width:")), this, 246, 237, 76, 20);
+    at(label(KV7_TEXT("PoseShotNameWindow.kDrawWidth", "Draw Width:")), this, 246, 237, 76, 20);
     WidthSld = at(slider(30, 180, 180), this, 326, 236, 100, 22);
     WidthST = at(label(QStringLiteral("180"), Qt::AlignRight | Qt::AlignVCenter), this, 432, 237, 39, 20);
     WidthUD = at(new UpDownArrows, this, 476, 235, 13, 23);
 
-    StaticText6 = at(label(QStringLiteral("Source code:")), this, 10, 240, 94, 20);
+    StaticText6 = at(label(KV7_TEXT("PoseShotNameWindow.kSourceCode", "Source code:")), this, 10, 240, 94, 20);
     StaticText6->setFont(pixels(12, true, true));
     CodeEF = at(new QPlainTextEdit, this, 15, 260, 560, 90);
     CodeEF->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -1,4 +1,5 @@
 #include "snapshots/gui/SnaplistWindow.h"
+#include "platform/Localization.h"
 
 #include "app/core/SnapPoseModule.h"
 #include "codewindow/editing/EditBuffer.h"
@@ -87,7 +88,7 @@ SnaplistWindow* SnaplistWindow::ShowSnaplist() {
 
 SnaplistWindow::SnaplistWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Snaplist"));
+    setWindowTitle(KV7_TEXT("SnaplistWindow.kTitle", "Snaplist"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     mMenuBar = new KV7MenuBar(this, this);
     const int bar = mMenuBar->sizeHint().height();

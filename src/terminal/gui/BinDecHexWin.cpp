@@ -1,4 +1,5 @@
 #include "terminal/gui/BinDecHexWin.h"
+#include "platform/Localization.h"
 
 #include "app/core/dazaRorirUtil.h"
 #include "platform/UiSink.h"
@@ -19,7 +20,16 @@ QPointer<BinDecHexWin>& theWindow() {
     return window;
 }
 
-const char* const kCaptions[kCnvRows] = {"Bin", "Bin rvrs", "Dec", "Dec rvrs", "Hex", "Hex rvrs", "ASCII"};
+QString Caption(int row) {
+    const QString captions[kCnvRows] = {KV7_TEXT("BinDecHexWin.kBin", "Bin"),
+                                        KV7_TEXT("BinDecHexWin.kBinReversed", "Bin rvrs"),
+                                        KV7_TEXT("BinDecHexWin.kDec", "Dec"),
+                                        KV7_TEXT("BinDecHexWin.kDecReversed", "Dec rvrs"),
+                                        KV7_TEXT("BinDecHexWin.kHex", "Hex"),
+                                        KV7_TEXT("BinDecHexWin.kHexReversed", "Hex rvrs"),
+                                        QStringLiteral("ASCII")};
+    return captions[row];
+}
 
 }  // namespace
 
@@ -32,8 +42,8 @@ BinDecHexWin* BinDecHexWin::ShowWindow() {
 }
 
 BinDecHexWin::BinDecHexWin(QWidget* parent) : QWidget(parent, Qt::Window) {
-    QWidget* content =
-        FixedToolWindow(this, this, QStringLiteral("Bin Dec Hex Ascii Util"), {kWidth, kHeight}, &mMenuBar);
+    QWidget* content = FixedToolWindow(this, this, KV7_TEXT("BinDecHexWin.kTitle", "Bin Dec Hex Ascii Util"),
+                                       {kWidth, kHeight}, &mMenuBar);
 
     for (int i = 0; i < kCnvRows; ++i) {
         // The text row stands a little apart below the six number rows.
@@ -41,7 +51,7 @@ BinDecHexWin::BinDecHexWin(QWidget* parent) : QWidget(parent, Qt::Window) {
         CnvEF[i] = new QLineEdit(content);
         CnvEF[i]->setGeometry(16, y, 324, 24);
         UseEditMenuAsContextMenu(CnvEF[i], mMenuBar);
-        CnvPB[i] = new QPushButton(QString::fromLatin1(kCaptions[i]), content);
+        CnvPB[i] = new QPushButton(Caption(i), content);
         CnvPB[i]->setGeometry(352, y - 1, 94, 26);
         CnvPB[i]->setAutoDefault(false);
         connect(CnvPB[i], &QPushButton::clicked, this, [this, i] { CnvPB_Action(i); });

@@ -1,4 +1,5 @@
 #include "terminal/gui/BlueSMiRFWindow.h"
+#include "platform/Localization.h"
 
 #include "link/gui/FormLayout.h"
 #include "platform/UiSink.h"
@@ -109,7 +110,8 @@ BlueSMiRFWindow* BlueSMiRFWindow::ShowFor(TerminalCore& terminal) {
 }
 
 BlueSMiRFWindow::BlueSMiRFWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
-    build(FixedToolWindow(this, this, QStringLiteral("BlueSMiRF Util"), {kWidth, kHeight}, &mMenuBar));
+    build(FixedToolWindow(this, this, KV7_TEXT("BlueSMiRFWindow.kTitle", "BlueSMiRF Util"), {kWidth, kHeight},
+                          &mMenuBar));
 }
 
 BlueSMiRFWindow::~BlueSMiRFWindow() { mLink.Unlink(); }
@@ -181,7 +183,7 @@ void BlueSMiRFWindow::build(QWidget* c) {
 
     SendEF = placed(new QLineEdit, c, 10, kBottomSplit + 11, 533, 24, 0);
     UseEditMenuAsContextMenu(SendEF, mMenuBar);
-    SendPB = placed(new QPushButton(QStringLiteral("Send")), c, 551, kBottomSplit + 10, 99, 26, 0);
+    SendPB = placed(new QPushButton(KV7_TEXT("BlueSMiRFWindow.kSend", "Send")), c, 551, kBottomSplit + 10, 99, 26, 0);
     SendPB->setEnabled(false);
     SendPB->setAutoDefault(false);  // Return in the field sends nothing
     connect(SendEF, &QLineEdit::textChanged, this, [this](const QString& text) { SendPB->setEnabled(!text.isEmpty()); });

@@ -165,20 +165,22 @@ void TerminalWindow::buildForm() {
     for (int r : TerminalCore::BaudRates()) rates << QString::number(r);
     BaudPM = popup(rates, 3);
     BitsPM = popup({"5", "6", "7", "8"}, 3);
-    ParityPM = popup({"No", "Odd", "Even"}, 0);
+    ParityPM = popup({KV7_TEXT("TerminalWindow.kParityNo", "No"), KV7_TEXT("TerminalWindow.kParityOdd", "Odd"),
+                      KV7_TEXT("TerminalWindow.kParityEven", "Even")},
+                     0);
     StopPM = popup({"1", "1.5", "2"}, 0);
     XonCB = sized(new QCheckBox(QStringLiteral("XON")), 10);
     CtsCB = sized(new QCheckBox(QStringLiteral("CTS")), 10);
     DtrCB = sized(new QCheckBox(QStringLiteral("DTR")), 10);
     auto* line = new QGridLayout;
-    line->addWidget(label(QStringLiteral("Baud: "), 10), 0, 0);
+    line->addWidget(label(KV7_TEXT("TerminalWindow.kBaud", "Baud: "), 10), 0, 0);
     line->addWidget(BaudPM, 0, 1);
     line->addWidget(label(QStringLiteral("bps"), 10, Qt::AlignLeft | Qt::AlignVCenter), 0, 2);
-    line->addWidget(label(QStringLiteral("Bits: "), 10), 0, 3);
+    line->addWidget(label(KV7_TEXT("TerminalWindow.kBits", "Bits: "), 10), 0, 3);
     line->addWidget(BitsPM, 0, 4);
-    line->addWidget(label(QStringLiteral("Parity: "), 10), 1, 0);
+    line->addWidget(label(KV7_TEXT("TerminalWindow.kParity", "Parity: "), 10), 1, 0);
     line->addWidget(ParityPM, 1, 1);
-    line->addWidget(label(QStringLiteral("Stop Bits: "), 10), 1, 3);
+    line->addWidget(label(KV7_TEXT("TerminalWindow.kStopBits", "Stop Bits: "), 10), 1, 3);
     line->addWidget(StopPM, 1, 4);
     auto* boxes = new QVBoxLayout;
     boxes->setSpacing(0);
@@ -190,7 +192,7 @@ void TerminalWindow::buildForm() {
 
     auto* tools = new QHBoxLayout;
     tools->setSpacing(3);  // the five buttons fill the default width
-    tools->addWidget(label(QStringLiteral("Util:"), 11));
+    tools->addWidget(label(KV7_TEXT("TerminalWindow.kUtil", "Util:"), 11));
     MrcUtilBB = bevel(QStringLiteral("MR-C3024"));
     SMiRfUtilBB = bevel(QStringLiteral("BlueSMiRF"));
     RbtUtilBB = bevel(QStringLiteral("RBT-001"));
@@ -204,7 +206,7 @@ void TerminalWindow::buildForm() {
     top->addWidget(separator());
 
     auto* hexRow = new QHBoxLayout;
-    hexRow->addWidget(label(QStringLiteral("Hex:"), 11));
+    hexRow->addWidget(label(KV7_TEXT("TerminalWindow.kHex", "Hex:"), 11));
     HexSndEF = sized(new QLineEdit, 11);
     HexSndBB = bevel(KV7_TEXT("TerminalWindow.kHexSend", "Send"));
     HexSndBB->setEnabled(false);
@@ -227,7 +229,7 @@ void TerminalWindow::buildForm() {
     views->addWidget(HexEF);
     top->addWidget(area, 1);
 
-    BevelButton1 = bevel(QStringLiteral("Clear"));
+    BevelButton1 = bevel(KV7_TEXT("TerminalWindow.kClear", "Clear"));
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(BevelButton1);
     bottom->addStretch(1);

@@ -35,6 +35,7 @@
 #include "music/MidiFixtures.h"
 #include "music/gui/MusicWindow.h"
 #include "platform/Choosers.h"
+#include "platform/Localization.h"
 #include "platform/SpecialFolders.h"
 #include "platform/UiSink.h"
 #include "terminal/gui/TerminalWindow.h"
@@ -42,7 +43,10 @@
 namespace programwindows {
 
 inline void Shot(QWidget* w, const QString& name) {
-    const QString folder = QStringLiteral(KV7_TEST_OUTPUT "/windows");
+    // A translated program's windows apart from the English ones.
+    const QString language = platform::Localization::language();
+    const QString folder = QStringLiteral(KV7_TEST_OUTPUT "/windows") +
+                           (language == QLatin1String("en") ? QString() : QLatin1Char('-') + language);
     QDir().mkpath(folder);
     QString file = name;
     file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));

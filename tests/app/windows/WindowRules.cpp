@@ -14,7 +14,11 @@
 #include <QTabBar>
 #include <QTextEdit>
 
+#include <QRegularExpression>
+#include <QSet>
+
 #include <algorithm>
+#include <functional>
 
 #include "app/core/MenuMnemonics.h"
 
@@ -29,7 +33,11 @@ QString describe(const QWidget* w) {
 
 // A language entry of the Help menu names its language in itself.
 bool namesALanguage(const QString& text) {
-    return text == QStringLiteral("日本語") || text == QStringLiteral("这边中文版");
+    static const QSet<QString> languages = {
+        QStringLiteral("日本語"),    QStringLiteral("这边中文版"), QStringLiteral("한국어"),
+        QStringLiteral("English"),  QStringLiteral("Deutsche"),  QStringLiteral("Italiana"),
+        QStringLiteral("Française"), QStringLiteral("Española"), QStringLiteral("Portuguesa")};
+    return languages.contains(text);
 }
 
 // The help tag Qt makes of an item's text when none is given: its
@@ -40,12 +48,14 @@ QString derivedToolTip(QString text) {
     return text.trimmed();
 }
 
-void menuTexts(QMenu* menu, const QString& where, QStringList& found) {
+// Every item text and help tag of a menu and its submenus that `keep` takes.
+void menuTexts(QMenu* menu, const QString& where, const std::function<bool(const QString&)>& keep, QStringList& found) {
     for (QAction* a : menu->actions()) {
-        if (!namesALanguage(dazaRorirUtil::WithoutMnemonic(a->text())) && HasJapanese(a->text())) found << where + QStringLiteral(" menu item \"") + a->text() + QLatin1Char('"');
-        if (HasJapanese(a->toolTip()) && a->toolTip() != a->text() && a->toolTip() != derivedToolTip(a->text()))
+        if (!namesALanguage(dazaRorirUtil::WithoutMnemonic(a->text())) && keep(a->text()))
+            found << where + QStringLiteral(" menu item \"") + a->text() + QLatin1Char('"');
+        if (keep(a->toolTip()) && a->toolTip() != a->text() && a->toolTip() != derivedToolTip(a->text()))
             found << where + QStringLiteral(" menu help tag \"") + a->toolTip() + QLatin1Char('"');
-        if (a->menu()) menuTexts(a->menu(), where, found);
+        if (a->menu()) menuTexts(a->menu(), where, keep, found);
     }
 }
 
@@ -109,13 +119,16 @@ bool HasJapanese(const QString& text) {
     return false;
 }
 
-QStringList JapaneseTexts(QWidget* window) {
+namespace {
+// The texts of `window` that `keep` takes, one line each; without
+// `content`, the text a field holds (typed, loaded or shown as data) is left out.
+QStringList textsOf(QWidget* window, const std::function<bool(const QString&)>& keep, bool content = true) {
     QStringList found;
     QList<QWidget*> widgets{window};
     widgets += window->findChildren<QWidget*>();
     for (QWidget* w : widgets) {
         if (auto* menu = qobject_cast<QMenu*>(w)) {
-            menuTexts(menu, describe(w), found);
+            menuTexts(menu, describe(w), keep, found);
             continue;
         }
         // A word the robot is to hear, shown as it is spoken, tells its
@@ -123,11 +136,48 @@ QStringList JapaneseTexts(QWidget* window) {
         auto* b = qobject_cast<QAbstractButton*>(w);
         const bool spokenWord = b && !b->toolTip().trimmed().isEmpty() && !HasJapanese(b->toolTip());
         for (const auto& [what, text] : shownTexts(w))
-            if (HasJapanese(text) && !(spokenWord && b && text == b->text()))
+            if (keep(text) && !(spokenWord && b && text == b->text()) &&
+                (content || (what != QLatin1String("field") && what != QLatin1String("text"))))
                 found << QStringLiteral("%1 / %2 %3 \"%4\"").arg(window->windowTitle(), describe(w), what, text.left(80));
     }
     found.removeDuplicates();
     return found;
+}
+}  // namespace
+
+QStringList JapaneseTexts(QWidget* window) { return textsOf(window, HasJapanese); }
+
+bool ReadsAsEnglish(const QString& text, const QSet<QString>& alsoNames) {
+    return !HasJapanese(text) && HoldsEnglishWords(text, alsoNames);
+}
+
+bool HoldsEnglishWords(const QString& text, const QSet<QString>& alsoNames) {
+    QString t = text;
+    t.remove(QRegularExpression(QStringLiteral("&(?=[^&])")));
+    // Addresses are written as they are in every language.
+    t.remove(QRegularExpression(QStringLiteral("\\S+@\\S+|https?://\\S+")));
+    // Names the program and the robot world carry in every language, and
+    // units as they are written.
+    static const QSet<QString> names = {
+        QStringLiteral("KV7Basic"), QStringLiteral("dazaRORIR"), QStringLiteral("BlueSMiRF"), QStringLiteral("Tavisk"),
+        QStringLiteral("KV7Snap"), QStringLiteral("ms"), QStringLiteral("bps"),
+        QStringLiteral("px"), QStringLiteral("Hz"), QStringLiteral("kHz"), QStringLiteral("Copyright"),
+        // Written so in Japanese too: key names, brands, loanwords in Latin letters.
+        QStringLiteral("Shift"), QStringLiteral("Bluetooth"), QStringLiteral("Web"), QStringLiteral("Linux"),
+    };
+    static const QRegularExpression word(QStringLiteral("(?<![.\\w/-])[A-Za-z][A-Za-z']*[A-Za-z](?![\\w/.])"));
+    for (auto m = word.globalMatch(t); m.hasNext();) {
+        const QString w = m.next().captured();
+        if (w == w.toUpper() || names.contains(w) || alsoNames.contains(w)) continue;  // a command, a register, a name
+        return true;
+    }
+    return false;
+}
+
+QStringList EnglishTexts(QWidget* window, const QSet<QString>& names) {
+    return textsOf(
+        window, [&names](const QString& text) { return !names.contains(text) && HoldsEnglishWords(text, names); },
+        false);
 }
 
 QWidget* FirstInputField(QWidget* window) {

@@ -3,6 +3,7 @@
 // window: no Japanese text in the English program, the focus in the first
 // input field, Escape cancelling a dialog that has a Cancel button. The
 // checks return one line per fault, empty when the window keeps the rule.
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +21,19 @@ bool HasJapanese(const QString& text);
 // that shows a Japanese word to be spoken passes when its help tag gives the
 // word's meaning in English.
 QStringList JapaneseTexts(QWidget* window);
+
+// True when `text` reads as English: a word with small letters, not a
+// name the program carries in every language (KV7Basic, BlueSMiRF, units)
+// nor one of `alsoNames`; commands and registers in capitals (MOVE, G6A,
+// OK), file names and numbers are no language.
+bool ReadsAsEnglish(const QString& text, const QSet<QString>& alsoNames = {});
+// The same for a text that also holds Japanese: an English word within it.
+bool HoldsEnglishWords(const QString& text, const QSet<QString>& alsoNames = {});
+// The interface texts of `window` (as JapaneseTexts reads them, a field's
+// content aside) that hold an English word; `names` are data shown as they are
+// stored (font families, the robot types as the user named them), whole
+// texts or words of one (the Command Test's byte placeholders).
+QStringList EnglishTexts(QWidget* window, const QSet<QString>& names = {});
 
 // The first input field of `window` in reading order (top to bottom, then
 // left to right) that takes the keyboard and is in sight, or null.

@@ -330,7 +330,8 @@ int CodeWindow::AskSaveChanges() {
     platform::Beep();
     using namespace CodeWindowText;
     // Two documents may share a name: the question also says where this one is.
-    QString explanation = QStringLiteral("The content of the change is lost if it doesn't preserve it.");
+    QString explanation =
+        KV7_TEXT("CodeWindow.kChangesLost", "The content of the change is lost if it doesn't preserve it.");
     if (mData && !mData->mTempFile && !mData->mFile.isEmpty())
         explanation = QDir::toNativeSeparators(QFileInfo(mData->mFile).absoluteFilePath()) + QLatin1Char('\n') + explanation;
     return dazaRorirUtil::MsgDlg(

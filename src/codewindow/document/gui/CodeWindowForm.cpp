@@ -106,7 +106,8 @@ void CodeWindow::buildForm() {
     const QString panelTitle = platform::Localization::text(QStringLiteral("SrcPlayerDefaultWindow.kSimulationDefaultValue"),
                                                             QStringLiteral("Simulation Default Value"));
     PlaySetCV = pictureButton(mToolStrip, "BuildSettings-small.bmp", panelTitle, 520, 16, 16);
-    ZeroBtn = pictureButton(mToolStrip, "zeroBtn2.bmp", QStringLiteral("Set Zero Point..."), kRightGroupLeft, 7, 32);
+    ZeroBtn = pictureButton(mToolStrip, "zeroBtn2.bmp", KV7_TEXT("CodeWindow.kSetZeroPoint", "Set Zero Point..."),
+                            kRightGroupLeft, 7, 32);
     MusicEditorBB = pictureButton(mToolStrip, "NotePlayerBtn.bmp", kミュージックデータ編集(), 699, 7, 32);
     ReferencesBB = pictureButton(mToolStrip, "LanguageReferenceBtn.bmp", kコマンドリストを表示(), 739, 7, 32);
 
@@ -122,7 +123,8 @@ void CodeWindow::buildForm() {
     SearchBox = new editing::SearchBox(DataEF, mToolStrip);
     SearchBox->setGeometry(257, 51, 140, 20);
     SearchBox->setToolTip(kこのソースコード内のワードについて検索を行います());
-    FindClearCnv = pictureButton(mToolStrip, "Delete-small.bmp", QStringLiteral("Clear"), 402, 54, 16);
+    FindClearCnv =
+        pictureButton(mToolStrip, "Delete-small.bmp", KV7_TEXT("CodeWindow.kClearSearch", "Clear"), 402, 54, 16);
     FindClearCnv->SetEnable(false);  // nothing to clear until a word is typed
     CommentCnv = pictureButton(mToolStrip, "Comment-small.bmp", k非実行文に置換する(), 440, 54, 16);
     UncommentCnv = pictureButton(mToolStrip, "Uncomment-small.bmp", k実行文に戻す(), 440, 54, 16);
@@ -181,7 +183,7 @@ void CodeWindow::buildForm() {
     DataEF->setMinimumWidth(kSplitterMinimum);
     InfoLB = new QListWidget;
     InfoLB->setMinimumHeight(kSplitterMinimum);
-    InfoLB->setToolTip(QStringLiteral("Double-Click, in order to show the line..."));
+    InfoLB->setToolTip(KV7_TEXT("CodeWindow.kInfoHelp", "Double-Click, in order to show the line..."));
     InfoLB->setIconSize(QSize(16, 16));
     // Ten thousand search hits are laid out a batch at a time between other
     // events, instead of in one pass that holds up the keys typed next.

@@ -1,4 +1,5 @@
 #include "codewindow/editing/gui/EngineServoLink.h"
+#include "platform/Localization.h"
 
 #include "link/TransmitEngine.h"
 
@@ -24,7 +25,8 @@ QString EngineServoLink::execute(const QByteArray& bytes, bool closeAfter, const
     const quint64 id = mEngine->Cmd_Excute(bytes, closeAfter);
     if (mEngine->State(id) == TransmitEngine::ExchangeState::Failed) {
         const QString why = mEngine->FailureMessage(id);
-        return why.isEmpty() ? QStringLiteral("The controller command could not start.") : why;
+        return why.isEmpty() ? KV7_TEXT("CodeWindow.kCommandNotStarted", "The controller command could not start.")
+                             : why;
     }
     mEngine->NameTask(id, task);
     mWaiting.insert(id, std::move(done));

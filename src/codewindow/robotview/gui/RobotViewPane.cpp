@@ -1,4 +1,5 @@
 #include "codewindow/robotview/gui/RobotViewPane.h"
+#include "platform/Localization.h"
 
 #include <QActionGroup>
 #include <QComboBox>
@@ -90,12 +91,13 @@ RobotViewPane::RobotViewPane(QFrame* spaceFrame, editing::SourceEditor* editor, 
     mRow = new QWidget(this);
     FootGroundingBB = menuButton(QStringLiteral("N"), GroundingHelpTag(kFreeGrounding));
     GndCnv = MakePicBtn(mRow, QStringLiteral("DebuggerEditCode-small"), QRect(23, 2, 16, 16),
-                        QStringLiteral("Insert Grounding Information..."));
-    ViewSettingBB = menuButton(QStringLiteral("V"), QStringLiteral("View setting..."));
-    PoseBB = menuButton(QStringLiteral("P"), QStringLiteral("Pose..."));
+                        KV7_TEXT("CodeWindow.kInsertGrounding", "Insert Grounding Information..."));
+    ViewSettingBB = menuButton(QStringLiteral("V"), KV7_TEXT("CodeWindow.kViewSetting", "View setting..."));
+    PoseBB = menuButton(QStringLiteral("P"), KV7_TEXT("CodeWindow.kPose", "Pose..."));
     GndCnv1 = MakePicBtn(mRow, QStringLiteral("DebuggerEditCode-small"), QRect(85, 2, 16, 16),
-                         QStringLiteral("Insert MOVE data..."));
-    SavePoseCB = MakePicBtn(mRow, QStringLiteral("ScreenShot"), QRect(105, 2, 16, 16), QStringLiteral("Pose/Motion Shot..."));
+                         KV7_TEXT("CodeWindow.kInsertMove", "Insert MOVE data..."));
+    SavePoseCB = MakePicBtn(mRow, QStringLiteral("ScreenShot"), QRect(105, 2, 16, 16),
+                            KV7_TEXT("CodeWindow.kPoseShot", "Pose/Motion Shot..."));
     BodyPosBtn = MakePicBtn(mRow, QStringLiteral("ModuleSmallBtn"), QRect(123, 2, 16, 16), CodeWindowText::kRobotPosition());
     for (QToolButton* b : {PoseBB, ViewSettingBB}) b->setCursor(Qt::PointingHandCursor);
 
@@ -232,8 +234,8 @@ void RobotViewPane::attachPlayButtons(MyPicBtnClass* play, MyPicBtnClass* stop) 
     QFont f = SpeechLabelPB->font();
     f.setPointSize(11);
     SpeechLabelPB->setFont(f);
-    SpeechLabelPB->setToolTip(QStringLiteral("Speech Setting..."));
-    SpeechLabelPB->addItem(QStringLiteral("Load Voice data"));
+    SpeechLabelPB->setToolTip(KV7_TEXT("CodeWindow.kSpeechSetting", "Speech Setting..."));
+    SpeechLabelPB->addItem(KV7_TEXT("CodeWindow.kLoadVoice", "Load Voice data"));
     SpeechLabelPB->setCurrentIndex(-1);
     // Only the user's choices: filling the list from code must not come back here.
     connect(SpeechLabelPB, &QComboBox::activated, this, &RobotViewPane::SpeechLabelPB_Change);

@@ -21,7 +21,7 @@ ObjPrgWin::ObjPrgWin(QWidget* parent)
     mPrg->setValue(0);
     mPrg->setTextVisible(false);
     mMsg->setGeometry(10, 29, 280, 16);
-    mMsg->setText(QStringLiteral("Status..."));
+    mMsg->setText(KV7_TEXT("ObjPrgWin.kStatus", "Status..."));
     QFont font = mMsg->font();
     font.setPointSize(9);
     font.setBold(true);
