@@ -58,12 +58,16 @@ Count readCount(Lines& lines, QString* problem) {
     Count c{lines.next().trimmed(), 0};
     if (!present) return c;
     if (!IsWholeNumber(c.text)) {
-        noteProblem(problem, QStringLiteral("line %1: the count \"%2\" is not a number").arg(lines.position()).arg(c.text));
+        noteProblem(problem, KV7_TEXT("GamePadEditorWindow.kCountNoNumber", "line %1: the count \"%2\" is not a number")
+                                 .arg(lines.position())
+                                 .arg(c.text));
         return c;
     }
     c.value = LeadingInteger(c.text);
     if (c.value < 0) {
-        noteProblem(problem, QStringLiteral("line %1: the count \"%2\" is below 0").arg(lines.position()).arg(c.text));
+        noteProblem(problem, KV7_TEXT("GamePadEditorWindow.kCountNegative", "line %1: the count \"%2\" is below 0")
+                                 .arg(lines.position())
+                                 .arg(c.text));
         c.value = 0;
     }
     return c;
@@ -168,7 +172,9 @@ PadEditorRead ReadPadSettingForEditor(const QByteArray& data, int elementRows) {
         const QString mask = number.section(QLatin1Char('/'), 1, 1);
         if (!mask.trimmed().isEmpty() && !IsWholeNumber(mask))
             noteProblem(&r.problem,
-                        QStringLiteral("line %1: the mask \"%2\" is not a number").arg(lines.position()).arg(mask));
+                        KV7_TEXT("GamePadEditorWindow.kMaskNoNumber", "line %1: the mask \"%2\" is not a number")
+                            .arg(lines.position())
+                            .arg(mask));
         row.mask = QString::number(LeadingInteger(mask));
         r.rules.append(row);
     }
