@@ -1,9 +1,10 @@
 #pragma once
 // The differential generator: programs of the compiler's language with
-// loops, blocks, jumps, functions and expressions, run in the player as
-// written or as decompiled from their object code. The decompiled text states
-// what the compiled bytes mean, so a line that the compiler reads otherwise
-// than the player ends with other RAM bytes or LCD text.
+// loops, blocks, jumps, functions and expressions (and, asked for, a line of
+// every statement), run in the player as written or as decompiled from their
+// object code. The decompiled text states what the compiled bytes mean, so a
+// line that the compiler reads otherwise than the player ends with other RAM
+// bytes, LCD text, servo positions, port writes or melodies.
 #include <QRandomGenerator>
 #include <QStringList>
 

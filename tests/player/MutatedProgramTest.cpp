@@ -34,13 +34,10 @@ class Mutator {
 public:
     explicit Mutator(quint32 seed) : mRandom(seed) {}
 
-    // The program with one piece of one of its lines (not a declaration)
-    // left out or one piece put in; the lines unchanged when none can be.
+    // The program with one piece of one of its lines left out or one piece
+    // put in.
     QStringList Mutate(QStringList lines) {
-        QList<int> candidates;
-        for (int k = 0; k < lines.size(); ++k)
-            if (!lines.at(k).startsWith(QLatin1String("DIM "))) candidates << k;
-        const int line = candidates.at(Pick(0, int(candidates.size()) - 1));
+        const int line = Pick(0, int(lines.size()) - 1);
         QStringList pieces = StatementPieces(lines.at(line));
         if (Pick(0, 1) == 0 && pieces.size() > 1) {
             pieces.removeAt(Pick(0, int(pieces.size()) - 1));

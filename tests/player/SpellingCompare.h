@@ -9,7 +9,9 @@
 //   a number with a fraction), and commas behind the last parameter (of a
 //   statement or a call);
 // - names: each variable of the source has one name in the decompiled text,
-//   of the same type; each label one label;
+//   of the same type (of a variable whose bits alone are read, the code
+//   holds no type, and its second byte may have a name of its own); each
+//   label one label;
 // - the synonyms of the language: WAIT n is DELAY n, MOVE24 is MOVE G24,
 //   ELSE IF is ELSEIF, END IF is ENDIF, GOTOAUTO is GOTO AUTO, MOD is %,
 //   => is >= and =< is <=; RND takes no argument; a one-line IF is the IF,
@@ -335,18 +337,20 @@ private:
                 t << w;
             }
         }
-        // A "+" where a value begins is that value; a "-" there joins its
-        // number, and -0 is 0.
-        for (qsizetype k = 0; k < t.size(); ++k) {
-            const bool valueStarts = k <= 1 || IsOperator(t.at(k - 1)) || t.at(k - 1) == QLatin1String("(") ||
-                                     t.at(k - 1) == QLatin1String(",") || t.at(k - 1) == QLatin1String("TO");
-            if (t.at(k) == QLatin1String("+") && valueStarts && k + 1 < t.size() && !IsOperator(t.at(k + 1)))
-                t.removeAt(k);
-            if (t.at(k) == QLatin1String("-") && valueStarts && k + 1 < t.size() && !NumberText(t.at(k + 1)).isEmpty()) {
+        // Where a value begins, a "-" joins its number (-0 is 0), and then a
+        // "+" before a value is that value.
+        const auto valueStarts = [&t](qsizetype k) {
+            return k <= 1 || IsOperator(t.at(k - 1)) || t.at(k - 1) == QLatin1String("(") ||
+                   t.at(k - 1) == QLatin1String(",") || t.at(k - 1) == QLatin1String("TO");
+        };
+        for (qsizetype k = 0; k + 1 < t.size(); ++k) {
+            if (t.at(k) == QLatin1String("-") && valueStarts(k) && !NumberText(t.at(k + 1)).isEmpty()) {
                 t[k] = t.at(k + 1) == QLatin1String("0") ? QStringLiteral("0") : QLatin1Char('-') + t.at(k + 1);
                 t.removeAt(k + 1);
             }
         }
+        for (qsizetype k = 0; k + 1 < t.size(); ++k)
+            if (t.at(k) == QLatin1String("+") && valueStarts(k) && !IsOperator(t.at(k + 1))) t.removeAt(k--);
         // A comma behind a call's last argument holds nothing.
         for (qsizetype k = 0; k + 1 < t.size(); ++k)
             if (t.at(k) == QLatin1String(",") && t.at(k + 1) == QLatin1String(")")) t.removeAt(k--);
@@ -407,28 +411,34 @@ private:
                 Add(Spelled(t));
                 return;
             }
-            // The text as the LCD shows it: constants outside quotes are their values.
+            // The text as the LCD shows it: a constant is its value where the
+            // compiler finds its name (between blanks, commas, parentheses and
+            // the end, outside quotes, once the normaliser has set commas and
+            // operators apart); the normaliser writes " MOD " as
+            // " % " before it ends the line with a blank; blanks aside.
             QString text;
             bool quoted = false;
             for (qsizetype i = 0; i < param.size();) {
                 const QChar c = param.at(i);
                 if (c == QLatin1Char('"')) quoted = !quoted;
-                if (quoted || !(c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('.'))) {
+                if (quoted || c == QLatin1Char(' ') || c == QLatin1Char(',') || c == QLatin1Char('(') ||
+                    c == QLatin1Char(')') || c == QLatin1Char('"')) {
                     if (c != QLatin1Char(' ')) text += c;
                     ++i;
                     continue;
                 }
                 qsizetype end = i;
-                while (end < param.size() && (param.at(end).isLetterOrNumber() || param.at(end) == QLatin1Char('_') ||
-                                              param.at(end) == QLatin1Char('.')))
-                    ++end;
+                while (end < param.size() && !QStringLiteral(" ,()\"").contains(param.at(end))) ++end;
                 const QString w = param.mid(i, end - i);
-                // The line's normaliser writes " MOD " as " % " before it ends the line with a blank.
-                const bool mod = w.toUpper() == QLatin1String("MOD") && end < param.size() &&
-                                 param.at(end) == QLatin1Char(' ') && (i == 0 || param.at(i - 1) == QLatin1Char(' '));
-                text += mConstants.contains(w.toUpper()) ? mConstants.value(w.toUpper()).join(QString())
-                        : mod                            ? QStringLiteral("%")
-                                                         : w;
+                const QChar before = i == 0 ? QLatin1Char(' ') : param.at(i - 1);
+                const QChar after = end == param.size() ? QLatin1Char(' ') : param.at(end);
+                // The normaliser sets commas and operators apart by blanks.
+                const bool word = QStringLiteral(" ,(+-*/%<>=").contains(before) && QStringLiteral(" ),+-*/%<>=").contains(after);
+                const bool mod = w.toUpper() == QLatin1String("MOD") && end < param.size() && after == QLatin1Char(' ') &&
+                                 before == QLatin1Char(' ');
+                text += word && mConstants.contains(w.toUpper()) ? mConstants.value(w.toUpper()).join(QString())
+                        : mod                                    ? QStringLiteral("%")
+                                                                 : w;
                 i = end;
             }
             if (text.startsWith(QLatin1Char('"'))) text.remove(0, 1);
@@ -640,9 +650,17 @@ inline QString Difference(const QString& source, const QString& decompiled) {
     QHash<QString, QString> vars, varsBack, labels;
     const auto sameToken = [&](const QString& x, const QString& y) {
         if (x.startsWith(QLatin1String("@v:")) && y.startsWith(QLatin1String("@v:"))) {
-            const QString xn = x.mid(3).section(QLatin1Char('.'), 0, 0), yn = y.mid(3).section(QLatin1Char('.'), 0, 0);
+            QString xn = x.mid(3).section(QLatin1Char('.'), 0, 0);
+            const QString yn = y.mid(3).section(QLatin1Char('.'), 0, 0);
             const QString bit = x.mid(3).section(QLatin1Char('.'), 1);
-            if (bit != y.mid(3).section(QLatin1Char('.'), 1)) return false;
+            const QString ybit = y.mid(3).section(QLatin1Char('.'), 1);
+            // A bit above 7 of an INTEGER lies in its second byte, which the
+            // code names as a byte of its own when nothing reads it whole.
+            if (bit.toInt() >= 8 && ybit == QString::number(bit.toInt() - 8)) {
+                xn += QStringLiteral("#high byte");
+            } else if (bit != ybit) {
+                return false;
+            }
             // A variable whose bits alone are read has no type in the code.
             if (bit.isEmpty() && a.types.value(xn) != b.types.value(yn)) return false;
             if (vars.value(xn, yn) != yn || varsBack.value(yn, xn) != xn) return false;

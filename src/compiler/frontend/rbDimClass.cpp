@@ -51,7 +51,11 @@ rbDimClass::rbDimClass(const QString& declaration, int lineNum) {
     const QString name = (as < 0 ? declaration : declaration.left(as)).trimmed();
     SetName(name);
     const QString stored = QString::fromUtf8(mName);
-    const bool faulty = stored.isEmpty() || stored.at(0).isDigit() || rbNameHasBadChar(stored);
+    // No statement could name a variable with a parenthesis (a call), a
+    // quote (a text) or % (the MOD operator) in its name.
+    const bool unnamable = stored.contains(QLatin1Char('(')) || stored.contains(QLatin1Char(')')) ||
+                           stored.contains(QLatin1Char('"')) || stored.contains(QLatin1Char('%'));
+    const bool faulty = stored.isEmpty() || stored.at(0).isDigit() || rbNameHasBadChar(stored) || unnamable;
     if (faulty) {
         mError = true;
         mParam = declaration;

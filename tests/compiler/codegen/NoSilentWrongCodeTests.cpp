@@ -86,6 +86,9 @@ const Case kCases[] = {
     {"dimWithAMisspeltType", "DIM Q AS BYT|Q = 1", "-", "1:\"BYT\" is no type: a variable is BYTE or INTEGER..."},
     {"dimListWithAnUnknownType", "DIM P, Q AS FLOAT|Q = 1", "-",
      "1:\"FLOAT\" is no type: a variable is BYTE or INTEGER..."},
+    // A name no statement could use (a parenthesis would make a call of it) is no variable.
+    {"dimNameWithAParenthesis", "DIM J( AS INTEGER", "-", "1:Trouble is found in the variable definition..."},
+    {"dimNameWithAQuote", "DIM J\" AS INTEGER", "-", "1:Trouble is found in the variable definition..."},
     {"dimTypeInAnyCase", "DIM P as Byte, Q As integer|Q = 1", "D0 16 41 11 00 C4 15 00", ""},
     {"dimListTypedInTheMiddle", "DIM A, B AS BYTE, C|A = 1|C = 1", "D0 15 40 11 00 D0 16 42 11 00 C4 1A 00", ""},
     // A FOR end value and an ON selector are one operand: the instruction holds no expression.
