@@ -131,12 +131,14 @@ void MyPicBtnClass::paintEvent(QPaintEvent*) {
     if (look.isNull()) return;
     QPainter p(this);
     p.drawImage(0, 0, look);
-    if (hasFocus()) {
-        // The keyboard's place: a frame in the highlight colour, two pixels
-        // wide so it reads over any picture.
-        p.setPen(QPen(palette().color(QPalette::Highlight), 2));
-        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
-    }
+    DrawFocusFrame(p, *this);
+}
+
+void DrawFocusFrame(QPainter& painter, const QWidget& control) {
+    if (!control.hasFocus()) return;
+    painter.setPen(QPen(control.palette().color(QPalette::Highlight), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(control.rect()).adjusted(1, 1, -1, -1));
 }
 
 void MyPicBtnClass::focusInEvent(QFocusEvent* e) {

@@ -26,6 +26,12 @@ QImage DefaultPicBtnPicture(int w, int h);
 QImage LoadButtonPicture(const QString& name);
 
 class MyPicBtnClass;
+class QPainter;
+// Where the keyboard is on a control that draws itself (a picture button,
+// a zero value): a frame in the highlight colour, two pixels wide so it
+// reads over any picture. Drawn last, while the control has the focus.
+void DrawFocusFrame(QPainter& painter, const QWidget& control);
+
 // A form's picture button: the named resource picture (the default picture
 // when it is missing), placed and with its help tag. The looks are made at
 // once, so the button is drawn also in a grab of a window not yet shown.

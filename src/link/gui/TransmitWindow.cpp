@@ -235,6 +235,7 @@ void TransmitWindow::buildForm() {
         if (previous) setTabOrder(previous, w);
         previous = w;
     }
+    NewBtn->setFocus();  // the first in reading order has the keyboard when the palette opens
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }

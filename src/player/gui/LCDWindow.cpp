@@ -2,6 +2,7 @@
 
 #include "app/core/WindowRegistry.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
 #include <QListWidget>
@@ -31,9 +32,13 @@ LCDWindow* LCDWindow::Shared() {
     // shows it again. It does not take the focus from the code window.
     if (!gLcd->isVisible() || gLcd->mShowAtNextUse) {
         gLcd->mShowAtNextUse = false;
+        QPointer<QWidget> active = QApplication::activeWindow();
         gLcd->setWindowState(gLcd->windowState() & ~Qt::WindowMinimized);
         gLcd->show();
         gLcd->raise();
+        // A window manager gives the focus to a window brought back from
+        // its icon: the keys stay with the window that had them.
+        if (active && active != gLcd) active->activateWindow();
     }
     return gLcd;
 }

@@ -1,5 +1,6 @@
 #include "servosetup/gui/UpdownArrowClass.h"
 
+#include "app/widgets/MyPicBtnClass.h"
 #include "platform/SpecialFolders.h"
 #include "platform/UiSink.h"
 
@@ -81,10 +82,7 @@ void UpdownArrowClass::MouseDrag(int x, int y) {
 void UpdownArrowClass::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.drawImage(0, 0, ArrowPicture());
-    if (hasFocus()) {
-        p.setPen(QPen(palette().color(QPalette::Highlight), 2));
-        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
-    }
+    DrawFocusFrame(p, *this);
 }
 
 void UpdownArrowClass::mousePressEvent(QMouseEvent* event) {

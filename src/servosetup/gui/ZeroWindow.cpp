@@ -247,6 +247,9 @@ void ZeroWindow::buildForm() {
         if (previous) setTabOrder(previous, w);
         previous = w;
     }
+    // The keyboard starts at Read: it had started at Close, made first, so a
+    // Space meant for Read closed the window.
+    ReadCnv->setFocus();
 }
 
 // The controls anchored to the right and bottom edges follow the size.
@@ -320,6 +323,7 @@ void ZeroWindow::EnableDisableZeroServo(bool enabled) {
 
 void ZeroWindow::EnableDisableButton() {
     if (mEditMode) return;
+    QWidget* focused = focusWidget();
     const bool h = mSeq->mHasRead;
     const bool reading = mSeq->IsReading();
     ReadCnv->SetEnable(!h && !reading);
@@ -331,6 +335,21 @@ void ZeroWindow::EnableDisableButton() {
     EditModeCnv->SetEnable(edit);
     EditModeST->setEnabled(edit);
     EnableDisableZeroServo(h);
+    // Qt hands the focus of a button that goes disabled to the next one
+    // that is not, often Close, where a Space meant for the next step closes
+    // the window. The focus goes where the work goes on: the first value
+    // after a read, Read after a Cancel; a focus the user moved meanwhile
+    // stays where the user put it.
+    const bool lostNow = focused && !focused->isEnabled();
+    if (lostNow) mFocusToPlace = true;
+    if (mFocusToPlace && (lostNow || focusWidget() == mFocusParkedOn)) {
+        QWidget* next = h ? static_cast<QWidget*>(nzcv[0]) : ReadCnv->isEnabled() ? ReadCnv : nullptr;
+        mFocusToPlace = !next;
+        if (next) next->setFocus(Qt::OtherFocusReason);
+        else mFocusParkedOn = focusWidget();
+    } else {
+        mFocusToPlace = false;
+    }
 }
 
 void ZeroWindow::ZERO_INSERT() {

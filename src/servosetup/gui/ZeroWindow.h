@@ -6,6 +6,7 @@
 // picture edit mode (numbered markers dragged on the picture, a custom
 // picture, Kinetrax places).
 #include <QDialog>
+#include <QPointer>
 #include <QFont>
 #include <QImage>
 #include <QTimer>
@@ -121,6 +122,10 @@ private:
     bool mClosing = false;
     bool mClosed = false;
     bool mCloseAfterWrite = false;
+    // A button the keyboard pressed went disabled (Read, Cancel): the focus
+    // waits where Qt parked it until the next step is open to it.
+    bool mFocusToPlace = false;
+    QPointer<QWidget> mFocusParkedOn;
     bool mQuitAnswered = false;  // the quit's question answered: the close asks nothing
     QFont mMsgFont;  // the status line's own face, before a long message shrinks it
 };

@@ -133,6 +133,42 @@ TEST_F(FloatingTest, TheFloatingWindowsStayAboveADocumentClicked) {
     platform::recordingUiSink().answers = QList<int>(4, 2);
 }
 
+// A minimised LCD that a new run brought back took the keys from the code
+// window under the window manager: Shift+F5 went to the LCD, and the run
+// went on. The LCD shows, and the keys stay where the user types.
+TEST_F(FloatingTest, ANewRunShowsTheMinimisedLcdAndTheCodeWindowKeepsTheKeys) {
+    CodeWindow* code = NewDocument(palette());
+    ASSERT_TRUE(code);
+    for (const char* line : {"LCDINIT", "L1:", "PRINT \"HELLO\""}) {
+        QTest::keyClicks(code->DataEF, QString::fromLatin1(line));
+        QTest::keyClick(code->DataEF, Qt::Key_Return);
+    }
+    QTest::keyClicks(code->DataEF, QStringLiteral("GOTO L1"));
+    const auto lcd = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* l = dynamic_cast<LCDWindow*>(w); l && l->isVisible()) return l;
+        return static_cast<LCDWindow*>(nullptr);
+    };
+    const auto runAndStop = [&](bool run) {
+        code->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(code));
+        QTest::keyClick(code->DataEF, Qt::Key_F5, run ? Qt::NoModifier : Qt::ShiftModifier);
+        return QTest::qWaitFor([&] { return code->SrcPlayCV->isVisible() != run; }, 20000);
+    };
+    ASSERT_TRUE(runAndStop(true));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lcd() && lcd()->windowHandle() && lcd()->windowHandle()->isExposed(); }, 20000));
+    lcd()->showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lcd()->isMinimized(); }, 5000));
+    ASSERT_TRUE(runAndStop(false));
+    ASSERT_TRUE(runAndStop(true));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !lcd()->isMinimized(); }, 20000)) << "a new run shows the LCD again";
+    QTest::qWait(500);  // the window manager's answer to the LCD's return
+    EXPECT_EQ(QApplication::activeWindow(), code) << "the code window keeps the keys";
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : code, Qt::Key_F5, Qt::ShiftModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return code->SrcPlayCV->isVisible(); }, 20000)) << "Shift+F5 stopped the run";
+    platform::recordingUiSink().answers = QList<int>(4, 2);
+}
+
 // Another program's window, brought to the front as the user brings it (its
 // activation through the window manager), stands above the palette and the
 // other floating windows: they stayed on top of every program on the desktop.

@@ -283,7 +283,7 @@ TEST_F(MenuKeysTest, TabShowsTheFocusOnThePalettesButtonsAndSpacePressesThem) {
         if (f) chain << f;
         QTest::keyClick(f ? f : p, Qt::Key_Tab);
     }
-    ASSERT_NE(start, nullptr) << "the palette gives the focus to its first button";
+    ASSERT_EQ(start, tw->NewBtn) << "the palette opens with the keyboard at its first button";
     const qsizetype first = chain.indexOf(tw->NewBtn);
     ASSERT_GE(first, 0);
     const QList<QWidget*> fromNew = chain.mid(first) + chain.mid(0, first);

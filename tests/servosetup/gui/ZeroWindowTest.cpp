@@ -558,10 +558,12 @@ TEST_F(ZeroWindowTest, AZeroPointIsChangedAndWrittenByTheKeyboardAlone) {
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_Tab);
         return QApplication::focusWidget() == target;
     };
-    ASSERT_TRUE(tabTo(w.ReadCnv));
-    QTest::keyClick(w.ReadCnv, Qt::Key_Space);
+    // The keyboard starts at Read (it started at Close, and Space closed the window).
+    ASSERT_EQ(QApplication::focusWidget(), w.ReadCnv);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     ASSERT_TRUE(readDone());
     ASSERT_TRUE(w.sequencer().mHasRead);
+    EXPECT_EQ(QApplication::focusWidget(), w.nzcv[0]) << "the read done, the keyboard is at the first value";
 
     // Once round: the values follow Cancel, in servo order.
     ASSERT_TRUE(tabTo(w.CancelCnv));
@@ -598,6 +600,13 @@ TEST_F(ZeroWindowTest, AZeroPointIsChangedAndWrittenByTheKeyboardAlone) {
     written[3] = '\x0a';
     EXPECT_EQ(emu.intRom(4064, 24).toHex().toStdString(), written.toHex().toStdString());
     EXPECT_EQ(dazaRorirUtil::Pref().mLastZeroSettings[3], 110);
+
+    // Cancel goes back to before the read, and the keyboard back to Read.
+    ASSERT_TRUE(tabTo(w.CancelCnv));
+    QTest::keyClick(w.CancelCnv, Qt::Key_Space);
+    ASSERT_TRUE(readDone());
+    EXPECT_FALSE(w.sequencer().mHasRead);
+    EXPECT_EQ(QApplication::focusWidget(), w.ReadCnv);
 }
 
 // Close after a change that was not written dropped it without a word: the
