@@ -15,6 +15,8 @@ QString kDeleteProgramQuestion() {
 QString kDeleteProgramExplanation() {
     return KV7_TEXT("App.kDeleteProgramExplanation", "The program cannot be read back once it is deleted.");
 }
+QString kTaskReadServos() { return KV7_TEXT("App.kTaskReadServos", "reading servo positions"); }
+QString kTaskMoveServos() { return KV7_TEXT("App.kTaskMoveServos", "moving the motors to the MOVE line"); }
 QString kDeleteButton() { return KV7_TEXT("App.kDeleteButton", "Delete"); }
 QString kCancelButton() { return KV7_TEXT("App.kキャンセル", "Cancel"); }
 

@@ -28,11 +28,13 @@ public:
     // Why no command can start now (another one runs), or empty.
     virtual QString BusyReason() const { return QString(); }
     // Sends the bytes as a status command and returns at once; with
-    // closeAfter the port is released when the exchange ends.
-    virtual void Cmd_Excute(const QByteArray& bytes, bool closeAfter) = 0;
+    // closeAfter the port is released when the exchange ends. `task` names
+    // what the user asked for, as a controller that stops answering is told
+    // ("... while sending the Remocon key.").
+    virtual void Cmd_Excute(const QByteArray& bytes, bool closeAfter, const QString& task) = 0;
     // One remote-control code: above 127 as FFh and the code, otherwise the
-    // code byte alone.
-    virtual void Cmd_DirectValue(int value, bool closeAfter) = 0;
+    // code byte alone; `task` as above.
+    virtual void Cmd_DirectValue(int value, bool closeAfter, const QString& task) = 0;
     // Asks, then reads the controller's program back into a new code window.
     virtual void MyCmd_GET_PROGRAM_CODE() = 0;
     // Sets the game-pad button's value and acts on it.
@@ -61,6 +63,12 @@ extern IControllerPalette* gTw;
 bool RunControllerMenuCommand(const QString& item);
 // The palette command of a menu item, empty for other items.
 QString ControllerCommandOf(const QString& item);
+
+// What the user asked for, as a controller that stops answering is told
+// ("The controller stopped answering while reading servo positions."), for
+// the servo reads and moves that the code window and the Command Test both make.
+QString kTaskReadServos();
+QString kTaskMoveServos();
 
 QString kDeleteProgramQuestion();
 QString kDeleteProgramExplanation();

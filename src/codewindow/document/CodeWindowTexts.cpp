@@ -16,10 +16,8 @@ QString kCM_BuildObject() { return KV7_TEXT("CodeWindow.kCM_BuildObject", "Make 
 QString kCM_SendObject() { return KV7_TEXT("CodeWindow.kCM_SendObject", "Make Object Code and Send..."); }
 QString kCM_ServoAllOFF() { return KV7_TEXT("CodeWindow.kCM_ServoAllOFF", "Motor All Off"); }
 QString kCM_ServoAllON() { return KV7_TEXT("CodeWindow.kCM_ServoAllON", "Motor All On"); }
-QString kTaskReadServos() { return KV7_TEXT("CodeWindow.kTaskReadServos", "reading servo positions"); }
 QString kTaskServosOn() { return KV7_TEXT("CodeWindow.kTaskServosOn", "switching the motors on"); }
 QString kTaskServosOff() { return KV7_TEXT("CodeWindow.kTaskServosOff", "switching the motors off"); }
-QString kTaskMoveServos() { return KV7_TEXT("CodeWindow.kTaskMoveServos", "moving the motors to the MOVE line"); }
 QString kCM_Paste() { return KV7_TEXT("CodeWindow.kCM_Paste", "Paste"); }
 QString kCM_Cut() { return KV7_TEXT("CodeWindow.kCM_Cut", "Cut"); }
 QString kCM_Copy() { return KV7_TEXT("CodeWindow.kCM_Copy", "Copy"); }

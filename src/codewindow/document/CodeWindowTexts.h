@@ -17,11 +17,10 @@ QString kCM_BuildObject();
 QString kCM_SendObject();
 QString kCM_ServoAllOFF();
 QString kCM_ServoAllON();
-// What the servo commands do, as a failure names them ("... while reading servo positions.").
-QString kTaskReadServos();
+// What the motor switches do, as a failure names them ("... while switching the motors on.");
+// the servo reads and moves are named with the palette (ControllerPalette.h).
 QString kTaskServosOn();
 QString kTaskServosOff();
-QString kTaskMoveServos();
 QString kCM_Paste();
 QString kCM_Cut();
 QString kCM_Copy();

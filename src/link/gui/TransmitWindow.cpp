@@ -119,7 +119,8 @@ TransmitWindow::TransmitWindow(SerialLink* link, std::unique_ptr<PortLister> lis
     hooks.writeSettings = [] { Pref().WriteData(); };
     hooks.sendFrame = [this](const QByteArray& frame) {
         mRelaySending = true;
-        mEngine->Cmd_Excute(frame, true);
+        mEngine->NameTask(mEngine->Cmd_Excute(frame, true),
+                          KV7_TEXT("TransmitWindow.kTaskGamePad", "sending the game pad's buttons and sticks"));
         mRelaySending = false;
     };
     mRelay = std::make_unique<linktools::RemoteRelay>(std::move(hooks));
@@ -456,9 +457,13 @@ void TransmitWindow::sayFailure(const QString& message) {
     mLog.SetLog(message);
 }
 
-void TransmitWindow::Cmd_Excute(const QByteArray& bytes, bool closeAfter) { mEngine->Cmd_Excute(bytes, closeAfter); }
+void TransmitWindow::Cmd_Excute(const QByteArray& bytes, bool closeAfter, const QString& task) {
+    mEngine->NameTask(mEngine->Cmd_Excute(bytes, closeAfter), task);
+}
 
-void TransmitWindow::Cmd_DirectValue(int value, bool closeAfter) { mEngine->Cmd_DirectValue(value, closeAfter); }
+void TransmitWindow::Cmd_DirectValue(int value, bool closeAfter, const QString& task) {
+    mEngine->NameTask(mEngine->Cmd_DirectValue(value, closeAfter), task);
+}
 
 void TransmitWindow::WhenLineLost(QObject* context, std::function<void(const QString& message)> lost) {
     if (!context || !lost) return;

@@ -62,8 +62,8 @@ public:
     using Teller = std::function<bool(bool ok, const QString& message)>;
     void SendProgram(const QByteArray& block, Teller done) override;
     QString BusyReason() const override;
-    void Cmd_Excute(const QByteArray& bytes, bool closeAfter) override;
-    void Cmd_DirectValue(int value, bool closeAfter) override;
+    void Cmd_Excute(const QByteArray& bytes, bool closeAfter, const QString& task) override;
+    void Cmd_DirectValue(int value, bool closeAfter, const QString& task) override;
     void MyCmd_GET_PROGRAM_CODE() override;
     void SetGamePadValueAndClick(bool value) override;
     void ShowPalette() override;

@@ -1,5 +1,6 @@
 #include "link/tools/TestSession.h"
 
+#include "app/core/ControllerPalette.h"
 #include "app/core/dazaRorirUtil.h"
 #include "link/TransmitEngine.h"
 #include "link/tools/TestCommands.h"
@@ -64,6 +65,7 @@ bool TestSession::SendData(const QString& text, QString* refusal) {
     if (bytes.isEmpty()) return false;
     mCmd = kHexCmd;
     mId = mEngine->Cmd_Excute(bytes, true);
+    mEngine->NameTask(mId, KV7_TEXT("TestWindow.kTaskSend", "sending the data"));
     arm();
     return true;
 }
@@ -78,19 +80,27 @@ bool TestSession::Move(const QString& text) {
     mTimer1.stop();
     mEngine->mAllowClose = true;
     mId = mEngine->Cmd_SERVO_POS_SET(group->first, group->count, line.positions);
-    // A move that could not start (no port) says why; one under way ends by itself.
+    // A move that could not start (no port) says why; one under way is
+    // polled, so that a controller that does not answer it is told here too.
     if (mEngine->State(mId) == TransmitEngine::ExchangeState::Failed) {
         const QString message = mEngine->FailureMessage(mId);
         showFailure(message.isEmpty() ? KV7_TEXT("TestWindow.kFailed", "The command failed.") : message);
         return false;
     }
+    mEngine->NameTask(mId, dazaRorirUtil::kTaskMoveServos());
+    arm();
     return true;
 }
 
 void TestSession::ReadPositions(bool groupsOfEight) {
     mCmd = kGetMoter;
     mStep = groupsOfEight ? 0 : 4;
+    readGroup();
+}
+
+void TestSession::readGroup() {
     mId = mEngine->Cmd_SERVO_POS_GET_GROUP(mStep);
+    mEngine->NameTask(mId, dazaRorirUtil::kTaskReadServos());
     arm();
 }
 
@@ -115,6 +125,8 @@ void TestSession::MyDataAvailable() {
         showFailure(message.isEmpty() ? KV7_TEXT("TestWindow.kFailed", "The command failed.") : message);
         return;
     }
+    // A move has no reply to show, and the engine released the port at its end.
+    if (mCmd == kMoveMotor) return;
     QByteArray data;
     if (!mEngine->TakeReadData(mId, &data)) {
         // Another command has replaced ours: its reply is not ours to show.
@@ -133,10 +145,7 @@ void TestSession::MyDataAvailable() {
             return;
         }
         ++mStep;
-        mId = mEngine->Cmd_SERVO_POS_GET_GROUP(mStep);
-        arm();
-    } else if (mCmd == kMoveMotor) {
-        mEngine->RbPortClose(false);
+        readGroup();
     }
 }
 

@@ -46,6 +46,8 @@ signals:
 
 private:
     void arm();
+    // Reads group mStep of the positions.
+    void readGroup();
     void showFailure(const QString& message);
 
     TransmitEngine* mEngine;

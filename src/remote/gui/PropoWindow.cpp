@@ -67,7 +67,8 @@ StickTargets padTargets() {
     StickTargets t;
     t.simulate = [](int value, int number) { dazaRorirUtil::SetSimVarVal(value, number); };
     t.directValue = [](int value) {
-        if (dazaRorirUtil::gTw) dazaRorirUtil::gTw->Cmd_DirectValue(value, true);
+        if (dazaRorirUtil::gTw)
+            dazaRorirUtil::gTw->Cmd_DirectValue(value, true, KV7_TEXT("PropoWindow.kTaskKey", "sending the PROPO key"));
     };
     return t;
 }

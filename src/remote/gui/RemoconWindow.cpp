@@ -5,6 +5,7 @@
 #include "app/core/SimVarFeed.h"
 #include "app/widgets/MyPicBtnClass.h"
 #include "app/widgets/TitleBar.h"
+#include "platform/Localization.h"
 #include "platform/SpecialFolders.h"
 #include "app/widgets/WindowFront.h"
 
@@ -80,7 +81,9 @@ RemoconWindow::RemoconWindow()
       mLogic(RemoconTargets{
           [](int value, int number) { dazaRorirUtil::SetSimVarVal(value, number); },
           [](const QByteArray& frame) {
-              if (dazaRorirUtil::gTw) dazaRorirUtil::gTw->Cmd_Excute(frame, true);
+              if (dazaRorirUtil::gTw)
+                  dazaRorirUtil::gTw->Cmd_Excute(frame, true,
+                                                 KV7_TEXT("RemoconWindow.kTaskKey", "sending the Remocon key"));
           },
           [this] { ClearTimer->start(); },
       }) {

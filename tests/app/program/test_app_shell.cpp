@@ -79,8 +79,8 @@ public:
         if (gTw == this) gTw = nullptr;
     }
     void RbCmdSend(const QString& command, const QByteArray&) override { mCommands << command; }
-    void Cmd_Excute(const QByteArray& bytes, bool) override { mCommands << QString::fromLatin1(bytes.toHex()); }
-    void Cmd_DirectValue(int value, bool) override { mCommands << QString::number(value); }
+    void Cmd_Excute(const QByteArray& bytes, bool, const QString&) override { mCommands << QString::fromLatin1(bytes.toHex()); }
+    void Cmd_DirectValue(int value, bool, const QString&) override { mCommands << QString::number(value); }
     void MyCmd_GET_PROGRAM_CODE() override { mCommands << QStringLiteral("GET_PROGRAM_CODE"); }
     void SetGamePadValueAndClick(bool value) override {
         mCommands << (value ? QStringLiteral("GAMEPAD_ON") : QStringLiteral("GAMEPAD_OFF"));

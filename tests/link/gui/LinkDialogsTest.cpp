@@ -408,6 +408,41 @@ TEST_F(DialogsTest, TestWindowLineLostDuringAPositionReadEndsItOnceWithoutReopen
     palette->engine().mShowPortSettings = nullptr;
 }
 
+// A controller that did not answer Send Data, MOVE or Read POS was told as
+// "The controller does not answer the direct command.", and a MOVE's not at
+// all in the window: the Result area names what the user asked for, and the
+// palette's log keeps the command that went unanswered.
+TEST_F(DialogsTest, TestWindowTellsAControllerThatStopsAnsweringAsWhatTheUserAskedFor) {
+    Pref().mPortInfo = SerialPortInfo{emu.path(), emu.path(), emu.path()};
+    palette->SyncLinkSettings();
+    palette->engine().setReplyTimeout(100);
+    emu.setFailure(ControllerEmulator::Failure::Silent);
+    TestWindow w(&palette->engine());
+    w.show();
+    const struct {
+        const char* data;
+        QPushButton* button;
+        const char* said;
+    } cases[] = {
+        {"F2 0E 00 00", w.PushButton7, "sending the data"},
+        {"MOVE G6B,190,10,75,100,100,100", w.PushButton2, "moving the motors to the MOVE line"},
+        {"", w.PushButton4, "reading servo positions"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        w.InputST->setFocus();
+        QTest::keyClick(w.InputST, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(w.InputST, Qt::Key_Delete);
+        QTest::keyClicks(w.InputST, QString::fromLatin1(c.data));
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] { return !w.session().polling() && !palette->engine().IsBusy(); }, 5000));
+        EXPECT_EQ(w.EditField1->toPlainText().split(u'\n').last().toStdString(),
+                  QStringLiteral("The controller stopped answering while %1.").arg(QLatin1String(c.said)).toStdString());
+        EXPECT_TRUE(palette->mZelLog().contains(QStringLiteral("The controller does not answer the direct command.")))
+            << palette->mZelLog().toStdString();
+    }
+}
+
 // With no port the test window offered to disconnect, and a MOVE whose
 // port dialog was cancelled said nothing.
 TEST_F(DialogsTest, TestWindowOffersDisconnectOnlyWhileThePortIsHeld) {

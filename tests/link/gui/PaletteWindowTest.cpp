@@ -357,6 +357,22 @@ TEST_F(PaletteTest, GamePadMenuCommandAlwaysSwitchesOnAndTheButtonSwitchesOff) {
     PaletteTools::instance() = PaletteTools();
 }
 
+// The game pad's frames to a controller that does not answer were told as
+// "The controller does not answer the direct command.".
+TEST_F(PaletteTest, AGamePadFrameNotAnsweredIsToldAsTheGamePadsButtons) {
+    PaletteTools::instance().gamePad.selectSetting = [] { return std::make_shared<DataPortSetting>(); };
+    palette->engine().setReplyTimeout(100);
+    emu.setFailure(ControllerEmulator::Failure::Silent);
+    palette->relay().setPadInterval(10);
+    QTest::mouseClick(palette->RSCtrBtn, Qt::LeftButton, Qt::NoModifier, QPoint(16, 16));
+    ASSERT_TRUE(palette->relay().padTimerRunning());
+    const QString said = "The controller stopped answering while sending the game pad's buttons and sticks.";
+    EXPECT_TRUE(WaitFor([&] { return palette->MsgST->text() == said; }, 5000)) << palette->MsgST->text().toStdString();
+    QTest::mouseClick(palette->RSCtrBtn, Qt::LeftButton, Qt::NoModifier, QPoint(16, 16));
+    EXPECT_FALSE(palette->relay().isOn());
+    PaletteTools::instance() = PaletteTools();
+}
+
 TEST_F(PaletteTest, CloseGuardRefusesWhileACodeWindowHoldsUnsavedText) {
     palette->show();
     auto* doc = new CodeWindow;

@@ -122,8 +122,7 @@ TEST_F(SessionTest, CommandRowWithPlaceholdersLeftIsRefused) {
 TEST_F(SessionTest, MoveSendsTheRunOfServosAndReleasesThePort) {
     session->setResult("kept");
     EXPECT_TRUE(session->Move("MOVE G6B,190,  10, 75, 100, 100, 100"));
-    EXPECT_FALSE(session->polling()) << "a move is not polled";
-    ASSERT_TRUE(WaitFor([&] { return !engine->IsBusy() && !engine->mZelOpen; }));
+    ASSERT_TRUE(WaitFor([&] { return !session->polling() && !engine->IsBusy() && !engine->mZelOpen; }));
     EXPECT_EQ(emu.transcriptText(), Golden("move_transcript.txt"));
     EXPECT_EQ(emu.hostBytes().toHex(),
               H("e706e606be e707e6070a e708e6084b e709e60964 e70ae60a64 e70be60b64").toHex());

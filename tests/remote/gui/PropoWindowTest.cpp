@@ -14,15 +14,19 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest/QTest>
 
+#include <functional>
+
 using namespace remotetest;
 using remote::PropoWindow;
 using remote::RCHelpTagWindow;
+using remote::RemoconWindow;
 
 namespace {
 
@@ -159,6 +163,48 @@ TEST_F(PropoTest, ComSendsTheCodeByteThroughThePaletteAndReleasesThePort) {
     EXPECT_EQ(emu.hostBytes().toHex(' '), "70");
     EXPECT_TRUE(emu.violations().isEmpty()) << emu.violations().join(' ').toStdString();
     EXPECT_TRUE(sim.empty());
+}
+
+// A key of either pad that the controller did not answer was told as "The
+// controller does not answer the direct command.": the palette names the key
+// sent, and its log the command that went unanswered.
+TEST_F(PropoTest, AKeyNotAnsweredIsToldAsTheKeyOfItsPad) {
+    palette->engine().setReplyTimeout(100);
+    emu.setFailure(kv7test::ControllerEmulator::Failure::Silent);
+    PropoWindow& propo = open();
+    propo.TypeRB[0]->click();
+    RemoconWindow* remocon = RemoconWindow::Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(remocon));
+    bool chosen = false;
+    QTimer::singleShot(50, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* a : menu->actions())
+            if (a->text() == QLatin1String("Communication")) menu->setActiveAction(a);
+        chosen = menu->activeAction() != nullptr;
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QTest::mouseClick(remocon, Qt::RightButton, Qt::NoModifier, QPoint(6, 200));
+    ASSERT_TRUE(chosen);
+    const struct {
+        const char* pad;
+        std::function<void()> press;
+        const char* said;
+    } cases[] = {
+        {"PROPO", [&] { QTest::mouseClick(propo.StickBB[14], Qt::LeftButton); }, "sending the PROPO key"},
+        {"Remocon", [&] { QTest::mouseClick(remocon->IRRCnv[5], Qt::LeftButton); }, "sending the Remocon key"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pad);
+        emu.clearTranscript();
+        c.press();
+        ASSERT_TRUE(released());
+        EXPECT_FALSE(emu.hostBytes().isEmpty());
+        EXPECT_EQ(palette->MsgST->text().toStdString(),
+                  QStringLiteral("The controller stopped answering while %1.").arg(QLatin1String(c.said)).toStdString());
+        EXPECT_TRUE(palette->mZelLog().contains(QStringLiteral("The controller does not answer the direct command.")))
+            << palette->mZelLog().toStdString();
+    }
 }
 
 // The settings file cannot be written (a path under a regular file fails

@@ -2,6 +2,7 @@
 // caret's MOVE line sent, servo power.
 #include "codewindow/editing/gui/SourceEditor.h"
 #include "codewindow/editing/gui/SourceEditorSupport.h"
+#include "app/core/ControllerPalette.h"
 #include "app/core/dazaRorirUtil.h"
 #include "codewindow/document/CodeWindowTexts.h"
 #include "codewindow/editing/ServoLines.h"
@@ -44,7 +45,7 @@ void SourceEditor::doGetMotor(const QString& group) {
     const quint64 token = mReadSerial + 1;
     QPointer<SourceEditor> self(this);
     const QString refused = link->execute(
-        ServoReadRequest(group), true, CodeWindowText::kTaskReadServos(),
+        ServoReadRequest(group), true, dazaRorirUtil::kTaskReadServos(),
         [self, group, token](bool ok, const QByteArray& reply, const QString& error) {
             if (!self || token != self->mReadSerial) return;
             guarded("CmdTimer", [&] {
@@ -78,7 +79,7 @@ void SourceEditor::doMoveMotor() {
         }
         return;
     }
-    const QString refused = link->execute(m.bytes, true, CodeWindowText::kTaskMoveServos(), nullptr);
+    const QString refused = link->execute(m.bytes, true, dazaRorirUtil::kTaskMoveServos(), nullptr);
     if (!refused.isEmpty()) reportServo(refused);
 }
 
