@@ -105,7 +105,13 @@ TEST(Choosers, TheDialogsStartInTheSourcesFolderThenWhereTheUserChoseLast) {
             d->reject();
             return;
         }
-        d->selectFile(pick);
+        // Typed into the name field: selectFile() leaves a field that has the
+        // focus as it is, and the dialog takes the focus only some time
+        // after it shows, so an accept that came after it found the field
+        // empty, took the folder for the choice and stayed open.
+        auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(pick);
         static_cast<QDialog*>(d)->accept();  // the dialog's own check of the file
     });
     look.start();
