@@ -215,7 +215,7 @@ bool rbDataClass::OpenDazaRorir() {
         mDisk.remember(mFile, read.bytes);
     } else {
         // Keeping the file would let a later save replace it with an empty text.
-        mLoadError = kCannotReadSource() + QLatin1Char(' ') + read.error;
+        mLoadError = read.error;  // names the file and why, in one sentence
         mDisk.forget();
         mFile.clear();
         mData.clear();

@@ -171,7 +171,6 @@ public:
     static QString kLETVariable();
     static QString kProgramTooLarge();
     static QString kObjectFileNotWritten();
-    static QString kCannotReadSource();
 
 private:
     friend class rbBuild;

@@ -37,4 +37,3 @@ QString rbDataClass::kLETVariable() { return KV7_TEXT("rbDataClass.kLETVariable"
 QString rbDataClass::kFORVariable() { return KV7_TEXT("rbDataClass.kFORVariable", "The FOR loop needs a variable declared by DIM..."); }
 QString rbDataClass::kProgramTooLarge() { return KV7_TEXT("rbDataClass.kProgramTooLarge", "The program does not fit in the controller's memory..."); }
 QString rbDataClass::kObjectFileNotWritten() { return KV7_TEXT("rbDataClass.kObjectFileNotWritten", "The object file could not be written..."); }
-QString rbDataClass::kCannotReadSource() { return KV7_TEXT("rbDataClass.kCannotReadSource", "The source file cannot be read..."); }

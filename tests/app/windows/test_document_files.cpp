@@ -19,6 +19,7 @@
 #include "app/widgets/QtUiSink.h"
 #include "app/windows/ProgramWindows.h"
 #include "codewindow/editing/gui/SourceEditor.h"
+#include "compiler/frontend/gui/ObjPrgWin.h"
 #include "support/BoxAnswers.h"
 
 using namespace programwindows;
@@ -53,8 +54,35 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<not there>");
     }
     CodeWindow* OpenSource(const QString& path, const QByteArray& bytes);
+    struct Told {
+        QString text;
+        bool besideProgress = false;  // a progress window was on the screen with the box
+    };
+    static QList<Told> BoxesDismissed(const std::function<void()>& action);
     QtUiSink mBoxes;
 };
+
+// The boxes shown while `action` runs, each dismissed by Escape once it is
+// on the screen and active.
+QList<DocumentFilesTest::Told> DocumentFilesTest::BoxesDismissed(const std::function<void()>& action) {
+    QList<Told> told;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || QApplication::activeWindow() != box || !box->windowHandle() || !box->windowHandle()->isExposed())
+            return;
+        Told t{box->text()};
+        for (QWidget* w : QApplication::topLevelWidgets())
+            t.besideProgress |= w->isVisible() && qobject_cast<ObjPrgWin*>(w);
+        told << t;
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    poll.start();
+    action();
+    poll.stop();
+    return told;
+}
 
 // A FIFO blocked the whole program in open(); a link to /dev/zero grew its
 // memory by a gigabyte a second; a 100 MB file was read and listed whole.
@@ -78,11 +106,14 @@ TEST_F(DocumentFilesTest, FileOpenRefusesAPipeADeviceAndAHugeFileAtOnceSayingWhy
         TypeIntoNextFileDialog(home(c.file));
         QElapsedTimer clock;
         clock.start();
-        const QStringList told = kv7test::AnswerBoxesByKeys(Menu(palette(), QStringLiteral("FileOpen")), {QString()});
+        const QList<Told> told = BoxesDismissed(Menu(palette(), QStringLiteral("FileOpen")));
         EXPECT_LT(clock.elapsed(), 5000) << c.file;
         ASSERT_EQ(told.size(), 1) << c.file;
-        EXPECT_TRUE(told[0].contains(QStringLiteral("The file \"%1\" could not be read: %2").arg(home(c.file), c.reason)))
-            << c.file << ": " << told[0].toStdString();
+        // Said once: a source's refusal read "The source file cannot be read..." before the same sentence.
+        EXPECT_EQ(told[0].text.toStdString(),
+                  QStringLiteral("The file \"%1\" could not be read: %2").arg(home(c.file), c.reason).toStdString());
+        // The "Loading..." window stays above the others: left open, it hid the box.
+        EXPECT_FALSE(told[0].besideProgress) << c.file;
         EXPECT_EQ(windows(), 0) << c.file;
     }
 }

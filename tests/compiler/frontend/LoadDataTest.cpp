@@ -69,7 +69,7 @@ TEST_F(FrontendTest, UnreadableSourceIsReportedAndNotBound) {
     EXPECT_FALSE(doc.OpenDazaRorir());
     EXPECT_TRUE(doc.mFile.isEmpty());
     EXPECT_TRUE(doc.mData.isEmpty());
-    EXPECT_TRUE(doc.mLoadError.startsWith(rbDataClass::kCannotReadSource()));
-    EXPECT_TRUE(doc.mLoadError.contains(QStringLiteral("missing.bas")));
+    EXPECT_EQ(doc.mLoadError, QStringLiteral("The file \"%1\" could not be read: it does not exist.")
+                                  .arg(path(QStringLiteral("missing.bas"))));
 }
 }  // namespace

@@ -121,6 +121,9 @@ bool CodeWindow::OpenRoboDoc(const QString& file, int roboType) {
             } closer{progress};
             mData->mFile = file;
             if (!mData->OpenDazaRorir()) {
+                // The progress window stays above every other window: left
+                // open, it would hide the box that says why nothing opened.
+                progress->close();
                 // Nothing is bound to a file that could not be read, so a
                 // later save can never overwrite it with an empty text.
                 dazaRorirUtil::MsgDlg(2, QString(), QString(), QString(), mData->mLoadError, QString(),
