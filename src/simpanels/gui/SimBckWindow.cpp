@@ -25,6 +25,7 @@
 #include "app/widgets/UpDownArrows.h"
 #include "platform/Choosers.h"
 #include "platform/Localization.h"
+#include "platform/SaveFile.h"
 #include "platform/UiSink.h"
 #include "simpanels/gui/FormControls.h"
 #include "simpanels/gui/PicCC.h"
@@ -413,11 +414,18 @@ void SimBckWindow::PushButton1_Action() {
         {platform::FileFilter{QStringLiteral("PNG"), {QStringLiteral("*.png")}},
          platform::FileFilter{QStringLiteral("JPEG"), {QStringLiteral("*.jpg"), QStringLiteral("*.jpeg")}}});
     if (file.isEmpty()) return;
-    QImageWriter writer(file);
-    if (writer.format().isEmpty()) writer.setFormat("png");
-    if (!writer.write(mBg.mPic))
-        Message(KV7_TEXT("SimBckWindow.kSaveFailed", "The picture could not be saved as \"%1\": %2.")
-                    .arg(file, writer.errorString()));
+    // Encoded first and written whole: a disk that fills during the write
+    // keeps the earlier file instead of leaving a cut picture in its place.
+    const QString suffix = QFileInfo(file).suffix().toLower();
+    const bool jpeg = suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg");
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, jpeg ? "jpg" : "png");
+    QString why;
+    if (!writer.write(mBg.mPic)) why = writer.errorString();
+    else if (platform::SaveFileAtomically(file, bytes, &why)) return;
+    Message(KV7_TEXT("SimBckWindow.kSaveFailed", "The picture could not be saved as \"%1\": %2.").arg(file, why));
 }
 
 void SimBckWindow::ShowScaleInUse() {

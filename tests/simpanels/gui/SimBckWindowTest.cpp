@@ -24,6 +24,7 @@
 #include "scene/Scene.h"
 #include "simpanels/gui/PicCC.h"
 #include "simpanels/gui/SimBckWindow.h"
+#include "support/FileSizeLimit.h"
 
 using namespace simpanels;
 
@@ -184,6 +185,40 @@ TEST_F(BckWindow, SaveWritesThePicture) {
     w->PushButton1_Action();
     ASSERT_EQ(Messages(), 1);
     EXPECT_TRUE(static_cast<platform::RecordingUiSink&>(platform::UiSink::current()).messages.at(0).message.contains("missing/saved.png"));
+}
+
+// Save wrote the picture in place: a disk that filled during the write left
+// a cut file where the earlier picture had been.
+TEST_F(BckWindow, ASaveThatRunsOutOfRoomKeepsTheEarlierPictureAndSaysWhy) {
+    Opener o;
+    QImage pic(64, 64, QImage::Format_RGB32);
+    QRandomGenerator noise(7);  // a picture no encoder packs into a few bytes
+    for (int i = 0; i < 64 * 64; ++i) pic.setPixel(i % 64, i / 64, noise.generate() | 0xFF000000u);
+    SimBckWindow* w = SimBckWindow::ShowBckWin(o.Target(), pic, 1, 0, 0);
+    const QString file = dir.filePath("background.png");
+    {
+        QFile earlier(file);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("the earlier picture");
+    }
+    platform::recordingChoosers().fileAnswers << file;
+    {
+        testsupport::FileSizeLimit full(64);
+        QTest::mouseClick(w->PushButton1(), Qt::LeftButton);
+    }
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("the earlier picture"));
+    ASSERT_EQ(Messages(), 1);
+    const QString told = static_cast<platform::RecordingUiSink&>(platform::UiSink::current()).messages.at(0).message;
+    EXPECT_EQ(told, QStringLiteral("The picture could not be saved as \"%1\": File too large.").arg(file));
+    // Saved as the type its name asks for.
+    const QString jpeg = dir.filePath("background.jpg");
+    platform::recordingChoosers().fileAnswers << jpeg;
+    QTest::mouseClick(w->PushButton1(), Qt::LeftButton);
+    QFile saved(jpeg);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.read(3) == QByteArray("\xFF\xD8\xFF")) << "a JPEG file";
 }
 
 TEST_F(BckWindow, PicturesAndOtherFilesFromTheOpenButton) {
