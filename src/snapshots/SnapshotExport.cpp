@@ -150,7 +150,8 @@ void DoExpotJPEGImage(const QImage& givenPicture, const QString& givenText) {
     }
     bool cut = false;
     JPEGClass::SaveResult outcome = JPEGClass::SaveResult::NotWritten;
-    snapshots::SaveAsJPEG(file, picture, text, gSnapPoseQuality, &cut, &outcome);
+    QString why;
+    snapshots::SaveAsJPEG(file, picture, text, gSnapPoseQuality, &cut, &outcome, &why);
     switch (outcome) {
     case JPEGClass::SaveResult::Saved: break;
     case JPEGClass::SaveResult::Cancelled: return;
@@ -158,7 +159,10 @@ void DoExpotJPEGImage(const QImage& givenPicture, const QString& givenText) {
         Tell(2, KV7_TEXT("SnapPoseModule.kNotAJPEG", "The picture could not be made into a JPEG file."), file);
         return;
     case JPEGClass::SaveResult::NotWritten:
-        Tell(2, KV7_TEXT("SnapPoseModule.kSaveFailed", "The snapshot could not be saved."), file);
+        Tell(2,
+             KV7_TEXT("SnapPoseModule.kSaveFailed", "The snapshot could not be saved.") +
+                 (why.isEmpty() ? QString() : QLatin1Char(' ') + why + QLatin1Char('.')),
+             file);
         return;
     }
     if (cut)

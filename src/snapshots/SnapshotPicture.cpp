@@ -23,14 +23,14 @@ QImage GetPicture(const JPEGClass& jpeg, bool all) {
 }
 
 bool SaveAsJPEG(const QString& file, const QImage& picture, const QString& text, int quality, bool* textCut,
-                JPEGClass::SaveResult* outcome) {
+                JPEGClass::SaveResult* outcome, QString* error) {
     if (textCut) *textCut = false;
     JPEGClass::SaveResult result = JPEGClass::SaveResult::NotAJPEG;
     if (!picture.isNull()) {
         JPEGClass jpeg = JPEGFromPicture(picture, quality, file);
         const bool whole = jpeg.SetComment(text);
         if (textCut) *textCut = !whole;
-        result = jpeg.Save(false);
+        result = jpeg.Save(false, QString(), error);
     }
     if (outcome) *outcome = result;
     return result == JPEGClass::SaveResult::Saved;

@@ -17,9 +17,9 @@ QImage GetPicture(const JPEGClass& jpeg, bool all);
 // Writes the snapshot to file (or to the file the save chooser gives when
 // file is empty). False when nothing was written; outcome, when given, says
 // why (a null picture, or one the encoder does not turn into a JPEG, is
-// NotAJPEG). textCut, when given, says whether the text had to be cut to fit
-// one COM segment.
+// NotAJPEG; error then gets the reason a file was NotWritten). textCut, when
+// given, says whether the text had to be cut to fit one COM segment.
 bool SaveAsJPEG(const QString& file, const QImage& picture, const QString& text, int quality,
-                bool* textCut = nullptr, JPEGClass::SaveResult* outcome = nullptr);
+                bool* textCut = nullptr, JPEGClass::SaveResult* outcome = nullptr, QString* error = nullptr);
 
 }  // namespace snapshots

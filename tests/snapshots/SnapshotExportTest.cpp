@@ -8,6 +8,7 @@
 #include "snapshots/ShutterSound.h"
 #include "snapshots/SnapshotExport.h"
 #include "snapshots/jpeg/JPEGClass.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -213,7 +214,8 @@ TEST_F(SnapshotExport, TheRoomOfANameCountsTheFilesEncodedBytes) {
     EXPECT_TRUE(QFileInfo::exists(Snap(QStringLiteral("short"))));
 }
 
-TEST_F(SnapshotExport, FailedSaveNamesTheFile) {
+// A snapshot that did not fit on the disk said only that it could not be saved.
+TEST_F(SnapshotExport, FailedSaveNamesTheFileAndWhy) {
     // A folder in the way cannot be replaced by a file, even as root.
     ASSERT_TRUE(QDir().mkpath(Snap()));
     SnapPoseModule::DoExpotJPEGImage(Picture(), kPose);  // Replace is agreed to
@@ -221,6 +223,19 @@ TEST_F(SnapshotExport, FailedSaveNamesTheFile) {
     ASSERT_EQ(messages.size(), 2);
     EXPECT_EQ(messages[1].icon, 2);
     EXPECT_EQ(messages[1].explanation, Snap());
+    EXPECT_TRUE(messages[1].message.startsWith(QStringLiteral("The snapshot could not be saved. ")))
+        << messages[1].message.toStdString();
+
+    platform::recordingUiSink().reset();
+    newName = QStringLiteral("no room");
+    {
+        testsupport::FileSizeLimit full(64);
+        SnapPoseModule::DoExpotJPEGImage(Picture(), kPose);
+    }
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].message, QStringLiteral("The snapshot could not be saved. File too large."));
+    EXPECT_EQ(messages[0].explanation, Snap(QStringLiteral("no room")));
+    EXPECT_FALSE(QFileInfo::exists(Snap(QStringLiteral("no room"))));
 }
 
 TEST_F(SnapshotExport, APictureTheEncoderCannotWriteIsReportedAndNotSaved) {

@@ -187,7 +187,7 @@ void JPEGClass::ResetMarkerPosition() {
 
 bool JPEGClass::StartsWithSOI() const { return !mMarker.empty() && mMarker.front().mID == kSOI; }
 
-JPEGClass::SaveResult JPEGClass::Save(bool all, const QString& file) {
+JPEGClass::SaveResult JPEGClass::Save(bool all, const QString& file, QString* error) {
     // Without SOI there is no picture, only what was set on it (a comment on
     // failed encoder output): an existing file stays as it is.
     if (!StartsWithSOI()) return SaveResult::NotAJPEG;
@@ -198,5 +198,5 @@ JPEGClass::SaveResult JPEGClass::Save(bool all, const QString& file) {
                                                          QStringLiteral("Untitled.jpg"),
                                                          dazaRorirUtil::ChooserFilters(QStringLiteral("JPEGImage")));
     if (target.isEmpty()) return SaveResult::Cancelled;
-    return platform::SaveFileAtomically(target, data) ? SaveResult::Saved : SaveResult::NotWritten;
+    return platform::SaveFileAtomically(target, data, error) ? SaveResult::Saved : SaveResult::NotWritten;
 }

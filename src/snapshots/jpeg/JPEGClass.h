@@ -35,8 +35,9 @@ public:
         NotWritten,  // the file could not be replaced (the old one stays)
     };
     // Writes GetJpegData(all) to file, else to mFile, else to the file the
-    // save chooser gives ("Untitled.jpg").
-    SaveResult Save(bool all, const QString& file = QString());
+    // save chooser gives ("Untitled.jpg"). error, when given, gets the
+    // reason a file was NotWritten ("The disk is full").
+    SaveResult Save(bool all, const QString& file = QString(), QString* error = nullptr);
     // The segments start with SOI: what is written is a JPEG file.
     bool StartsWithSOI() const;
 
