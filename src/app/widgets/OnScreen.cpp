@@ -203,13 +203,31 @@ void PlaceOver(QWidget* window, const QWidget* owner) {
     Place(window, CentredOver(window, screen ? screen->availableGeometry() : QRect()));
 }
 
+namespace {
+
+// The windows shown before the palette (the Log window of a notice told
+// while the program starts) that it would cover as it opens are placed by
+// the rule again, now that there is a palette to keep clear of.
+void ClearOfOpeningPalette(const QWidget* palette) {
+    const QRect covered = FrameOf(palette);
+    for (QWidget* other : QApplication::topLevelWidgets()) {
+        if (other == palette || !other->isVisible() || other->isMinimized() || !Framed(other)) continue;
+        const QRect frame = FrameOf(other);
+        if (frame.intersects(covered)) Place(other, frame);
+    }
+}
+
+}  // namespace
+
 void KeepEveryWindowOnScreen() {
     static QPointer<QObject> keeper;
     if (keeper) return;
     keeper = WatchWindowsShown([](QWidget* w) {
         // Pop-up menus and help tags place themselves by the pointer.
         const Qt::WindowType type = w->windowType();
-        if (type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop) KeepOnScreen(w);
+        if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop) return;
+        KeepOnScreen(w);
+        if (w == PaletteBeside(nullptr)) ClearOfOpeningPalette(w);
     });
 }
 

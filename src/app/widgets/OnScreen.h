@@ -3,6 +3,8 @@
 // controller palette: the place and size a window is given (beside a code
 // window low on the screen, laid out for a larger screen, at a larger scale)
 // are limited to the screen's free area below, above or beside the palette.
+// A window shown before the palette (the Log window of a notice told while
+// the program starts) is placed so again when the palette opens over it.
 // A window given no place of its own starts where the platform would put
 // it: a dialog centred over the window it belongs to, another window at the
 // free area's top left.
@@ -48,8 +50,9 @@ void KeepOnScreen(QWidget* window);
 // screen by the rule above: for a dialog that sizes itself as it shows.
 void PlaceOver(QWidget* window, const QWidget* owner);
 
-// From now on every window is placed by the rule as it opens; the program
-// calls it once, at start-up.
+// From now on every window is placed by the rule as it opens, and the
+// windows the palette would cover as it opens are placed by it again; the
+// program calls it once, at start-up.
 void KeepEveryWindowOnScreen();
 
 }  // namespace onscreen

@@ -4,7 +4,8 @@
 // 1000 one (the test runs on each), the windows a newcomer opens first lie wholly in the
 // screen's free area and clear of the palette, Preferences with its OK in
 // reach and pressed by Return; and a message box opens over the window that
-// asked, not at the screen's centre.
+// asked, not at the screen's centre; the Log window of a notice told while
+// the program starts lies clear of the palette that opens after it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,11 +15,14 @@
 #include <QScreen>
 #include <QTest>
 
+#include "app/widgets/LogWindow.h"
 #include "app/widgets/QtUiSink.h"
 #include "app/windows/ProgramWindows.h"
 #include "codewindow/editing/gui/SourceEditor.h"
+#include "platform/Log.h"
 #include "platform/UiSink.h"
 #include "prefswindow/gui/PreferencesWindow.h"
+#include "support/FileBytes.h"
 
 using namespace programwindows;
 
@@ -161,6 +165,32 @@ TEST_F(SmallScreenTest, AMessageBoxOpensOverTheWindowThatAsked) {
         << "the box at " << RectText(box).toStdString() << ", the code window at " << RectText(asked).toStdString();
     EXPECT_TRUE(faults.isEmpty()) << Lines(faults);
     platform::recordingUiSink().answers = QList<int>(4, 2);
+}
+
+// A damaged settings file is told in the Log window during start-up, before
+// the palette opens: the Log window opened at the screen's top left, and the
+// palette then covered its text.
+class StartUpNoticeTest : public SmallScreenTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(testsupport::PutFile(mHome.filePath(QStringLiteral("Tavisk Utilities/KV7Zero/KV7Zero.Pref")),
+                                         "SettingType\n0\nZeroSett"));
+        LogWindow::install();
+        SmallScreenTest::SetUp();
+    }
+    void TearDown() override {
+        SmallScreenTest::TearDown();
+        platform::Log::setSink(nullptr);
+    }
+};
+
+TEST_F(StartUpNoticeTest, TheLogWindowOfANoticeAtStartUpLiesClearOfThePalette) {
+    LogWindow* log = LogWindow::instance();
+    ASSERT_NE(log, nullptr) << "the damaged file was not told";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(log));
+    EXPECT_TRUE(log->logText().contains(QStringLiteral("KV7Zero.Pref is damaged"))) << log->logText().toStdString();
+    const QStringList faults = PlaceFaults(log, QStringLiteral("The Log window"));
+    EXPECT_TRUE(faults.isEmpty()) << Lines(faults);
 }
 
 }  // namespace
