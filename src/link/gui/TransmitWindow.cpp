@@ -23,7 +23,7 @@
 #include "link/gui/FormLayout.h"
 #include "link/gui/PortSettingWindow.h"
 #include "link/gui/ProgressShown.h"
-#include "link/gui/StatusLine.h"
+#include "app/widgets/StatusLine.h"
 #include "link/tools/PortChoice.h"
 #include "model3d/robo3D.h"
 #include "platform/Localization.h"
@@ -187,7 +187,7 @@ void TransmitWindow::buildForm() {
     PrgPB->hide();
     PrgPB->installEventFilter(this);
 
-    MsgST = linkgui::place(new linkgui::StatusLine(form), 10, 45, 315, 20, 10);
+    MsgST = linkgui::place(new StatusLine(form), 10, 45, 315, 20, 10);
     MsgST->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     for (const AccPortDef& d : kAccPorts) {
@@ -243,7 +243,7 @@ void TransmitWindow::buildForm() {
 
 void TransmitWindow::wireEngine() {
     TransmitEngine* e = mEngine.get();
-    connect(e, &TransmitEngine::statusChanged, MsgST, &linkgui::StatusLine::setStatus);
+    connect(e, &TransmitEngine::statusChanged, MsgST, &StatusLine::setStatus);
     connect(e, &TransmitEngine::readBackEnded, this, [this](bool ok, const QString& message) {
         if (ok) return;
         sayFailure(message);

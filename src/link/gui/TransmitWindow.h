@@ -13,7 +13,7 @@
 #include "link/LinkSettings.h"
 #include "link/SerialLink.h"
 #include "link/gui/PaletteDocuments.h"
-#include "link/gui/StatusLine.h"
+#include "app/widgets/StatusLine.h"
 #include "link/tools/PaletteLog.h"
 #include "link/tools/RemoteRelay.h"
 
@@ -101,7 +101,7 @@ public:
 
     // --- controls ---
     QProgressBar* PrgPB = nullptr;
-    linkgui::StatusLine* MsgST = nullptr;
+    StatusLine* MsgST = nullptr;
     QLabel* PrgST = nullptr;
     MyPicBtnClass* AccPort[9] = {};
     MyPicBtnClass* NewBtn = nullptr;

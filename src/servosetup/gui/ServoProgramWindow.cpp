@@ -4,7 +4,7 @@
 #include "app/widgets/MyPicBtnClass.h"
 #include "link/TransmitEngine.h"
 #include "link/gui/ProgressShown.h"
-#include "link/gui/StatusLine.h"
+#include "app/widgets/StatusLine.h"
 #include "platform/Localization.h"
 #include "platform/SpecialFolders.h"
 #include "servosetup/EngineServoBus.h"
@@ -61,7 +61,7 @@ ServoProgramWindow::ServoProgramWindow(TransmitEngine& engine, QWidget* parent)
     buildForm();
 
     connect(mRun.get(), &ServoDirRun::rowChanged, this, &ServoProgramWindow::showRow);
-    connect(mRun.get(), &ServoDirRun::message, MsgST, &linkgui::StatusLine::setStatus);
+    connect(mRun.get(), &ServoDirRun::message, MsgST, &StatusLine::setStatus);
     connect(mRun.get(), &ServoDirRun::writeEnabledChanged, this, &ServoProgramWindow::EnableDisableButton);
     connect(mRun.get(), &ServoDirRun::runEnded, this, [this] {
         if (!mCloseAfterWrite) return;
@@ -141,7 +141,7 @@ void ServoProgramWindow::buildForm() {
     // whose lowest rows are plain background, so that a message such as the
     // controller's missing answer is read whole; made after the picture, it
     // is drawn above it.
-    MsgST = new linkgui::StatusLine(this);
+    MsgST = new StatusLine(this);
     MsgST->setGeometry(12, 199, 536, 18);
     MsgST->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // Tab walks the buttons, the menu, the boxes in their rows, then Close.

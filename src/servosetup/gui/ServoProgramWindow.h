@@ -19,9 +19,7 @@ class QProgressBar;
 class QPushButton;
 class MyPicBtnClass;
 class TransmitEngine;
-namespace linkgui {
 class StatusLine;
-}
 
 namespace servosetup {
 
@@ -49,7 +47,7 @@ public:
     QProgressBar* StepBar = nullptr;
     QProgressBar* StepCar = nullptr;
     QLabel* StepMsgST = nullptr;
-    linkgui::StatusLine* MsgST = nullptr;
+    StatusLine* MsgST = nullptr;
     QPushButton* CancelPB = nullptr;
 
     void reject() override;  // Escape and the close box end like Close

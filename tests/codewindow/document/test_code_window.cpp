@@ -37,6 +37,7 @@
 #include "codewindow/editing/EditorMenu.h"
 
 #include "app/widgets/MyPicBtnClass.h"
+#include "app/widgets/StatusLine.h"
 #include "app/core/DocumentTypes.h"
 #include "app/core/PreferClass.h"
 #include "codewindow/document/gui/CodeWindow.h"

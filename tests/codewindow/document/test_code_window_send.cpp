@@ -6,21 +6,28 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QMenu>
 #include <QtTest/QTest>
 
 #include "app/core/PreferClass.h"
 #include "app/core/dazaRorirUtil.h"
 #include "link/LinkBytes.h"
 #include "app/widgets/MyPicBtnClass.h"
+#include "app/widgets/StatusLine.h"
 #include "codewindow/document/gui/CodeWindow.h"
 #include "codewindow/document/gui/CodeWindowHost.h"
 #include "codewindow/document/gui/CodeWindowRegistry.h"
 #include "codewindow/document/gui/CodeWindowServices.h"
+#include "codewindow/editing/ServoLink.h"
+#include "codewindow/editing/gui/EngineServoLink.h"
 #include "codewindow/editing/gui/SourceEditor.h"
 #include "compiler/frontend/rbDataClass.h"
 #include "decompiler/rbDecompile.h"
@@ -144,6 +151,45 @@ TEST_F(CodeWindowSendTest, SendTellsItsOutcomeInTheWindowThatAsked) {
         EXPECT_LT(textEnd, w->StopCV->x()) << w->MsgST->text().toStdString();
     }
     refused->grab().save(QStringLiteral(KV7_TEST_OUTPUT "/code_window_not_sent_small.png"));
+}
+
+// "The controller stopped answering while reading servo positions." ran
+// under the result counters of a window at its first size: the line ends
+// where the counters begin, cut with "..." and whole in its help tag.
+TEST_F(CodeWindowSendTest, AServoMessageStaysClearOfTheResultCounters) {
+    palette->engine().setReplyTimeout(100);
+    emu.setFailure(kv7test::ControllerEmulator::Failure::Silent);
+    // The servo commands' way to the palette, as the program lays it.
+    editing::EngineServoLink servos(&palette->engine());
+    editing::DefaultServoLink() = &servos;
+    const auto unlink = qScopeGuard([] { editing::DefaultServoLink() = nullptr; });
+    CodeWindow* w = sourceWindow(QString::fromLatin1(kSource));
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(w->DataEF, Qt::Key_M, Qt::ControlModifier);  // Make Object Code: the counters show
+    ASSERT_TRUE(WaitFor([&] { return !w->IsBuilding() && w->StopCV->isVisible(); }));
+    QTimer::singleShot(50, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* a : menu->actions())
+            if (a->text() == "Read and Paste G6A motors...") menu->setActiveAction(a);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    // The menu key's event, at the caret.
+    const QPoint caret = w->DataEF->cursorRect().center();
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, caret, w->DataEF->viewport()->mapToGlobal(caret));
+    QApplication::sendEvent(w->DataEF->viewport(), &menuKey);
+    const QString said = "The controller stopped answering while reading servo positions.";
+    ASSERT_TRUE(WaitFor([&] { return w->MsgST->text() == said; }, 5000)) << w->MsgST->text().toStdString();
+    for (const QSize size : {w->size(), w->minimumSize()}) {
+        w->resize(size);
+        QCoreApplication::processEvents();
+        EXPECT_LT(w->MsgST->geometry().right(), w->StopCV->x());
+        EXPECT_TRUE(w->MsgST->isCut());
+        EXPECT_EQ(w->MsgST->toolTip().toStdString(), said.toStdString());
+    }
+    w->grab().save(QStringLiteral(KV7_TEST_OUTPUT "/code_window_servo_message.png"));
 }
 
 // Against a controller answering every byte with random bytes, the upload

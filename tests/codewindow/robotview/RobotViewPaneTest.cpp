@@ -5,6 +5,7 @@
 #include "model3d/model/ModelTestSupport.h"
 
 #include "app/widgets/MyPicBtnClass.h"
+#include "app/widgets/StatusLine.h"
 #include "codewindow/document/gui/CodeWindow.h"
 #include "codewindow/document/gui/CodeWindowRegistry.h"
 #include "codewindow/document/gui/CodeWindowServices.h"

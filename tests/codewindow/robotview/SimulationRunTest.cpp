@@ -13,6 +13,7 @@
 
 #include "app/core/PreferClass.h"
 #include "app/widgets/MyPicBtnClass.h"
+#include "app/widgets/StatusLine.h"
 #include "codewindow/editing/gui/SourceEditor.h"
 #include "codewindow/robotview/gui/RobotViewPane.h"
 #include "model3d/roboMODEL.h"

@@ -23,6 +23,7 @@
 #include "app/core/PreferClass.h"
 #include "app/core/TextUtilModule.h"
 #include "app/core/WindowRegistry.h"
+#include "app/widgets/StatusLine.h"
 #include "app/widgets/MyPicBtnClass.h"
 #include "codewindow/editing/EditorMenu.h"
 #include "codewindow/editing/EditorSettings.h"
@@ -88,7 +89,7 @@ void CodeWindow::SetTitle(const QString& title, const QString& file) {
     // status row said of the old one no longer holds.
     if (title != mTitle && MsgST) {
         mSendStatus.clear();
-        MsgST->clear();
+        MsgST->setStatus(QString());
     }
     mTitle = title;
     mTitleFolder = file.isEmpty() ? QString() : QFileInfo(file).absolutePath();

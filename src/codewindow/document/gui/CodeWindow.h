@@ -14,6 +14,7 @@
 #include "codewindow/document/BuildResult.h"
 
 class MyPicBtnClass;
+class StatusLine;
 namespace editing {
 class SourceEditor;
 class LabelListView;
@@ -159,7 +160,7 @@ public:
     QLabel* ObjSizeST = nullptr;
     editing::SourceEditor* DataEF = nullptr;
     QListWidget* InfoLB = nullptr;
-    QLabel* MsgST = nullptr;
+    StatusLine* MsgST = nullptr;
     QLabel* FindResNumST = nullptr;
     QLabel* CautionCV = nullptr;
     QLabel* CautionNumST = nullptr;

@@ -1,5 +1,6 @@
 // Check, build and send; the result list; the object-code view; printing.
 #include "app/widgets/MyPicBtnClass.h"
+#include "app/widgets/StatusLine.h"
 #include "codewindow/editing/gui/LabelListView.h"
 #include "codewindow/editing/gui/SearchBox.h"
 #include "codewindow/editing/gui/SourceEditor.h"
@@ -137,7 +138,7 @@ void CodeWindow::AskAndSend(const QByteArray& block) {
     if (answer != 1) return;
     if (!svc.sendProgram) return platform::Beep();
     const quint64 serial = ++mSendSerial;
-    MsgST->setText(mSendStatus = kSending());
+    MsgST->setStatus(mSendStatus = kSending());
     QPointer<CodeWindow> self(this);
     svc.sendProgram(mTransData, [self, program, serial](bool ok, const QString& message) {
         if (!self || self->mClosed) return false;  // closed: the palette tells
@@ -153,10 +154,10 @@ void CodeWindow::AskAndSend(const QByteArray& block) {
 void CodeWindow::ShowSendOutcome(const QString& program, bool ok, const QString& message, bool latest) {
     using namespace CodeWindowText;
     if (ok) {
-        if (latest) MsgST->setText(mSendStatus = kSent());
+        if (latest) MsgST->setStatus(mSendStatus = kSent());
         return;
     }
-    if (latest) MsgST->setText(mSendStatus = kNotSent());
+    if (latest) MsgST->setStatus(mSendStatus = kNotSent());
     // An empty message: the palette's own box has said why already.
     if (message.isEmpty()) return;
     dazaRorirUtil::MsgDlg(2, QStringLiteral("OK"), QString(), QString(), kNotSentBox().arg(program), message, k転送());
@@ -177,12 +178,14 @@ void CodeWindow::InfoLBClear() {
     if (SearchBox) SearchBox->stopSearch();
     InfoLB->clear();
     for (QWidget* w : std::initializer_list<QWidget*>{FindResNumST, StopCV, StopNumST, CautionCV, CautionNumST}) w->hide();
+    layoutStrips();  // the message has the whole line again
 }
 
 void CodeWindow::InfoLBBuildResult(int errors, int cautions) {
     StopNumST->setText(QStringLiteral(":") + QString::number(errors));
     CautionNumST->setText(QStringLiteral(":") + QString::number(cautions));
     for (QWidget* w : std::initializer_list<QWidget*>{StopCV, CautionCV, StopNumST, CautionNumST}) w->show();
+    layoutStrips();
     if (errors > 0) platform::Beep();
     InfoLB->update();
 }
@@ -198,6 +201,7 @@ void CodeWindow::InfoLBShowError(const QString& message, int line) {
 void CodeWindow::InfoLBFindResult(int hits) {
     FindResNumST->setText(QString::number(hits) + QStringLiteral(" hits"));
     FindResNumST->show();
+    layoutStrips();
 }
 
 void CodeWindow::InfoLB_DoubleClick() {

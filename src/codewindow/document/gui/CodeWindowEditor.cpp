@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "app/core/PreferClass.h"
+#include "app/widgets/StatusLine.h"
 #include "app/widgets/EditMenuFields.h"
 #include "app/widgets/MyPicBtnClass.h"
 #include "codewindow/document/CodeWindowTexts.h"
@@ -59,13 +60,13 @@ void CodeWindow::wireEditor() {
     // The pointer's line while it is over the editor; when it leaves (a
     // failure box opening under it, say) the send's outcome comes back.
     connect(DataEF, &SourceEditor::statusTextChanged, this,
-            [this](const QString& text) { MsgST->setText(text.isEmpty() ? mSendStatus : text); });
+            [this](const QString& text) { MsgST->setStatus(text.isEmpty() ? mSendStatus : text); });
     connect(DataEF, &SourceEditor::historyChanged, this, [this](bool back, bool forward) {
         GoBackCnv->SetEnable(back);
         GoForwardCnv->SetEnable(forward);
     });
     connect(DataEF, &SourceEditor::windowCommand, this, &CodeWindow::windowCommand);
-    connect(DataEF, &SourceEditor::servoMessage, MsgST, &QLabel::setText);
+    connect(DataEF, &SourceEditor::servoMessage, MsgST, &StatusLine::setStatus);
     connect(DataEF, &QPlainTextEdit::copyAvailable, this, [this](bool yes) {
         // A find in the hidden editor selects text there; the object-code
         // view's buttons stay as that view sets them.

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "app/core/MenuTable.h"
+#include "app/widgets/StatusLine.h"
 #include "app/widgets/MyPicBtnClass.h"
 #include "app/widgets/StatusPictures.h"
 #include "codewindow/editing/gui/LabelListView.h"
@@ -216,8 +217,10 @@ void CodeWindow::buildForm() {
     mStatusStrip = new QWidget(central);
     ObjSizeST = boldLabel(mStatusStrip, DocumentNaming::ObjectSizeText(0), 11);
     ObjSizeST->hide();
-    MsgST = boldLabel(mStatusStrip, QString(), 11);
-    RobotPane->showMessage = [this](const QString& text) { MsgST->setText(text); };
+    MsgST = new StatusLine(mStatusStrip);
+    MsgST->setFont(ObjSizeST->font());
+    MsgST->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    RobotPane->showMessage = [this](const QString& text) { MsgST->setStatus(text); };
     StopCV = new QLabel(mStatusStrip);
     StopNumST = boldLabel(mStatusStrip, QString(), 11);
     CautionCV = new QLabel(mStatusStrip);
@@ -252,16 +255,20 @@ void CodeWindow::layoutStrips() {
     mStatusStrip->setGeometry(0, h - kStatusHeight, w, kStatusHeight);
     ObjSizeST->setGeometry(3, 1, 160, 18);
     const int msgLeft = 175;
-    const int msgWidth = qMax(0, w - msgLeft - 20);
-    MsgST->setGeometry(msgLeft, 1, msgWidth, 18);
     // The counters sit at the right end of the message line: stop icon, error
     // count, caution icon, caution count; the hit count takes the same place.
-    const int right = msgLeft + msgWidth;
+    const int right = qMax(msgLeft, w - 20);
     StopNumST->setGeometry(right - 88, 1, 88, 18);
     StopCV->setGeometry(StopNumST->x() - 20, 2, 16, 16);
     CautionNumST->setGeometry(right - 36, 1, 36, 18);
     CautionCV->setGeometry(CautionNumST->x() - 20, 2, 16, 16);
     FindResNumST->setGeometry(right - 109, 1, 109, 18);
+    // The message ends where the counters shown begin: a longer one ends in
+    // "..." and its help tag holds it whole.
+    int msgRight = right;
+    if (!StopCV->isHidden()) msgRight = qMin(msgRight, StopCV->x() - 4);
+    if (!FindResNumST->isHidden()) msgRight = qMin(msgRight, FindResNumST->x() - 4);
+    MsgST->setGeometry(msgLeft, 1, qMax(0, msgRight - msgLeft), 18);
     if (!mPaneSizesSet && mPanes->height() > 0) {
         // The form's pane sizes, applied once the panes have their real size:
         // label list over a 180-pixel robot frame, editor over a 79-pixel list.

@@ -1,9 +1,7 @@
-#include "link/gui/StatusLine.h"
+#include "app/widgets/StatusLine.h"
 
 #include <QPainter>
 #include <QStyle>
-
-namespace linkgui {
 
 void StatusLine::setStatus(const QString& text) {
     setText(text);
@@ -25,5 +23,3 @@ void StatusLine::paintEvent(QPaintEvent*) {
     const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, r.width());
     style()->drawItemText(&p, r, int(alignment()), palette(), isEnabled(), shown, foregroundRole());
 }
-
-}  // namespace linkgui

@@ -1,11 +1,9 @@
 #pragma once
-// The palette's one-line status: a text too long for its place ends in
-// "..." where it is cut, and its help tag then holds the whole text. The
-// whole text is always text(); the cut is worked out again when the line
-// changes size.
+// A window's one-line status (the palette's, a code window's): a text too
+// long for its place ends in "..." where it is cut, and its help tag then
+// holds the whole text. The whole text is always text(); the cut is worked
+// out again when the line changes size.
 #include <QLabel>
-
-namespace linkgui {
 
 class StatusLine : public QLabel {
     Q_OBJECT
@@ -22,5 +20,3 @@ protected:
 private:
     void updateHelpTag();
 };
-
-}  // namespace linkgui
