@@ -41,20 +41,39 @@ protected:
         QDialog::closeEvent(e);  // QMessageBox's own would press the escape button
     }
 };
+
+// A dialog that has just closed stays the active window until the window
+// system has activated the window under it: a box asked right after it (the
+// print dialog's OK, then "Nothing was printed.") belongs to the window that
+// opened the dialog, not to the screen's centre. A pop-up (a list of
+// completions, a menu) is never the window the user works in.
+bool WorksIn(const QWidget* w) { return w && w->windowType() != Qt::Popup; }
+QWidget* ShownWindowOf(QWidget* w) {
+    while (w && !w->isVisible()) w = w->parentWidget();
+    return w ? w->window() : nullptr;
+}
 }  // namespace
 
 // The window the user works in: the dialog in front, else the active window,
 // else the window that was active last, while the program was in the back.
 QWidget* QtUiSink::asker() const {
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-    if (QWidget* active = QApplication::activeWindow()) return active;
-    return mLastActive && mLastActive->isVisible() ? mLastActive.data() : nullptr;
+    if (QWidget* active = QApplication::activeWindow(); WorksIn(active))
+        if (QWidget* shown = ShownWindowOf(active)) return shown;
+    if (QWidget* shown = ShownWindowOf(mLastActive.data())) return shown;
+    // The window active last was a question of a dialog, gone with it (the
+    // print dialog's "already exists. Do you want to overwrite it?").
+    return ShownWindowOf(mLastOwner.data());
 }
 
 QtUiSink::QtUiSink() {
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         mWatch = QObject::connect(app, &QGuiApplication::focusWindowChanged, app, [this] {
-            if (QWidget* active = QApplication::activeWindow()) mLastActive = active;
+            QWidget* active = QApplication::activeWindow();
+            if (!WorksIn(active)) return;
+            mLastActive = active;
+            while (active->parentWidget()) active = active->parentWidget()->window();
+            mLastOwner = active;
         });
 }
 

@@ -16,5 +16,6 @@ public:
 private:
     QWidget* asker() const;
     QPointer<QWidget> mLastActive;
+    QPointer<QWidget> mLastOwner;  // the window that opened it, through its dialogs
     QMetaObject::Connection mWatch;
 };

@@ -4,15 +4,24 @@
 // 1000 one (the test runs on each), the windows a newcomer opens first lie wholly in the
 // screen's free area and clear of the palette, Preferences with its OK in
 // reach and pressed by Return; and a message box opens over the window that
-// asked, not at the screen's centre; the Log window of a notice told while
-// the program starts lies clear of the palette that opens after it.
+// asked, not at the screen's centre, also right after a dialog of that
+// window closed; the Log window of a notice told while the program starts
+// lies clear of the palette that opens after it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/widgets/LogWindow.h"
@@ -191,6 +200,82 @@ TEST_F(StartUpNoticeTest, TheLogWindowOfANoticeAtStartUpLiesClearOfThePalette) {
     EXPECT_TRUE(log->logText().contains(QStringLiteral("KV7Zero.Pref is damaged"))) << log->logText().toStdString();
     const QStringList faults = PlaceFaults(log, QStringLiteral("The Log window"));
     EXPECT_TRUE(faults.isEmpty()) << Lines(faults);
+}
+
+// The print dialog's Print, with pages past the source's only page, then the
+// box saying nothing was printed: the dialog, closed but still the active
+// window, was taken for the window that asked, and the box stood at the
+// screen's centre; so it did after the dialog's question whether to
+// overwrite the file, gone by then.
+TEST_F(SmallScreenTest, ABoxRightAfterADialogClosedOpensOverTheWindowThatOpenedTheDialog) {
+    Menu(palette(), QStringLiteral("FileNew"))();
+    auto* code = qobject_cast<CodeWindow*>(dazaRorirUtil::gCodeWinRef.front());
+    ASSERT_TRUE(code && QTest::qWaitForWindowExposed(code));
+    const QRect asked = Frame(code);
+    QTemporaryDir dir;
+    const auto typeOver = [](QWidget* field, const QString& text) {
+        ASSERT_NE(field, nullptr);
+        field->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, text);
+    };
+    QtUiSink real;
+    platform::UiSink::install(&real);
+    for (const bool fileThere : {false, true}) {
+        SCOPED_TRACE(fileThere ? "over a file there, Yes to the question" : "a new file");
+        const QString pdf = dir.filePath(fileThere ? QStringLiteral("there.pdf") : QStringLiteral("new.pdf"));
+        if (fileThere) {
+            QFile f(pdf);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("%PDF-") == 5);
+        }
+        bool printAsked = false, overwriteAsked = false;
+        QRect box;
+        QString said;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->windowHandle() || !modal->windowHandle()->isExposed()) return;
+            if (auto* d = qobject_cast<QPrintDialog*>(modal); d && !printAsked) {
+                printAsked = true;
+                auto* printers = d->findChild<QComboBox*>(QStringLiteral("printers"));
+                if (printers) printers->setCurrentIndex(printers->findText(QStringLiteral("PDF"), Qt::MatchContains));
+                typeOver(d->findChild<QLineEdit*>(QStringLiteral("filename")), pdf);
+                auto* pages = d->findChild<QRadioButton*>(QStringLiteral("printRange"));
+                if (!pages) return d->reject();
+                pages->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(pages, Qt::Key_Space);
+                typeOver(d->findChild<QSpinBox*>(QStringLiteral("to")), QStringLiteral("4"));
+                typeOver(d->findChild<QSpinBox*>(QStringLiteral("from")), QStringLiteral("3"));
+                // Pressed once this look is over: the question whether to
+                // overwrite the file waits for an answer inside the press.
+                QTimer::singleShot(0, d, [d] {
+                    QTest::keyClick(d->findChild<QLineEdit*>(QStringLiteral("filename")), Qt::Key_Return);
+                });
+            } else if (auto* b = qobject_cast<QMessageBox*>(modal); b && b->button(QMessageBox::Yes)) {
+                overwriteAsked = true;
+                QAbstractButton* yes = b->button(QMessageBox::Yes);
+                QTest::mouseClick(yes, Qt::LeftButton, {}, yes->rect().center());
+            } else if (b) {
+                poll.stop();
+                box = Frame(b);
+                said = b->text();
+                QTest::keyClick(b, Qt::Key_Return);
+            }
+        });
+        poll.start();
+        Menu(code, QStringLiteral("FilePrint"))();
+        poll.stop();
+        ASSERT_TRUE(printAsked) << "no print dialog";
+        EXPECT_EQ(overwriteAsked, fileThere);
+        ASSERT_FALSE(box.isNull()) << "no box";
+        EXPECT_EQ(said, QStringLiteral("Nothing was printed."));
+        // Centred to the logical pixel: at twice the scale that is 2 of the
+        // screen's pixels on either axis.
+        EXPECT_LE((box.center() - asked.center()).manhattanLength(), qRound(2 * code->devicePixelRatioF()))
+            << "the box at " << RectText(box).toStdString() << ", the code window at " << RectText(asked).toStdString();
+    }
+    platform::UiSink::install(nullptr);
 }
 
 }  // namespace
