@@ -106,8 +106,6 @@ public:
     // printer's page range, or every page. A range that starts past the
     // last page prints nothing and says so in a box; false then.
     bool PrintSource(QPrinter* printer, double blockWidth, double blockHeight);
-    // The pages the print of the editor's text fills.
-    int SourcePageCount(double blockWidth, double blockHeight) const;
     // The pages fromPage to toPage (from 1; toPage 0: to the end) of the
     // print on any device (a page picture in tests); newPage starts the next
     // page and answers whether it could.
@@ -115,6 +113,9 @@ public:
                           const std::function<bool()>& newPage = {}, int fromPage = 1, int toPage = 0);
     // The print's copy of the text, laid out in blocks of that size.
     void LayOutPrint(QTextDocument& doc, double blockWidth, double blockHeight) const;
+    // Those pages of a copy LayOutPrint has laid out in blocks of that size.
+    static bool PaintLaidOutPages(QPaintDevice& device, QTextDocument& doc, double blockWidth, double blockHeight,
+                                  const std::function<bool()>& newPage, int fromPage, int toPage);
 
     // --- state ---
     QString Title() const { return mTitle; }

@@ -330,16 +330,20 @@ bool CodeWindow::PrintSource(QPrinter* printer, double blockWidth, double blockH
     // The pages the print dialog asked for (pages 2 to 3), or all of them.
     const bool range = printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0;
     const int from = range ? printer->fromPage() : 1;
+    // Laid out once, for the count and the pages: the layout of a long
+    // source is most of the print's time.
+    QTextDocument doc;
+    LayOutPrint(doc, blockWidth, blockHeight);
     // A painter begun on the printer gives a page even when nothing is drawn
     // on it: a range past the last page printed one blank page.
-    if (const int pages = SourcePageCount(blockWidth, blockHeight); from > pages) {
+    if (const int pages = qMax(1, doc.pageCount()); from > pages) {
         using namespace CodeWindowText;
         const QString why = pages == 1 ? kPagesPastTheOnlyPage().arg(from) : kPagesPastTheEnd().arg(from).arg(pages);
         dazaRorirUtil::MsgDlg(1, QStringLiteral("OK"), QString(), QString(), kNothingPrinted(), why, kPrint());
         return false;
     }
-    return PaintSourcePages(*printer, blockWidth, blockHeight, [printer] { return printer->newPage(); }, from,
-                            range ? printer->toPage() : 0);
+    return PaintLaidOutPages(*printer, doc, blockWidth, blockHeight, [printer] { return printer->newPage(); }, from,
+                             range ? printer->toPage() : 0);
 }
 
 void CodeWindow::LayOutPrint(QTextDocument& doc, double blockWidth, double blockHeight) const {
@@ -353,17 +357,16 @@ void CodeWindow::LayOutPrint(QTextDocument& doc, double blockWidth, double block
     doc.setPageSize(QSizeF(blockWidth, blockHeight));
 }
 
-int CodeWindow::SourcePageCount(double blockWidth, double blockHeight) const {
-    QTextDocument doc;
-    LayOutPrint(doc, blockWidth, blockHeight);
-    return qMax(1, doc.pageCount());
-}
-
 bool CodeWindow::PaintSourcePages(QPaintDevice& device, double blockWidth, double blockHeight,
                                   const std::function<bool()>& newPage, int fromPage, int toPage) {
-    // In blocks placed 36 points from the page's top left corner.
     QTextDocument doc;
     LayOutPrint(doc, blockWidth, blockHeight);
+    return PaintLaidOutPages(device, doc, blockWidth, blockHeight, newPage, fromPage, toPage);
+}
+
+bool CodeWindow::PaintLaidOutPages(QPaintDevice& device, QTextDocument& doc, double blockWidth, double blockHeight,
+                                   const std::function<bool()>& newPage, int fromPage, int toPage) {
+    // In blocks placed 36 points from the page's top left corner.
     QPainter painter;
     if (!painter.begin(&device)) return false;
     const double scale = device.logicalDpiX() / 72.0;
