@@ -301,7 +301,12 @@ bool SettingsFile::write(const SettingsValues& values) {
             tellNotSaved(why);
             return false;
         }
-        if (!save(mine)) return false;
+        if (!save(mine)) {
+            // The damaged file stays where the notice said it stays, and
+            // is kept aside at the next save that can be made.
+            QFile::rename(aside, mPath);
+            return false;
+        }
         platform::Log::SetLog(KV7_TEXT("SettingsFile.kKeptAside",
                                        "The settings file %1 was saved anew; the damaged one is kept as %2.")
                                   .arg(QDir::toNativeSeparators(mPath), QDir::toNativeSeparators(aside)));

@@ -27,6 +27,7 @@
 #include "remote/KV7ControllerRCPreferClass.h"
 #include "servosetup/KV7ZeroPreferClass.h"
 #include "support/FileBytes.h"
+#include "support/FileSizeLimit.h"
 
 using platform::SpecialFolders;
 
@@ -298,6 +299,33 @@ TEST_F(DamagedSettings, ASettingsFileThatCannotBeReadIsKeptAsideAtTheNextSave) {
     ASSERT_TRUE(dazaRorirUtil::Pref().WriteData());
     EXPECT_EQ(QFileInfo(path + ".damaged").symLinkTarget(), QStringLiteral("/proc/self/mem"));
     EXPECT_TRUE(readAll(path).contains("SrcTextSize\n18\n"));
+}
+
+// The save that would keep a damaged file aside fails (a full disk): the
+// damaged file was moved to NAME.damaged all the same, so the file the
+// notice says is kept was gone, and the next start took the defaults.
+TEST_F(DamagedSettings, ADamagedFileStaysInItsPlaceWhenTheSaveThatKeepsItAsideFails) {
+    freshHome();
+    startSettings();
+    const QString path = dazaRorirUtil::Pref().mFile;
+    QByteArray cut = readAll(path);
+    cut.truncate(cut.indexOf("\nTextConditional") + 8);  // inside a key line
+    writeAll(path, cut);
+    startSettings();
+    platform::Log::clear();
+    {
+        testsupport::FileSizeLimit full(64);
+        EXPECT_FALSE(dazaRorirUtil::Pref().WriteSettingsFile());
+    }
+    EXPECT_EQ(readAll(path), cut) << "the damaged file stays where it was";
+    EXPECT_FALSE(QFileInfo::exists(path + ".damaged"));
+    ASSERT_EQ(platform::Log::lines().size(), 1) << platform::Log::lines().join('\n').toStdString();
+    EXPECT_TRUE(platform::Log::lines()[0].startsWith("The settings file " + path + " could not be saved ("))
+        << platform::Log::lines()[0].toStdString();
+
+    ASSERT_TRUE(dazaRorirUtil::Pref().WriteSettingsFile()) << "room again";
+    EXPECT_EQ(readAll(path + ".damaged"), cut);
+    EXPECT_TRUE(readAll(path).startsWith("TextBlack\n"));
 }
 
 }  // namespace
