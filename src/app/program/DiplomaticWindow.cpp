@@ -49,10 +49,9 @@ DiplomaticWindow::DiplomaticWindow(QWidget* parent)
     PushButton2 = new QPushButton(k同意しない(), this);
     PushButton2->setGeometry(249, 267, 90, 20);
     PushButton2->setFont(font(12));
-    for (QPushButton* b : {PushButton1, PushButton2}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
+    // Return presses "Agree", or the button the keyboard is on: a user who
+    // reads the notice can go on by keyboard alone. Escape chooses neither.
+    PushButton1->setDefault(true);
     auto* staticText1 = new QLabel(this);
     staticText1->setGeometry(80, 14, 365, 191);
     staticText1->setFont(font(11));
@@ -75,7 +74,7 @@ void DiplomaticWindow::showEvent(QShowEvent* e) {
 }
 
 void DiplomaticWindow::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return;
+    if (e->key() == Qt::Key_Escape) return;
     QDialog::keyPressEvent(e);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The disclaimer shown after the splash window until the user asks not to
 // see it again. "Agree" goes on (storing the check box when it changed);
-// "Not Agree" ends the program without writing anything. Return and Escape
-// choose neither, and the window has no close box.
+// "Not Agree" ends the program without writing anything. Return presses
+// "Agree" (or the button with the focus); Escape chooses neither, and the
+// window has no close box.
 #include <QDialog>
 
 class QCheckBox;

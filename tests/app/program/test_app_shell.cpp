@@ -228,7 +228,6 @@ TEST_F(ShellTest, DisclaimerTickingDisablesNotAgreeAndAgreeStoresIt) {
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Notice"));
     EXPECT_EQ(platform::recordingUiSink().beeps, 1);
     QTest::keyClick(&d, Qt::Key_Escape);
-    QTest::keyClick(&d, Qt::Key_Return);
     EXPECT_TRUE(d.isVisible());
     d.CheckBox1->setChecked(true);
     EXPECT_FALSE(d.PushButton2->isEnabled());
@@ -238,6 +237,38 @@ TEST_F(ShellTest, DisclaimerTickingDisablesNotAgreeAndAgreeStoresIt) {
     d.PushButton1->click();
     EXPECT_EQ(d.result(), DiplomaticWindow::Agreed);
     EXPECT_TRUE(readAll(prefFile()).contains("NotShowDiplomatic\nTRUE\n"));
+}
+
+// Return presses "Agree", the default button, unless the keyboard is on
+// "Not Agree"; Escape chooses neither.
+TEST_F(ShellTest, DisclaimerReturnPressesAgreeOrTheButtonWithTheFocus) {
+    gPref = std::make_unique<PreferClass>();
+    const struct {
+        const char* name;
+        int tabs;  // Tab presses before Return, from the first control
+        bool tick;
+        int result;
+    } cases[] = {
+        {"as it opens", 0, false, DiplomaticWindow::Agreed},
+        {"on Not Agree", 1, false, DiplomaticWindow::NotAgreed},
+        {"on the check box, ticked", 2, true, DiplomaticWindow::Agreed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DiplomaticWindow d;
+        d.show();
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        ASSERT_TRUE(d.isVisible());
+        for (int i = 0; i < c.tabs; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (c.tick) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        ASSERT_EQ(d.CheckBox1->isChecked(), c.tick);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(d.result(), c.result);
+    }
+    EXPECT_TRUE(gPref->mNotShowDiplomatic);
 }
 
 TEST_F(ShellTest, AgreeWithTheBoxUntickedWritesNothing) {
