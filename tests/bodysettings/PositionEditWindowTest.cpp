@@ -44,6 +44,10 @@ TEST_F(ValueEdit, ShowsTheModelsValueAndPlacesItselfBesideTheRow) {
     m.mBodyPos.X = 12.3;
     m.mBodyAngle.Z = robo3D::getRadian(-30);
     m.clear();
+    // With room beside it on the screen.
+    const QRect screen = pw->screen()->availableGeometry();
+    pw->move(screen.topLeft() + QPoint(0, 40));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pw->frameGeometry().topLeft() == screen.topLeft() + QPoint(0, 40); }, 20000));
     PositionEditWindow* e = Open(0);
     EXPECT_EQ(e->windowTitle(), "Value Edit");
     EXPECT_EQ(e->size(), QSize(160, 64));
@@ -57,6 +61,20 @@ TEST_F(ValueEdit, ShowsTheModelsValueAndPlacesItselfBesideTheRow) {
     Settle(600);
     EXPECT_EQ(m.writes(), 0);
     EXPECT_EQ(PositionEditWindow::Instance(), e) << "one popup at a time";
+}
+
+// Beside a body-settings window at the screen's right edge there is no
+// room: the popup stays on the screen instead of opening past its edge.
+TEST_F(ValueEdit, BesideABodyWindowAtTheScreensEdgeItOpensOnTheScreen) {
+    const QRect screen = pw->screen()->availableGeometry();
+    pw->move(screen.right() + 1 - pw->frameGeometry().width(), screen.top() + 40);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pw->frameGeometry().right() == screen.right(); }, 20000));
+    QTest::keyClick(pw->NamePosST[0], Qt::Key_Return);
+    PositionEditWindow* e = PositionEditWindow::Existing();
+    ASSERT_NE(e, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(e));
+    EXPECT_TRUE(screen.contains(e->frameGeometry())) << e->frameGeometry().x() << "," << e->frameGeometry().y();
+    EXPECT_EQ(e->size(), QSize(160, 64));
 }
 
 TEST_F(ValueEdit, AppliesTheExactValueHalfASecondAfterTheLastChange) {

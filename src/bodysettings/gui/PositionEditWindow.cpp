@@ -1,6 +1,8 @@
 #include "bodysettings/gui/PositionEditWindow.h"
 #include "platform/Localization.h"
 
+#include "app/widgets/OnScreen.h"
+
 #include "app/widgets/UpDownArrows.h"
 #include "bodysettings/BodyValues.h"
 #include "bodysettings/ValueEdit.h"
@@ -81,6 +83,9 @@ void PositionEditWindow::ShowMe(PositionWindow* window, int index) {
     QRect g = geometry();
     g.moveTopLeft(QPoint(pw.left() + pw.width(), pw.top() + labelTop - 20));
     setGeometry(g);
+    // Placed after it shows, beside a window that may stand at the screen's
+    // edge: the rule every window opens by has to be kept here too.
+    onscreen::KeepOnScreen(this);
     NumEF->setFocus();
 }
 
