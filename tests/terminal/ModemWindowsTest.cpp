@@ -205,7 +205,7 @@ TEST_F(ModemPanelTest, ReopeningShowsTheDefaultsAndTheFormLooksRight) {
     const int bar = p->height() - BlueSMiRFWindow::kHeight;
     EXPECT_EQ(p->width(), 660);
     EXPECT_GT(bar, 0);
-    EXPECT_EQ(p->minimumSize(), p->maximumSize()) << "not resizable";
+    EXPECT_EQ(p->size(), p->maximumSize()) << "opens at the form's size, never larger";
     int headings = 0;
     for (QLabel* l : p->findChildren<QLabel*>()) {
         if (!l->text().endsWith(" Command")) continue;
@@ -277,7 +277,7 @@ TEST_F(ConverterTest, RowsConvertAndABadNumberBeeps) {
     EXPECT_EQ(w->windowTitle(), "Bin Dec Hex Ascii Util");
     EXPECT_EQ(w->width(), 462);
     EXPECT_GT(w->height(), BinDecHexWin::kHeight);
-    EXPECT_EQ(w->minimumSize(), w->maximumSize());
+    EXPECT_EQ(w->size(), w->maximumSize());
     const QStringList captions = {"Bin", "Bin rvrs", "Dec", "Dec rvrs", "Hex", "Hex rvrs", "ASCII"};
     for (int i = 0; i < 7; ++i) EXPECT_EQ(w->CnvPB[i]->text(), captions[i]);
 

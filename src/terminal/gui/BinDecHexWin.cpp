@@ -42,8 +42,8 @@ BinDecHexWin* BinDecHexWin::ShowWindow() {
 }
 
 BinDecHexWin::BinDecHexWin(QWidget* parent) : QWidget(parent, Qt::Window) {
-    QWidget* content = FixedToolWindow(this, this, KV7_TEXT("BinDecHexWin.kTitle", "Bin Dec Hex Ascii Util"),
-                                       {kWidth, kHeight}, &mMenuBar);
+    QWidget* content = ToolWindowForm(this, this, KV7_TEXT("BinDecHexWin.kTitle", "Bin Dec Hex Ascii Util"),
+                                      {kWidth, kHeight}, &mMenuBar);
 
     for (int i = 0; i < kCnvRows; ++i) {
         // The text row stands a little apart below the six number rows.

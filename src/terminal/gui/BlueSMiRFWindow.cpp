@@ -110,8 +110,8 @@ BlueSMiRFWindow* BlueSMiRFWindow::ShowFor(TerminalCore& terminal) {
 }
 
 BlueSMiRFWindow::BlueSMiRFWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
-    build(FixedToolWindow(this, this, KV7_TEXT("BlueSMiRFWindow.kTitle", "BlueSMiRF Util"), {kWidth, kHeight},
-                          &mMenuBar));
+    build(ToolWindowForm(this, this, KV7_TEXT("BlueSMiRFWindow.kTitle", "BlueSMiRF Util"), {kWidth, kHeight},
+                         &mMenuBar));
 }
 
 BlueSMiRFWindow::~BlueSMiRFWindow() { mLink.Unlink(); }

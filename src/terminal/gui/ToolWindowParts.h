@@ -1,6 +1,6 @@
 #pragma once
-// What the modem panel and the byte converter share: a window of fixed size
-// under its menu bar, and (from the application's parts) fields whose
+// What the modem panel and the byte converter share: a window of its form's
+// size under its menu bar, and (from the application's parts) fields whose
 // context menu is the menu bar's Edit menu.
 #include <QSize>
 #include <QString>
@@ -13,10 +13,13 @@ class QWidget;
 
 namespace terminal {
 
-// Makes `window` a non-resizable window without a zoom button, closed for
-// good when closed, with its menu bar on top and `content` pixels below it:
-// the widget returned, where the form goes.
-QWidget* FixedToolWindow(QWidget* window, MenuTarget* target, const QString& title, QSize content,
-                         KV7MenuBar** bar);
+// Makes `window` a window without a zoom button, closed for good when
+// closed, with its menu bar on top and `content` pixels below it: the widget
+// returned, where the form goes. The window opens at the form's size and is
+// never larger; on a screen too small for it (a laptop's, or at twice the
+// scale) it can be smaller, down to half the form each way, and the form
+// scrolls, laid out as it is.
+QWidget* ToolWindowForm(QWidget* window, MenuTarget* target, const QString& title, QSize content,
+                        KV7MenuBar** bar);
 
 }  // namespace terminal

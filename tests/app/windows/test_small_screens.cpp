@@ -1,7 +1,8 @@
 // Small and scaled screens, under a window manager as a user has one (the
 // frames it draws read from the X server, as the user sees them): on a
 // 1024 x 600 screen and at twice the scale on a 1920 x 1080 and a 1600 x
-// 1000 one (the test runs on each), the windows a newcomer opens first lie wholly in the
+// 1000 one (the test runs on each), the windows a newcomer opens first, and
+// a tool window laid out taller than the smallest screen, lie wholly in the
 // screen's free area and clear of the palette, Preferences with its OK in
 // reach and pressed by Return; and a message box opens over the window that
 // asked, not at the screen's centre, also right after a dialog of that
@@ -32,6 +33,7 @@
 #include "platform/UiSink.h"
 #include "prefswindow/gui/PreferencesWindow.h"
 #include "support/FileBytes.h"
+#include "terminal/gui/TerminalWindow.h"
 
 using namespace programwindows;
 
@@ -143,7 +145,13 @@ TEST_F(SmallScreenTest, TheFirstWindowsOpenInTheFreeAreaClearOfThePaletteAndRetu
     EXPECT_TRUE(accepted) << "Return pressed OK";
     faults += Open(QStringLiteral("Code window"), Menu(p, QStringLiteral("FileNew")), Placed());
     faults += Open(QStringLiteral("Command list"), Menu(p, QStringLiteral("HelpShowCommandList")), Placed());
-    faults += Open(QStringLiteral("Terminal"), Menu(p, QStringLiteral("ControllerTerminal")), Placed());
+    faults += Open(QStringLiteral("Terminal"), Menu(p, QStringLiteral("ControllerTerminal")), Placed(), true);
+    // A tool window whose form is taller than a 1024 x 600 screen.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* term = qobject_cast<terminal::TerminalWindow*>(w); term && term->isVisible()) {
+            faults += Open(QStringLiteral("BlueSMiRF panel"), Click(term->SMiRfUtilBB), Placed());
+            term->close();
+        }
     faults += Open(QStringLiteral("IR remote"), Menu(p, QStringLiteral("ControllerMenuIRRemocon")), Placed());
     EXPECT_TRUE(faults.isEmpty()) << Lines(faults);
 }
