@@ -16,6 +16,9 @@ namespace platform {
 
 namespace {
 QByteArray hashOf(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
+// Larger than any document a window holds: such a file is another file,
+// and is not read to find out.
+constexpr qint64 kMaxComparedBytes = 64LL * 1024 * 1024;
 }  // namespace
 
 DocumentFile::Stamp DocumentFile::stampOf(const QString& path) {
@@ -30,11 +33,18 @@ DocumentFile::Stamp DocumentFile::stampOf(const QString& path) {
     return s;
 }
 
+QByteArray DocumentFile::hashOnDisk(const Stamp& now) const {
+    if (!now.exists || now.size > kMaxComparedBytes) return {};
+    const UserFileRead read = ReadUserFile(mPath, now.size);
+    return read.ok() ? hashOf(read.bytes) : QByteArray();
+}
+
 void DocumentFile::remember(const QString& path, const QByteArray& bytes) {
     mPath = path;
     mRead = stampOf(path);
     mTold = mRead;
     mHash = hashOf(bytes);
+    mToldHash = mHash;
 }
 
 void DocumentFile::forget() { *this = DocumentFile(); }
@@ -44,9 +54,8 @@ DocumentFile::State DocumentFile::compare(const Stamp& now) const {
     if (now.size != mRead.size) return State::Changed;
     if (now == mRead) return State::Unchanged;
     // Another time or another file of the same size: only the content tells.
-    const UserFileRead read = ReadUserFile(mPath, now.size);
-    if (!read.ok()) return State::Changed;
-    return hashOf(read.bytes) == mHash ? State::Unchanged : State::Changed;
+    const QByteArray hash = hashOnDisk(now);
+    return !hash.isEmpty() && hash == mHash ? State::Unchanged : State::Changed;
 }
 
 DocumentFile::State DocumentFile::state() const {
@@ -58,10 +67,16 @@ DocumentFile::State DocumentFile::untoldState() const {
     if (mPath.isEmpty()) return State::Unchanged;
     const Stamp now = stampOf(mPath);
     if (now == mTold) return State::Unchanged;
+    // Touched since, or written again with the text the user was told of.
+    if (now.exists && now.size == mTold.size && !mToldHash.isEmpty() && hashOnDisk(now) == mToldHash)
+        return State::Unchanged;
     return compare(now);
 }
 
-void DocumentFile::noticed() { mTold = stampOf(mPath); }
+void DocumentFile::noticed() {
+    mTold = stampOf(mPath);
+    mToldHash = hashOnDisk(mTold);
+}
 
 SaveOutcome SaveDocument(DocumentFile& doc, const QString& target, const QByteArray& bytes, QString* error) {
     const bool sameFile = !doc.path().isEmpty() && QFileInfo(target).absoluteFilePath() == QFileInfo(doc.path()).absoluteFilePath();

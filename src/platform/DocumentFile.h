@@ -23,7 +23,8 @@ public:
     // a rewrite with the same text is not). Unchanged when nothing is remembered.
     State state() const;
     // The same, but only for a change the user has not yet been told of:
-    // once told (noticed()), the same state of the disk is not told again.
+    // once told (noticed()), the same state of the disk is not told again,
+    // also after a touch or a rewrite with the text the user was told of.
     State untoldState() const;
     void noticed();
 
@@ -38,11 +39,14 @@ private:
     };
     static Stamp stampOf(const QString& path);
     State compare(const Stamp& now) const;
+    // Of the file's bytes, when it is there as `now` and can be read.
+    QByteArray hashOnDisk(const Stamp& now) const;
 
     QString mPath;
     Stamp mRead;
-    QByteArray mHash;  // of the bytes remembered
-    Stamp mTold;       // the disk as the user was last told of it
+    QByteArray mHash;      // of the bytes remembered
+    Stamp mTold;           // the disk as the user was last told of it
+    QByteArray mToldHash;  // of the file's bytes then; empty when there were none to read
 };
 
 // What became of a save.

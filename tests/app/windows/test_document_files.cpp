@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
@@ -228,9 +229,15 @@ TEST_F(DocumentFilesTest, AWindowActivatedAfterAnOutsideChangeOffersToReloadAndA
     EXPECT_EQ(told[1], QStringLiteral("Reloading \"ext.bas\" discards the unsaved changes in this window."));
     EXPECT_EQ(w->DataEF->toPlainText(), mine);
     EXPECT_TRUE(w->isWindowModified());
-    // Told once: activated again, the window asks nothing until the file changes again.
+    // Told once: activated again, the window asks nothing until the file
+    // changes again; a touch was told again as a change.
     other->activateWindow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return other->isActiveWindow(); }, 5000));
+    {
+        QFile touched(path);
+        ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(touched.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    }
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->isActiveWindow(); }, 5000));
     QTest::qWait(100);

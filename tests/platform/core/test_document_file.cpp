@@ -2,6 +2,7 @@
 // compared with the file on disk before it is written over.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -22,6 +23,14 @@ void write(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// Another modification time, as a touch gives, whatever the clock's grain.
+void touch(const QString& path) {
+    static int seconds = 0;
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(++seconds), QFileDevice::FileModificationTime));
 }
 
 class DocumentFileTest : public ::testing::Test {
@@ -58,6 +67,12 @@ TEST_F(DocumentFileTest, AChangeIsToldOnceUntilTheDiskChangesAgain) {
     mDoc.noticed();
     EXPECT_EQ(mDoc.untoldState(), DocumentFile::State::Unchanged);
     EXPECT_EQ(mDoc.state(), DocumentFile::State::Changed) << "a save still asks";
+    // A touch, or the told text written again, was told again as a change.
+    touch(mPath);
+    EXPECT_EQ(mDoc.untoldState(), DocumentFile::State::Unchanged);
+    write(mPath, "OUT 1,1\r\n");
+    touch(mPath);
+    EXPECT_EQ(mDoc.untoldState(), DocumentFile::State::Unchanged);
     write(mPath, "OUT 1,0\r\nEND\r\n");
     EXPECT_EQ(mDoc.untoldState(), DocumentFile::State::Changed);
 }
