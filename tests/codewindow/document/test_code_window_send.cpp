@@ -33,6 +33,7 @@
 #include "decompiler/rbDecompile.h"
 #include "link/gui/TransmitWindow.h"
 #include "model3d/robo3D.h"
+#include "support/PopupChoice.h"
 #include "support/controller/LinkTestUtil.h"
 
 using namespace kv7test;
@@ -169,13 +170,7 @@ TEST_F(CodeWindowSendTest, AServoMessageStaysClearOfTheResultCounters) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     QTest::keyClick(w->DataEF, Qt::Key_M, Qt::ControlModifier);  // Make Object Code: the counters show
     ASSERT_TRUE(WaitFor([&] { return !w->IsBuilding() && w->StopCV->isVisible(); }));
-    QTimer::singleShot(50, [] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) return;
-        for (QAction* a : menu->actions())
-            if (a->text() == "Read and Paste G6A motors...") menu->setActiveAction(a);
-        QTest::keyClick(menu, Qt::Key_Return);
-    });
+    kv7test::ChooseInNextPopup(QStringLiteral("Read and Paste G6A motors..."));
     // The menu key's event, at the caret.
     const QPoint caret = w->DataEF->cursorRect().center();
     QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, caret, w->DataEF->viewport()->mapToGlobal(caret));

@@ -2,6 +2,7 @@
 #include "codewindow/editing/gui/EngineServoLink.h"
 #include "codewindow/editing/gui/SourceEditor.h"
 
+#include "support/PopupChoice.h"
 #include "support/controller/LinkTestUtil.h"
 #include "platform/UiSink.h"
 
@@ -151,13 +152,7 @@ TEST_F(ServoTest, AFailedReadIsOverBeforeItsBoxOpens) {
     QStringList logged;
     QObject::connect(engine.get(), &TransmitEngine::diagnostic, [&](const QString& line) { logged << line; });
     // The editor's context menu, its entry chosen by keys.
-    QTimer::singleShot(50, [] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) return;
-        for (QAction* a : menu->actions())
-            if (a->text() == "Read and Paste G6A motors...") menu->setActiveAction(a);
-        QTest::keyClick(menu, Qt::Key_Return);
-    });
+    kv7test::ChooseInNextPopup(QStringLiteral("Read and Paste G6A motors..."));
     const QPoint at(10, 10);
     QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, editor.viewport()->mapToGlobal(at));
     QApplication::sendEvent(editor.viewport(), &menuEvent);

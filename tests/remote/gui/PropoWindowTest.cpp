@@ -2,6 +2,7 @@
 // buttons and their settings, the help-tag dialog, the codes reaching the
 // emulated controller through the palette, and the palette's opener.
 #include "RemoteWindowFixture.h"
+#include "support/PopupChoice.h"
 
 #include "app/program/App.h"
 #include "app/widgets/MyPicBtnClass.h"
@@ -14,7 +15,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -176,14 +176,7 @@ TEST_F(PropoTest, AKeyNotAnsweredIsToldAsTheKeyOfItsPad) {
     RemoconWindow* remocon = RemoconWindow::Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(remocon));
     bool chosen = false;
-    QTimer::singleShot(50, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) return;
-        for (QAction* a : menu->actions())
-            if (a->text() == QLatin1String("Communication")) menu->setActiveAction(a);
-        chosen = menu->activeAction() != nullptr;
-        QTest::keyClick(menu, Qt::Key_Return);
-    });
+    kv7test::ChooseInNextPopup(QStringLiteral("Communication"), &chosen);
     QTest::mouseClick(remocon, Qt::RightButton, Qt::NoModifier, QPoint(6, 200));
     ASSERT_TRUE(chosen);
     const struct {

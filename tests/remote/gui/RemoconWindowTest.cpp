@@ -2,6 +2,7 @@
 // and label, the frames reaching the emulated controller through the palette,
 // and in simulation the program variable and the ten infrared slots.
 #include "RemoteWindowFixture.h"
+#include "support/PopupChoice.h"
 
 #include "app/widgets/MyPicBtnClass.h"
 #include "app/widgets/TitleBar.h"
@@ -29,14 +30,7 @@ protected:
     // Right-clicks the pad and picks the entry (or dismisses the menu with an empty text).
     void choose(RemoconWindow& pad, const QString& entry) {
         bool shown = false;
-        QTimer::singleShot(50, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu) return;
-            shown = true;
-            for (QAction* a : menu->actions())
-                if (a->text() == entry) menu->setActiveAction(a);
-            QTest::keyClick(menu, entry.isEmpty() ? Qt::Key_Escape : Qt::Key_Return);
-        });
+        kv7test::ChooseInNextPopup(entry, &shown);
         QTest::mouseClick(&pad, Qt::RightButton, Qt::NoModifier, QPoint(6, 200));
         EXPECT_TRUE(shown);
     }
