@@ -157,6 +157,9 @@ bool KV7MenuBar::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QAction* KV7MenuBar::item(const QString& name) const { return mItems.value(name); }
+
+// The bar's size hint lays every title out in one row, whatever its width now.
+int KV7MenuBar::wholeWidth() const { return sizeHint().width(); }
 QMenu* KV7MenuBar::menuNamed(const QString& name) const { return mMenus.value(name); }
 
 bool KV7MenuBar::dispatch(const QString& name, int index) {

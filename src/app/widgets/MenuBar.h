@@ -41,6 +41,10 @@ public:
 
     // The item with this name (the first of the Text Size entries for "TextSizeMenu").
     QAction* item(const QString& name) const;
+    // The least width at which the bar shows every menu title; narrower, the
+    // last menus hide behind its extension button. A window that carries the
+    // bar is at least this wide (a translation's titles are longer).
+    int wholeWidth() const;
     QMenu* menuNamed(const QString& name) const;
     void refresh();
     // One line per item: name|text|shortcut|on/off[|hidden], nested items indented.

@@ -276,6 +276,8 @@ void TerminalWindow::buildForm() {
     UtilityRBT001 = utility->addAction(QStringLiteral("&RBT-001"));
     UtilityRBT001->setObjectName(QStringLiteral("UtilityRBT001"));
     connect(UtilityRBT001, &QAction::triggered, this, &TerminalWindow::openRbtTerminal);
+    // Wide enough for the bar to show every menu, this one too.
+    setMinimumWidth(qMax(minimumWidth(), mMenuBar->wholeWidth()));
     connect(ShowHexBB, &QToolButton::clicked, this, [this] {
         if (ResEF->isVisible()) {
             HexEF->setPlainText(viewText(true));

@@ -17,6 +17,8 @@ QWidget* ToolWindowForm(QWidget* window, MenuTarget* target, const QString& titl
     auto* scroll = new QScrollArea(window);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(false);
+    // A window wider than the form (for its menu bar) has the form in the middle.
+    scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     auto* form = new QWidget;
     form->setFixedSize(content);
     scroll->setWidget(form);
@@ -25,8 +27,11 @@ QWidget* ToolWindowForm(QWidget* window, MenuTarget* target, const QString& titl
     layout->setSpacing(0);
     layout->setMenuBar(menus);
     layout->addWidget(scroll);
-    window->setMaximumSize(content.width(), content.height() + barHeight);
-    window->setMinimumSize(content.width() / 2, content.height() / 2 + barHeight);
+    // Never narrower than the bar needs to show every menu (a translation's
+    // titles are longer), even where the form scrolls.
+    const int barWidth = menus->wholeWidth();
+    window->setMaximumSize(qMax(content.width(), barWidth), content.height() + barHeight);
+    window->setMinimumSize(qMax(content.width() / 2, barWidth), content.height() / 2 + barHeight);
     window->resize(window->maximumSize());
     if (bar) *bar = menus;
     return form;

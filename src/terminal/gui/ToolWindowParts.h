@@ -18,7 +18,8 @@ namespace terminal {
 // returned, where the form goes. The window opens at the form's size and is
 // never larger; on a screen too small for it (a laptop's, or at twice the
 // scale) it can be smaller, down to half the form each way, and the form
-// scrolls, laid out as it is.
+// scrolls, laid out as it is. Where the menu bar needs more to show every
+// menu, the window is that wide, even at its least size.
 QWidget* ToolWindowForm(QWidget* window, MenuTarget* target, const QString& title, QSize content,
                         KV7MenuBar** bar);
 

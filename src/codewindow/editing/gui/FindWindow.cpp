@@ -40,10 +40,10 @@ FindWindow::FindWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* grid = new QGridLayout(this);
     // Every window carries the program's menu bar; the form keeps its own
-    // 435 x 120 below it.
+    // 435 x 120 below it, wider only where the bar needs it for its menus.
     mMenuBar = new KV7MenuBar(this, this);
     grid->setMenuBar(mMenuBar);
-    setFixedSize(435, 120 + mMenuBar->sizeHint().height());
+    setFixedSize(qMax(435, mMenuBar->wholeWidth()), 120 + mMenuBar->sizeHint().height());
     auto* l1 = new QLabel(KV7_TEXT("MyFindWindow.k検索S", "Find:"));
     auto* l2 = new QLabel(KV7_TEXT("MyFindWindow.k置換S", "Replace:"));
     for (QLabel* l : {l1, l2}) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
