@@ -132,7 +132,7 @@ void RbtTermWindow::buildForm() {
     PakectDataEF->setWordWrapMode(QTextOption::WrapAnywhere);
     auto* checksumLabel = label(f, KV7_TEXT("RbtTermWindow.kChecksumHeading", "Checksum"));
     checksumLabel->setAlignment(Qt::AlignCenter);
-    checksumLabel->setGeometry(2, 298, 88, 16);
+    checksumLabel->setGeometry(1, 298, 90, 16);  // centred where it was, room for a Japanese caption
     ChecksumST = label(f, QStringLiteral("0x02"));
     ChecksumST->setAlignment(Qt::AlignCenter);
     ChecksumST->setGeometry(2, 314, 88, 16);
@@ -154,7 +154,7 @@ void RbtTermWindow::buildForm() {
     ResDataLengthST->setGeometry(kRight + 98, 246, 64, 18);
     auto* resChecksumLabel = label(f, KV7_TEXT("RbtTermWindow.kChecksum", "Checksum:"));
     resChecksumLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    resChecksumLabel->setGeometry(kRight + 164, 246, 90, 18);
+    resChecksumLabel->setGeometry(kRight + 160, 246, 94, 18);  // its right edge where it was
     ResChecksumST = label(f, QStringLiteral("0x00"));
     ResChecksumST->setGeometry(kRight + 258, 246, 60, 18);
     label(f, KV7_TEXT("RbtTermWindow.kPacketData", "Packet Data:"))->setGeometry(kRight, 266, 96, 18);

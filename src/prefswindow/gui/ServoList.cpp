@@ -80,8 +80,11 @@ ServoList::ServoList(int group, const QStringList& rowCaptions, Cells cells, int
     for (int j = 1; j <= 6; ++j) heading << QString::number(ChannelOf(group, j));
     setHorizontalHeaderLabels(heading);
     verticalHeader()->hide();
-    verticalHeader()->setDefaultSectionSize(rowHeight);
+    // The least first: a row height under the least the font asks for (a
+    // Japanese font's taller lines) would be raised to it, and the lists
+    // would grow over the controls below them.
     verticalHeader()->setMinimumSectionSize(rowHeight);
+    verticalHeader()->setDefaultSectionSize(rowHeight);
     horizontalHeader()->setFixedHeight(rowHeight);
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);

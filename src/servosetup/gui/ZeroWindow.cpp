@@ -179,6 +179,10 @@ void ZeroWindow::buildForm() {
         nzst[i] = new QLabel(this);
         nzst[i]->resize(28, 17);
         nzst[i]->setAlignment(Qt::AlignCenter);
+        // The label lies 3 pixels below the control's top: its number is
+        // centred in the part over the control, whatever the font's line
+        // height (a Japanese font's is taller and pushed it onto the frame).
+        nzst[i]->setContentsMargins(0, 0, 0, 3);
         // Size 10 in pixels keeps the number inside the arrow control's field.
         QFont f = nzst[i]->font();
         f.setPixelSize(10);

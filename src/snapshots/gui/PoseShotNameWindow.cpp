@@ -135,7 +135,7 @@ void PoseShotNameWindow::build() {
     ColorRT->setBottomRightBorderColor(QColor(0xB3, 0xB3, 0xB3));
     ColorRT->setFillColor(QColor(0xFF, 0x00, 0x00));
 
-    at(label(KV7_TEXT("PoseShotNameWindow.kTextSize", "Text Size:")), this, 432, 140, 64, 20);
+    at(label(KV7_TEXT("PoseShotNameWindow.kTextSize", "Text Size:")), this, 432, 140, 84, 20);
     // The size ends left of its arrows, which reach up beside it.
     SizeST = at(label(QStringLiteral("16"), Qt::AlignRight | Qt::AlignVCenter), this, 518, 140, 24, 20);
     FontPM = at(new QComboBox, this, 246, 154, 161, 20);

@@ -164,7 +164,8 @@ void BlueSMiRFWindow::build(QWidget* c) {
             x += width + kGap;
         }
         if (!command.note.isEmpty()) {
-            auto* note = placed(new QLabel(command.note), c, at.x, at.y + kButtonH + 2, 250, 30);
+            // Two lines of a Japanese font take 32; the next row starts lower still.
+            auto* note = placed(new QLabel(command.note), c, at.x, at.y + kButtonH + 2, 250, 32);
             note->setWordWrap(true);
             note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         }

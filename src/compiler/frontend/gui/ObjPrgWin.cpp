@@ -14,13 +14,14 @@ ObjPrgWin::ObjPrgWin(QWidget* parent)
       mPrg(new QProgressBar(this)),
       mMsg(new QLabel(this)) {
     setWindowTitle(k進行状況());
-    // Tall enough for the label under the bar (29 + 16), so its text is not cut.
+    // Tall enough for the label under the bar (28 + 18), so its text is not cut.
     setFixedSize(300, 46);
     mPrg->setGeometry(10, 10, 280, 12);
     mPrg->setRange(0, 0);
     mPrg->setValue(0);
     mPrg->setTextVisible(false);
-    mMsg->setGeometry(10, 29, 280, 16);
+    // A Japanese font's line is 18 high; centred where the 16 of others were.
+    mMsg->setGeometry(10, 28, 280, 18);
     mMsg->setText(KV7_TEXT("ObjPrgWin.kStatus", "Status..."));
     QFont font = mMsg->font();
     font.setPointSize(9);
