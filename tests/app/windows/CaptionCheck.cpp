@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -162,6 +163,11 @@ private:
             const QFontMetrics fm(l->font());
             const QStringList lines = text.split(QLatin1Char('\n'));
             const Qt::Alignment h = QStyle::visualAlignment(l->layoutDirection(), l->alignment()) & Qt::AlignHorizontal_Mask;
+            // The lines stand where the label draws them: their full height
+            // placed in the room, not hung below where the ink is placed (a
+            // font of tall lines reached below its label's words so).
+            const int linesHeight = fm.height() + int(lines.size() - 1) * fm.lineSpacing();
+            const int top = QStyle::alignedRect(l->layoutDirection(), l->alignment(), QSize(placed.width(), linesHeight), room).top();
             for (int n = 0; n < lines.size(); ++n) {
                 const QString& line = lines[n];
                 const int advance = fm.horizontalAdvance(line);
@@ -172,7 +178,7 @@ private:
                     if (line[at].isSpace()) { ++at; continue; }
                     int end = at;
                     while (end < line.size() && !line[end].isSpace()) ++end;
-                    const QRect word(left + fm.horizontalAdvance(line.left(at)), placed.top() + n * fm.lineSpacing(),
+                    const QRect word(left + fm.horizontalAdvance(line.left(at)), top + n * fm.lineSpacing(),
                                      fm.horizontalAdvance(line.mid(at, end - at)), fm.height());
                     mTexts.push_back({l, toWindow(l, word & room), mOrder});
                     at = end;
@@ -315,6 +321,31 @@ private:
         }
     }
 
+    // Each menu's title where the bar shows it: a title the bar has no room
+    // for is hidden behind its extension button (»), out of the user's sight.
+    void menuBar(QMenuBar* m) {
+        mPaint.push_back({m, {paintedRect(m)}, mOrder});
+        // The snapshot list is a strip as narrow as its pictures: its bar
+        // shows what fits and keeps the rest, keys included, behind the button.
+        if (mWindow->inherits("snapshots::SnaplistWindow")) return;
+        const QFontMetrics fm(m->font());
+        QRect shown = m->rect();
+        if (auto* more = m->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button")); more && more->isVisible()) {
+            if (m->isRightToLeft()) shown.setLeft(more->geometry().right() + 1);
+            else shown.setRight(more->geometry().left() - 1);
+        }
+        for (QAction* a : m->actions()) {
+            if (!a->isVisible() || a->isSeparator()) continue;
+            const QString text = shownButtonText(a->text());
+            const QRect room = m->actionGeometry(a);
+            if (room.isEmpty() || !shown.contains(room)) {
+                if (!exempt(m)) fault(m, text, QStringLiteral("menu hidden behind the menu bar's extension button"));
+                continue;
+            }
+            checkText(m, text, plainTextSize(fm, text), room, Qt::AlignCenter);
+        }
+    }
+
     // What a widget covers when it is drawn: containers without a background
     // only their children; frames only their border; the rest their box.
     QRect paintedRect(QWidget* w) const {
@@ -342,6 +373,8 @@ private:
             return;  // its own parts draw its text
         } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
             groupBox(g);
+        } else if (auto* m = qobject_cast<QMenuBar*>(w)) {
+            menuBar(m);
         } else if (auto* v = qobject_cast<QAbstractItemView*>(w)) {
             itemView(v);
             if (auto* tree = qobject_cast<QTreeView*>(v); tree && !tree->isHeaderHidden()) header(tree->header());

@@ -1,8 +1,9 @@
 #pragma once
 // Looks at a shown window as a reader does: every caption (label, button,
 // check box, radio button, group box title, pop-up menu entry, list row,
-// header section) must fit the room its widget gives it, and no widget may
-// be painted over another's text. Used by the caption test of the program's
+// header section, menu title) must fit the room its widget gives it, a menu
+// bar must show each of its menus, and no widget may be painted over
+// another's text. Used by the caption test of the program's
 // windows.
 #include <QString>
 #include <QStringList>

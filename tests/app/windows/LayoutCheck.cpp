@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,7 +82,15 @@ QRect shownPart(QWidget* w) {
         if (l->autoFillBackground() || l->frameShape() != QFrame::NoFrame) return l->rect();
         if (l->text().isEmpty() && l->pixmap().isNull()) return {};
         if (l->wordWrap()) return l->contentsRect();
-        QSize shown = l->sizeHint() - QSize(2 * l->margin(), 2 * l->margin());
+        // The size hint holds the label's margins around its text.
+        const QMargins around = l->contentsMargins();
+        QSize shown = l->sizeHint() - QSize(2 * l->margin() + around.left() + around.right(),
+                                            2 * l->margin() + around.top() + around.bottom());
+        // One line shows its ink: the font's leading and unused descent may
+        // stick out unseen, as the caption check counts them.
+        const QString text = l->text();
+        if (l->pixmap().isNull() && !text.contains(QLatin1Char('\n')) && !Qt::mightBeRichText(text))
+            shown.setHeight(qMin(shown.height(), QFontMetrics(l->font()).tightBoundingRect(text).height()));
         const QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
         return QStyle::alignedRect(l->layoutDirection(), l->alignment(), shown, room) & l->rect();
     }

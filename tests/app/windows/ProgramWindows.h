@@ -49,7 +49,9 @@ inline void Shot(QWidget* w, const QString& name) {
                            (language == QLatin1String("en") ? QString() : QLatin1Char('-') + language);
     QDir().mkpath(folder);
     QString file = name;
-    file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+    // Letters of any script kept: the pages of a translated window are named in its language.
+    file.replace(QRegularExpression(QStringLiteral("\\W+"), QRegularExpression::UseUnicodePropertiesOption),
+                 QStringLiteral("_"));
     w->grab().save(folder + QLatin1Char('/') + file + QStringLiteral(".png"));
 }
 

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -46,6 +47,12 @@ TEST(CaptionCheck, ACaptionOneCharacterWiderThanItsRoomIsFound) {
              l->setFrameShape(QFrame::NoFrame);
              return l;
          }},
+        {"menu title", [](QWidget* p, const QString& t) {
+             auto* m = new QMenuBar(p);
+             m->addMenu(QStringLiteral("A"));
+             m->addMenu(t);
+             return m;
+         }},
     };
     const QString text = QStringLiteral("Ticks per quarter");
     for (const auto& k : kinds) {
@@ -69,6 +76,7 @@ TEST(CaptionCheck, ACaptionOneCharacterWiderThanItsRoomIsFound) {
         else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(text + QLatin1Char('e'));
         else if (auto* c = qobject_cast<QComboBox*>(w)) c->setItemText(1, text + QLatin1Char('e'));
         else if (auto* l = qobject_cast<QListWidget*>(w)) l->item(0)->setText(text + QLatin1Char('e'));
+        else if (auto* m = qobject_cast<QMenuBar*>(w)) m->actions().last()->setText(text + QLatin1Char('e'));
         QApplication::processEvents();
         EXPECT_EQ(CaptionFaults(&window).size(), 1) << Lines(CaptionFaults(&window));
     }

@@ -26,7 +26,6 @@ class JapaneseTextsTest : public ProgramWindowsTest {
 public:
     void SetUp() override {
         ASSERT_EQ(platform::Localization::language().toStdString(), "ja");
-        platform::Localization::installToolkitTranslation();  // as the program does at its start
         ProgramWindowsTest::SetUp();
     }
     // Data shown as it is stored, in no language of the program's.
