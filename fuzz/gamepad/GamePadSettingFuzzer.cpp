@@ -5,6 +5,7 @@
 // number), so that the run reaches settings of thousands of names (more
 // would slow the instrumented run to a few inputs a minute).
 #include <QByteArray>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <cstdint>
@@ -32,7 +33,11 @@ QByteArray settingOf(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes = settingOf(data, size);
     const gamepad::PadEditorRead editor = gamepad::ReadPadSettingForEditor(bytes, 7);
-    if (!editor.problem.isEmpty() && !editor.problem.startsWith(QStringLiteral("line "))) std::abort();
+    // Every note names the line it is about: a count or mask ("line 7: the
+    // count ..."), a cut last line ("it ends in the middle of line 9") or
+    // bytes not in the file's encoding ("lines 3, 5 and 8 not in UTF-8").
+    static const QRegularExpression namesALine(QStringLiteral("\\blines? \\d"));
+    if (!editor.problem.isEmpty() && !namesALine.match(editor.problem).hasMatch()) std::abort();
     if (editor.rules.size() > bytes.count('\n') + bytes.count('\r') + 1) std::abort();
     QString problem;
     const auto rules = gamepad::ReadPadSettingRules(bytes, &problem);
