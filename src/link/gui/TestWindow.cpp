@@ -188,18 +188,27 @@ void TestWindow::DispPortInfo() {
 
 void TestWindow::SetBaseRow(QToolButton* button, int row) { button->setText(CaptionOfBaseRow(row)); }
 
+void TestWindow::tell(const QString& refusal) {
+    if (!refusal.isEmpty())
+        dazaRorirUtil::MsgDlg(1, QStringLiteral("OK"), QString(), QString(), refusal, QString(), windowTitle());
+}
+
 void TestWindow::PushButton1_Action() {
-    mSession->StartMemoryRead(ReadMemPM->currentIndex(), ReadMemEF[0]->text(), StartAddBB->text(),
-                              ReadMemEF[1]->text(), ReadLenBB->text());
+    QString refusal;
+    if (!mSession->StartMemoryRead(ReadMemPM->currentIndex(), ReadMemEF[0]->text(), StartAddBB->text(),
+                                   ReadMemEF[1]->text(), ReadLenBB->text(), &refusal))
+        tell(refusal);
 }
 
 void TestWindow::PushButton7_Action() {
     QString refusal;
-    if (!mSession->SendData(InputST->toPlainText(), &refusal) && !refusal.isEmpty())
-        dazaRorirUtil::MsgDlg(1, QStringLiteral("OK"), QString(), QString(), refusal, QString(), windowTitle());
+    if (!mSession->SendData(InputST->toPlainText(), &refusal)) tell(refusal);
 }
 
-void TestWindow::PushButton2_Action() { mSession->Move(InputST->toPlainText()); }
+void TestWindow::PushButton2_Action() {
+    QString refusal;
+    if (!mSession->Move(InputST->toPlainText(), &refusal)) tell(refusal);
+}
 
 void TestWindow::PushButton4_Action() { mSession->ReadPositions(G8Cb->isChecked()); }
 
@@ -219,7 +228,7 @@ void TestWindow::showConversion(QLineEdit* field, const Conversion& result) {
     field->setText(result.text);
     if (result.refusal.isEmpty()) return;
     platform::Beep();
-    dazaRorirUtil::MsgDlg(1, QStringLiteral("OK"), QString(), QString(), result.refusal, QString(), windowTitle());
+    tell(result.refusal);
 }
 
 bool TestWindow::eventFilter(QObject* watched, QEvent* event) {

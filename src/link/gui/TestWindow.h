@@ -80,6 +80,8 @@ private:
     void buildForm();
     void showResult(const QString& text);
     void showConversion(QLineEdit* field, const linktools::Conversion& result);
+    // A refused button says why in a box of this window.
+    void tell(const QString& refusal);
     // Disconnect is offered only while the palette holds the port open.
     void updateDisconnect();
 

@@ -1,8 +1,6 @@
 #include "link/tools/TestCommands.h"
-#include "platform/Localization.h"
 
 #include <QRegularExpression>
-#include <climits>
 #include <limits>
 
 #include "app/core/dazaRorirUtil.h"
@@ -80,9 +78,9 @@ QStringList PlaceholdersIn(const QString& text) {
 
 QString FirstNonHexWord(const QString& text) {
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]*$"));
     for (const QString& word : text.split(blanks, Qt::SkipEmptyParts))
-        if (!hex.match(word).hasMatch()) return word;
+        for (const QChar c : word)
+            if (DigitOfBase(c, 16) < 0) return word;
     return {};
 }
 
@@ -110,19 +108,59 @@ QString CaptionOfBaseRow(int row) {
     }
 }
 
-int ParseInBase(const QString& text, int base) {
+int DigitOfBase(QChar c, int base) {
+    const int d = c.unicode() < 128 ? QStringLiteral("0123456789abcdef").indexOf(c.toLower()) : -1;
+    return d < base ? d : -1;
+}
+
+TypedNumber ReadTypedNumber(const QString& text, int base) {
     const QString t = text.trimmed();
-    long long value = 0;
-    for (const QChar c : t) {
-        const int d = c.isDigit() ? c.digitValue()
-                      : (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('z'))
-                          ? c.toLower().unicode() - 'a' + 10
-                          : 99;
-        if (d < 0 || d >= base) break;
-        value = value * base + d;
-        if (value > INT_MAX) return INT_MAX;
+    if (t.isEmpty()) return {};
+    const bool negative = t.startsWith(QLatin1Char('-'));
+    const qsizetype from = negative ? 1 : 0;
+    if (from == t.size()) return {TypedNumber::Kind::NoNumber};
+    quint64 value = 0;
+    bool tooLarge = false;
+    for (qsizetype i = from; i < t.size(); ++i) {
+        const int d = DigitOfBase(t.at(i), base);
+        if (d < 0) return {TypedNumber::Kind::NoNumber};
+        if (value > (std::numeric_limits<quint64>::max() - quint64(d)) / quint64(base)) tooLarge = true;
+        else value = value * quint64(base) + quint64(d);
     }
-    return static_cast<int>(value);
+    if (negative && (tooLarge || value != 0)) return {TypedNumber::Kind::Negative};
+    if (tooLarge) return {TypedNumber::Kind::TooLarge};
+    return {TypedNumber::Kind::Number, value};
+}
+
+QString NumberRefusal(const TypedNumber& n, const QString& subject, const QString& text, int base, quint64 min,
+                      quint64 max) {
+    using Kind = TypedNumber::Kind;
+    if (n.kind == Kind::Number && n.value >= min && n.value <= max) return {};
+    if (n.kind == Kind::Empty) return KV7_TEXT("TestWindow.kNumberEmpty", "%1 is empty.").arg(subject);
+    if (n.kind == Kind::NoNumber) {
+        QString kind, digits;
+        switch (base) {
+        case 2:
+            kind = KV7_TEXT("TestWindow.kABinaryNumber", "a binary number");
+            digits = KV7_TEXT("TestWindow.kBinaryDigits", "0 and 1");
+            break;
+        case 8:
+            kind = KV7_TEXT("TestWindow.kAnOctalNumber", "an octal number");
+            digits = KV7_TEXT("TestWindow.kOctalDigits", "0 to 7");
+            break;
+        case 16:
+            kind = KV7_TEXT("TestWindow.kAHexadecimalNumber", "a hexadecimal number");
+            digits = KV7_TEXT("TestWindow.kHexadecimalDigits", "0 to 9 and A to F");
+            break;
+        default:
+            kind = KV7_TEXT("TestWindow.kADecimalNumber", "a decimal number");
+            digits = KV7_TEXT("TestWindow.kDecimalDigits", "0 to 9");
+        }
+        return KV7_TEXT("TestWindow.kNoNumber", "%1 \"%2\" is not %3: type only the digits %4.")
+            .arg(subject, text.trimmed(), kind, digits);
+    }
+    return KV7_TEXT("TestWindow.kNumberOutOfRange", "%1 \"%2\" is out of range: type a number from %3 to %4.")
+        .arg(subject, text.trimmed(), QString::number(min, base).toUpper(), QString::number(max, base).toUpper());
 }
 
 std::optional<MoveGroup> LookupMoveGroup(const QString& name) {
@@ -143,8 +181,26 @@ std::optional<MoveGroup> LookupMoveGroup(const QString& name) {
 
 MoveLine SplitMoveLine(const QString& text) {
     const qsizetype comma = text.indexOf(QLatin1Char(','));
-    if (comma < 0) return {text, text};
+    if (comma < 0) return {text, QString()};
     return {text.left(comma), text.mid(comma + 1)};
+}
+
+MovePositions ReadMovePositions(const MoveLine& line, int count) {
+    const QStringList given =
+        line.positions.trimmed().isEmpty() ? QStringList() : line.positions.split(QLatin1Char(','));
+    QStringList positions;
+    for (int i = 0; i < count; ++i) {
+        if (i >= given.size()) {
+            positions << QStringLiteral("0");
+            continue;
+        }
+        const TypedNumber n = ReadTypedNumber(given[i], 10);
+        const QString why =
+            NumberRefusal(n, KV7_TEXT("TestWindow.kPositionN", "Position %1").arg(i + 1), given[i], 10, 0, 255);
+        if (!why.isEmpty()) return {QString(), why};
+        positions << QString::number(n.value);
+    }
+    return {positions.join(QLatin1Char(',')), QString()};
 }
 
 QString HexDump(const QByteArray& data, int hexlen, int linelen, const QString& lineStart,
@@ -170,27 +226,6 @@ QString ResultDump(const QByteArray& data) {
 
 namespace {
 
-// The converter's number: the leading digits of `base`, exactly; none is 0.
-// False for digits behind a minus sign or past 64 bits.
-bool readConverterNumber(const QString& text, int base, quint64* n) {
-    const QString t = text.trimmed();
-    quint64 value = 0;
-    qsizetype i = 0;
-    const bool negative = t.startsWith(QLatin1Char('-'));
-    if (negative) i = 1;
-    bool anyDigit = false;
-    for (; i < t.size(); ++i) {
-        const int d = t.at(i).unicode() < 128 ? QStringLiteral("0123456789abcdef").indexOf(t.at(i).toLower()) : -1;
-        if (d < 0 || d >= base) break;
-        if (value > (std::numeric_limits<quint64>::max() - quint64(d)) / quint64(base)) return false;
-        value = value * quint64(base) + quint64(d);
-        anyDigit = true;
-    }
-    if (negative && anyDigit && value != 0) return false;
-    *n = negative ? 0 : value;
-    return true;
-}
-
 QString outOfRange(const QString& text) {
     return KV7_TEXT("TestWindow.kOutOfRange",
                     "\"%1\" is out of the converter's range: it takes whole numbers from 0 to "
@@ -198,20 +233,33 @@ QString outOfRange(const QString& text) {
         .arg(text.trimmed());
 }
 
+// The number to convert, or why it is refused.
+std::optional<quint64> converterNumber(const QString& text, int base, QString* refusal) {
+    const TypedNumber n = ReadTypedNumber(text, base);
+    if (n.kind == TypedNumber::Kind::Number) return n.value;
+    *refusal = n.kind == TypedNumber::Kind::Negative || n.kind == TypedNumber::Kind::TooLarge
+                   ? outOfRange(text)
+                   : NumberRefusal(n, KV7_TEXT("TestWindow.kNumberToConvert", "The number to convert"), text, base,
+                                   0, std::numeric_limits<quint64>::max());
+    return std::nullopt;
+}
+
 }  // namespace
 
 Conversion DecimalToHex(const QString& decimalText) {
-    quint64 v = 0;
-    if (!readConverterNumber(decimalText, 10, &v)) return {QString(), outOfRange(decimalText)};
-    QString hex = QString::number(v, 16).toUpper();
+    QString refusal;
+    const std::optional<quint64> v = converterNumber(decimalText, 10, &refusal);
+    if (!v) return {QString(), refusal};
+    QString hex = QString::number(*v, 16).toUpper();
     if (hex.size() % 2) hex.prepend(QLatin1Char('0'));
     return {hex, QString()};
 }
 
 Conversion HexToDecimal(const QString& hexText) {
-    quint64 v = 0;
-    if (!readConverterNumber(hexText, 16, &v)) return {QString(), outOfRange(hexText)};
-    return {QString::number(v), QString()};
+    QString refusal;
+    const std::optional<quint64> v = converterNumber(hexText, 16, &refusal);
+    if (!v) return {QString(), refusal};
+    return {QString::number(*v), QString()};
 }
 
 QString PortLine(const std::optional<SerialPortInfo>& port, int connectType) {

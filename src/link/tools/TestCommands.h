@@ -30,9 +30,26 @@ const QStringList& PlaceholderWords();
 int BaseOfCaption(const QString& caption);   // "Bin", "Oct", "Hex"; anything else 10
 QString CaptionOfBaseRow(int row);           // 0 "Bin", 1 "Oct", 2 "Dec", 3 "Hex"
 const QStringList& BaseMenuRows();           // "Binary", "Octal", "Decimal", "Hexadecimal"
-// The text's leading digits of `base` (after blanks), 0 when there are none.
-// Saturates at INT_MAX instead of wrapping.
-int ParseInBase(const QString& text, int base);
+
+// The value of `c` as a digit of `base` (2, 8, 10 or 16; letters in either
+// case), -1 when it is none.
+int DigitOfBase(QChar c, int base);
+
+// A number typed in one base. Every field of the window that takes a number
+// reads it here, so that each refuses alike: blanks around the text are
+// trimmed; what is left is the base's digits, or a minus sign and digits.
+// Anything else is no number, never the digits it happens to start with.
+struct TypedNumber {
+    enum class Kind { Number, Empty, NoNumber, Negative, TooLarge };
+    Kind kind = Kind::Empty;
+    quint64 value = 0;  // a Number's value ("-0" is the Number 0)
+};
+TypedNumber ReadTypedNumber(const QString& text, int base);
+// Why `text`, read as `n` for the field `subject` names ("The start
+// address"), is refused when it must be a number from `min` to `max` (both
+// shown in the field's base); empty when it is such a number.
+QString NumberRefusal(const TypedNumber& n, const QString& subject, const QString& text, int base, quint64 min,
+                      quint64 max);
 
 // The servo run of a MOVE group name ("MOVE G6B"), matched as written.
 struct MoveGroup {
@@ -40,13 +57,23 @@ struct MoveGroup {
     int count = 0;
 };
 std::optional<MoveGroup> LookupMoveGroup(const QString& name);
-// The group name (text before the first comma) and the positions (after it);
-// with no comma both are the whole text.
+// The group name (text before the first comma) and the positions (after
+// it); with no comma the group name is the whole text and no positions are
+// given.
 struct MoveLine {
     QString group;
     QString positions;
 };
 MoveLine SplitMoveLine(const QString& text);
+// The positions of a MOVE line for `count` servos, as the engine takes
+// them: each value given a decimal number from 0 to 255, the servos past the
+// last value given 0 (all of them when none is given). A value that is no
+// such number leaves `text` empty and `refusal` naming it.
+struct MovePositions {
+    QString text;
+    QString refusal;
+};
+MovePositions ReadMovePositions(const MoveLine& line, int count);
 
 // Hexadecimal dump: groups of `hexlen` digits (two per byte, upper case)
 // separated by `spacer`, `linelen` groups per line, each line framed by
@@ -57,11 +84,11 @@ QString HexDump(const QByteArray& data, int hexlen, int linelen, const QString& 
 // The dump the result area shows: 8 digits a group, 4 groups a line, CR ends.
 QString ResultDump(const QByteArray& data);
 
-// Converter. The number is the text's leading digits, read exactly in 64
-// bits (0 when it has none). Decimal 0 to 255 gives two hexadecimal digits,
-// larger numbers all their digits in pairs (never cut to one byte). A
-// number it cannot show rightly, past 64 bits or below 0, is refused: the
-// text is empty and `refusal` names the number and the range.
+// Converter. The number is read as every field's (ReadTypedNumber), exactly
+// in 64 bits. Decimal 0 to 255 gives two hexadecimal digits, larger numbers
+// all their digits in pairs (never cut to one byte). A text that is no
+// number, or a number it cannot show rightly (past 64 bits or below 0), is
+// refused: the text is empty and `refusal` says why.
 struct Conversion {
     QString text;
     QString refusal;

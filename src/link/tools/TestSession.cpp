@@ -23,17 +23,41 @@ TestSession::TestSession(TransmitEngine* engine, QObject* parent) : QObject(pare
 
 void TestSession::arm() { mTimer1.start(); }
 
-void TestSession::StartMemoryRead(int memoryRow, const QString& startText, const QString& startCaption,
-                                  const QString& lengthText, const QString& lengthCaption) {
-    const int start = ParseInBase(startText, BaseOfCaption(startCaption));
-    const int length = ParseInBase(lengthText, BaseOfCaption(lengthCaption));
+namespace {
+// The controller's addresses are two bytes.
+constexpr quint64 kLastAddress = 0xFFFF;
+}  // namespace
+
+bool TestSession::StartMemoryRead(int memoryRow, const QString& startText, const QString& startCaption,
+                                  const QString& lengthText, const QString& lengthCaption, QString* refusal) {
+    if (refusal) refusal->clear();
+    const int startBase = BaseOfCaption(startCaption);
+    const int lengthBase = BaseOfCaption(lengthCaption);
+    const TypedNumber start = ReadTypedNumber(startText, startBase);
+    QString why = NumberRefusal(start, KV7_TEXT("TestWindow.kTheStartAddress", "The start address"), startText,
+                                startBase, 0, kLastAddress);
+    // The length is refused past the last address from the start on.
+    const TypedNumber length = ReadTypedNumber(lengthText, lengthBase);
+    if (why.isEmpty())
+        why = NumberRefusal(length, KV7_TEXT("TestWindow.kTheReadLength", "The read length"), lengthText,
+                            lengthBase, 1, kLastAddress + 1 - start.value);
+    if (!why.isEmpty()) {
+        // Read as far as its digits go, the field would read some other
+        // address than the user meant, and without a word.
+        platform::Beep();
+        if (refusal) *refusal = why + QLatin1Char(' ') + KV7_TEXT("TestWindow.kNothingRead", "Nothing was read.");
+        return false;
+    }
     mCmd = kHexCmd;
+    const int from = static_cast<int>(start.value);
+    const int count = static_cast<int>(length.value);
     switch (memoryRow) {
-    case 1: mId = mEngine->Cmd_INTROM_READ(start, length); break;
-    case 2: mId = mEngine->Cmd_SRAM_READ(start, length); break;
-    default: mId = mEngine->Cmd_EXTROM_READ(start, length); break;
+    case 1: mId = mEngine->Cmd_INTROM_READ(from, count); break;
+    case 2: mId = mEngine->Cmd_SRAM_READ(from, count); break;
+    default: mId = mEngine->Cmd_EXTROM_READ(from, count); break;
     }
     arm();
+    return true;
 }
 
 bool TestSession::SendData(const QString& text, QString* refusal) {
@@ -70,16 +94,29 @@ bool TestSession::SendData(const QString& text, QString* refusal) {
     return true;
 }
 
-bool TestSession::Move(const QString& text) {
+bool TestSession::Move(const QString& text, QString* refusal) {
+    if (refusal) refusal->clear();
     mCmd = kMoveMotor;
     const MoveLine line = SplitMoveLine(text);
     const std::optional<MoveGroup> group = LookupMoveGroup(line.group);
-    if (!group) return false;
+    const MovePositions positions = group ? ReadMovePositions(line, group->count) : MovePositions{};
+    if (!group || !positions.refusal.isEmpty()) {
+        platform::Beep();
+        if (refusal)
+            *refusal = group ? positions.refusal + QLatin1Char(' ') +
+                                   KV7_TEXT("TestWindow.kNothingSent", "Nothing was sent.")
+                             : KV7_TEXT("TestWindow.kNoMoveGroup",
+                                        "\"%1\" is not a servo group: begin the line with MOVE G6A to G6E, MOVE G8A to "
+                                        "G8D, MOVE G12, MOVE G16 or MOVE G24, then a comma and the positions. "
+                                        "Nothing was sent.")
+                                   .arg(line.group.trimmed());
+        return false;
+    }
     // The engine ends the move and releases the port; a refused move leaves
     // no close flag behind (a refusal clears it).
     mTimer1.stop();
     mEngine->mAllowClose = true;
-    mId = mEngine->Cmd_SERVO_POS_SET(group->first, group->count, line.positions);
+    mId = mEngine->Cmd_SERVO_POS_SET(group->first, group->count, positions.text);
     // A move that could not start (no port) says why; one under way is
     // polled, so that a controller that does not answer it is told here too.
     if (mEngine->State(mId) == TransmitEngine::ExchangeState::Failed) {

@@ -18,14 +18,18 @@ class TestSession : public QObject {
 public:
     explicit TestSession(TransmitEngine* engine, QObject* parent = nullptr);
 
-    // "Start": memory row 0 external EEPROM, 1 internal EEPROM, 2 SRAM.
-    void StartMemoryRead(int memoryRow, const QString& startText, const QString& startCaption,
-                         const QString& lengthText, const QString& lengthCaption);
+    // "Start": memory row 0 external EEPROM, 1 internal EEPROM, 2 SRAM. False
+    // when nothing was sent: a start or a length that is no number of its
+    // base, or a read past the last address; `refusal` then says why.
+    bool StartMemoryRead(int memoryRow, const QString& startText, const QString& startCaption,
+                         const QString& lengthText, const QString& lengthCaption, QString* refusal = nullptr);
     // "Send Data". False when nothing was sent; `refusal` then says why (empty
     // when the text simply holds no bytes).
     bool SendData(const QString& text, QString* refusal = nullptr);
-    // "MOVE": false when the group name is not known (nothing sent).
-    bool Move(const QString& text);
+    // "MOVE": false when nothing was sent; `refusal` then says why (a group
+    // name that is not known, a position that is no number of 0 to 255),
+    // empty when a failure was shown in the result area.
+    bool Move(const QString& text, QString* refusal = nullptr);
     // "Read POS": the groups of six servos (G6A to G6D), or of eight (G8A to G8C).
     void ReadPositions(bool groupsOfEight);
     // "Disconnect": ends the engine's command and closes the port.

@@ -262,9 +262,9 @@ TEST_F(DialogsTest, TestWindowStartsAReadThroughThePalette) {
     w.DecEF->setText("255");
     QTest::mouseClick(w.PopupArrow1, Qt::LeftButton);
     EXPECT_EQ(w.HexEF->text(), "FF");
-    w.HexEF->setText("1G");
+    w.HexEF->setText("1f");
     QTest::mouseClick(w.PopupArrow2, Qt::LeftButton);
-    EXPECT_EQ(w.DecEF->text(), "1");
+    EXPECT_EQ(w.DecEF->text(), "31");
     w.InputST->setPlainText("F2 0E 00 00 F2 0F 00 00 ");
     EXPECT_TRUE(w.grab().save(ShotPath("test_window.png")));
 }
@@ -350,6 +350,9 @@ TEST_F(DialogsTest, TestWindowSendsOnlyTheBytesTypedAndRefusesWhatIsNoByte) {
         {w.HexEF, w.PopupArrow2, w.DecEF, "FFFFFFFFFFFFFFFF", "18446744073709551615", false},
         {w.DecEF, w.PopupArrow1, w.HexEF, "99999999999999999999", "", true},
         {w.HexEF, w.PopupArrow2, w.DecEF, "10000000000000000", "", true},
+        {w.DecEF, w.PopupArrow1, w.HexEF, "12ab", "", true},
+        {w.HexEF, w.PopupArrow2, w.DecEF, "1G", "", true},
+        {w.HexEF, w.PopupArrow2, w.DecEF, "", "", true},
     };
     for (const auto& c : conversions) {
         SCOPED_TRACE(c.typed);
@@ -406,6 +409,87 @@ TEST_F(DialogsTest, TestWindowLineLostDuringAPositionReadEndsItOnceWithoutReopen
     EXPECT_FALSE(palette->engine().mZelOpen);
     EXPECT_TRUE(palette->linkSettings().mPortInfo.has_value()) << "the port was never opened again, so it is still remembered";
     palette->engine().mShowPortSettings = nullptr;
+}
+
+// A start address of "-5", "abc" or an emptied field read from address 0
+// without a word, as 70000 read from 0x1170, and a MOVE position of 300
+// moved the servo to 44: Start and MOVE refuse every field that is no number
+// of its base, and a number past the controller's range, saying so in a box.
+TEST_F(DialogsTest, TestWindowRefusesAFieldThatIsNoNumberOfItsBase) {
+    Pref().mPortInfo = SerialPortInfo{emu.path(), emu.path(), emu.path()};
+    palette->SyncLinkSettings();
+    emu.setExtRom(0, QByteArray::fromHex("0102030405060708090a"));
+    TestWindow w(&palette->engine());
+    w.show();
+    auto expectRefused = [&](const char* said) {
+        ASSERT_EQ(platform::recordingUiSink().messages.size(), 1);
+        EXPECT_EQ(platform::recordingUiSink().messages[0].message.toStdString(), said);
+        EXPECT_EQ(platform::recordingUiSink().beeps, 1);
+        WaitFor([] { return false; }, 30);
+        EXPECT_TRUE(emu.hostBytes().isEmpty()) << "nothing was sent";
+    };
+    const struct {
+        const char* start;
+        int startBase;  // row of the base menu: 0 Bin, 1 Oct, 2 Dec, 3 Hex
+        const char* length;
+        const char* said;  // empty: read
+    } reads[] = {
+        {"-5", 2, "3", "The start address \"-5\" is out of range: type a number from 0 to 65535. Nothing was read."},
+        {"abc", 2, "3",
+         "The start address \"abc\" is not a decimal number: type only the digits 0 to 9. Nothing was read."},
+        {"", 2, "3", "The start address is empty. Nothing was read."},
+        {"70000", 2, "3",
+         "The start address \"70000\" is out of range: type a number from 0 to 65535. Nothing was read."},
+        {"19", 1, "3", "The start address \"19\" is not an octal number: type only the digits 0 to 7. Nothing was read."},
+        {"2", 2, "3x", "The read length \"3x\" is not a decimal number: type only the digits 0 to 9. Nothing was read."},
+        {"2", 2, "0", "The read length \"0\" is out of range: type a number from 1 to 65534. Nothing was read."},
+        {"FFFE", 3, "3", "The read length \"3\" is out of range: type a number from 1 to 2. Nothing was read."},
+        {" 2 ", 2, "3", ""},
+    };
+    for (const auto& c : reads) {
+        SCOPED_TRACE(c.start);
+        w.StartAddBB->menu()->actions()[c.startBase]->trigger();
+        for (int i = 0; i < 2; ++i) {
+            QLineEdit* field = w.ReadMemEF[i];
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(field, Qt::Key_Delete);
+            QTest::keyClicks(field, QString::fromLatin1(i == 0 ? c.start : c.length));
+        }
+        platform::recordingUiSink().reset();
+        emu.clearTranscript();
+        QTest::mouseClick(w.PushButton1, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] { return !w.session().polling() && !palette->engine().IsBusy(); }));
+        if (*c.said) {
+            expectRefused(c.said);
+            continue;
+        }
+        EXPECT_TRUE(platform::recordingUiSink().messages.isEmpty());
+        EXPECT_EQ(w.EditField1->toPlainText().toStdString(), "\n030405  \n");
+    }
+
+    const struct {
+        const char* line;
+        const char* said;
+    } moves[] = {
+        {"MOVE G6B,190,300",
+         "Position 2 \"300\" is out of range: type a number from 0 to 255. Nothing was sent."},
+        {"MOVE G6B,12ab", "Position 1 \"12ab\" is not a decimal number: type only the digits 0 to 9. Nothing was sent."},
+        {"MOVE G7X,100",
+         "\"MOVE G7X\" is not a servo group: begin the line with MOVE G6A to G6E, MOVE G8A to G8D, MOVE G12, "
+         "MOVE G16 or MOVE G24, then a comma and the positions. Nothing was sent."},
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.line);
+        w.InputST->setFocus();
+        QTest::keyClick(w.InputST, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w.InputST, QString::fromLatin1(m.line));
+        platform::recordingUiSink().reset();
+        emu.clearTranscript();
+        QTest::mouseClick(w.PushButton2, Qt::LeftButton);
+        expectRefused(m.said);
+        EXPECT_FALSE(palette->engine().mAllowClose) << "no close flag left for the next command";
+    }
 }
 
 // A controller that did not answer Send Data, MOVE or Read POS was told as

@@ -54,23 +54,79 @@ TEST(TestCommands, RowsWithPlaceholdersAreRecognisedAndTypedBytesAreNot) {
     EXPECT_EQ(withPlaceholders, 19) << "every row with Lo/Hi/Da/No/An/Sp/Nm/Bi/By/Va words";
 }
 
+// "abc", "12ab", "", "19" in octal and "-5" were read as their leading
+// digits (0, 12, 0, 1, 0): a field that is no number of its base is none.
 TEST(TestCommands, NumbersInTheirBase) {
+    using Kind = TypedNumber::Kind;
     struct Row {
         const char* text;
         const char* caption;
-        int value;
+        Kind kind;
+        quint64 value;
     };
     const Row rows[] = {
-        {"1F", "Hex", 31}, {"1f", "Hex", 31}, {"101", "Bin", 5},  {"17", "Oct", 15}, {"abc", "Dec", 0},
-        {"12ab", "Dec", 12}, {"", "Dec", 0}, {" 42", "Dec", 42}, {"19", "Oct", 1},   {"10", "anything", 10},
-        {"99999999999", "Dec", INT_MAX},
+        {"1F", "Hex", Kind::Number, 31},
+        {"1f", "Hex", Kind::Number, 31},
+        {"101", "Bin", Kind::Number, 5},
+        {"17", "Oct", Kind::Number, 15},
+        {" 42 ", "Dec", Kind::Number, 42},
+        {"10", "anything", Kind::Number, 10},
+        {"-0", "Dec", Kind::Number, 0},
+        {"18446744073709551615", "Dec", Kind::Number, 18446744073709551615ull},
+        {"abc", "Dec", Kind::NoNumber, 0},
+        {"12ab", "Dec", Kind::NoNumber, 0},
+        {"19", "Oct", Kind::NoNumber, 0},
+        {"102", "Bin", Kind::NoNumber, 0},
+        {"1G", "Hex", Kind::NoNumber, 0},
+        {"1 2", "Dec", Kind::NoNumber, 0},
+        {"0x12", "Hex", Kind::NoNumber, 0},
+        {"+5", "Dec", Kind::NoNumber, 0},
+        {"-", "Dec", Kind::NoNumber, 0},
+        {"\xd9\xa3", "Dec", Kind::NoNumber, 0},  // an Arabic-Indic three is no digit here
+        {"", "Dec", Kind::Empty, 0},
+        {" \t", "Hex", Kind::Empty, 0},
+        {"-5", "Dec", Kind::Negative, 0},
+        {"-FF", "Hex", Kind::Negative, 0},
+        {"18446744073709551616", "Dec", Kind::TooLarge, 0},
+        {"-99999999999999999999", "Dec", Kind::Negative, 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.text) + " " + r.caption);
-        EXPECT_EQ(ParseInBase(QString::fromLatin1(r.text), BaseOfCaption(QString::fromLatin1(r.caption))), r.value);
+        const TypedNumber n = ReadTypedNumber(QString::fromUtf8(r.text), BaseOfCaption(QString::fromLatin1(r.caption)));
+        EXPECT_EQ(n.kind, r.kind);
+        if (r.kind == Kind::Number) {
+            EXPECT_EQ(n.value, r.value);
+        }
     }
     EXPECT_EQ((QStringList{CaptionOfBaseRow(0), CaptionOfBaseRow(1), CaptionOfBaseRow(2), CaptionOfBaseRow(3)}),
               (QStringList{"Bin", "Oct", "Dec", "Hex"}));
+}
+
+TEST(TestCommands, ARefusedNumberSaysWhyInTheFieldsBase) {
+    const struct {
+        const char* text;
+        int base;
+        quint64 min, max;
+        const char* said;  // empty: taken
+    } rows[] = {
+        {"7", 10, 0, 65535, ""},
+        {"0", 10, 1, 10, "The field \"0\" is out of range: type a number from 1 to 10."},
+        {"abc", 10, 0, 65535, "The field \"abc\" is not a decimal number: type only the digits 0 to 9."},
+        {"19", 8, 0, 65535, "The field \"19\" is not an octal number: type only the digits 0 to 7."},
+        {"12", 2, 0, 65535, "The field \"12\" is not a binary number: type only the digits 0 and 1."},
+        {" FG ", 16, 0, 65535,
+         "The field \"FG\" is not a hexadecimal number: type only the digits 0 to 9 and A to F."},
+        {"", 16, 0, 65535, "The field is empty."},
+        {"10000", 16, 0, 65535, "The field \"10000\" is out of range: type a number from 0 to FFFF."},
+        {"-1", 2, 0, 3, "The field \"-1\" is out of range: type a number from 0 to 11."},
+        {"99999999999999999999999", 10, 0, 65535,
+         "The field \"99999999999999999999999\" is out of range: type a number from 0 to 65535."},
+    };
+    for (const auto& r : rows) {
+        const QString text = QString::fromLatin1(r.text);
+        EXPECT_EQ(NumberRefusal(ReadTypedNumber(text, r.base), "The field", text, r.base, r.min, r.max).toStdString(),
+                  r.said);
+    }
 }
 
 TEST(TestCommands, MoveGroupsAndLines) {
@@ -92,7 +148,35 @@ TEST(TestCommands, MoveGroupsAndLines) {
     EXPECT_EQ(withComma.positions, "190,  10, 75");
     const MoveLine bare = SplitMoveLine("MOVE G6B");
     EXPECT_EQ(bare.group, "MOVE G6B");
-    EXPECT_EQ(bare.positions, "MOVE G6B");
+    EXPECT_EQ(bare.positions, "");
+}
+
+// "MOVE G6B,300" moved servo 6 to 44 (the low byte), "-5" to 251, "1.5"
+// and "12ab" to their leading digits: a position that is no number of 0 to
+// 255 is refused, naming it.
+TEST(TestCommands, MovePositionsAreDecimalBytesOrRefused) {
+    const struct {
+        const char* line;
+        const char* text;  // empty: refused
+        const char* said;
+    } rows[] = {
+        {"MOVE G6B,190,  10, 75, 100, 100, 100", "190,10,75,100,100,100", ""},
+        {"MOVE G6B,0,255", "0,255,0,0,0,0", ""},
+        {"MOVE G6B", "0,0,0,0,0,0", ""},
+        {"MOVE G6B, ", "0,0,0,0,0,0", ""},
+        {"MOVE G6B,1,2,3,4,5,6,7", "1,2,3,4,5,6", ""},
+        {"MOVE G6B,300", "", "Position 1 \"300\" is out of range: type a number from 0 to 255."},
+        {"MOVE G6B,100,-5", "", "Position 2 \"-5\" is out of range: type a number from 0 to 255."},
+        {"MOVE G6B,100,1.5", "", "Position 2 \"1.5\" is not a decimal number: type only the digits 0 to 9."},
+        {"MOVE G6B,12ab", "", "Position 1 \"12ab\" is not a decimal number: type only the digits 0 to 9."},
+        {"MOVE G6B,100,,100", "", "Position 2 is empty."},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.line);
+        const MovePositions p = ReadMovePositions(SplitMoveLine(QString::fromLatin1(r.line)), 6);
+        EXPECT_EQ(p.text.toStdString(), r.text);
+        EXPECT_EQ(p.refusal.toStdString(), r.said);
+    }
 }
 
 TEST(TestCommands, DumpGroupsBytesInLinesEndedByCR) {
@@ -111,13 +195,14 @@ TEST(TestCommands, ConverterShowsEveryNumberRightlyOrRefusesIt) {
     struct Row {
         bool fromDecimal;
         const char* in;
-        const char* out;  // null: refused
+        const char* out;  // null: out of range; empty: no number
     };
     const Row rows[] = {
         {true, "255", "FF"},
         {true, "10", "0A"},
         {true, "0", "00"},
-        {true, "", "00"},
+        {true, "", ""},
+        {true, "12ab", ""},
         {true, "256", "0100"},
         {true, "4095", "0FFF"},
         {true, "2147483648", "80000000"},
@@ -129,8 +214,9 @@ TEST(TestCommands, ConverterShowsEveryNumberRightlyOrRefusesIt) {
         {true, " 12 ", "0C"},
         {false, "ff", "255"},
         {false, "FF", "255"},
-        {false, "1G", "1"},
-        {false, "", "0"},
+        {false, "1G", ""},
+        {false, "", ""},
+        {false, "0x1F", ""},
         {false, "80000000", "2147483648"},
         {false, "FFFFFFFFFFFFFFFF", "18446744073709551615"},
         {false, "10000000000000000", nullptr},
@@ -139,9 +225,12 @@ TEST(TestCommands, ConverterShowsEveryNumberRightlyOrRefusesIt) {
     for (const Row& r : rows) {
         const QString in = QString::fromLatin1(r.in);
         const Conversion c = r.fromDecimal ? DecimalToHex(in) : HexToDecimal(in);
-        if (r.out) {
+        if (r.out && *r.out) {
             EXPECT_EQ(c.text, QString::fromLatin1(r.out)) << r.in;
             EXPECT_TRUE(c.refusal.isEmpty()) << r.in;
+        } else if (r.out) {
+            EXPECT_TRUE(c.text.isEmpty()) << r.in;
+            EXPECT_TRUE(c.refusal.startsWith(QStringLiteral("The number to convert "))) << c.refusal.toStdString();
         } else {
             EXPECT_TRUE(c.text.isEmpty()) << r.in;
             EXPECT_TRUE(c.refusal.startsWith(QLatin1Char('"') + in.trimmed() + QStringLiteral("\" is out of the converter's range")))
