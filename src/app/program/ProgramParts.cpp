@@ -34,6 +34,7 @@
 #include "simpanels/gui/SimPanels.h"
 #include "simpanels/gui/SrcPlayerDefaultWindow.h"
 #include "app/widgets/OnScreen.h"
+#include "app/widgets/TabKeys.h"
 #include "servosetup/KV7ZeroPreferClass.h"
 #include "servosetup/gui/ServoProgramWindow.h"
 #include "servosetup/gui/ZeroPictures.h"
@@ -128,6 +129,7 @@ void InstallProgramParts(App& app) {
     QGuiApplication::setDesktopFileName(QStringLiteral("kv7basic"));
     onscreen::KeepEveryWindowOnScreen();
     KeepToolWindowsWithTheProgram();
+    KeepTabLeadingOn();
     music::InstallSourcePlayerMusic();
     auto showMusic = [] {
         MusicWindow* w = MusicWindow::instance();

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabBar>
+#include <QTest>
 #include <QTextEdit>
 
 #include <QRegularExpression>
@@ -211,6 +212,80 @@ QStringList FocusFaults(QWidget* window, QWidget* expected) {
         if (f == first) return {};
     return {QStringLiteral("%1: the focus is on %2, not on the first input field %3")
                 .arg(window->windowTitle(), focus ? describe(focus) : QStringLiteral("nothing"), describe(first))};
+}
+
+namespace {
+
+// A control the user reaches by Tab: Qt's focus chain passes one that shows,
+// is enabled, takes Tab and lends its focus to no other widget.
+bool tabStop(QWidget* w, QWidget* window) {
+    return w->window() == window && w->isVisible() && w->isEnabled() &&
+           (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy() && !parked(w);
+}
+
+// A control as the user finds it: its kind, name or caption, and place.
+QString where(QWidget* w) {
+    QString name = describe(w);
+    if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->text().isEmpty()) name += QStringLiteral(" \"") + b->text() + u'"';
+    const QPoint at = w->mapTo(w->window(), QPoint(0, 0));
+    return name + QStringLiteral(" at %1,%2").arg(at.x()).arg(at.y());
+}
+
+// A text area whose Tab types a tab: its window leads on by another key.
+bool keepsTab(QWidget* w) {
+    if (auto* e = qobject_cast<QPlainTextEdit*>(w)) return !e->tabChangesFocus() && !e->isReadOnly();
+    if (auto* e = qobject_cast<QTextEdit*>(w)) return !e->tabChangesFocus() && !e->isReadOnly();
+    return false;
+}
+
+}  // namespace
+
+namespace {
+
+QList<QWidget*> tabStops(QWidget* window) {
+    QList<QWidget*> stops;
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if (tabStop(w, window)) stops << w;
+    return stops;
+}
+
+}  // namespace
+
+qsizetype TabStopCount(QWidget* window) { return tabStops(window).size(); }
+
+QStringList TabFaults(QWidget* window) {
+    QCoreApplication::sendPostedEvents();
+    const qsizetype count = tabStops(window).size();
+    if (count < 2) return {};
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != window) tabStops(window).first()->setFocus(Qt::TabFocusReason);
+    QSet<QWidget*> reached;
+    QWidget* const modal = QApplication::activeModalWidget();
+    // Round the chain twice over: a control that holds Tab shows by what
+    // stays unreached.
+    for (qsizetype press = 0; press <= 2 * count + 2; ++press) {
+        focus = QApplication::focusWidget();
+        if (!focus || focus->window() != window)
+            return {QStringLiteral("%1: Tab left the window").arg(window->windowTitle())};
+        if (QApplication::activeModalWidget() != modal)
+            return {QStringLiteral("%1: Tab on %2 opened a window").arg(window->windowTitle(), where(focus))};
+        reached.insert(focus);
+        if (keepsTab(focus)) {
+            QWidget* next = focus->nextInFocusChain();
+            while (next != focus && !tabStop(next, window)) next = next->nextInFocusChain();
+            next->setFocus(Qt::TabFocusReason);
+        } else {
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
+    }
+    QStringList faults;
+    for (QWidget* w : tabStops(window))
+        if (!reached.contains(w))
+            faults << QStringLiteral("%1: Tab never reaches %2 (it stays among %3 controls, last on %4)")
+                          .arg(window->windowTitle(), where(w))
+                          .arg(reached.size())
+                          .arg(where(focus));
+    return faults;
 }
 
 }  // namespace windowrules

@@ -44,4 +44,13 @@ QWidget* FirstInputField(QWidget* window);
 // window parks outside itself to take the keys.
 QStringList FocusFaults(QWidget* window, QWidget* expected = nullptr);
 
+// The window has been activated: Tab, pressed where the focus is as the user
+// presses it, leads from the focus to every control that takes the focus by
+// Tab and back. A control Tab never reaches, or a control Tab never leaves,
+// is a fault. A text area that keeps Tab for typing is stepped over, as its
+// window's own key for the next pane does.
+QStringList TabFaults(QWidget* window);
+// The controls of `window` that Tab can reach, as the rule above counts them.
+qsizetype TabStopCount(QWidget* window);
+
 }  // namespace windowrules

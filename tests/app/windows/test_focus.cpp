@@ -1,6 +1,7 @@
 // The keyboard works where the work is: every window opens with the focus in
-// its first input field (a source window: its editor), and Escape cancels a
-// dialog that has a Cancel button.
+// its first input field (a source window: its editor), Tab leads to every
+// control and on from each, and Escape cancels a dialog that has a Cancel
+// button.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -11,12 +12,16 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QTest>
 
 #include "app/windows/ProgramWindows.h"
 #include "app/windows/WindowRules.h"
 #include "codewindow/editing/gui/SourceEditor.h"
 #include "platform/Choosers.h"
+#include "prefswindow/gui/PreferencesWindow.h"
 #include "platform/UiSink.h"
 
 using namespace programwindows;
@@ -97,6 +102,43 @@ TEST(EscapeCheck, ADialogWithACancelButtonThatEscapeLeavesOpenIsFound) {
     }
 }
 
+// The check itself: a table that Tab goes round inside is found, and Tab
+// past a text area that keeps Tab for typing leads on.
+TEST(TabCheck, AControlThatTabNeverLeavesIsFound) {
+    for (bool table : {false, true}) {
+        SCOPED_TRACE(table ? "a table" : "a list");
+        QWidget window;
+        window.resize(300, 300);
+        auto* first = new QLineEdit(&window);
+        first->setGeometry(10, 10, 100, 22);
+        auto* typing = new QPlainTextEdit(&window);
+        typing->setGeometry(10, 40, 100, 40);
+        QAbstractItemView* rows = nullptr;
+        if (table) {
+            auto* t = new QTableWidget(3, 1, &window);
+            for (int r = 0; r < 3; ++r) t->setItem(r, 0, new QTableWidgetItem(QString::number(r)));
+            rows = t;
+        } else {
+            auto* l = new QListWidget(&window);
+            l->addItems({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")});
+            rows = l;
+        }
+        rows->setGeometry(10, 90, 100, 100);
+        auto* ok = new QPushButton(QStringLiteral("OK"), &window);
+        ok->setGeometry(10, 200, 80, 24);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        first->setFocus();
+        const QStringList faults = windowrules::TabFaults(&window);
+        EXPECT_EQ(faults.size(), table ? 1 : 0) << Lines(faults);
+        if (table && !faults.isEmpty()) {
+            EXPECT_TRUE(faults.first().contains(QStringLiteral("OK"))) << Lines(faults);
+        }
+        EXPECT_TRUE(typing->toPlainText().isEmpty()) << "Tab typed into the text area";
+    }
+}
+
 class FocusTest : public ProgramWindowsTest {
 protected:
     static QStringList Focus(QWidget* w, const QString& name) {
@@ -114,6 +156,43 @@ protected:
 
 TEST_F(FocusTest, EveryWindowOpensWithTheFocusInItsFirstInputField) {
     const QStringList faults = OpenEveryWindow(Focus);
+    EXPECT_TRUE(faults.isEmpty()) << Lines(faults);
+}
+
+// The colour list of Preferences and every table kept Tab: it went round
+// their rows, and the fields and buttons after them were out of reach.
+TEST_F(FocusTest, TabReachesEveryControlOfEveryWindowAndLeavesEachAgain) {
+    const QStringList faults = OpenEveryWindow([](QWidget* w, const QString& name) {
+        // A window with one control or none (a progress window) has no Tab to lead.
+        if (windowrules::TabStopCount(w) < 2) return QStringList();
+        if (!Activate(w)) return QStringList{name + QStringLiteral(": never active")};
+        QStringList found;
+        for (const QString& f : windowrules::TabFaults(w)) found << name + QStringLiteral(": ") + f;
+        return found;
+    });
+    EXPECT_TRUE(faults.isEmpty()) << Lines(faults);
+}
+
+// Each page of Preferences, chosen by the keys in its list.
+TEST_F(FocusTest, TabReachesEveryControlOfEveryPreferencesPage) {
+    const QStringList faults = Open(QStringLiteral("Preferences"), Menu(palette(), QStringLiteral("FilePreferences")),
+                                    [](QWidget* w, const QString& name) {
+        auto* prefs = qobject_cast<prefswindow::PreferencesWindow*>(w);
+        if (!prefs) return QStringList{name + QStringLiteral(": not the preferences")};
+        EXPECT_TRUE(QTest::qWaitFor([prefs] { return prefs->InitialSettingFinished(); }, 20000));
+        if (!Activate(w)) return QStringList{name + QStringLiteral(": never active")};
+        QStringList found;
+        for (QListWidget* list : prefs->SelLb) {
+            for (int row = 0; row < list->count(); ++row) {
+                list->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(list, Qt::Key_Home);
+                for (int down = 0; down < row; ++down) QTest::keyClick(list, Qt::Key_Down);
+                const QString page = list->currentItem() ? list->currentItem()->text() : QString::number(row);
+                for (const QString& f : windowrules::TabFaults(w)) found << page + QStringLiteral(": ") + f;
+            }
+        }
+        return found;
+    });
     EXPECT_TRUE(faults.isEmpty()) << Lines(faults);
 }
 

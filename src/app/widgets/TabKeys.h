@@ -1,0 +1,10 @@
+#pragma once
+// Tab leads from control to control in every window of the program. A
+// table (QTableView) takes Tab for itself by default and walks its cells
+// with it, round from the last to the first, so the controls after it were
+// out of reach of the keyboard; the arrow keys walk its cells, and Tab in a
+// cell being typed into still goes on to the next cell.
+
+// From now on no list or table of the program keeps Tab to itself; the
+// program calls it once, at start-up.
+void KeepTabLeadingOn();
