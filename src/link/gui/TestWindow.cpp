@@ -166,6 +166,22 @@ void TestWindow::buildForm() {
     PortPB = place(new QPushButton(KV7_TEXT("TestWindow.kPortSet", "Port Set"), form), 600, 8, 90, 20);
     PortPB1 = place(new QPushButton(KV7_TEXT("TestWindow.kDisconnect", "Disconnect"), form), 490, 8, 100, 20);
 
+    // Tab reads the window as it stands: the port's buttons along the top,
+    // then the left column (the calculator, the memory read, the motor),
+    // then the right one (the command list, the data, Send Data and the
+    // result); made in another order, Tab went from the data to MOVE.
+    QWidget* previous = nullptr;
+    for (QWidget* w : std::initializer_list<QWidget*>{PortPB1, PortPB, DecEF, PopupArrow1, PopupArrow2, HexEF, ReadMemPM,
+                                                     StartAddBB, ReadMemEF[0], ReadLenBB, ReadMemEF[1], PushButton1, G8Cb,
+                                                     PushButton2, PushButton4, ReadMemPM1, InputST, PushButton7, EditField1}) {
+        if (previous) setTabOrder(previous, w);
+        previous = w;
+    }
+    // The calculator's arrows are small: the focus shows as a frame round them.
+    for (QToolButton* arrow : {PopupArrow1, PopupArrow2})
+        arrow->setStyleSheet(QStringLiteral("QToolButton { border: none; }"
+                                            "QToolButton:focus { border: 1px solid palette(highlight); }"));
+
     connect(PushButton1, &QPushButton::clicked, this, &TestWindow::PushButton1_Action);
     connect(PushButton7, &QPushButton::clicked, this, &TestWindow::PushButton7_Action);
     connect(PushButton2, &QPushButton::clicked, this, &TestWindow::PushButton2_Action);

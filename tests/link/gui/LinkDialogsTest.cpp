@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QScrollBar>
+#include <QSet>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest/QTest>
@@ -554,6 +555,50 @@ TEST_F(DialogsTest, TestWindowOffersDisconnectOnlyWhileThePortIsHeld) {
     QTest::mouseClick(w.PortPB1, Qt::LeftButton);
     EXPECT_FALSE(palette->engine().mZelOpen);
     EXPECT_FALSE(w.PortPB1->isEnabled());
+}
+
+// Tab followed the order the controls were made in: from the data to MOVE,
+// from the memory read's Start to the Dec buttons above it, and the
+// calculator's arrows took the focus without showing it.
+TEST_F(DialogsTest, TestWindowTabReadsTheWindowColumnByColumnAndShowsWhereItIs) {
+    TestWindow w(&palette->engine());
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_FALSE(w.PortPB1->isEnabled()) << "no port held: Disconnect is passed over";
+    const QList<QWidget*> expected = {w.PortPB, w.DecEF, w.PopupArrow1, w.PopupArrow2, w.HexEF, w.ReadMemPM,
+                                      w.StartAddBB, w.ReadMemEF[0], w.ReadLenBB, w.ReadMemEF[1], w.PushButton1, w.G8Cb,
+                                      w.PushButton2, w.PushButton4, w.ReadMemPM1, w.InputST, w.PushButton7, w.EditField1};
+    w.PortPB->setFocus(Qt::TabFocusReason);
+    QList<QWidget*> reached = {QApplication::focusWidget()};
+    for (qsizetype i = 1; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached << QApplication::focusWidget();
+    }
+    EXPECT_EQ(reached, expected);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w.PortPB) << "and round to the top";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), w.EditField1) << "Shift+Tab goes back";
+
+    // A frame in the highlight colour round the arrow with the focus.
+    const auto framed = [](QToolButton* arrow) {
+        const QImage look = arrow->grab().toImage();
+        QSet<QRgb> highlight;
+        for (auto group : {QPalette::Active, QPalette::Inactive})
+            highlight << arrow->palette().color(group, QPalette::Highlight).rgb();
+        const QPoint edges[] = {{look.width() / 2, 0}, {0, look.height() / 2}, {look.width() / 2, look.height() - 1},
+                                {look.width() - 1, look.height() / 2}};
+        for (const QPoint& p : edges)
+            if (!highlight.contains(look.pixel(p))) return false;
+        return true;
+    };
+    for (QToolButton* arrow : {w.PopupArrow1, w.PopupArrow2}) {
+        w.PortPB->setFocus(Qt::TabFocusReason);
+        EXPECT_FALSE(framed(arrow));
+        arrow->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(framed(arrow)) << "the arrow with the focus shows no frame";
+    }
 }
 
 }  // namespace
