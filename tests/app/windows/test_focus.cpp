@@ -127,6 +127,10 @@ TEST(TabCheck, AControlThatTabNeverLeavesIsFound) {
         auto* ok = new QPushButton(QStringLiteral("OK"), &window);
         ok->setGeometry(10, 200, 80, 24);
         window.show();
+        // A table keeps Tab to itself, as Qt makes it, even where the
+        // program's start-up (run earlier in this process) takes Tab from
+        // every table as it is polished for showing.
+        if (table) rows->setTabKeyNavigation(true);
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         first->setFocus();
