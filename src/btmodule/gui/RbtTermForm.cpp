@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "app/widgets/ScrolledForm.h"
 #include "btmodule/gui/RbtTermWindow.h"
 #include "platform/Localization.h"
 
@@ -66,8 +67,11 @@ QString RbtTermWindow::kUp() { return KV7_TEXT("RbtTermWindow.kUp", "Up"); }
 QString RbtTermWindow::kDown() { return KV7_TEXT("RbtTermWindow.kDown", "Dw"); }
 
 void RbtTermWindow::buildForm() {
-    mForm = new QWidget(this);
-    setCentralWidget(mForm);
+    // The form's own size below the menu bar; a window lower or narrower
+    // than its least size (at twice the scale on a 1920 x 1080 screen)
+    // scrolls it, laid out at that size.
+    mForm = ScrolledForm(this, {760, 580}, FormMinimum(), mMenuBar);
+    mForm->installEventFilter(this);
     QWidget* f = mForm;
 
     // The request list and its buttons.

@@ -69,10 +69,6 @@ RbtTermWindow::RbtTermWindow() {
     mMenuBar = new KV7MenuBar(this, this);
     setMenuBar(mMenuBar);
     buildForm();
-    // The form's own size; the menu bar stands above it.
-    const int bar = mMenuBar->sizeHint().height();
-    resize(760, 580 + bar);
-    setMinimumSize(FormMinimum() + QSize(0, bar));
     connectControls();
     mGiveUpTimer.setSingleShot(true);
     connect(&mGiveUpTimer, &QTimer::timeout, this, [this] {
@@ -309,9 +305,10 @@ void RbtTermWindow::closeEvent(QCloseEvent* e) {
     QMainWindow::closeEvent(e);
 }
 
-void RbtTermWindow::resizeEvent(QResizeEvent* e) {
-    QMainWindow::resizeEvent(e);
-    place();
+// The controls that follow the form's size follow it as the window resizes.
+bool RbtTermWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == mForm && event->type() == QEvent::Resize) place();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 bool RbtTermWindow::menuAction(const QString& name, int) {

@@ -19,6 +19,7 @@
 #include "platform/Choosers.h"
 #include "platform/Localization.h"
 #include "platform/UiSink.h"
+#include "app/widgets/ScrolledForm.h"
 #include "app/widgets/WindowFront.h"
 
 namespace QorMidiTexts {
@@ -75,39 +76,39 @@ QorMidiWindow::QorMidiWindow(QWidget* parent) : QDialog(parent) {
     setWindowTitle(KV7_TEXT("QorMidiWindow.kTitle", "Standard Midi File"));
     setModal(true);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-    // The controls keep their places. The window shows them all, the
-    // reading steps' own (Read, the tempo field, the header list) on the
-    // right too, and is never made so small that it cuts one.
-    setMinimumSize(kFormWidth, kFormHeight);
-    resize(kFormWidth, kFormHeight);
+    // The controls keep their places. The form shows them all, the reading
+    // steps' own (Read, the tempo field, the header list) on the right too,
+    // and is never made so small that it cuts one; a smaller window (at
+    // twice the scale on a 1600 x 1000 screen) scrolls it.
+    QWidget* form = ScrolledForm(this, {kFormWidth, kFormHeight}, {kFormWidth, kFormHeight});
     auto* message = at(new QLabel(KV7_TEXT("QorMidiWindow.kMidiMessage",
                                            "Please choose a track number and Correspondence of note...")),
-                       this, 10, 14, 330, 39, 14);
+                       form, 10, 14, 330, 39, 14);
     message->setFont(pixels(14, true));
     message->setWordWrap(true);
-    auto* trackLabel = at(new QLabel(KV7_TEXT("QorMidiWindow.kTrackNumber", "Track #:")), this, 10, 65, 89, 20, 12);
+    auto* trackLabel = at(new QLabel(KV7_TEXT("QorMidiWindow.kTrackNumber", "Track #:")), form, 10, 65, 89, 20, 12);
     trackLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    TrackPM = at(new QComboBox, this, 103, 61, 188, 20, 12);
-    ChannelPM = at(new QComboBox, this, 303, 61, 77, 20, 12);
+    TrackPM = at(new QComboBox, form, 103, 61, 188, 20, 12);
+    ChannelPM = at(new QComboBox, form, 303, 61, 77, 20, 12);
     for (int c = 0; c < 16; ++c) ChannelPM->addItem(QStringLiteral("CH=%1").arg(c));
-    RbMusicEF = new QPlainTextEdit(this);
+    RbMusicEF = new QPlainTextEdit(form);
     RbMusicEF->setFont(MusicStringFont());
-    IncludeZeroST = new QLabel(this);
+    IncludeZeroST = new QLabel(form);
     IncludeZeroST->setFont(pixels(11, true));
     IncludeZeroST->setWordWrap(true);
     IncludeZeroST->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     IncludeZeroST->setStyleSheet(QStringLiteral("color: #FF0000;"));
     showWarnings({});  // places the MUSIC field and the hidden warning line
-    auto* corr = at(new QLabel(KV7_TEXT("QorMidiWindow.kCorrespondence", "Correspondence:")), this, 10, 345, 119, 20, 12);
+    auto* corr = at(new QLabel(KV7_TEXT("QorMidiWindow.kCorrespondence", "Correspondence:")), form, 10, 345, 119, 20, 12);
     corr->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    NoteLenPM = at(new QComboBox, this, 141, 342, 229, 20, 12);
-    BpmST = at(new QLabel(QStringLiteral("(BPM=144)")), this, 141, 374, 163, 20);
-    CancelPB = at(new QPushButton(KV7_TEXT("QorMidiWindow.kCancel", "Cancel")), this, 189, 400, 90, 20, 12);
-    ConvPB = at(new QPushButton(QStringLiteral("OK")), this, 290, 400, 80, 20, 12);
+    NoteLenPM = at(new QComboBox, form, 141, 342, 229, 20, 12);
+    BpmST = at(new QLabel(QStringLiteral("(BPM=144)")), form, 141, 374, 163, 20);
+    CancelPB = at(new QPushButton(KV7_TEXT("QorMidiWindow.kCancel", "Cancel")), form, 189, 400, 90, 20, 12);
+    ConvPB = at(new QPushButton(QStringLiteral("OK")), form, 290, 400, 80, 20, 12);
     ConvPB->setEnabled(false);
-    PushButton1 = at(new QPushButton(KV7_TEXT("QorMidiWindow.kRead", "Read")), this, 410, 14, 80, 20);
-    BpmEF = at(new QLineEdit(QStringLiteral("120")), this, 410, 99, 80, 22);
-    Lb = at(new QTreeWidget, this, 410, 149, 460, 174, 10);
+    PushButton1 = at(new QPushButton(KV7_TEXT("QorMidiWindow.kRead", "Read")), form, 410, 14, 80, 20);
+    BpmEF = at(new QLineEdit(QStringLiteral("120")), form, 410, 99, 80, 22);
+    Lb = at(new QTreeWidget, form, 410, 149, 460, 174, 10);
     Lb->setColumnCount(6);
     Lb->setHeaderLabels(QStringList(6, QString()));
     Lb->setRootIsDecorated(false);

@@ -3,6 +3,7 @@
 #include "app/core/MenuTable.h"
 #include "app/core/MotorNames.h"
 #include "app/widgets/MyPicBtnClass.h"
+#include "app/widgets/ScrolledForm.h"
 #include "link/TransmitEngine.h"
 #include "link/gui/ProgressShown.h"
 #include "model3d/robo3D.h"
@@ -103,7 +104,9 @@ ZeroWindow::ZeroWindow(TransmitEngine& engine, QWidget* parent) : QDialog(parent
     setWindowTitle(MenuLocalizeModule::PlainText(QStringLiteral("kMenu_ControllerZeroPointSetting")));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
-    setFixedSize(470, 540);
+    // A screen too small for the form (twice the scale on a 1600 x 1000
+    // screen) scrolls it: Close stays in reach.
+    mForm = ScrolledForm(this, {470, 540});
     setAcceptDrops(true);
     buildForm();
 
@@ -170,13 +173,13 @@ ZeroWindow::~ZeroWindow() {
 }
 
 void ZeroWindow::buildForm() {
-    RoboPicCV = new DragCanvas(this);
+    RoboPicCV = new DragCanvas(mForm);
     RoboPicCV->setGeometry(0, kPictureTop, 470, 420);
     RoboPicCV->bringToFrontOnClick() = false;
     for (int i = 0; i < 24; ++i) {
-        nzcv[i] = new UpdownArrowClass(this);
+        nzcv[i] = new UpdownArrowClass(mForm);
         nzcv[i]->setGeometry(kFormPlaces[i][0], kFormPlaces[i][1], 57, 17);
-        nzst[i] = new QLabel(this);
+        nzst[i] = new QLabel(mForm);
         nzst[i]->resize(28, 17);
         nzst[i]->setAlignment(Qt::AlignCenter);
         // The label lies 3 pixels below the control's top: its number is
@@ -194,49 +197,49 @@ void ZeroWindow::buildForm() {
         connect(nzcv[i], &UpdownArrowClass::EVENT_ZERO_CHANGE, this,
                 [this, i](int value) { mSeq->ZERO_CHANGE(i, value); });
     }
-    CancelPB = new QPushButton(MenuLocalizeModule::Text(QStringLiteral("kMenu_FileClose")), this);
+    CancelPB = new QPushButton(MenuLocalizeModule::Text(QStringLiteral("kMenu_FileClose")), mForm);
     CancelPB->setAutoDefault(false);
-    StepBar = HiddenStepBar(this, QRect(15, 495, 100, 12));
-    MsgST = new QLabel(this);
+    StepBar = HiddenStepBar(mForm, QRect(15, 495, 100, 12));
+    MsgST = new QLabel(mForm);
     MsgST->setGeometry(kMsgLeft, kMsgTop, 350, kMsgHeight);
     mMsgFont = MsgST->font();
     MsgST->setAttribute(Qt::WA_TransparentForMouseEvents);  // it may reach under the Close button
-    ReadCnv = MakePicBtn(this, QStringLiteral("UploadProgramBtn"), QRect(10, 8, 32, 32),
+    ReadCnv = MakePicBtn(mForm, QStringLiteral("UploadProgramBtn"), QRect(10, 8, 32, 32),
                          KV7_TEXT("ZeroWindow.kゼロ点データをコントローラーから読込みます",
                                   "Read Zero point data from the controller..."));
     zeroLabel(ReadCnv, ReadCnv->toolTip());
-    WriteCnv = MakePicBtn(this, QStringLiteral("TransObjBtn"), QRect(54, 8, 32, 32),
+    WriteCnv = MakePicBtn(mForm, QStringLiteral("TransObjBtn"), QRect(54, 8, 32, 32),
                           KV7_TEXT("ZeroWindow.kゼロ点データをコントローラーに書込みます",
                                    "Write Zero point data to the controller..."));
     zeroLabel(WriteCnv, WriteCnv->toolTip());
-    InsertCnv = MakePicBtn(this, QStringLiteral("DebuggerEditCode"), QRect(98, 8, 32, 32),
+    InsertCnv = MakePicBtn(mForm, QStringLiteral("DebuggerEditCode"), QRect(98, 8, 32, 32),
                            KV7_TEXT("ZeroWindow.kゼロ点データをソースコードに挿入します",
                                     "Insert Zero point data in the source code..."));
-    InitCnv = MakePicBtn(this, QStringLiteral("ListBindings"), QRect(142, 8, 32, 32), KV7_TEXT("ZeroWindow.k初期値に戻す", "Back to the initial values..."));
-    CancelCnv = MakePicBtn(this, QStringLiteral("DeleteBtn"), QRect(186, 8, 32, 32),
+    InitCnv = MakePicBtn(mForm, QStringLiteral("ListBindings"), QRect(142, 8, 32, 32), KV7_TEXT("ZeroWindow.k初期値に戻す", "Back to the initial values..."));
+    CancelCnv = MakePicBtn(mForm, QStringLiteral("DeleteBtn"), QRect(186, 8, 32, 32),
                            KV7_TEXT("ZeroWindow.kキャンセル", "Cancel..."));
-    ReadST = caption(this, KV7_TEXT("ZeroWindow.kCap_Read", "Read"), QRect(10, 43, 32, 16));
-    WriteST = caption(this, KV7_TEXT("ZeroWindow.kCap_Write", "Write"), QRect(54, 43, 32, 16));
-    InsertST = caption(this, KV7_TEXT("ZeroWindow.kCap_Insert", "Insert"), QRect(98, 43, 32, 16));
-    InitST = caption(this, KV7_TEXT("ZeroWindow.kCap_Init", "Init"), QRect(142, 43, 32, 16));
-    CancelST = caption(this, KV7_TEXT("ZeroWindow.kCap_Cancel", "Cancel"), QRect(186, 43, 32, 16));
-    Separator(this, QRect(0, 480, 470, 4))->setObjectName(QStringLiteral("Separator1"));
-    StepCar = HiddenStepBar(this, QRect(15, 507, 100, 12));
-    StepMsgST = new QLabel(this);
+    ReadST = caption(mForm, KV7_TEXT("ZeroWindow.kCap_Read", "Read"), QRect(10, 43, 32, 16));
+    WriteST = caption(mForm, KV7_TEXT("ZeroWindow.kCap_Write", "Write"), QRect(54, 43, 32, 16));
+    InsertST = caption(mForm, KV7_TEXT("ZeroWindow.kCap_Insert", "Insert"), QRect(98, 43, 32, 16));
+    InitST = caption(mForm, KV7_TEXT("ZeroWindow.kCap_Init", "Init"), QRect(142, 43, 32, 16));
+    CancelST = caption(mForm, KV7_TEXT("ZeroWindow.kCap_Cancel", "Cancel"), QRect(186, 43, 32, 16));
+    Separator(mForm, QRect(0, 480, 470, 4))->setObjectName(QStringLiteral("Separator1"));
+    StepCar = HiddenStepBar(mForm, QRect(15, 507, 100, 12));
+    StepMsgST = new QLabel(mForm);
     StepMsgST->setGeometry(127, 494, 57, 20);
-    ZeroPicPM = new QComboBox(this);
+    ZeroPicPM = new QComboBox(mForm);
     ZeroPicPM->setToolTip(KV7_TEXT("ZeroWindow.kSelectRobotType", "Select Robot Type"));
     QFont typeFont = ZeroPicPM->font();
     typeFont.setPixelSize(10);
     ZeroPicPM->setFont(typeFont);
-    EditCancelCnv = MakePicBtn(this, QStringLiteral("DeleteBtn"), QRect(427, 8, 32, 32),
+    EditCancelCnv = MakePicBtn(mForm, QStringLiteral("DeleteBtn"), QRect(427, 8, 32, 32),
                                KV7_TEXT("ZeroWindow.kCap_Cancel", "Cancel"));
-    EditCancelST = caption(this, KV7_TEXT("ZeroWindow.kCap_Cancel", "Cancel"), QRect(427, 43, 32, 16));
-    EditModeCnv = MakePicBtn(this, QStringLiteral("BuildOptionsBtnG"), QRect(327, 8, 32, 32),
+    EditCancelST = caption(mForm, KV7_TEXT("ZeroWindow.kCap_Cancel", "Cancel"), QRect(427, 43, 32, 16));
+    EditModeCnv = MakePicBtn(mForm, QStringLiteral("BuildOptionsBtnG"), QRect(327, 8, 32, 32),
                              KV7_TEXT("ZeroWindow.kEditModeHelp", "Edit Mode..."));
-    EditModeST = caption(this, KV7_TEXT("ZeroWindow.kCap_Edit", "Edit Mode"), QRect(312, 43, 64, 16));
-    EditSaveCnv = MakePicBtn(this, QStringLiteral("SaveFilebtn"), QRect(387, 8, 32, 32), KV7_TEXT("ZeroWindow.kCap_Save", "Save"));
-    EditSaveST = caption(this, KV7_TEXT("ZeroWindow.kCap_Save", "Save"), QRect(387, 43, 32, 16));
+    EditModeST = caption(mForm, KV7_TEXT("ZeroWindow.kCap_Edit", "Edit Mode"), QRect(312, 43, 64, 16));
+    EditSaveCnv = MakePicBtn(mForm, QStringLiteral("SaveFilebtn"), QRect(387, 8, 32, 32), KV7_TEXT("ZeroWindow.kCap_Save", "Save"));
+    EditSaveST = caption(mForm, KV7_TEXT("ZeroWindow.kCap_Save", "Save"), QRect(387, 43, 32, 16));
     for (int t = 0; t < robo3D::kRoboTypeCount; ++t) ZeroPicPM->addItem(robo3D::gRoboName[t]);
     for (MyPicBtnClass* b : {EditCancelCnv, EditSaveCnv}) b->SetEnable(false);
     for (QLabel* l : {EditCancelST, EditSaveST}) l->setEnabled(false);
@@ -258,10 +261,11 @@ void ZeroWindow::buildForm() {
 
 // The controls anchored to the right and bottom edges follow the size.
 void ZeroWindow::anchor() {
-    const int dw = width() - 470;
-    RoboPicCV->setGeometry(0, kPictureTop, width(), height() - 120);
-    CancelPB->setGeometry(width() - 80, height() - 41, 69, 20);
-    findChild<QFrame*>(QStringLiteral("Separator1"))->setGeometry(0, height() - 60, width(), 4);
+    const int w = mForm->width(), h = mForm->height();
+    const int dw = w - 470;
+    RoboPicCV->setGeometry(0, kPictureTop, w, h - 120);
+    CancelPB->setGeometry(w - 80, h - 41, 69, 20);
+    findChild<QFrame*>(QStringLiteral("Separator1"))->setGeometry(0, h - 60, w, 4);
     // The room between the Cancel caption and the Edit Mode button: the
     // default type names read whole.
     ZeroPicPM->setGeometry(220 + dw, 13, 104, 22);
@@ -304,7 +308,7 @@ void ZeroWindow::SetRoboType(int t) {
 void ZeroWindow::ChangeRoboTimer_Action() {
     const QImage& p = ZeroPictures::instance().mPic[mRoboType];
     if (!p.isNull()) {
-        setFixedSize(p.width(), p.height() + 120);
+        ResizeForm(mForm, {p.width(), p.height() + 120});
         anchor();
     }
     RoboPicCV->setBackdrop(p);
@@ -544,7 +548,7 @@ bool ZeroWindow::DoEditSave() {
 // read names its channel and the range) takes a smaller face and, if it still
 // does not fit, two lines that reach up over the bars, so it is read whole.
 void ZeroWindow::SetMsg(const QString& text) {
-    const int room = width() - 2 * kMsgLeft;
+    const int room = mForm->width() - 2 * kMsgLeft;
     const int size = QFontInfo(mMsgFont).pixelSize();
     const int smallest = std::max(1, size - 2);
     QFont f = mMsgFont;
@@ -605,7 +609,7 @@ void ZeroWindow::LoadKinetraxFile(const QString& path) {
         SetMsg(read.error);
         return;
     }
-    const QList<KinetraxPlace> places = ReadKinetraxPlaces(read.bytes, width(), height());
+    const QList<KinetraxPlace> places = ReadKinetraxPlaces(read.bytes, mForm->width(), mForm->height());
     for (const KinetraxPlace& p : places) {
         // In edit mode the markers move, so that Save keeps the places.
         if (mEditMode && RoboPicCV->CountPics() >= 23) {

@@ -100,6 +100,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    QWidget* mForm = nullptr;  // the controls, scrolled in the window on a small screen
     void buildForm();
     void anchor();
     void SetZeroData();

@@ -114,7 +114,7 @@ protected:
                                 (free.right() - p.right() >= least.width() && free.height() >= least.height()) ||
                                 (p.left() - free.left() >= least.width() && free.height() >= least.height()) ||
                                 (p.top() - free.top() >= least.height() && free.width() >= least.width());
-        if (frame.intersects(p) && aSideHolds)
+        if (w != palette() && frame.intersects(p) && aSideHolds)
             faults << QStringLiteral("%1: its frame %2 lies over the palette's %3").arg(name, RectText(frame), RectText(p));
         return faults;
     }
@@ -153,6 +153,14 @@ TEST_F(SmallScreenTest, TheFirstWindowsOpenInTheFreeAreaClearOfThePaletteAndRetu
             term->close();
         }
     faults += Open(QStringLiteral("IR remote"), Menu(p, QStringLiteral("ControllerMenuIRRemocon")), Placed());
+    EXPECT_TRUE(faults.isEmpty()) << Lines(faults);
+}
+
+// Every window and dialog, as a user opens it: the forms laid out for a
+// larger screen (the zero points, the RBT-001 terminal, the MIDI import)
+// as well as those that fit.
+TEST_F(SmallScreenTest, EveryWindowOpensInTheFreeAreaClearOfThePalette) {
+    const QStringList faults = OpenEveryWindow(Placed());
     EXPECT_TRUE(faults.isEmpty()) << Lines(faults);
 }
 

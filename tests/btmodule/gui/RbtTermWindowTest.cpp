@@ -68,7 +68,9 @@ protected:
         ASSERT_GE(row, 0) << name.toStdString();
         w.OpcodePM->setCurrentIndex(row);
     }
-    static QSize formSize(const RbtTermWindow& w) { return w.centralWidget()->size(); }
+    // The form, which scrolls in the window when the window is smaller.
+    static QWidget* form(const RbtTermWindow& w) { return w.CmdLB->parentWidget(); }
+    static QSize formSize(const RbtTermWindow& w) { return form(w)->size(); }
     static void resizeForm(RbtTermWindow& w, int width, int height) {
         w.resize(width, height + w.menuBar()->height());
         QCoreApplication::processEvents();
@@ -81,8 +83,9 @@ TEST_F(RbtTermWindowTest, FormAsOpened) {
     EXPECT_EQ(w.windowTitle(), "Terminal for RBT-001");
     EXPECT_EQ(formSize(w), QSize(760, 580));
     // No narrower than the reply's checksum row, no shorter than keeps the
-    // reply notes a few lines high.
-    EXPECT_EQ(w.minimumSize().width(), 712);
+    // reply notes a few lines high; a smaller window scrolls it.
+    EXPECT_EQ(form(w)->minimumSize().width(), 712);
+    EXPECT_LT(w.minimumSize().width(), 712);
     EXPECT_EQ(tw.mRbtw, static_cast<terminal::TerminalCompanion*>(&w));
     // Captions and sizes.
     EXPECT_EQ(w.ClearBB->text(), "Clear");
@@ -129,7 +132,7 @@ TEST_F(RbtTermWindowTest, FormAsOpened) {
 
 TEST_F(RbtTermWindowTest, ResizingMovesOnlyThePacketSideAndTheNotes) {
     RbtTermWindow& w = open(tw);
-    QList<QWidget*> all = w.centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    QList<QWidget*> all = form(w)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     const QList<QWidget*> following = {w.CmdLB, w.ClearPB, w.ResPacketDataEF, w.ResNoteEF, w.NoteEF,
                                        w.Separator1, w.Separator2, w.Separator3};
     QHash<QWidget*, QRect> before;
@@ -153,6 +156,11 @@ TEST_F(RbtTermWindowTest, ResizingMovesOnlyThePacketSideAndTheNotes) {
     EXPECT_EQ(w.ResNoteEF->pos(), before.value(w.ResNoteEF).topLeft());
     resizeForm(w, 760, 580);
     for (QWidget* c : all) EXPECT_EQ(c->geometry(), before.value(c)) << c->metaObject()->className();
+    // A window smaller than the form's least size scrolls the form, laid
+    // out at that size.
+    resizeForm(w, 400, 300);
+    EXPECT_EQ(formSize(w), QSize(712, 520));
+    EXPECT_EQ(w.ResNoteEF->size(), QSize(287, 60));
 }
 
 TEST_F(RbtTermWindowTest, PacketDataKeepsHexOnly) {
