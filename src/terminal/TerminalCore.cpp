@@ -340,7 +340,7 @@ QString TerminalCore::CheckHexSend(const QString& text, bool* corrected) {
     return result;
 }
 
-bool TerminalCore::ParseHexSend(const QString& text, QByteArray* bytes) {
+bool TerminalCore::ParseHexSend(const QString& text, QByteArray* bytes, QString* oddGroup) {
     QByteArray out;
     for (const QString& group : text.split(separators(), Qt::SkipEmptyParts)) {
         if (group.size() == 1) {
@@ -348,21 +348,37 @@ bool TerminalCore::ParseHexSend(const QString& text, QByteArray* bytes) {
             continue;
         }
         // An odd group longer than one digit has no pairing that is plainly right.
-        if (group.size() % 2 != 0) return false;
+        if (group.size() % 2 != 0) {
+            if (oddGroup) *oddGroup = group;
+            return false;
+        }
         for (int i = 0; i < group.size(); i += 2) out += static_cast<char>(group.mid(i, 2).toInt(nullptr, 16));
     }
     if (bytes) *bytes = out;
     return true;
 }
 
-bool TerminalCore::HexSend() {
+bool TerminalCore::HexSend(QString* refusal) {
+    if (refusal) refusal->clear();
     QByteArray bytes;
-    if (!ParseHexSend(mHexSndData, &bytes)) {
+    QString odd;
+    if (!ParseHexSend(mHexSndData, &bytes, &odd)) {
         platform::Beep();
+        if (refusal)
+            *refusal = KV7_TEXT("TerminalWindow.kOddHexGroup",
+                                "\"%1\" has an odd number of digits, so its bytes cannot be told apart: type each "
+                                "byte as two hexadecimal digits, or one digit with blanks around it. Nothing was sent.")
+                           .arg(odd);
         return false;
     }
     if (bytes.isEmpty()) return false;
-    return SendData(bytes);
+    const bool connected = mConnected;
+    if (SendData(bytes)) return true;
+    // A line lost in the write is told in the view; one never connected here.
+    if (!connected && refusal)
+        *refusal = KV7_TEXT("TerminalWindow.kHexNotConnected",
+                            "The terminal is not connected: choose the port and click Connect. Nothing was sent.");
+    return false;
 }
 
 // ---------------------------------------------------------------------------

@@ -115,9 +115,12 @@ public:
     // needed a correction (a beep).
     QString CheckHexSend(const QString& text, bool* corrected);
     QString mHexSndData;
-    // The bytes of a hex-send text; false for an odd group longer than one digit.
-    static bool ParseHexSend(const QString& text, QByteArray* bytes);
-    bool HexSend();
+    // The bytes of a hex-send text; false for an odd group longer than one
+    // digit, which `oddGroup` then names.
+    static bool ParseHexSend(const QString& text, QByteArray* bytes, QString* oddGroup = nullptr);
+    // Sends the hex-send field's bytes. False when nothing went out;
+    // `refusal` then says why (empty when a lost line was told in the view).
+    bool HexSend(QString* refusal = nullptr);
 
     // --- companions ---
     void LinkRbt(TerminalCompanion* c) { link(c, true); }

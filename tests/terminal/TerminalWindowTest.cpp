@@ -377,6 +377,37 @@ TEST_F(TerminalWindowTest, HexViewShowsTheBufferAndTextSizeFollowsTheVisibleView
     EXPECT_TRUE(w.grab().save(ShotPath("terminal_8pt.png")));
 }
 
+// Send with "ABC" in the hex-send field, or while the terminal was not
+// connected, only beeped: nothing went out and the user was not told why.
+TEST_F(TerminalWindowTest, AHexSendThatSendsNothingSaysWhy) {
+    TerminalWindow& w = *window;
+    const struct {
+        bool connected;
+        const char* typed;
+        const char* said;
+    } rows[] = {
+        {false, "41", "The terminal is not connected: choose the port and click Connect. Nothing was sent."},
+        {true, "41 0xABC",
+         "\"ABC\" has an odd number of digits, so its bytes cannot be told apart: type each byte as two hexadecimal "
+         "digits, or one digit with blanks around it. Nothing was sent."},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.typed);
+        if (r.connected) QTest::mouseClick(w.ConnectPB, Qt::LeftButton);
+        ASSERT_EQ(w.ConnectPB->text(), r.connected ? "Disconnect" : "Connect");
+        w.HexSndEF->setFocus();
+        QTest::keyClick(w.HexSndEF, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w.HexSndEF, QString::fromLatin1(r.typed));
+        platform::recordingUiSink().reset();
+        QTest::mouseClick(w.HexSndBB, Qt::LeftButton);
+        ASSERT_EQ(platform::recordingUiSink().messages.size(), 1);
+        EXPECT_EQ(platform::recordingUiSink().messages[0].message.toStdString(), r.said);
+        EXPECT_EQ(platform::recordingUiSink().messages[0].title, "Terminal");
+        WaitFor([] { return false; }, 30);
+        EXPECT_TRUE(emu.hostBytes().isEmpty());
+    }
+}
+
 // The stored default hex font, which no Linux system has, drew the terminal's
 // views in a proportional face.
 TEST_F(TerminalWindowTest, ViewsStayFixedWidthWhenTheStoredFontIsNotInstalled) {

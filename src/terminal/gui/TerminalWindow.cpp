@@ -287,7 +287,11 @@ void TerminalWindow::buildForm() {
         }
     });
     connect(HexSndEF, &QLineEdit::textChanged, this, &TerminalWindow::HexSndEF_TextChange);
-    connect(HexSndBB, &QToolButton::clicked, this, [this] { mCore.HexSend(); });
+    connect(HexSndBB, &QToolButton::clicked, this, [this] {
+        QString refusal;
+        if (!mCore.HexSend(&refusal) && !refusal.isEmpty())
+            dazaRorirUtil::MsgDlg(1, QStringLiteral("OK"), QString(), QString(), refusal, QString(), windowTitle());
+    });
     connect(BevelButton1, &QToolButton::clicked, this, [this] {
         mCore.Clear();
         ResEF->clear();
