@@ -33,21 +33,45 @@ QRect FittedInto(const QRect& frame, const QSize& minimum, const QRect& area) {
     return PlacedInside(QRect(frame.topLeft(), size), area);
 }
 
+
+// The parts of `available` below, right of, left of and above `obstacle`,
+// each a little apart from it, that hold a window of size `minimum`.
+QList<QRect> SidesOf(const QRect& obstacle, const QSize& minimum, const QRect& available) {
+    QRect below = available, right = available, left = available, above = available;
+    below.setTop(obstacle.bottom() + 1 + kPaletteGap);
+    right.setLeft(obstacle.right() + 1 + kPaletteGap);
+    left.setRight(obstacle.left() - 1 - kPaletteGap);
+    above.setBottom(obstacle.top() - 1 - kPaletteGap);
+    QList<QRect> sides;
+    for (const QRect& side : {below, right, left, above})
+        if (!side.isEmpty() && side.width() >= minimum.width() && side.height() >= minimum.height()) sides << side;
+    return sides;
+}
+
+// Of the places, the one that keeps most of the frame's size, then the one
+// nearest to where the frame was; null when there is none.
+QRect Roomiest(const QList<QRect>& places, const QRect& frame) {
+    QRect best;
+    qint64 bestArea = -1;
+    int bestDistance = 0;
+    for (const QRect& placed : places) {
+        const qint64 area = qint64(placed.width()) * placed.height();
+        const int distance = (placed.topLeft() - frame.topLeft()).manhattanLength();
+        if (area > bestArea || (area == bestArea && distance < bestDistance)) {
+            best = placed;
+            bestArea = area;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 QRect PlacedFrame(const QRect& frame, const QSize& minimum, const QRect& available, const QRect& palette) {
     if (available.isEmpty()) return frame;
     const bool besidePalette = !palette.isEmpty() && palette.intersects(available);
-    QList<QRect> sides;
-    if (besidePalette) {
-        QRect below = available, right = available, left = available, above = available;
-        below.setTop(palette.bottom() + 1 + kPaletteGap);
-        right.setLeft(palette.right() + 1 + kPaletteGap);
-        left.setRight(palette.left() - 1 - kPaletteGap);
-        above.setBottom(palette.top() - 1 - kPaletteGap);
-        for (const QRect& side : {below, right, left, above})
-            if (!side.isEmpty() && side.width() >= minimum.width() && side.height() >= minimum.height()) sides << side;
-    }
+    const QList<QRect> sides = besidePalette ? SidesOf(palette, minimum, available) : QList<QRect>();
     if (sides.isEmpty()) {
         // No side of the palette holds the window: it goes on the screen,
         // into the corner that covers least of the palette when that covers
@@ -68,20 +92,22 @@ QRect PlacedFrame(const QRect& frame, const QSize& minimum, const QRect& availab
         return best;
     }
     if (available.contains(frame) && !frame.intersects(palette)) return frame;
-    QRect best;
-    qint64 bestArea = -1;
-    int bestDistance = 0;
-    for (const QRect& side : sides) {
-        const QRect placed = FittedInto(frame, minimum, side);
-        const qint64 area = qint64(placed.width()) * placed.height();
-        const int distance = (placed.topLeft() - frame.topLeft()).manhattanLength();
-        if (area > bestArea || (area == bestArea && distance < bestDistance)) {
-            best = placed;
-            bestArea = area;
-            bestDistance = distance;
-        }
+    QList<QRect> places;
+    for (const QRect& side : sides) places << FittedInto(frame, minimum, side);
+    return Roomiest(places, frame);
+}
+
+QRect PlacedBeside(const QRect& frame, const QSize& minimum, const QRect& available, const QRect& owner,
+                   const QRect& palette) {
+    if (available.isEmpty() || owner.isEmpty() || !owner.intersects(available))
+        return PlacedFrame(frame, minimum, available, palette);
+    QList<QRect> places;
+    for (const QRect& side : SidesOf(owner, minimum, available)) {
+        const QRect placed = PlacedFrame(frame, minimum, side, palette);
+        if (side.contains(placed) && !placed.intersects(palette)) places << placed;
     }
-    return best;
+    if (places.isEmpty()) return PlacedFrame(frame, minimum, available, palette);
+    return Roomiest(places, frame);
 }
 
 namespace {
@@ -195,6 +221,19 @@ QMargins FrameMargins(const QWidget* window) {
 
 void KeepOnScreen(QWidget* window) {
     Place(window, window->testAttribute(Qt::WA_Moved) ? FrameOf(window) : StartOf(window));
+}
+
+void PlaceBeside(QWidget* window, const QWidget* owner) {
+    if (!owner || !owner->isVisible()) return KeepOnScreen(window);
+    const QRect ownerFrame = FrameOf(owner->window());
+    QRect frame = FrameOf(window);
+    frame.moveTopLeft(QPoint(ownerFrame.right() + 1 + kPaletteGap, ownerFrame.top()));
+    const QScreen* screen = ScreenOf(window, ownerFrame);
+    if (!screen) return;
+    const QSize minimum = window->minimumSize().boundedTo(window->size()).grownBy(FrameMargins(window));
+    const QWidget* palette = PaletteBeside(window);
+    Place(window, PlacedBeside(frame, minimum, screen->availableGeometry(), ownerFrame,
+                               palette ? FrameOf(palette) : QRect()));
 }
 
 void PlaceOver(QWidget* window, const QWidget* owner) {

@@ -38,6 +38,15 @@ QRect PlacedInside(const QRect& frame, const QRect& available);
 // palette.
 QRect PlacedFrame(const QRect& frame, const QSize& minimum, const QRect& available, const QRect& palette);
 
+// Where a window's frame goes to lie clear of `owner` (the window whose work
+// it shows) as well as of `palette`: beside the owner, inside `available`, on
+// the side that keeps most of the frame's size, then on the side nearest to
+// where it was, and there clear of the palette by the rule above. Where no
+// side of the owner holds it clear of the palette too, the palette's rule
+// alone places it.
+QRect PlacedBeside(const QRect& frame, const QSize& minimum, const QRect& available, const QRect& owner,
+                   const QRect& palette);
+
 // The frame the window manager draws around `window`: its own once it has
 // been framed, else the widest of the other shown windows', as a window
 // manager frames its windows alike (with a grip for one that can be resized).
@@ -49,6 +58,12 @@ void KeepOnScreen(QWidget* window);
 // Centres `window` over `owner` (null: the screen), then keeps it on the
 // screen by the rule above: for a dialog that sizes itself as it shows.
 void PlaceOver(QWidget* window, const QWidget* owner);
+
+// Gives `window`, about to open, its place beside `owner` by the rule above,
+// next to the owner's top right corner where there is room: a window that
+// shows what another is doing (the LCD of a code window's run) opens where
+// it covers neither that window nor the palette.
+void PlaceBeside(QWidget* window, const QWidget* owner);
 
 // From now on every window is placed by the rule as it opens, and the
 // windows the palette would cover as it opens are placed by it again; the

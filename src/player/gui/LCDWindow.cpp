@@ -1,6 +1,7 @@
 #include "player/gui/LCDWindow.h"
 
 #include "app/core/WindowRegistry.h"
+#include "app/widgets/OnScreen.h"
 
 #include <QApplication>
 #include <QFont>
@@ -20,12 +21,17 @@ const QColor kBackground(0, 100, 50);
 
 namespace {
 QPointer<LCDWindow> gLcd;
+// The window whose run writes to the LCD.
+QPointer<QWidget> gRunner;
 }  // namespace
 
 LCDWindow* LCDWindow::Shared() {
     if (!gLcd) {
         gLcd = new LCDWindow;
         gLcd->setAttribute(Qt::WA_DeleteOnClose);
+        // Beside the code window of the run, where it covers neither that
+        // window's menus and text nor the palette.
+        onscreen::PlaceBeside(gLcd, gRunner);
     }
     // A run writing to the LCD shows it when it is not on the screen; a
     // minimise by the user holds for the rest of the run, and the next run
@@ -43,7 +49,8 @@ LCDWindow* LCDWindow::Shared() {
     return gLcd;
 }
 
-void LCDWindow::NewRun() {
+void LCDWindow::NewRun(QWidget* runner) {
+    gRunner = runner;
     if (gLcd) gLcd->mShowAtNextUse = true;
 }
 

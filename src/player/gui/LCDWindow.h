@@ -1,11 +1,12 @@
 #pragma once
 // The floating "LCD" window that stands in for the controller's character
 // display while the source player runs a program. One window serves every
-// code window: Shared() makes and shows it on first use; closing it discards
-// it, and the next use makes a new, empty one. It is listed in the Window
-// menu while it exists, so a minimised LCD can be brought back; a minimise
-// holds for the rest of the run, and a new run shows it again. The text
-// lives in an LcdBuffer; the list box only shows its rows.
+// code window: Shared() makes and shows it on first use, beside the code
+// window of the run; closing it discards it, and the next use makes a new,
+// empty one. It is listed in the Window menu while it exists, so a
+// minimised LCD can be brought back; a minimise holds for the rest of the
+// run, and a new run shows it again. The text lives in an LcdBuffer; the
+// list box only shows its rows.
 #include <QPointer>
 #include <QWidget>
 
@@ -16,8 +17,9 @@ class QListWidget;
 class LCDWindow : public QWidget {
 public:
     static LCDWindow* Shared();
-    // A run starts: its first use of the LCD shows it, minimised or not.
-    static void NewRun();
+    // A run of `runner` starts: its first use of the LCD shows it, minimised
+    // or not; a new LCD opens beside `runner`.
+    static void NewRun(QWidget* runner);
 
     explicit LCDWindow(QWidget* parent = nullptr);
     ~LCDWindow() override;

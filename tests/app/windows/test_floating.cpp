@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include "app/widgets/OnScreen.h"
 #include "app/widgets/QtUiSink.h"
 #include "app/windows/ProgramWindows.h"
 #include "codewindow/editing/gui/SourceEditor.h"
@@ -166,6 +167,43 @@ TEST_F(FloatingTest, ANewRunShowsTheMinimisedLcdAndTheCodeWindowKeepsTheKeys) {
     EXPECT_EQ(QApplication::activeWindow(), code) << "the code window keeps the keys";
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : code, Qt::Key_F5, Qt::ShiftModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return code->SrcPlayCV->isVisible(); }, 20000)) << "Shift+F5 stopped the run";
+    platform::recordingUiSink().answers = QList<int>(4, 2);
+}
+
+// The LCD of a run opened at the screen's top left, over the code window's
+// menu bar and tool strip. It opens beside the code window that runs, clear
+// of it and of the palette, as the window manager frames them.
+TEST_F(FloatingTest, TheLcdOfARunOpensBesideTheCodeWindowClearOfItAndOfThePalette) {
+    CodeWindow* code = NewDocument(palette());
+    ASSERT_TRUE(code);
+    for (const char* line : {"LCDINIT", "PRINT \"HELLO\""}) {
+        QTest::keyClicks(code->DataEF, QString::fromLatin1(line));
+        QTest::keyClick(code->DataEF, Qt::Key_Return);
+    }
+    QTest::keyClicks(code->DataEF, QStringLiteral("END"));
+    QTest::keyClick(code->DataEF, Qt::Key_F5);
+    LCDWindow* lcd = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* l = dynamic_cast<LCDWindow*>(w); l && l->isVisible()) lcd = l;
+            return lcd && lcd->windowHandle() && lcd->windowHandle()->isExposed();
+        },
+        20000));
+    // Framed, and left where the window manager put it.
+    QRect frame, last;
+    QTest::qWaitFor([&] {
+        last = frame;
+        frame = lcd->frameGeometry();
+        return lcd->windowHandle()->frameMargins().top() > 0 && frame == last;
+    }, 5000);
+    const QRect codeFrame = code->frameGeometry(), paletteFrame = palette()->frameGeometry();
+    EXPECT_FALSE(frame.intersects(codeFrame)) << "the LCD over the code window";
+    EXPECT_FALSE(frame.intersects(paletteFrame)) << "the LCD over the palette";
+    EXPECT_TRUE(lcd->screen()->availableGeometry().contains(frame));
+    // Beside the code window's top, where the user looks while it runs.
+    EXPECT_EQ(frame.top(), codeFrame.top());
+    EXPECT_EQ(frame.left(), codeFrame.right() + 1 + onscreen::kPaletteGap);
     platform::recordingUiSink().answers = QList<int>(4, 2);
 }
 

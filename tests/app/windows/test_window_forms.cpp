@@ -170,6 +170,31 @@ TEST(OnScreen, AWindowGoesClearOfThePaletteOnTheSideThatHoldsMostOfIt) {
     }
 }
 
+// Where a window that shows another's work (the LCD of a run) goes: beside
+// that window, clear of it and of the palette, at the side nearest to the
+// window's top right corner; over it, clear of the palette, only where no
+// side has room.
+TEST(OnScreen, AWindowBesideItsOwnerGoesClearOfTheOwnerAndThePalette) {
+    const QRect screen(0, 0, 1920, 1200);
+    const QRect palette(0, 0, 640, 110);
+    const QSize lcd(220, 100);
+    const struct {
+        const char* what;
+        QRect owner;
+        QRect placed;
+    } cases[] = {
+        {"room on its right: beside its top right corner", {20, 115, 780, 700}, {804, 115, 220, 100}},
+        {"at the screen's right edge: the nearest side, above it beside the palette", {600, 115, 1320, 700}, {1700, 11, 220, 100}},
+        {"at the right edge, no room above: below it", {600, 50, 1320, 700}, {1700, 754, 220, 100}},
+        {"the screen full but for the palette's row: beside the palette", {0, 115, 1920, 1085}, {1700, 11, 220, 100}},
+        {"no room beside it: over it, clear of the palette", {0, 0, 1920, 1200}, {1700, 0, 220, 100}},
+    };
+    for (const auto& c : cases) {
+        const QRect frame(QPoint(c.owner.right() + 1 + onscreen::kPaletteGap, c.owner.top()), lcd);
+        EXPECT_EQ(onscreen::PlacedBeside(frame, lcd, screen, c.owner, palette), c.placed) << c.what;
+    }
+}
+
 class WindowRulesTest : public ProgramWindowsTest {
 protected:
     // The window's other states a user brings about with a click or a key,

@@ -173,7 +173,7 @@ RobotViewPane::RobotViewPane(QFrame* spaceFrame, editing::SourceEditor* editor, 
     mSim.lcdHome = [] { LCDWindow::Shared()->ResetCursor(); };
     mSim.lcdLocate = [](int x, int y) { LCDWindow::Shared()->SetLocation(x, y); };
     mSim.lcdPrint = [](const QString& text) { LCDWindow::Shared()->PrintData(text); };
-    mSim.lcdNewRun = [] { LCDWindow::NewRun(); };
+    mSim.lcdNewRun = [this] { LCDWindow::NewRun(window()); };
 
     PoseTimer.setSingleShot(true);
     PoseTimer.setInterval(kPoseTimerMs);
