@@ -9,6 +9,47 @@
 using namespace mrc3024;
 using decompiler_detail::Hex;
 
+namespace {
+
+// Whether the compiler reads `written` behind PRINT as the text itself. Only
+// a closed pair of quotes keeps what it holds as written: outside one the line
+// is normalised (signs set apart, blanks joined) and a colon or a comment
+// ends the statement; in a quote the line never closes only the colon and
+// the comment are the text's.
+bool PrintReadsBack(QStringView written) {
+    const qsizetype lastQuote = written.lastIndexOf(QLatin1Char('"'));
+    bool quoted = false;
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        const QChar c = written.at(i);
+        if (c == QLatin1Char('"')) {
+            quoted = !quoted;
+            continue;
+        }
+        if (quoted && i < lastQuote) continue;
+        if (QStringView(u",=+-*/%<>()\t").contains(c)) return false;
+        if (c == QLatin1Char(' ') && i + 1 < written.size() && written.at(i + 1) == QLatin1Char(' ')) return false;
+        if (quoted) continue;
+        if (c == QLatin1Char(':') || c == QLatin1Char('\'') ||
+            written.mid(i, 6).compare(QLatin1String("REMARK"), Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    return true;
+}
+
+// The PRINT line of a text: in quotes, or, where the quotes the text holds
+// would leave some of it outside a pair (X" : 'c), as it stands, when the
+// compiler reads that back.
+QString PrintLine(const QString& text) {
+    const QString quoted = QLatin1Char('"') + text + QLatin1Char('"');
+    const bool bare = !PrintReadsBack(quoted) && !text.isEmpty() && PrintReadsBack(text) &&
+                      text.front() != QLatin1Char('"') && text.back() != QLatin1Char('"') &&
+                      text.front() != QLatin1Char(' ') && text.back() != QLatin1Char(' ') &&
+                      !text.contains(QLatin1String("FORMAT"), Qt::CaseInsensitive);
+    return QStringLiteral("PRINT ") + (bare ? text : quoted);
+}
+
+}  // namespace
+
 bool rbDecompile::DecodeInstruction(int& pos) {
     const int start = pos;
     const int opcode = quint8(mData[pos]);
@@ -204,7 +245,7 @@ bool rbDecompile::DecodeInstruction(int& pos) {
                     text += QLatin1Char('?');
                 }
             }
-            AddLine(QStringLiteral("PRINT \"") + text + QLatin1Char('"'));
+            AddLine(PrintLine(text));
             return true;
         }
         const QString value = item();

@@ -35,17 +35,44 @@ bool BeginsValue(const QString& previous) {
     return OneOf(previous, {u"=", u",", u"<", u">", u"<=", u">=", u"<>"});
 }
 
+// The words of a text split at blanks outside double quotes: a quoted
+// character with blanks in its quotes (" A", "A ") is one operand, as the
+// compiler reads it.
+QStringList BlankSeparated(const QString& text) {
+    QStringList words;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (text.at(i) == QLatin1Char(' ')) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        bool quoted = false;
+        while (end < text.size() && (quoted || text.at(end) != QLatin1Char(' '))) {
+            if (text.at(end) == QLatin1Char('"')) quoted = !quoted;
+            ++end;
+        }
+        words.append(text.mid(i, end - i));
+        i = end;
+    }
+    return words;
+}
+
 // The words of a blank-separated text, a sign joined to the number behind it
 // where an operand is expected ("+5" is 5, as the compiler reads it).
 QStringList Words(const QString& text) {
     QStringList out;
-    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList words = BlankSeparated(text);
     for (qsizetype i = 0; i < words.size(); ++i) {
         const QString& w = words.at(i);
         const bool sign = w == QLatin1String("-") ? out.isEmpty() || ExpectsOperand(out.back())
                           : w == QLatin1String("+") ? out.isEmpty() || BeginsValue(out.back())
                                                     : false;
-        if (sign && i + 1 < words.size() && WholeNumber(words.at(i + 1), nullptr)) {
+        // A number that has its own sign (a negative constant written in) is
+        // no digits to join: the sign before it is an operator.
+        const bool digits = i + 1 < words.size() && !words.at(i + 1).startsWith(QLatin1Char('-')) &&
+                            !words.at(i + 1).startsWith(QLatin1Char('+')) && WholeNumber(words.at(i + 1), nullptr);
+        if (sign && digits) {
             out.append(w + words.at(i + 1));
             ++i;
         } else {
@@ -125,7 +152,9 @@ void rbSrcPlayerClass::ClassifyStatements() {
         const int n = line.n;
         if (c.isEmpty()) continue;
         std::shared_ptr<rbLinePlayerClass> r;
-        if (c.endsWith(QLatin1Char(':'))) {
+        // A label line ends in its colon; a colon in a quoted text that the
+        // line never closes (PRINT "X :) is part of that text.
+        if (c.endsWith(QLatin1Char(':')) && FindOutsideQuotes(c, u":") == c.size() - 1) {
             // The label's name without the blanks before its colon (L1 :).
             r = std::make_shared<rbLinePlayerClass>(n, c.left(c.indexOf(QLatin1Char(':'))).trimmed());
             r->mMarker = true;

@@ -89,6 +89,8 @@ const char* const kPrograms[] = {
     // 25 IF chains inside a FOR loop, nested ELSE
     "DIM I AS BYTE\nDIM J AS BYTE\nDIM K AS INTEGER\nFOR I = 1 TO 5\nIF I = 2 THEN\nK = K + 1\nELSEIF I = 3 THEN\n"
     "IF J = 1 THEN\nK = 0\nELSE\nK = 1\nENDIF\nELSE\nJ = I\nENDIF\nNEXT I\nEND\n",
+    // 26 texts whose quotes leave a colon, a comment or signs outside a pair
+    "PRINT X\" :\nPRINT X\": 'c\nPRINT X\"A:B\"C\nPRINT \"A\"B\"\nEND\n",
 };
 
 // A program of random blocks: IF chains with ELSEIF and ELSE nested in each

@@ -160,17 +160,20 @@ static int nextConstGroup(const QHash<QString, QList<int>>& byName, const std::b
 
 namespace {
 // Whether a word ends an operand: a number, a variable (or a bit of one), a
-// call's parenthesis or a quoted character.
-bool endsOperand(const rbDataClass& doc, QStringView word) {
+// call's parenthesis, RND, a quoted character, or a constant that a later
+// group of the table writes in.
+bool endsOperand(const rbDataClass& doc, const QHash<QString, QList<int>>& constants, QStringView word) {
     if (word.isEmpty()) return false;
     if (word.endsWith(QLatin1Char(')')) || (word.size() > 1 && word.endsWith(QLatin1Char('"')))) return true;
+    if (word.compare(u"RND", CI) == 0 || constants.contains(lineText::UpperCased(word))) return true;
     return codegen::IsNumber(word) || doc.FindVariableOperand(word).match != VariableOperand::None;
 }
 
 // A negative constant written in right behind an operand would make a
 // subtraction of the two (A = B N with N = -1 reads B - 1): the operator
 // between them is missing. The first such place, or an empty text.
-QString operandBeforeNegative(const rbDataClass& doc, const QString& text, const QString& name) {
+QString operandBeforeNegative(const rbDataClass& doc, const QHash<QString, QList<int>>& constants,
+                              const QString& text, const QString& name) {
     bool quoted = false;
     for (qsizetype i = 0; i + 1 + name.size() <= text.size(); ++i) {
         if (text.at(i) == QLatin1Char('"')) quoted = !quoted;
@@ -181,7 +184,7 @@ QString operandBeforeNegative(const rbDataClass& doc, const QString& text, const
         qsizetype start = i;
         while (start > 0 && text.at(start - 1) != QLatin1Char(' ')) --start;
         const QStringView before = QStringView(text).mid(start, i - start);
-        if (start > 0 && endsOperand(doc, before)) return before.toString();
+        if (start > 0 && endsOperand(doc, constants, before)) return before.toString();
     }
     return {};
 }
@@ -201,7 +204,7 @@ bool rbDataClass::ConstValueLine(int i) {
         const size_t p = static_cast<size_t>(group) * 8;
         if (pairs[p].replacement.startsWith(QLatin1String(" -"))) {
             const QString name = pairs[p].search.trimmed();
-            const QString operand = operandBeforeNegative(*this, text, name);
+            const QString operand = operandBeforeNegative(*this, mPass->constGroupsByName, text, name);
             if (!operand.isEmpty()) {
                 // The line is refused for it alone: it gets no code, and no other message.
                 SrcError(CodeContext::Missing(CodeContext::kOperatorMissing(), operand, name), line.mNum);

@@ -216,6 +216,10 @@ const Case kCases[] = {
     // A negative constant right behind an operand would read as a subtraction.
     {"negativeConstantBehindAnOperand", "DIM A AS BYTE|CONST N = -1|A = 41 N", "-",
      "3:an operator is missing between 41 and N..."},
+    {"negativeConstantBehindAConstant", "DIM A AS BYTE|CONST N = -1|CONST T = 90|A = T N", "-",
+     "4:an operator is missing between T and N..."},
+    {"negativeConstantBehindRnd", "DIM A AS BYTE|CONST N = -1|A = RND N", "-",
+     "3:an operator is missing between RND and N..."},
     {"negativeConstantBehindAnOperator", "DIM A AS BYTE|CONST N = -1|A = 41 - N", "D0 15 40 12 29 22 22 11 00 C4 19 00", ""},
     // A line that cannot be read is named in its message.
     {"strayCommentLine", "OUT 1, 1|, Extend arms forward", "-", "2:, Extend arms forward is unknown keyword..."},
