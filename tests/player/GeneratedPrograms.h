@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "PlayerHarness.h"
+#include "player/PlayerWords.h"
 #include "music/syntax/MusicSyntax.h"
 
 namespace generated {
@@ -323,6 +324,18 @@ private:
     float mSpeed = 0;
 };
 
+// A GOTO to the labels right before it holds the run where it is for good:
+// the robot's END is that jump (to its own address), so the run has ended.
+inline bool HeldInJumpToItself(const rbSrcPlayerClass& p) {
+    const std::shared_ptr<rbLinePlayerClass> r = p.mCmd.value(p.mPlayPos);
+    if (!r || r->mMarker || playerwords::WordOf(r->mCmd) != playerwords::GOTO || r->mJump < 1 ||
+        r->mJump >= p.mPlayPos)
+        return false;
+    for (int k = r->mJump; k < p.mPlayPos; ++k)
+        if (!p.mCmd.value(k) || !p.mCmd.value(k)->mMarker) return false;
+    return true;
+}
+
 inline Outcome RunInPlayer(const QString& source, int ramBytes, int ticks = 200000) {
     Outcome run;
     PlayerHarness h;
@@ -378,7 +391,7 @@ inline Outcome RunInPlayer(const QString& source, int ramBytes, int ticks = 2000
         return run;
     }
     h.RunToOff(ticks);
-    run.ended = p.Mode == rbSrcPlayerClass::TimerMode::Off;
+    run.ended = p.Mode == rbSrcPlayerClass::TimerMode::Off || HeldInJumpToItself(p);
     for (int a = 0; a < ramBytes; ++a) run.ram << p.PeekRam(0x40 + a);
     QStringList angles;
     for (double a : p.mAngleCurrent) angles << QString::number(a);

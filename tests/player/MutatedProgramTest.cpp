@@ -6,15 +6,15 @@
 // player, shows as a word the decompiled line lacks, a refused Play, or
 // other RAM bytes, LCD text, servo positions, port writes or music.
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSet>
 #include <cstdio>
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include "GeneratedPrograms.h"
-#include "SpellingCompare.h"
+#include "SlipCheck.h"
 #include "compiler/codegen/InstructionSet.h"
-#include "decompiler/rbDecompile.h"
-#include "support/CheckBuild.h"
 #include "support/StatementPieces.h"
 
 namespace {
@@ -52,19 +52,173 @@ public:
         return lines;
     }
 
+    // The program with one line slipped as a typist slips beyond a word
+    // too many or too few: half of the time one character typed wrong (see
+    // Typo); else two pieces swapped or one doubled, two lines run
+    // together, a comma for a period and back, a label misspelt, a line in
+    // lower case, tabs, a full-width (zenkaku) character from a Japanese
+    // keyboard, a comment behind the statement, a number in another base,
+    // negated or at a range's ends.
+    QStringList Slip(QStringList lines) {
+        const int line = Pick(0, int(lines.size()) - 1);
+        if (Pick(0, 1) == 0) {
+            lines[line] = Typo(lines.at(line));
+            return lines;
+        }
+        QStringList pieces = StatementPieces(lines.at(line));
+        if (pieces.isEmpty()) return lines;
+        const int at = Pick(0, int(pieces.size()) - 1);
+        QString& piece = pieces[at];
+        const QString word = piece.trimmed();
+        const QString blanks = piece.left(piece.size() - word.size());
+        switch (Pick(0, 10)) {
+        case 0:
+            if (at + 1 < pieces.size()) pieces.swapItemsAt(at, at + 1);
+            break;
+        case 1: pieces.insert(at, piece); break;
+        case 2:
+            // Two statements without the colon between them.
+            if (line + 1 < lines.size()) {
+                lines[line] += (Pick(0, 1) ? QStringLiteral(" ") : QString()) + lines.at(line + 1);
+                lines.removeAt(line + 1);
+                return lines;
+            }
+            break;
+        case 3:
+            if (word == QLatin1String(",")) piece = blanks + QStringLiteral(".");
+            else if (word.contains(QLatin1Char('.'))) piece = blanks + QString(word).replace('.', ',');
+            else pieces.insert(at + 1, OneOf({".", ",", ";"}));
+            break;
+        case 4: {
+            // A label, a letter of it doubled, lost or another.
+            static const QRegularExpression kLabel(QStringLiteral("^(L\\d+|S\\d|P1):?$"));
+            if (!kLabel.match(word).hasMatch()) break;
+            QString typo = word;
+            const int k = Pick(0, int(typo.size()) - 1);
+            switch (Pick(0, 2)) {
+            case 0: typo.insert(k, typo.at(k)); break;
+            case 1: typo.remove(k, 1); break;
+            default: typo[k] = QLatin1Char(OneOf({'I', 'O', '1', '0', 'S'})); break;
+            }
+            piece = blanks + typo;
+            break;
+        }
+        case 5: lines[line] = lines.at(line).toLower(); return lines;
+        case 6: piece = QStringLiteral("\t") + word; break;
+        case 7: {
+            // A digit, letter or sign typed in full width (U+FF01 on).
+            QString wide = word;
+            const int k = Pick(0, int(wide.size()) - 1);
+            if (wide.at(k) > QLatin1Char(' ') && wide.at(k).unicode() < 0x7F)
+                wide[k] = QChar(wide.at(k).unicode() - 0x21 + 0xFF01);
+            piece = blanks + wide;
+            break;
+        }
+        case 8:
+            lines[line] += OneOf({" 'c", "'c", " REMARK c", " :'c", " ' \u30b3\u30e1\u30f3\u30c8", "'$LIMIT 1, 10, 190"});
+            return lines;
+        case 9: {
+            bool number = false;
+            const int v = word.toInt(&number);
+            if (!number) break;
+            switch (Pick(0, 4)) {
+            case 0: piece = blanks + QStringLiteral("&H") + QString::number(v, 16).toUpper(); break;
+            case 1: piece = blanks + QStringLiteral("&B") + QString::number(v, 2); break;
+            case 2: piece = blanks + QStringLiteral("&O") + QString::number(v, 8); break;
+            case 3: piece = blanks + QStringLiteral("-") + word; break;
+            default: piece = blanks + OneOf({"0", "1", "255", "256", "65535", "65536", "-1", "&HFFFF", "&H10000"}); break;
+            }
+            break;
+        }
+        default:
+            // A second word of a quoted text: half-width katakana or kanji.
+            if (word.startsWith(QLatin1Char('"')) && word.size() > 2)
+                piece = blanks + word.left(word.size() - 1) + OneOf({"\uff71", "\u6b69", " "}) + QStringLiteral("\"");
+            break;
+        }
+        lines[line] = pieces.join(QString());
+        return lines;
+    }
+
+    // One character of the line as a hand mistypes it: the key beside it, the
+    // character dropped or doubled, a digit in a word (O for 0 and back, or
+    // one more), a quote left out.
+    QString Typo(QString line) {
+        if (line.trimmed().isEmpty()) return line;
+        int k = Pick(0, int(line.size()) - 1);
+        while (line.at(k) == QLatin1Char(' ')) k = (k + 1) % int(line.size());
+        switch (Pick(0, 4)) {
+        case 0: {
+            const QString keys = Neighbours(line.at(k).toUpper());
+            if (!keys.isEmpty()) line[k] = keys.at(Pick(0, int(keys.size()) - 1));
+            break;
+        }
+        case 1: line.remove(k, 1); break;
+        case 2: line.insert(k, line.at(k)); break;
+        case 3: {
+            static const QString kLike = QStringLiteral("O0I1S5B8Z2");
+            const qsizetype like = kLike.indexOf(line.at(k).toUpper());
+            if (like >= 0) line[k] = kLike.at(like ^ 1);
+            else line.insert(k, QChar(u'0' + Pick(0, 9)));
+            break;
+        }
+        default: {
+            const qsizetype quote = line.indexOf(QLatin1Char('"'), Pick(0, 1) ? 0 : line.lastIndexOf(QLatin1Char('"')));
+            line.remove(quote < 0 ? k : quote, 1);
+            break;
+        }
+        }
+        return line;
+    }
+
 private:
+    // The keys around a key of a JIS (or US) keyboard: beside it in its row
+    // and above and below it.
+    static QString Neighbours(QChar key) {
+        static const char* const kRows[] = {"1234567890-", "QWERTYUIOP@", "ASDFGHJKL;:", "ZXCVBNM,./"};
+        QString out;
+        for (int r = 0; r < 4; ++r) {
+            const char* at = std::strchr(kRows[r], key.toLatin1());
+            if (key.unicode() > 0x7F || !at || !*at) continue;
+            const int c = int(at - kRows[r]);
+            const auto add = [&out](int row, int col) {
+                if (row >= 0 && row < 4 && col >= 0 && col < int(std::strlen(kRows[row])))
+                    out += QLatin1Char(kRows[row][col]);
+            };
+            add(r, c - 1);
+            add(r, c + 1);
+            add(r - 1, c);
+            add(r - 1, c + 1);
+            add(r + 1, c - 1);
+            add(r + 1, c);
+        }
+        return out;
+    }
     int Pick(int low, int high) { return int(mRandom.bounded(low, high + 1)); }
+    template <typename T>
+    T OneOf(std::initializer_list<T> items) {
+        return *(items.begin() + Pick(0, int(items.size()) - 1));
+    }
     QRandomGenerator mRandom;
 };
 
-// Slips in all (each program that compiles as made gives several).
+// Slips in all of each mode (each program that compiles as made gives
+// several); KV7_SLIPS asks for another count, KV7_SEED for other programs.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kSlips = 1200;
+constexpr int kTypistsSlips = 600;
 #else
 constexpr int kSlips = 12000;
+constexpr int kTypistsSlips = 4000;
 #endif
+int SlipCount(int fallback) {
+    const int asked = qEnvironmentVariableIntValue("KV7_SLIPS");
+    return asked > 0 ? asked : fallback;
+}
 // The mutated loops are short: a run that has not ended by then is a fault.
 constexpr int kTicks = 40000;
+// How much of the differences a failure shows.
+const int kShown = qEnvironmentVariableIntValue("KV7_SHOW_ALL") ? 1 << 24 : 20000;
 
 // The first word of every statement line, as the programs write it.
 QSet<QString> StatementWords(const QStringList& lines) {
@@ -95,44 +249,14 @@ TEST(MutatedPrograms, TheGeneratorWritesEveryStatement) {
     EXPECT_EQ(missing, QStringList());
 }
 
-// What the slip may differ in as the compiler takes it: the decompiled text
-// word for word, and the runs.
-QString Fault(const QString& source, const CheckBuild& build, int ticks) {
-    const QString decompiled = rbDecompile(build.block).SourceText();
-    const QString words = spelling::Difference(source, decompiled);
-    if (!words.isEmpty())
-        return QStringLiteral("the decompiled text says otherwise\n%1\n--- source\n%2\n--- decompiled\n%3")
-            .arg(words, QString(source).replace('\r', '\n'), QString(decompiled).replace('\r', '\n'));
-    const Outcome asWritten = RunInPlayer(source, kRamBytes, ticks);
-    const Outcome asDecompiled = RunInPlayer(decompiled, kRamBytes, ticks);
-    // A run that fails (a RETURN the slip made reachable) fails alike, on its
-    // own line. A loop the slip made long is cut off in both, where each has
-    // come by then (a label costs the player a tick): what one has done, the
-    // other has done first.
-    const auto fault = [](const Outcome& o) { return o.fault.section(QStringLiteral(" at line "), 0, 0); };
-    const bool sameEnd = asWritten.started && asDecompiled.started && asWritten.ended && asDecompiled.ended &&
-                         fault(asWritten) == fault(asDecompiled) && asWritten.lcd == asDecompiled.lcd &&
-                         asWritten.ram == asDecompiled.ram && asWritten.events == asDecompiled.events;
-    const auto prefix = [](const QStringList& a, const QStringList& b) {
-        const QStringList& shorter = a.size() <= b.size() ? a : b;
-        const QStringList& longer = a.size() <= b.size() ? b : a;
-        return longer.mid(0, shorter.size()) == shorter;
-    };
-    // What a run did by the cut: its outputs (the servo positions, last, are
-    // where the cut found them) and the texts it showed.
-    const auto outputs = [](const Outcome& o) { return o.events.mid(0, o.events.size() - 1); };
-    const auto shown = [](const Outcome& o) { return o.lcd.split(QLatin1Char('|')).mid(0, o.lcd.count(QLatin1Char('|'))); };
-    const bool cutAlike = asWritten.started && asDecompiled.started && !asWritten.ended && !asDecompiled.ended &&
-                          asWritten.fault.isEmpty() && asDecompiled.fault.isEmpty() &&
-                          prefix(outputs(asWritten), outputs(asDecompiled)) && prefix(shown(asWritten), shown(asDecompiled));
-    if (EndedAlike(asWritten, asDecompiled) || sameEnd || cutAlike) return {};
-    return Difference(asWritten, asDecompiled, source, decompiled);
-}
-
-TEST(MutatedPrograms, RefusedByTheCompilerOrRunAlikeAsWrittenAndAsDecompiled) {
+// Each slip, however made, is refused or says and does what it was written as.
+void RefusedOrAlike(bool typist) {
     QElapsedTimer clock;
     clock.start();
-    Mutator mutator(92);
+    const quint32 other = quint32(qEnvironmentVariableIntValue("KV7_SEED")) * 100000;
+    const quint32 firstSeed = 9200 + other;
+    const int slips = SlipCount(typist ? kTypistsSlips : kSlips);
+    Mutator mutator(other + (typist ? 93 : 92));
     int programs = 0;
     int tried = 0;
     int refused = 0;
@@ -140,35 +264,40 @@ TEST(MutatedPrograms, RefusedByTheCompilerOrRunAlikeAsWrittenAndAsDecompiled) {
     QStringList differences;
     // Each program that compiles as made gives several slips.
     constexpr int kSlipsPerProgram = 8;
-    for (quint32 seed = 9200; tried < kSlips; ++seed) {
+    for (quint32 seed = firstSeed; tried < slips; ++seed) {
         const QStringList made = ProgramMaker(seed, Vocabulary::EveryStatement).Make();
         const CheckBuild asMade = CheckCompile(PlayerHarness::Source(made));
         if (!asMade.errors.isEmpty()) continue;
         ++programs;
         // The program as made says what it is meant to.
-        if (const QString f = Fault(PlayerHarness::Source(made), asMade, kTicks); !f.isEmpty()) {
+        if (const QString f = SlipFault(PlayerHarness::Source(made), asMade, kTicks); !f.isEmpty()) {
             differences << QStringLiteral("as made: ") + f;
             continue;
         }
         for (int slip = 0; slip < kSlipsPerProgram; ++slip, ++tried) {
-            const QString source = PlayerHarness::Source(mutator.Mutate(made));
+            const QString source = PlayerHarness::Source(typist ? mutator.Slip(made) : mutator.Mutate(made));
             const CheckBuild build = CheckCompile(source);
             if (!build.errors.isEmpty()) {
                 ++refused;
                 continue;
             }
-            if (const QString f = Fault(source, build, kTicks); f.isEmpty()) {
+            if (const QString f = SlipFault(source, build, kTicks); f.isEmpty()) {
                 ++alike;
             } else {
                 differences << f;
             }
         }
     }
-    std::printf("mutated programs: %d programs, %d slips, %d refused, %d alike, %d differ, %lld ms\n", programs, tried,
-                refused, alike, int(differences.size()), qint64(clock.elapsed()));
-    EXPECT_GT(refused, kSlips / 10);
-    EXPECT_GT(alike, kSlips / 40);
-    EXPECT_EQ(differences.size(), 0) << differences.join("\n=====\n").left(20000).toStdString();
+    std::printf("%s: %d programs, %d slips, %d refused, %d alike, %d differ, %lld ms\n",
+                typist ? "typist's slips" : "mutated programs", programs, tried, refused, alike,
+                int(differences.size()), qint64(clock.elapsed()));
+    EXPECT_GT(refused, slips / 10);
+    EXPECT_GT(alike, slips / 40);
+    EXPECT_EQ(differences.size(), 0) << differences.join("\n=====\n").left(kShown).toStdString();
 }
+
+TEST(MutatedPrograms, RefusedByTheCompilerOrRunAlikeAsWrittenAndAsDecompiled) { RefusedOrAlike(false); }
+
+TEST(MutatedPrograms, TypistsSlipsAreRefusedOrRunAlike) { RefusedOrAlike(true); }
 
 }  // namespace

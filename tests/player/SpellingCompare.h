@@ -3,8 +3,10 @@
 // word, what its source says. Both texts are read into statements of tokens;
 // they may differ only in spelling:
 // - blanks, letter case, comments, labels standing alone and declarations;
-// - numbers: any base (&H10 is 16), -0 is 0, a quoted character is its code
-//   (of a quoted text the first character's, as the compiler cautions), "+"
+// - numbers: any base (&H10 is 16), a point or an exponent of a whole
+//   value (3., .0, 1E3), -0 is 0, a quoted character is its code
+//   (of a quoted text the first character's, as the compiler cautions; of ""
+//   the closing quote's), "+"
 //   before a value is the value, a constant is its value (the whole part of
 //   a number with a fraction), and commas behind the last parameter (of a
 //   statement or a call);
@@ -17,10 +19,12 @@
 //   => is >= and =< is <=; RND takes no argument; a one-line IF is the IF,
 //   its statement and ENDIF; ELSE and an IF block that ends with it is
 //   ELSEIF; an empty branch before ELSE or ELSEIF, and an empty ELSE, are a
-//   GOTO to the block's end;
+//   GOTO to the block's end; a GOTO to the labels right before it is END
+//   (the code ends in a jump to itself);
 // - what the code does not hold: the group name of MOVEPOS; a motor list
 //   with every motor of its group (an empty or missing value is 0, a
-//   direction other than 0 is 1); MOTOR, MOTOROFF, AIMOTOR and AIMOTOROFF of
+//   direction other than 0 is 1); FILL of 0, or 0 times; FILLs of one value
+//   one behind the other are one run; MOTOR, MOTOROFF, AIMOTOR and AIMOTOROFF of
 //   a group (or ALLON) are one statement per motor; a melody is its notes;
 //   PRINT shows its text without the enclosing quotes, blanks aside (MOD is
 //   % there too).
@@ -28,8 +32,11 @@
 // difference.
 #include <QHash>
 #include <QList>
+#include <QRegularExpression>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <cmath>
 
 #include "music/syntax/MusicSyntax.h"
 
@@ -50,12 +57,15 @@ inline bool IsWordChar(QChar c) {
            c == QLatin1Char('?');
 }
 
-// The text before the first apostrophe or REMARK outside quotes.
-inline QString Code(const QString& line) {
+// The text before the first apostrophe or REMARK outside quotes, a tab
+// outside a closed pair of quotes a blank.
+inline QString Code(QString line) {
     bool quoted = false;
+    const qsizetype lastQuote = line.lastIndexOf(QLatin1Char('"'));
     for (qsizetype i = 0; i < line.size(); ++i) {
         const QChar c = line.at(i);
         if (c == QLatin1Char('"')) quoted = !quoted;
+        if (c == QLatin1Char('\t') && !(quoted && i < lastQuote)) line[i] = QLatin1Char(' ');
         if (quoted) continue;
         if (c == QLatin1Char('\'')) return line.left(i);
         if (line.mid(i, 7).compare(QLatin1String("REMARK "), Qt::CaseInsensitive) == 0) return line.left(i);
@@ -114,10 +124,17 @@ inline Tokens Tokenize(const QString& text) {
     return out;
 }
 
-// A whole number as written (decimal, &H, &O, &B), in decimal; empty for
+// A whole number as written (decimal, &H, &O, &B, or decimal with a point
+// or an exponent and a whole value: 3., 3.0, 1E3), in decimal; empty for
 // any other word.
 inline QString NumberText(const QString& word) {
     if (word.isEmpty()) return {};
+    static const QRegularExpression kDecimal(QStringLiteral("^([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][0-9]+)?$"));
+    if ((word.at(0).isDigit() || word.at(0) == QLatin1Char('.')) && kDecimal.match(word).hasMatch()) {
+        const double d = word.toDouble();
+        if (d == std::trunc(d) && d < 1e18) return QString::number(qulonglong(d));
+        return {};
+    }
     int base = 10;
     QString digits = word;
     if (word.startsWith(QLatin1Char('&'))) {
@@ -222,6 +239,7 @@ public:
                 const QString left = code.left(colon).trimmed();
                 const QString right = code.mid(colon + 1).trimmed();
                 if (IsLabel(left)) {
+                    mLabelsHere << Label(Tokenize(left));
                     code = right;
                     // A second colon holds a second statement.
                     const qsizetype second = OutsideQuotes(code, QLatin1Char(':'));
@@ -288,9 +306,16 @@ private:
 
     // "A, B AS BYTE, C": a name takes the type written after it or after
     // the next name that has one; names behind the last type are INTEGERs.
+    // A name is all the text before AS, marks too ("D;").
     void DeclareVariables(const Tokens& t) {
         QStringList waiting;
-        for (const Tokens& f : Fields(t, 0)) {
+        for (Tokens f : Fields(t, 0)) {
+            const qsizetype as = f.indexOf(QStringLiteral("AS"));
+            const qsizetype nameEnd = as < 0 ? f.size() : as;
+            if (nameEnd > 1) {
+                f[0] = f.mid(0, nameEnd).join(QString());
+                f.remove(1, nameEnd - 1);
+            }
             if (f.size() == 1) {
                 waiting << f.at(0);
             } else if (f.size() == 3 && f.at(1) == QLatin1String("AS") &&
@@ -309,6 +334,7 @@ private:
     void Add(const Tokens& t) {
         mProgram.lines << t;
         mProgram.numbers << mLine;
+        mLabelsHere.clear();
     }
 
     // The tokens of the text with constants, numbers, characters, names
@@ -328,7 +354,8 @@ private:
                 if (close > 0) k = close;
             } else if (const QString n = NumberText(w); !n.isEmpty()) {
                 t << n;
-            } else if (w.size() >= 3 && w.startsWith(QLatin1Char('"')) && w.endsWith(QLatin1Char('"'))) {
+            } else if (w.size() >= 2 && w.startsWith(QLatin1Char('"')) && w.endsWith(QLatin1Char('"'))) {
+                // Of "" the character after the opening quote is the closing one.
                 t << QString::number(CharacterCode(w.at(1)));
             } else if (mProgram.types.contains(w.section(QLatin1Char('.'), 0, 0)) &&
                        (w.count(QLatin1Char('.')) == 0 || !NumberText(w.section(QLatin1Char('.'), 1)).isEmpty())) {
@@ -482,10 +509,19 @@ private:
             }
         }
         Tokens s = Spelled(t);
+        // FILL of the value 0, or 0 times, writes no byte.
+        if (word == QLatin1String("FILL")) {
+            const QList<Tokens> f = Fields(s, 1);
+            long long value = 1, count = 1;
+            if (f.size() == 2 && FieldNumber(f.at(0), &value) && FieldNumber(f.at(1), &count) && (value == 0 || count == 0))
+                return;
+        }
         // Jump targets are labels, however they are spelled.
         if ((word == QLatin1String("GOTO") || word == QLatin1String("GOSUB")) && s.size() >= 2 &&
             !(s.size() == 2 && s.at(1) == QLatin1String("AUTO"))) {
-            Add({word, Label(t.mid(1))});
+            // A GOTO to the labels right before it jumps to itself, as END does.
+            if (word == QLatin1String("GOTO") && mLabelsHere.contains(Label(t.mid(1)))) Add({QStringLiteral("END")});
+            else Add({word, Label(t.mid(1))});
             return;
         }
         if (word == QLatin1String("MOVEPOS")) {
@@ -557,6 +593,7 @@ private:
 
     Program& mProgram;
     QHash<QString, Tokens> mConstants;
+    QSet<QString> mLabelsHere;  // the labels behind the last statement
     int mLine = 0;
 };
 
@@ -605,6 +642,16 @@ inline void EmptyBranchAsJump(Program& p) {
             jump(k, k);
             continue;
         }
+        if (p.lines.at(k).value(0) == QLatin1String("ELSEIF") && next == Tokens{QStringLiteral("ELSE")}) {
+            // ELSEIF c (empty) ELSE: an ELSE that jumps to the end when c holds.
+            p.lines[k][0] = QStringLiteral("IF");
+            jump(k + 1, k);
+            p.lines.insert(k + 2, Tokens{QStringLiteral("ENDIF")});
+            p.numbers.insert(k + 2, p.numbers.at(k + 1));
+            p.lines.insert(k, Tokens{QStringLiteral("ELSE")});
+            p.numbers.insert(k, p.numbers.at(k));
+            continue;
+        }
         if (p.lines.at(k).value(0) != QLatin1String("IF")) continue;
         const bool toElse = next == Tokens{QStringLiteral("ELSE")};
         if (!toElse && next.value(0) != QLatin1String("ELSEIF")) continue;
@@ -625,9 +672,31 @@ inline void EmptyBranchAsJump(Program& p) {
     }
 }
 
+// FILL v, a then FILL v, b write one run of a + b bytes v.
+inline void JoinFillRuns(Program& p) {
+    const auto run = [&p](qsizetype k, QString* value, long long* count) {
+        const Tokens& t = p.lines.at(k);
+        bool ok = false;
+        if (t.size() != 4 || t.at(0) != QLatin1String("FILL") || t.at(2) != QLatin1String(",")) return false;
+        *value = t.at(1);
+        *count = t.at(3).toLongLong(&ok);
+        return ok;
+    };
+    for (qsizetype k = 0; k + 1 < p.lines.size(); ++k) {
+        QString a, b;
+        long long m = 0, n = 0;
+        if (!run(k, &a, &m) || !run(k + 1, &b, &n) || a != b) continue;
+        p.lines[k][3] = QString::number(m + n);
+        p.lines.removeAt(k + 1);
+        p.numbers.removeAt(k + 1);
+        --k;
+    }
+}
+
 inline void Normalise(Program& p) {
     JoinElseIf(p);
     EmptyBranchAsJump(p);
+    JoinFillRuns(p);
 }
 }  // namespace detail
 

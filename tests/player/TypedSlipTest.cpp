@@ -1,0 +1,61 @@
+// Lines as a hand slips typing them on a Japanese keyboard: each is refused
+// by the compiler, or says word for word what its object code does and runs
+// alike as written and as decompiled (the check the mutation test asks of
+// every slip). Each row is a slip that once compiled to another meaning, ran
+// otherwise in the player, or decompiled to a text that reads otherwise.
+#include <gtest/gtest.h>
+
+#include "SlipCheck.h"
+
+namespace {
+
+using namespace generated;
+
+const QStringList kProgram = {"DIM A AS INTEGER", "DIM B AS BYTE", "DIM C AS BYTE",
+                              "CONST N = 3", "CONST M = -1", "CONST T = 90"};
+const QStringList kEnd = {"END", "P1:", "FILL 100, 24"};
+
+struct Slip {
+    const char* lines;  // program lines, "|" between them
+    bool refused;
+    const char* why;
+};
+
+const Slip kSlips[] = {
+    // Quoted characters.
+    {"A = 268 % \"A \"", false, "a blank in the quotes: one operand, 268 % 65"},
+    {"IF \" A\" = 32 THEN A = 1", false, "the blank is the quoted character"},
+    {"A = 272 + \"\"", false, "of \"\" the character after the opening quote is the closing one, 34"},
+    {"A = \"A\" \"B\"", true, "a second text is left over"},
+    // Numbers.
+    {"A = .0", false, ".0 is the number 0"},
+    {"A = .5", true, "a fraction where a whole number is read"},
+    {"A = - M - 142", false, "the first minus is an operator on 0, before the constant's own sign"},
+    {"A = T M", true, "a negative constant behind a constant written in after it: the operator is missing"},
+    {"A = RND M", true, "a negative constant behind RND: the operator is missing"},
+    // PRINT texts with a quote left out, a tab for a blank.
+    {"PRINT \"X :", false, "the colon stands in the quote the line never closes: the text's, no label"},
+    {"PRINT X\" :", false, "the same text, its opening quote left out"},
+    {"PRINT X\" : 'c", false, "the comment is the text's too"},
+    {"PRINT\t\"X\" : 'c", false, "a tab is a blank"},
+    {"PRINT FORMAT\t(4,DEC,2)", false, "FORMAT and its parenthesis apart: a text"},
+    // Declarations and blocks.
+    {"DIM D; AS BYTE", false, "a name with a mark is a name"},
+    {"IF C > 1 THEN|A = 1|ELSEIF C > 2 THEN|ELSE|A = 2|END IF", false, "an empty ELSEIF jumps to the end"},
+    {"L9:|GOTO L9", false, "a jump to itself is how the code ends"},
+};
+
+TEST(TypedSlips, EachIsRefusedOrSaysAndDoesWhatItWasWrittenAs) {
+    for (const Slip& slip : kSlips) {
+        SCOPED_TRACE(slip.lines);
+        const QString source =
+            PlayerHarness::Source(kProgram + QString::fromUtf8(slip.lines).split(QLatin1Char('|')) + kEnd);
+        const CheckBuild build = CheckCompile(source);
+        EXPECT_EQ(!build.errors.isEmpty(), slip.refused) << slip.why << "\n" << build.errors.join('\n').toStdString();
+        if (build.errors.isEmpty()) {
+            EXPECT_EQ(SlipFault(source, build, 40000), QString()) << slip.why;
+        }
+    }
+}
+
+}  // namespace
