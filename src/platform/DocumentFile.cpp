@@ -1,5 +1,6 @@
 #include "platform/DocumentFile.h"
 
+#include "platform/FileIdentity.h"
 #include "platform/Localization.h"
 #include "platform/SaveFile.h"
 #include "platform/UiSink.h"
@@ -79,8 +80,7 @@ void DocumentFile::noticed() {
 }
 
 SaveOutcome SaveDocument(DocumentFile& doc, const QString& target, const QByteArray& bytes, QString* error) {
-    const bool sameFile = !doc.path().isEmpty() && QFileInfo(target).absoluteFilePath() == QFileInfo(doc.path()).absoluteFilePath();
-    if (sameFile && doc.state() == DocumentFile::State::Changed) {
+    if (SameFile(target, doc.path()) && doc.state() == DocumentFile::State::Changed) {
         MessageRequest ask;
         ask.icon = 1;
         ask.actionCaption = KV7_TEXT("DocumentFile.kOverwrite", "Overwrite");

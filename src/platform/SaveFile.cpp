@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 namespace platform {
@@ -53,13 +52,6 @@ bool SaveFileAtomically(const QString& path, const QByteArray& bytes, QString* e
         return false;
     }
     return true;
-}
-
-bool SameFile(const QString& a, const QString& b) {
-    struct stat sa {}, sb {};
-    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
-        return false;
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 }  // namespace platform

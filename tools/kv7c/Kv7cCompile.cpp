@@ -3,6 +3,7 @@
 #include "app/core/dazaRorirUtil.h"
 #include "compiler/frontend/rbDataClass.h"
 #include "platform/Clock.h"
+#include "platform/FileIdentity.h"
 #include "platform/SaveFile.h"
 
 #include <QFile>

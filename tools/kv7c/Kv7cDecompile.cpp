@@ -4,6 +4,7 @@
 #include "Kv7cOptions.h"
 #include "app/core/TextUtilModule.h"
 #include "decompiler/rbDecompile.h"
+#include "platform/FileIdentity.h"
 #include "platform/SaveFile.h"
 
 #include <QFile>

@@ -12,6 +12,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "platform/FileIdentity.h"
 #include "platform/Log.h"
 
 namespace dazaRorirUtil {
@@ -165,10 +166,9 @@ void InstanceChannel::onConnection(qintptr descriptor) {
 
 QStringList AbsolutePaths(const QStringList& args, const QString& workingDir) {
     QStringList out;
-    const QDir base(workingDir);
     for (const QString& a : args) {
         if (a.isEmpty()) continue;
-        out << QDir::cleanPath(base.absoluteFilePath(a));
+        out << platform::AbsoluteName(a, workingDir);
     }
     return out;
 }

@@ -57,7 +57,8 @@ private:
 // user that only the user can enter.
 QString PrivateSocketFolder(const QString& parent, QString* why = nullptr);
 
-// The command-line arguments as absolute paths (relative to `workingDir`).
+// The command-line arguments as absolute paths (relative to `workingDir`),
+// their folders resolved as the system resolves them.
 QStringList AbsolutePaths(const QStringList& args, const QString& workingDir);
 
 }  // namespace dazaRorirUtil

@@ -7,6 +7,7 @@
 #include "app/core/RecentFiles.h"
 #include "app/core/TextUtilModule.h"
 #include "app/core/dazaRorirUtil.h"
+#include "platform/FileIdentity.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/UiSink.h"
@@ -147,6 +148,10 @@ void DocumentOpener::OpenDazaRorir(const QString& path) {
 void DocumentOpener::OpenRoboObject(const QString& path) {
     if (path.isEmpty()) return;
     try {
+        if (QObject* open = CheckAlreadyOpened(path)) {
+            mHost.bringToFront(open);
+            return;
+        }
         mRoboType = defaultType();
         mHost.OpenRoboObject(path, mRoboType);
     } catch (...) {
@@ -174,11 +179,9 @@ void DocumentOpener::OpenVorplex(const QString& path) {
 
 QObject* DocumentOpener::CheckAlreadyOpened(const QString& path) {
     try {
-        const QString wanted = FileIdentity(path);
-        for (const auto& [window, file] : mHost.openDocuments()) {
-            if (!window || file.isEmpty() || !QFileInfo::exists(file)) continue;
-            if (FileIdentity(file) == wanted) return window;
-        }
+        const platform::FileIdentity wanted(path);
+        for (const auto& [window, file] : mHost.openDocuments())
+            if (window && !file.isEmpty() && platform::FileIdentity(file) == wanted) return window;
     } catch (...) {
         platform::Log::error(QStringLiteral("CheckAlreadyOpened"), kApp);
     }

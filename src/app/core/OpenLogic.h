@@ -21,8 +21,8 @@ public:
     virtual ~IDocumentHost() = default;
     // The open dialog with these name filters; empty when cancelled.
     virtual QString askOpenFile(const QStringList& filters) = 0;
-    // The open code windows, front to back, each with its document's file
-    // (empty for a document without a file).
+    // The open code windows, front to back, each with the file it holds (a
+    // source or an object file; empty for a document without a file).
     virtual QList<QPair<QObject*, QString>> openDocuments() = 0;
     virtual void bringToFront(QObject* window) = 0;
     // A new code window with the source file read into it; an empty path
@@ -65,8 +65,8 @@ public:
     void OpenRoboScript(const QString& path) { OpenDazaRorir(path); }
     void OpenRoboObject(const QString& path);
     void OpenVorplex(const QString& path);
-    // The code window that shows the file already, or nullptr. Files are the
-    // same when their resolved paths are equal, letter case counting.
+    // The code window that holds the file already, under this name or
+    // another (platform::FileIdentity), or nullptr.
     QObject* CheckAlreadyOpened(const QString& path);
     // 0..3 as the source's marker asks, -1 without marker or after an error.
     int CheckRoboType(const QString& path);

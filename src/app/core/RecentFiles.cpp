@@ -4,34 +4,37 @@
 #include <QFileInfo>
 
 #include "app/core/PreferClass.h"
+#include "platform/FileIdentity.h"
 #include "platform/Log.h"
 
 namespace dazaRorirUtil {
 
 RecentFileList gRecent;
 
-QString FileIdentity(const QString& path) {
-    if (path.isEmpty()) return {};
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+namespace {
+qsizetype indexOfFile(const QStringList& entries, const QString& path) {
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        if (platform::SameFile(entries.at(i), path)) return i;
+    return -1;
 }
+}  // namespace
 
-bool RecentFileList::contains(const QString& path) const { return mEntries.contains(FileIdentity(path)); }
+bool RecentFileList::contains(const QString& path) const { return indexOfFile(mEntries, path) >= 0; }
 
 bool RecentFileList::push(const QString& path) {
-    const QString id = FileIdentity(path);
-    if (id.isEmpty() || mEntries.contains(id)) return false;
-    mEntries.prepend(id);
+    const QString name = platform::ResolvedPath(path);
+    if (name.isEmpty() || contains(path)) return false;
+    mEntries.prepend(name);
     emit changed();
     return true;
 }
 
 bool RecentFileList::putFirst(const QString& path) {
-    const QString id = FileIdentity(path);
-    if (id.isEmpty() || mEntries.value(0) == id) return false;
-    mEntries.removeAll(id);
-    mEntries.prepend(id);
+    const QString name = platform::ResolvedPath(path);
+    if (name.isEmpty() || mEntries.value(0) == name) return false;
+    // The file under its other names goes: it is listed once, as last used.
+    for (qsizetype at; (at = indexOfFile(mEntries, path)) >= 0;) mEntries.removeAt(at);
+    mEntries.prepend(name);
     emit changed();
     return true;
 }

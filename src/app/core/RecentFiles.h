@@ -1,9 +1,8 @@
 #pragma once
 // The documents opened or saved in this run, newest first, and their file
 // "OpenRecent.prf" beside the settings file (one absolute path per line,
-// oldest first, at most the newest 30 existing files). Paths are compared
-// exactly after resolving links: on Linux two names differing only in letter
-// case are two files.
+// oldest first, at most the newest 30 existing files). A file is listed once
+// under whichever of its names (a link, a hard link) it was used by last.
 #include <QObject>
 #include <QStringList>
 
@@ -15,7 +14,8 @@ constexpr int kRecentTextLimit = 128;
 class RecentFileList : public QObject {
     Q_OBJECT
 public:
-    // Newest first; never holds a path twice; no limit during a run.
+    // Newest first, each name resolved; never holds a file twice; no limit
+    // during a run.
     const QStringList& entries() const { return mEntries; }
     bool contains(const QString& path) const;
     // Puts the file on top unless it is listed already; true when added.
@@ -34,9 +34,6 @@ private:
 
 extern RecentFileList gRecent;
 
-// The identity of a file: its canonical path when it exists, else its clean
-// absolute path.
-QString FileIdentity(const QString& path);
 // The menu text: the path when it has at most 128 characters, else "..." and
 // its last 128 characters.
 QString RecentEntryText(const QString& path);

@@ -140,6 +140,9 @@ void InstallProgramParts(App& app) {
     robo3D::InstallPrefsHook();
     simpanels::InstallSimPanels();
     app.setDocumentHost(&InstallCodeWindows());
+    // Through the opener, as every other open: a window that holds the file
+    // already comes forward instead of a second one.
+    CodeWindowServices::instance().openObjectFile = [&app](const QString& path) { app.opener().OpenRoboObject(path); };
     auto& tools = CodeWindowServices::instance().tools;
     tools.playSettings = [](CodeWindow&) { simpanels::SrcPlayerDefaultWindow::ShowPanel(); };
     tools.speak = [](CodeWindow&, const QString& text) { simpanels::SpeechModule::Speech(text); };

@@ -1,6 +1,8 @@
 // The object file: header, variable table and transmit block, written beside
 // the source.
 #include "compiler/frontend/ObjectFormat.h"
+#include "platform/FileIdentity.h"
+#include "platform/Localization.h"
 #include "platform/SaveFile.h"
 #include "compiler/frontend/rbDataClass.h"
 
@@ -39,6 +41,15 @@ bool rbDataClass::SaveObjectData(QString* why) {
         return false;
     }
     const QFileInfo source(mFile);
+    const QString object = ObjectFileName(mFile);
+    // The object file a link leads back to the source: writing it would put
+    // the program's bytes in the source's place.
+    if (platform::SameFile(object, mFile)) {
+        if (why)
+            *why = KV7_TEXT("rbDataClass.kObjectIsTheSource", "it is the source file %1 itself; the source is kept as it is")
+                       .arg(source.fileName());
+        return false;
+    }
     // Only a default file the build chose is marked: a file the user named
     // that has vanished is not re-created as the marker, which would stand
     // for the text in the window. The code window tells the user instead.
@@ -52,5 +63,5 @@ bool rbDataClass::SaveObjectData(QString* why) {
         }
         marker.close();
     }
-    return platform::SaveFileAtomically(ObjectFileName(mFile), mObj, why);
+    return platform::SaveFileAtomically(object, mObj, why);
 }

@@ -12,6 +12,7 @@
 #include "app/core/MotorNames.h"
 #include "app/core/PreferClass.h"
 #include "app/core/RecentFiles.h"
+#include "platform/FileIdentity.h"
 #include "platform/Log.h"
 #include "platform/SpecialFolders.h"
 #include "support/FileSizeLimit.h"
@@ -354,7 +355,7 @@ TEST_F(PreferTest, WithoutSettingsFolderNothingIsWritten) {
     const QString doc = mHome.path() + QStringLiteral("/a.bas");
     writeAll(doc, "x");
     PushOpenRecent(doc);
-    EXPECT_EQ(gRecent.entries(), QStringList{FileIdentity(doc)});
+    EXPECT_EQ(gRecent.entries(), QStringList{platform::ResolvedPath(doc)});
     EXPECT_TRUE(platform::Log::lines().isEmpty());
 }
 
@@ -470,7 +471,7 @@ TEST_F(RecentTest, AFileNameWithALineBreakCannotAddOtherPathsToTheList) {
     const QString tricky = makeFile(QStringLiteral("x\n") + other);
     ASSERT_TRUE(QFileInfo::exists(tricky));
     PushOpenRecent(tricky);
-    EXPECT_EQ(gRecent.entries(), QStringList{FileIdentity(tricky)});
+    EXPECT_EQ(gRecent.entries(), QStringList{platform::ResolvedPath(tricky)});
     EXPECT_TRUE(recentFileLines().isEmpty());
     gRecent.clear();
     gPref->ReadOpenRecent();

@@ -37,6 +37,7 @@
 #include "app/program/DiplomaticWindow.h"
 #include "app/widgets/LogWindow.h"
 #include "app/program/WelcomeWindow.h"
+#include "platform/FileIdentity.h"
 #include "platform/Log.h"
 #include "platform/SpecialFolders.h"
 #include "platform/UiSink.h"
@@ -379,7 +380,7 @@ TEST_F(ShellTest, FilesFromTheCommandLineAndASecondLaunchOpenAfterThePaletteLast
     QStringList titles;
     for (QObject* w : gCodeWinRef.open()) titles << qobject_cast<QWidget*>(w)->windowTitle();
     EXPECT_EQ(titles, (QStringList{"c.bas", "b.bas", "a.bas"}));
-    EXPECT_EQ(gRecent.entries().first(), FileIdentity(a));
+    EXPECT_EQ(gRecent.entries().first(), platform::ResolvedPath(a));
 }
 
 TEST_F(ShellTest, EveryWindowsMenuTreeEqualsTheTable) {
@@ -515,7 +516,7 @@ TEST_F(ShellTest, OpenRecentShowsTheListNewestFirstAfterARestart) {
     App app;
     TestPalette palette;
     QStringList want;
-    for (const QString& p : paths) want.prepend(RecentEntryText(FileIdentity(p)));
+    for (const QString& p : paths) want.prepend(RecentEntryText(platform::ResolvedPath(p)));
     EXPECT_EQ(menuTexts(palette.bar()->menuNamed(QStringLiteral("FileOpenRecent"))), want);
 }
 
@@ -641,7 +642,7 @@ TEST_F(ShellTest, AnOpenRecentEntryReopensItsFileAndADeletedOneSaysWhy) {
     EXPECT_TRUE(gCodeWinRef.open().isEmpty());
     ASSERT_EQ(platform::recordingUiSink().messages.size(), 1);
     EXPECT_EQ(platform::recordingUiSink().messages.first().explanation, kNoSuchFile());
-    EXPECT_EQ(menuTexts(recent), (QStringList{RecentEntryText(FileIdentity(gone)), RecentEntryText(FileIdentity(kept))}));
+    EXPECT_EQ(menuTexts(recent), (QStringList{RecentEntryText(platform::ResolvedPath(gone)), RecentEntryText(platform::ResolvedPath(kept))}));
     recent->actions().at(1)->trigger();
     ASSERT_EQ(gCodeWinRef.open().size(), 1);
     EXPECT_EQ(qobject_cast<QWidget*>(gCodeWinRef.open().first())->windowTitle(), QStringLiteral("kept.bas"));

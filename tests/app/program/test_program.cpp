@@ -34,6 +34,7 @@
 #include "codewindow/document/gui/CodeWindow.h"
 #include "codewindow/editing/gui/SourceEditor.h"
 #include "compiler/frontend/rbDataClass.h"
+#include "platform/FileIdentity.h"
 #include "platform/Log.h"
 #include "platform/SpecialFolders.h"
 #include "platform/UiSink.h"
@@ -199,7 +200,7 @@ TEST_F(ProgramTest, ASaveMovesTheFileFirstInOpenRecentAndARestartKeepsIt) {
     ASSERT_EQ(gCodeWinRef.open().size(), 1);
     auto* code = qobject_cast<CodeWindow*>(gCodeWinRef.open().first());
     for (int i = 0; i < 30; ++i) PushOpenRecent(doc(QStringLiteral("other%1.bas").arg(i)));  // opened meanwhile
-    ASSERT_EQ(gRecent.entries().value(30), FileIdentity(path));
+    ASSERT_EQ(gRecent.entries().value(30), platform::ResolvedPath(path));
     code->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(code));
     code->DataEF->setFocus();
@@ -207,14 +208,14 @@ TEST_F(ProgramTest, ASaveMovesTheFileFirstInOpenRecentAndARestartKeepsIt) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return code->isWindowModified(); }, 20000));
     QTest::keyClick(code->DataEF, Qt::Key_S, Qt::ControlModifier);
     ASSERT_TRUE(readAll(path).contains("WAIT"));
-    EXPECT_EQ(gRecent.entries().value(0), FileIdentity(path));
+    EXPECT_EQ(gRecent.entries().value(0), platform::ResolvedPath(path));
     QMenu* recent = code->MenuBar1->menuNamed(QStringLiteral("FileOpenRecent"));
     ASSERT_FALSE(recent->actions().isEmpty());
-    EXPECT_EQ(WithoutMnemonic(recent->actions().first()->text()), RecentEntryText(FileIdentity(path)));
+    EXPECT_EQ(WithoutMnemonic(recent->actions().first()->text()), RecentEntryText(platform::ResolvedPath(path)));
     gRecent.clear();
     gPref = std::make_unique<PreferClass>();
     gPref->ReadOpenRecent();
-    EXPECT_EQ(gRecent.entries().value(0), FileIdentity(path)) << "after a restart";
+    EXPECT_EQ(gRecent.entries().value(0), platform::ResolvedPath(path)) << "after a restart";
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QComboBox>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -15,11 +17,15 @@
 #include <thread>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/core/InstanceChannel.h"
+#include "app/core/RecentFiles.h"
 #include "app/widgets/QtUiSink.h"
 #include "app/windows/ProgramWindows.h"
+#include "codewindow/document/gui/CodeWindowRegistry.h"
 #include "codewindow/editing/gui/SourceEditor.h"
+#include "platform/FileIdentity.h"
 #include "compiler/frontend/gui/ObjPrgWin.h"
 #include "support/BoxAnswers.h"
 
@@ -60,6 +66,8 @@ protected:
         bool besideProgress = false;  // a progress window was on the screen with the box
     };
     static QList<Told> BoxesDismissed(const std::function<void()>& action);
+    void MakeNames();
+    void HandOver(const QString& name);
     QtUiSink mBoxes;
 };
 
@@ -306,6 +314,199 @@ TEST_F(DocumentFilesTest, SaveAsOntoAFileAnotherWindowHoldsAsksAndClosesThatWind
     EXPECT_EQ(contents(home("a.bas")), QByteArray("OUT 2,2\r\n"));
     EXPECT_EQ(windows(), 1);
     EXPECT_EQ(b->windowTitle().remove(QStringLiteral("[*]")), QStringLiteral("a.bas"));
+}
+
+// Files of one name in several places, and other names for them: home/deep/
+// walk.bas, home/deep/sub/, home/up -> deep/inner (so up/.. is deep),
+// home/link.bas -> deep/walk.bas, home/hard.bas a second name of it.
+void DocumentFilesTest::MakeNames() {
+    QDir dir(mHome.path());
+    ASSERT_TRUE(dir.mkpath(QStringLiteral("deep/sub")));
+    ASSERT_TRUE(dir.mkpath(QStringLiteral("deep/inner")));
+    write(home("deep/walk.bas"), "OUT 1,1\r\n");
+    ASSERT_TRUE(QFile::link(home("deep/inner"), home("up")));
+    ASSERT_TRUE(QFile::link(home("deep/walk.bas"), home("link.bas")));
+    ASSERT_EQ(::link(QFile::encodeName(home("deep/walk.bas")).constData(), QFile::encodeName(home("hard.bas")).constData()),
+              0);
+}
+
+// A file a second launch hands over, named as its command line names it
+// from the home folder.
+void DocumentFilesTest::HandOver(const QString& name) {
+    const QStringList paths = dazaRorirUtil::AbsolutePaths({name}, mHome.path());
+    std::atomic<bool> done{false};
+    bool taken = false;
+    std::thread second([&] {
+        taken = InstanceChannel::forwardToRunning(paths);
+        done = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 10000));
+    second.join();
+    EXPECT_TRUE(taken);
+    QTest::qWait(100);  // the files open once the channel's handler is over
+}
+
+// The Window menu's and the recent list's entries for the file.
+static qsizetype windowEntries(const QString& file) {
+    qsizetype n = 0;
+    for (const auto& e : dazaRorirUtil::gWindowMenu.entries())
+        if (auto* w = qobject_cast<CodeWindow*>(e.window.data()); w && platform::SameFile(w->HeldFile(), file)) ++n;
+    return n;
+}
+static qsizetype recentEntries(const QString& file) {
+    qsizetype n = 0;
+    for (const QString& e : dazaRorirUtil::gRecent.entries()) n += platform::SameFile(e, file) ? 1 : 0;
+    return n;
+}
+
+// Opened again under another name (a link, a hard link, "./", "sub/..", a
+// linked folder's ".."), a file got a second window whose stale text then
+// went over the other's at its next save.
+TEST_F(DocumentFilesTest, AFileOpenedAgainUnderAnyNameByAnyRouteBringsItsOneWindowForward) {
+    MakeNames();
+    InstanceChannel channel;
+    ASSERT_TRUE(channel.listen());
+    QObject::connect(&channel, &InstanceChannel::filesReceived, &mApp, &App::openHandedOver);
+    const QString file = home("deep/walk.bas");
+    const char* names[] = {"deep/walk.bas", "deep/./walk.bas", "deep/sub/../walk.bas", "up/../walk.bas",
+                           "link.bas",      "hard.bas"};
+    const auto byDialog = [&](const char* name) {
+        TypeIntoNextFileDialog(home(name));
+        Menu(palette(), QStringLiteral("FileOpen"))();
+    };
+    const auto byHandOver = [&](const char* name) { HandOver(QLatin1String(name)); };
+    // Each name first opens the file afresh, then finds it open.
+    for (const char* first : names) {
+        byDialog(first);
+        ASSERT_EQ(windows(), 1) << first;
+        QPointer<CodeWindow> one = qobject_cast<CodeWindow*>(dazaRorirUtil::gCodeWinRef.front());
+        ASSERT_TRUE(one);
+        Menu(palette(), QStringLiteral("FileNew"))();
+        ASSERT_EQ(windows(), 2);
+        QPointer<CodeWindow> other = qobject_cast<CodeWindow*>(dazaRorirUtil::gCodeWinRef.front());
+        ASSERT_TRUE(other && other != one);
+        // The other window in front, as a click on it puts it.
+        const auto otherInFront = [&] {
+            other->activateWindow();
+            return QTest::qWaitFor([&] { return other->isActiveWindow() && dazaRorirUtil::gCodeWinRef.front() == other; }, 5000);
+        };
+        for (const char* again : names) {
+            for (const auto& open : {std::function<void(const char*)>(byDialog), std::function<void(const char*)>(byHandOver)}) {
+                ASSERT_TRUE(otherInFront());
+                open(again);
+                EXPECT_EQ(windows(), 2) << first << " then " << again;
+                EXPECT_TRUE(QTest::qWaitFor([&] { return dazaRorirUtil::gCodeWinRef.front() == one.data(); }, 5000))
+                    << first << " then " << again << ": comes forward";
+            }
+        }
+        EXPECT_EQ(windowEntries(file), 1) << first;
+        EXPECT_EQ(recentEntries(file), 1) << first;
+        // Open Recent finds it open too.
+        QMenu* recent = bar(palette())->menuNamed(QStringLiteral("FileOpenRecent"));
+        ASSERT_TRUE(recent);
+        bar(palette())->refresh();
+        ASSERT_TRUE(otherInFront());
+        for (QAction* a : recent->actions())
+            if (platform::SameFile(a->data().toString(), file)) a->trigger();
+        EXPECT_EQ(windows(), 2) << first;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dazaRorirUtil::gCodeWinRef.front() == one.data(); }, 5000)) << first;
+        for (CodeWindow* w : CodeWindowRegistry::instance().open()) kv7test::AnswerBoxesByKeys(Menu(w, QStringLiteral("FileClose")), {});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(windows(), 0);
+    }
+    EXPECT_EQ(recentEntries(file), 1) << "one entry, whichever name opened it";
+}
+
+// An object file opened twice showed in two windows.
+TEST_F(DocumentFilesTest, AnObjectFileOpenedAgainUnderAnotherNameBringsItsWindowForward) {
+    write(home("prog.obj"), QByteArray(40, '\x01'));
+    ASSERT_TRUE(QFile::link(home("prog.obj"), home("again.obj")));
+    for (const char* name : {"prog.obj", "again.obj", "./prog.obj"}) {
+        TypeIntoNextFileDialog(home(name));
+        Menu(palette(), QStringLiteral("FileOpen"))();
+        EXPECT_EQ(windows(), 1) << name;
+    }
+    EXPECT_EQ(windowEntries(home("prog.obj")), 1);
+}
+
+// Save As onto another name of a file another window holds (a link, a
+// hard link, "sub/..", an object file's link) left two windows on one file.
+TEST_F(DocumentFilesTest, SaveAsOntoAnyNameOfAFileAnotherWindowHoldsAsks) {
+    MakeNames();
+    write(home("prog.obj"), QByteArray(40, '\x01'));
+    ASSERT_TRUE(QFile::link(home("prog.obj"), home("prog-link.bas")));
+    QPointer<CodeWindow> walk = OpenSource(home("deep/walk.bas"), "OUT 1,1\r\n");
+    TypeIntoNextFileDialog(home("prog.obj"));
+    Menu(palette(), QStringLiteral("FileOpen"))();
+    QPointer<CodeWindow> object = qobject_cast<CodeWindow*>(dazaRorirUtil::gCodeWinRef.front());
+    QPointer<CodeWindow> b = OpenSource(home("b.bas"), "OUT 2,2\r\n");
+    ASSERT_TRUE(walk && object && b && object->ObjectCodeBase());
+    const struct {
+        const char* name;
+        const char* told;
+        QPointer<CodeWindow> holder;
+    } cases[] = {
+        {"link.bas", "\"link.bas\" is open in another window.", walk},
+        {"hard.bas", "\"hard.bas\" is open in another window.", walk},
+        {"deep/sub/../walk.bas", "\"walk.bas\" is open in another window.", walk},
+        {"up/../walk.bas", "\"walk.bas\" is open in another window.", walk},
+        {"prog-link.bas", "\"prog-link.bas\" is open in another window.", object},
+    };
+    for (const auto& c : cases) {
+        TypeIntoNextFileDialog(home(c.name));
+        const QStringList told =
+            kv7test::AnswerBoxesByKeys(Menu(b, QStringLiteral("FileSaveAs")), {QStringLiteral("&Yes"), QStringLiteral("Cancel")});
+        ASSERT_EQ(told.size(), 2) << c.name;
+        EXPECT_EQ(told[1], QLatin1String(c.told)) << c.name;
+        EXPECT_TRUE(c.holder && c.holder->isVisible()) << c.name;
+    }
+    EXPECT_EQ(contents(home("deep/walk.bas")), QByteArray("OUT 1,1\r\n"));
+    EXPECT_EQ(contents(home("prog.obj")), QByteArray(40, '\x01'));
+    EXPECT_EQ(windows(), 3);
+}
+
+// An output written over the input it was made from: the object file
+// through a link back to the source, or the decompiled text over its object.
+TEST_F(DocumentFilesTest, NoOutputIsWrittenOverTheInputItWasMadeFrom) {
+    // Make: walk.obj is a link to walk.bas.
+    const QString source = home("walk.bas");
+    QPointer<CodeWindow> w = OpenSource(source, "OUT 1,1\r\nEND\r\n");
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(QFile::link(source, home("walk.obj")));
+    Menu(w, QStringLiteral("CompileMakeObject"))();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->IsBuilding(); }, 20000));
+    EXPECT_EQ(contents(source), QByteArray("OUT 1,1\r\nEND\r\n"));
+    QStringList rows;
+    for (int i = 0; i < w->InfoLB->count(); ++i) rows << w->InfoLB->item(i)->text();
+    EXPECT_TRUE(rows.join(QLatin1Char('\n')).contains(QStringLiteral("it is the source file walk.bas itself")))
+        << Lines(rows);
+    ASSERT_TRUE(QFile::remove(home("walk.obj")));
+    Menu(w, QStringLiteral("CompileMakeObject"))();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->IsBuilding(); }, 20000));
+    const QByteArray object = contents(home("walk.obj"));
+    ASSERT_FALSE(object.startsWith("OUT")) << "the object file is written";
+
+    // Decompile: the text saved under back.bas, a link to the object file.
+    ASSERT_TRUE(QFile::link(home("walk.obj"), home("back.bas")));
+    TypeIntoNextFileDialog(home("walk.obj"));
+    kv7test::AnswerBoxesByKeys(Menu(palette(), QStringLiteral("FileOpen")), {QStringLiteral("Open \".obj\"")});
+    QPointer<CodeWindow> shown = qobject_cast<CodeWindow*>(dazaRorirUtil::gCodeWinRef.front());
+    ASSERT_TRUE(shown && shown != w && shown->ObjectCodeBase());
+    shown->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown->isActiveWindow(); }, 5000));
+    kv7test::AnswerBoxesByKeys(
+        [&] {
+            shown->CodeType->setFocus();
+            QTest::keyClick(shown->CodeType, Qt::Key_Up);
+        },
+        {QStringLiteral("OK")});
+    ASSERT_FALSE(shown->ObjectCodeBase()) << "decompiled";
+    TypeIntoNextFileDialog(home("back.bas"));
+    const QStringList told =
+        kv7test::AnswerBoxesByKeys(Menu(shown, QStringLiteral("FileSave")), {QStringLiteral("&Yes"), QString()});
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_EQ(told[1], QStringLiteral("\"back.bas\" is the object file this text was decompiled from."));
+    EXPECT_EQ(contents(home("walk.obj")), object);
 }
 
 // "walk.v2" was saved as it was typed: File > Open did not list it.

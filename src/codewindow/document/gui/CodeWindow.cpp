@@ -168,6 +168,7 @@ bool CodeWindow::OpenRoboDoc(const QString& file, int roboType) {
 void CodeWindow::OpenObjectCode(const QByteArray& code, const QString& file) {
     try {
         mObjectCodeBase = true;
+        mObjectFile = file;
         mData->mTrs = code;
         // A program read back from the controller is named by its program-info block.
         QString base = QFileInfo(file).fileName();
@@ -266,7 +267,7 @@ bool CodeWindow::SaveSourceCode(bool saveAs) {
             if (!svc.saveDialog) return false;
             target = svc.saveDialog(this, proposed, roboscript);
             if (target.isEmpty()) return false;
-            if (!TakeFileFromOtherWindows(target)) return false;
+            if (!MaySaveTo(target)) return false;
         }
         const QString text = EditorText();
         const TextUtilModule::FileBytes bytes = TextUtilModule::UTF8toSJISWinEOL(text);

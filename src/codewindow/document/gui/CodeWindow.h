@@ -128,6 +128,10 @@ public:
     QByteArray TransData() const { return mTransData; }
     int ResultMessage() const { return mResultMessage; }
     bool ObjectCodeBase() const { return mObjectCodeBase; }
+    // The file this window holds: its source, or the object file it shows;
+    // empty for an untitled, imported or read-back document. No other
+    // window may hold it too (CodeWindowDisk.cpp).
+    QString HeldFile() const;
 
     int mRoboType = 0;
 
@@ -208,6 +212,10 @@ private:
     void NoteVanishedFile();
     void OfferReload();
     void ReloadFromDisk();
+    // False when the save may not go there: the object file this text was
+    // decompiled from, or a file another window holds whose closing the
+    // user did not allow.
+    bool MaySaveTo(const QString& target);
     bool TakeFileFromOtherWindows(const QString& target);
     void DetachOnClose();
     void ShowResultRows(const BuildResultRows& rows);
@@ -245,6 +253,8 @@ private:
     bool mFileGone = false;     // the file vanished: the text is unsaved whatever it holds
     bool mCheckingDisk = false;
     bool mObjectCodeBase = false;
+    QString mObjectFile;  // the object file an object document shows
+    QString mMadeFrom;    // the object file decompiled into this text: never its output
     bool mSourceView = true;  // the editor is shown, not the hex listing
     bool mClosed = false;
     QString mWinTitle;

@@ -298,6 +298,8 @@ void CodeWindow::ShowCodeTypeView() {
             if (at >= 0) t.replace(at, 4, QStringLiteral(".bas"));
             SetTitle(t);
             mData->mFile.clear();
+            mMadeFrom = mObjectFile;
+            mObjectFile.clear();
             mObjectCodeBase = false;
         }
         if (source) {

@@ -6,12 +6,12 @@
 #include <QFileInfo>
 #include <QTimer>
 
-#include "app/core/RecentFiles.h"
 #include "app/core/dazaRorirUtil.h"
 #include "codewindow/document/CodeWindowTexts.h"
 #include "codewindow/document/gui/CodeWindowRegistry.h"
 #include "compiler/frontend/rbDataClass.h"
 #include "platform/DocumentFile.h"
+#include "platform/FileIdentity.h"
 #include "platform/Localization.h"
 #include "platform/UiSink.h"
 
@@ -21,6 +21,27 @@ QString shownPath(const QString& file) { return QDir::toNativeSeparators(QFileIn
 
 bool CodeWindow::HoldsFileOfItsOwn() const {
     return !mObjectCodeBase && mData && !mData->mFile.isEmpty() && !mData->mTempFile;
+}
+
+QString CodeWindow::HeldFile() const {
+    if (mObjectCodeBase) return mObjectFile;
+    return HoldsFileOfItsOwn() ? mData->mFile : QString();
+}
+
+bool CodeWindow::MaySaveTo(const QString& target) {
+    if (!mMadeFrom.isEmpty() && platform::SameFile(target, mMadeFrom)) {
+        // Written over, the object file would be gone with the program the
+        // text was read from, and its every mistake the decompile made.
+        dazaRorirUtil::MsgDlg(
+            2, QString(), QString(), QString(),
+            KV7_TEXT("CodeWindow.kIsTheDecompiledFile", "\"%1\" is the object file this text was decompiled from.")
+                .arg(QFileInfo(target).fileName()),
+            shownPath(target) + QLatin1Char('\n') +
+                KV7_TEXT("CodeWindow.kChooseAnotherName", "It is not written over. Save the text under another name."),
+            CodeWindowText::k保存());
+        return false;
+    }
+    return TakeFileFromOtherWindows(target);
 }
 
 void CodeWindow::CheckFileOnDiskLater() {
@@ -114,10 +135,9 @@ void CodeWindow::ReloadFromDisk() {
 }
 
 bool CodeWindow::TakeFileFromOtherWindows(const QString& target) {
-    const QString wanted = dazaRorirUtil::FileIdentity(target);
+    const platform::FileIdentity wanted(target);
     for (CodeWindow* other : CodeWindowRegistry::instance().open()) {
-        if (!other || other == this || !other->HoldsFileOfItsOwn() ||
-            dazaRorirUtil::FileIdentity(other->mData->mFile) != wanted)
+        if (!other || other == this || other->HeldFile().isEmpty() || platform::FileIdentity(other->HeldFile()) != wanted)
             continue;
         // Two windows on one file: the other one's next save would write
         // over this text unseen.

@@ -28,7 +28,7 @@ QList<QPair<QObject*, QString>> CodeWindowHost::openDocuments() {
         windows.removeAll(front);
         windows.prepend(front);
     }
-    for (CodeWindow* w : windows) docs.append({w, w->Data().mFile});
+    for (CodeWindow* w : windows) docs.append({w, w->HeldFile()});
     return docs;
 }
 
