@@ -8,6 +8,7 @@
 
 #include "app/core/EtxErxAccess.h"
 #include "app/core/GamePadChoice.h"
+#include "app/widgets/DialogKeys.h"
 #include "gamepad/GameInput.h"
 #include "gamepad/PadEditorState.h"
 #include "gamepad/gui/GamePadEditorWindow.h"
@@ -92,8 +93,8 @@ GamePadControlWindow::GamePadControlWindow(QWidget* parent) : QDialog(parent) {
     PushButton2->setGeometry(110, 144, 80, 26);
     StartPB = new QPushButton(kGP_Start(), this);
     StartPB->setGeometry(210, 144, 80, 26);
-    StartPB->setDefault(true);
     StartPB->setEnabled(false);
+    dialogkeys::ReturnPresses(StartPB);
 
     connect(DevicePop, &QComboBox::currentIndexChanged, this, &GamePadControlWindow::DevicePop_Change);
     connect(LoadPM, &QComboBox::currentIndexChanged, this, &GamePadControlWindow::LoadPM_Change);

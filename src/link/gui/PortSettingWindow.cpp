@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -10,6 +9,7 @@
 
 #include "app/core/PreferClass.h"
 #include "app/core/dazaRorirUtil.h"
+#include "app/widgets/DialogKeys.h"
 #include "link/SerialLink.h"
 #include "link/gui/FormLayout.h"
 #include "link/gui/PortEntry.h"
@@ -70,10 +70,7 @@ PortSettingWindow::PortSettingWindow(QWidget* parent) : QDialog(parent) {
     place(CancelPB, 159, 144, 100, 20, 12);
     OkPB = new QPushButton(QStringLiteral("OK"), this);
     place(OkPB, 271, 144, 69, 20, 12);
-    for (QPushButton* b : {CancelPB, OkPB}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
+    dialogkeys::ReturnPresses(OkPB);
     connect(OkPB, &QPushButton::clicked, this, &PortSettingWindow::OkPB_Action);
     connect(CancelPB, &QPushButton::clicked, this, &PortSettingWindow::CancelPB_Action);
 
@@ -128,16 +125,6 @@ void PortSettingWindow::OkPB_Action() {
 }
 
 void PortSettingWindow::CancelPB_Action() { reject(); }
-
-void PortSettingWindow::keyPressEvent(QKeyEvent* e) {
-    // Neither button is the default or the cancel button: Escape and Return
-    // trigger neither, so only a click ends the dialog.
-    if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        e->ignore();
-        return;
-    }
-    QDialog::keyPressEvent(e);
-}
 
 bool PortSettingWindow::runModal(QWidget* parent, bool portOnly) {
     PortSettingWindow dialog(parent);

@@ -3,6 +3,7 @@
 // the system lists, or a device path typed in), how it is connected, the
 // wireless module's write size and whether the port stays open. OK stores
 // the four values and writes the settings file once; Cancel changes nothing.
+// Return presses OK, Escape cancels.
 #include <QDialog>
 #include <QList>
 #include <memory>
@@ -46,9 +47,6 @@ public:
     QPushButton* CancelPB = nullptr;
     QPushButton* OkPB = nullptr;
     QList<SerialPortInfo> mSerialPort;
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     static bool runModal(QWidget* parent, bool portOnly);

@@ -19,6 +19,7 @@
 #include "platform/Choosers.h"
 #include "platform/Localization.h"
 #include "platform/UiSink.h"
+#include "app/widgets/DialogKeys.h"
 #include "app/widgets/ScrolledForm.h"
 #include "app/widgets/WindowFront.h"
 
@@ -116,7 +117,7 @@ QorMidiWindow::QorMidiWindow(QWidget* parent) : QDialog(parent) {
     for (int i = 0; i < 6; ++i)
         if (widths[i]) Lb->setColumnWidth(i, widths[i]);
     Lb->header()->setSectionResizeMode(4, QHeaderView::Stretch);
-    for (QPushButton* b : {CancelPB, ConvPB, PushButton1}) b->setAutoDefault(false);
+    dialogkeys::ReturnPresses(ConvPB);
 
     // NoteLenPM's rows, then the handlers: a choice by code converts as one by the user does.
     NoteLenPM->addItem(QStringLiteral("8 = ") + KV7_TEXT("QorMidiWindow.k8分音符", "8th note (default)"));

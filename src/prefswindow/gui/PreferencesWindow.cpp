@@ -12,6 +12,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 
+#include "app/widgets/DialogKeys.h"
 #include "model3d/robo3D.h"
 #include "platform/Choosers.h"
 #include "platform/Localization.h"
@@ -155,12 +156,9 @@ PreferencesWindow::PreferencesWindow(QWidget* parent) : QDialog(parent) {
     mSeparator->setFrameShadow(QFrame::Sunken);
     CancelPB = new QPushButton(kキャンセル(), this);
     OkPB = new QPushButton(QStringLiteral("OK"), this);
-    for (QPushButton* b : {CancelPB, OkPB}) {
-        setFontSize(b, 12);
-        b->setAutoDefault(false);
-    }
+    for (QPushButton* b : {CancelPB, OkPB}) setFontSize(b, 12);
     // Return presses OK: a user who cannot reach the button still applies.
-    OkPB->setDefault(true);
+    dialogkeys::ReturnPresses(OkPB);
 
     // The form's size with room for a scroll bar beside and beneath the
     // pages, so a page scrolled one way shows whole the other way; as wide

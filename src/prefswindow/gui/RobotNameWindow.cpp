@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/widgets/DialogKeys.h"
 #include "model3d/robo3D.h"
 #include "platform/Localization.h"
 #include "prefswindow/PrefsSession.h"
@@ -36,11 +37,7 @@ RobotNameWindow::RobotNameWindow(QWidget* parent) : QDialog(parent) {
     }
     PushButton2 = new QPushButton(kCancel(), this);
     PushButton1 = new QPushButton(QStringLiteral("OK"), this);
-    for (QPushButton* b : {PushButton1, PushButton2}) {
-        // No key presses either button.
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
+    dialogkeys::ReturnPresses(PushButton1);
     PushButton2->setGeometry(110, 162, 80, 28);
     PushButton1->setGeometry(200, 162, 80, 28);
     connect(PushButton1, &QPushButton::clicked, this, &RobotNameWindow::PushButton1_Action);

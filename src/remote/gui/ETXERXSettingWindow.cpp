@@ -2,12 +2,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 
 #include "app/core/PreferClass.h"
+#include "app/widgets/DialogKeys.h"
 #include "link/gui/FormLayout.h"
 #include "link/gui/PortEntry.h"
 #include "platform/Localization.h"
@@ -61,10 +61,7 @@ ETXERXSettingWindow::ETXERXSettingWindow(QWidget* parent) : QDialog(parent) {
     DtrCB = place(new QCheckBox(QStringLiteral("DTR"), this), 104, 162, 90, 20, 11);
     CancelPB = place(new QPushButton(kCancel(), this), 159, 210, 100, 22, 12);
     OkPB = place(new QPushButton(kGP_OK(), this), 271, 210, 69, 22, 12);
-    for (QPushButton* b : {CancelPB, OkPB, CancelPB1}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
+    dialogkeys::ReturnPresses(OkPB);
     connect(OkPB, &QPushButton::clicked, this, &ETXERXSettingWindow::OkPB_Action);
     connect(CancelPB, &QPushButton::clicked, this, &ETXERXSettingWindow::CancelPB_Action);
 
@@ -95,19 +92,6 @@ void ETXERXSettingWindow::OkPB_Action() {
 }
 
 void ETXERXSettingWindow::CancelPB_Action() { reject(); }
-
-void ETXERXSettingWindow::keyPressEvent(QKeyEvent* e) {
-    // Neither button is the default one; Escape cancels, as the Cancel button does.
-    if (e->key() == Qt::Key_Escape) {
-        CancelPB_Action();
-        return;
-    }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        e->ignore();
-        return;
-    }
-    QDialog::keyPressEvent(e);
-}
 
 bool ETXERXSettingWindow::ShowModal(QWidget* parent) {
     ETXERXSettingWindow dialog(parent);

@@ -2,7 +2,8 @@
 // The ETX/ERX port dialog: the serial port the robot's second line is on,
 // its rate and its XON, CTS and DTR settings. It keeps nothing of its own:
 // it opens on the settings as they stand, and OK stores the choice and
-// writes the settings file; Cancel and the close box change nothing.
+// writes the settings file; Cancel, Escape and the close box change nothing.
+// Return presses OK.
 #include <QDialog>
 #include <QList>
 
@@ -47,9 +48,6 @@ public:
     QPushButton* OkPB = nullptr;
     // The ports as listed when the dialog opened: OK takes its row from here.
     QList<SerialPortInfo> mSerialPort;
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void PortPM_Open();

@@ -1,10 +1,10 @@
 #include "remote/gui/RCHelpTagWindow.h"
 #include "platform/Localization.h"
 
+#include "app/widgets/DialogKeys.h"
 #include "link/gui/FormLayout.h"
 #include "remote/KV7ControllerRCPreferClass.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -47,9 +47,7 @@ RCHelpTagWindow::RCHelpTagWindow(QWidget* parent) : QDialog(parent) {
     KeyEF = place(new QLineEdit(this), 259, 34, 26, 22);
     PushButton2 = place(new QPushButton(KV7_TEXT("RCHelpTagWindow.kCancel", "Cancel"), this), 126, 72, 76, 26);
     PushButton1 = place(new QPushButton(QStringLiteral("OK"), this), 210, 72, 76, 26);
-    PushButton1->setDefault(true);
-    PushButton1->setAutoDefault(true);
-    PushButton2->setAutoDefault(false);
+    dialogkeys::ReturnPresses(PushButton1);
     setTabOrder(HelpTagEF, PushButton1);
     setTabOrder(PushButton1, PushButton2);
     setTabOrder(PushButton2, KeyEF);
@@ -69,14 +67,5 @@ void RCHelpTagWindow::PushButton1_Action() {
 }
 
 void RCHelpTagWindow::PushButton2_Action() { reject(); }
-
-void RCHelpTagWindow::keyPressEvent(QKeyEvent* event) {
-    // No button answers Escape; only Cancel and the close box leave without storing.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
 
 }  // namespace remote

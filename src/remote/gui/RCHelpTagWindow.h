@@ -31,9 +31,6 @@ public:
     QPushButton* PushButton2 = nullptr;
     QPushButton* PushButton1 = nullptr;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     explicit RCHelpTagWindow(QWidget* parent);
 };

@@ -1,6 +1,7 @@
 #include "snapshots/gui/PoseShotNameWindow.h"
 
 #include "app/core/SnapPoseModule.h"
+#include "app/widgets/DialogKeys.h"
 #include "app/widgets/ShapeControl.h"
 #include "app/widgets/UpDownArrows.h"
 #include "model3d/MoveText.h"
@@ -177,11 +178,7 @@ void PoseShotNameWindow::build() {
     }
     PushButton2 = at(new QPushButton(KV7_TEXT("PoseShotNameWindow.kCancel", "Cancel")), this, 388, 362, 90, 20);
     PushButton1 = at(new QPushButton(QStringLiteral("OK")), this, 490, 362, 80, 20);
-    // Return and Escape stay with the text fields.
-    for (QPushButton* b : {PushButton1, PushButton2, PushButton3}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
+    dialogkeys::ReturnPresses(PushButton1);
 }
 
 void PoseShotNameWindow::wire() {

@@ -22,6 +22,7 @@
 #include "prefswindow/gui/PreferencesWindow.h"
 #include "remote/EtxErxResponder.h"
 #include "remote/gui/ETXERXControlWindow.h"
+#include "remote/gui/PropoWindow.h"
 #include "simpanels/gui/KVSpeechRecogWindow.h"
 #include "support/controller/ControllerEmulator.h"
 #include "support/controller/LinkTestUtil.h"
@@ -80,8 +81,10 @@ QStringList ProgramWindowsTest::OpenTheWindowsOfTheMenusAndButtons(const Look& l
         if (f.open(QIODevice::WriteOnly))
             f.write(midifixture::file(1, {midifixture::notes({{0, 480, 60}, {480, 960, 62}})}));
     }
-    platform::recordingChoosers().fileAnswers << midi;
-    found += Open(QStringLiteral("MIDI import"), Click(music->SMFPB), look);
+    found += Open(QStringLiteral("MIDI import"), [music, midi] {
+        platform::recordingChoosers().fileAnswers << midi;
+        Click(music->SMFPB)();
+    }, look);
     music->close();
 
     found += Open(QStringLiteral("Code window"), Menu(p, QStringLiteral("FileNew")), look, true);
@@ -111,7 +114,7 @@ std::function<void()> ProgramWindowsTest::MenuOfButton(QToolButton* button, cons
 
 // The windows the menus and buttons open, and the ones that open from
 // those in turn: the robot names, the game-pad choice with its ETX/ERX port
-// and its editor, a code window's snapshot name, body value editor, LCD and
+// and its editor, a stick-pad button's help tag, a code window's snapshot name, body value editor, LCD and
 // background, and the controller information read from the emulator.
 QStringList ProgramWindowsTest::OpenEveryWindow(const Look& look) {
     QStringList faults = OpenTheWindowsOfTheMenusAndButtons(look);
@@ -160,6 +163,15 @@ QStringList ProgramWindowsTest::OpenEveryWindow(const Look& look) {
             editor->close();
         }
     }
+
+    // A right-click on a stick pad's code button edits its help tag.
+    faults += Open(QStringLiteral("Stick pad"), Click(tw->RCBtn), [&](QWidget* w, const QString&) {
+        auto* pad = qobject_cast<remote::PropoWindow*>(w);
+        if (!pad) return QStringList{QStringLiteral("Stick pad: not the stick pad")};
+        return Open(QStringLiteral("Button help tag"), [pad] {
+            QTest::mouseClick(pad->StickBB[0], Qt::RightButton, {}, pad->StickBB[0]->rect().center());
+        }, look);
+    });
 
     auto* code = qobject_cast<CodeWindow*>(dazaRorirUtil::gCodeWinRef.front());
     if (!code) return faults << QStringLiteral("Code window: not open");

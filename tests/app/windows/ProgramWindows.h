@@ -123,11 +123,37 @@ protected:
         poll->start();
     }
 
+public:
+    // A look that ends a dialog one way and then tries another (Return, then
+    // Return on Cancel) asks for it again: the action runs once more and the
+    // look is given the fresh window, told which round it is.
+    struct LookRound {
+        int round = 0;
+        bool again = false;
+    };
+    static LookRound& Round() {
+        static LookRound r;
+        return r;
+    }
+
+protected:
+
     // Runs the user's action; each window it opens (a modal dialog while the
     // action runs, or the windows left open afterwards) is given to `look`
     // once it is on the screen, then closed again unless `keep` is set.
     QStringList Open(const QString& name, const std::function<void()>& action, const Look& look,
                      bool keep = false) {
+        const LookRound outer = Round();  // an Open within a look keeps the look's round
+        QStringList found;
+        for (int round = 0; round < 4; ++round) {
+            Round() = {round, false};
+            found += OpenOnce(name, action, look, keep);
+            if (!Round().again) break;
+        }
+        Round() = outer;
+        return found;
+    }
+    QStringList OpenOnce(const QString& name, const std::function<void()>& action, const Look& look, bool keep) {
         QStringList found;
         const QSet<QWidget*> before = ShownWindows();
         bool modalSeen = false;

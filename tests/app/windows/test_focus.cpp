@@ -1,7 +1,9 @@
 // The keyboard works where the work is: every window opens with the focus in
+// The keyboard works where the work is: every window opens with the focus in
 // its first input field (a source window: its editor), Tab leads to every
-// control and on from each, and Escape cancels a dialog that has a Cancel
-// button.
+// control and on from each; in a dialog that has a Cancel button, Escape
+// cancels and Return presses the accepting button beside Cancel, or the
+// button the keyboard is on.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -10,12 +12,17 @@
 #include <QDialog>
 #include <QFile>
 #include <QKeyEvent>
-#include <QPushButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
 
 #include "app/windows/ProgramWindows.h"
 #include "app/windows/WindowRules.h"
@@ -63,18 +70,39 @@ bool Activate(QWidget* w) {
     return QTest::qWaitFor(active, 20000);
 }
 
-bool IsPortDialog(QWidget* w) { return QString::fromLatin1(w->metaObject()->className()).endsWith(QLatin1String("PortSettingWindow")); }
-
-QAbstractButton* CancelButton(QWidget* w) {
-    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
-        if (b->isVisible() && b->text().remove(QLatin1Char('&')) == QLatin1String("Cancel")) return b;
+QPushButton* CancelButton(QWidget* w) {
+    for (QPushButton* b : w->findChildren<QPushButton*>())
+        if (b->window() == w && b->isVisible() && b->text().remove(QLatin1Char('&')) == QLatin1String("Cancel"))
+            return b;
     return nullptr;
 }
 
+// The button that accepts the dialog sits beside Cancel: the nearest push
+// button on its right in its row (OK, Start), else on its left, else the
+// one above it in its column (Go).
+QPushButton* AcceptingButton(QWidget* w, QPushButton* cancel) {
+    const auto at = [w](QWidget* b) { return QRect(b->mapTo(w, QPoint(0, 0)), b->size()); };
+    const QRect c = at(cancel);
+    QPushButton* right = nullptr;
+    QPushButton* left = nullptr;
+    QPushButton* above = nullptr;
+    for (QPushButton* b : w->findChildren<QPushButton*>()) {
+        if (b == cancel || b->window() != w || !b->isVisible()) continue;
+        const QRect r = at(b);
+        if (qAbs(r.center().x() - c.center().x()) * 2 <= c.width() && r.bottom() <= c.top() &&
+            (!above || r.bottom() > at(above).bottom()))
+            above = b;
+        if (qAbs(r.center().y() - c.center().y()) * 2 > c.height()) continue;
+        if (r.left() >= c.right() && (!right || r.left() < at(right).left())) right = b;
+        if (r.right() <= c.left() && (!left || r.right() > at(left).right())) left = b;
+    }
+    return right ? right : left ? left : above;
+}
+
 // Escape typed where the focus is, as the user types it, must close a
-// dialog that has a Cancel button (the port dialog keeps its Escape inert).
+// dialog that has a Cancel button.
 QStringList EscapeFaults(QWidget* w, const QString& name) {
-    if (!CancelButton(w) || IsPortDialog(w)) return {};
+    if (!CancelButton(w)) return {};
     if (!Activate(w)) return {name + QStringLiteral(": never active")};
     QWidget* target = QApplication::focusWidget();
     if (!target || target->window() != w) target = w;
@@ -143,6 +171,182 @@ TEST(TabCheck, AControlThatTabNeverLeavesIsFound) {
     }
 }
 
+QString Describe(QWidget* w) {
+    QString d = QString::fromLatin1(w->metaObject()->className());
+    if (!w->objectName().isEmpty()) d += QLatin1Char(' ') + w->objectName();
+    if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->text().isEmpty()) d += QStringLiteral(" \"%1\"").arg(b->text());
+    return d;
+}
+
+// The controls of a dialog the keyboard can be in, apart from its push
+// and tool buttons: fields, pop-ups, lists, spin boxes, sliders, check boxes.
+QList<QWidget*> KeyboardFields(QWidget* w) {
+    QList<QWidget*> fields;
+    for (QWidget* c : w->findChildren<QWidget*>()) {
+        if (c->window() != w || !c->isVisibleTo(w) || !c->isEnabled() || !(c->focusPolicy() & Qt::TabFocus)) continue;
+        if (qobject_cast<QPushButton*>(c) || qobject_cast<QToolButton*>(c)) continue;
+        // A pop-up's or a spin box's own line stands for it.
+        if (qobject_cast<QLineEdit*>(c) && (qobject_cast<QComboBox*>(c->parentWidget()) ||
+                                            qobject_cast<QAbstractSpinBox*>(c->parentWidget())))
+            continue;
+        fields << c;
+    }
+    return fields;
+}
+
+// The keyboard put into `w`: the widget keys then go to, which is `w` or a
+// part of it (an editable pop-up's line).
+QWidget* Typed(QWidget* w) {
+    w->setFocus(Qt::TabFocusReason);
+    QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == w || w->isAncestorOf(focus)) ? focus : w;
+}
+
+bool MultiLine(QWidget* w) {
+    if (auto* e = qobject_cast<QPlainTextEdit*>(w)) return !e->isReadOnly();
+    if (auto* e = qobject_cast<QTextEdit*>(w)) return !e->isReadOnly();
+    return false;
+}
+int LineCount(QWidget* w) {
+    if (auto* e = qobject_cast<QPlainTextEdit*>(w)) return e->blockCount();
+    if (auto* e = qobject_cast<QTextEdit*>(w)) return e->document()->blockCount();
+    return 0;
+}
+
+// Counts the Return presses that reach the dialog itself, where it presses
+// its default button, and keeps them from going further.
+class ReturnCatcher : public QObject {
+public:
+    explicit ReturnCatcher(QWidget* dialog) : mDialog(dialog) { dialog->installEventFilter(this); }
+    ~ReturnCatcher() override {
+        if (mDialog) mDialog->removeEventFilter(this);
+    }
+    int caught = 0;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o != mDialog || e->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        ++caught;
+        return true;
+    }
+
+private:
+    QPointer<QWidget> mDialog;
+};
+
+// In a dialog with a Cancel button, Return typed where the keyboard is, as
+// the user types it, presses the accepting button beside Cancel: from every
+// field, pop-up, list and spin box the key reaches the dialog (a multi-line
+// field makes a new line instead), and there it presses the accepting
+// button. With the keyboard on Cancel, Return presses Cancel, not the
+// accepting button; that is tried on the dialog opened again.
+QStringList ReturnFaults(QWidget* w, const QString& name) {
+    QPushButton* cancel = CancelButton(w);
+    if (!cancel) return {};
+    QPushButton* accepting = AcceptingButton(w, cancel);
+    if (!accepting) return {name + QStringLiteral(": no accepting button beside Cancel")};
+    if (!Activate(w)) return {name + QStringLiteral(": never active")};
+    QPointer<QWidget> guard(w);
+    QStringList faults;
+    QSignalSpy accepted(accepting, &QAbstractButton::clicked);
+    QSignalSpy cancelled(cancel, &QAbstractButton::clicked);
+    const QString acceptCaption = accepting->text();
+    if (ProgramWindowsTest::Round().round > 0) {
+        QTest::keyClick(Typed(cancel), Qt::Key_Return);
+        if (cancelled.isEmpty() || !accepted.isEmpty())
+            faults << name + QStringLiteral(": Return with the keyboard on Cancel pressed %1")
+                                 .arg(accepted.isEmpty() ? QStringLiteral("nothing") : QLatin1Char('"') + acceptCaption + QLatin1Char('"'));
+        return faults;
+    }
+    ProgramWindowsTest::Round().again = true;
+    const QList<QWidget*> fields = KeyboardFields(w);
+    // Where the user types Return: in the field the keyboard is in as the
+    // dialog opens, else in its first one-line field.
+    QWidget* start = QApplication::focusWidget();
+    if (!fields.contains(start) || MultiLine(start)) start = nullptr;
+    for (QWidget* f : fields)
+        if (!start && !MultiLine(f)) start = f;
+    {
+        ReturnCatcher catcher(w);
+        for (QWidget* field : fields) {
+            if (!guard) return faults << name + QStringLiteral(": closed by Return before it reached the dialog");
+            const int lines = LineCount(field), before = catcher.caught;
+            QTest::keyClick(Typed(field), Qt::Key_Return);
+            const bool reached = catcher.caught > before;
+            if (MultiLine(field)) {
+                if (reached || LineCount(field) != lines + 1)
+                    faults << name + QStringLiteral(": Return in the text field %1 made no new line").arg(Describe(field));
+            } else if (!reached) {
+                faults << name + QStringLiteral(": Return in %1 did not reach the dialog").arg(Describe(field));
+            }
+        }
+    }
+    if (!guard) return faults << name + QStringLiteral(": closed by Return before it reached the dialog");
+    if (!accepted.isEmpty() || !cancelled.isEmpty())
+        faults << name + QStringLiteral(": Return in a field pressed a button on its way");
+    // The accepting button is pressed where it can be: a dialog waiting for a
+    // choice (a line number to go to) accepts nothing yet.
+    if (!accepting->isEnabled()) return faults;
+    QWidget* target = start ? start : w;
+    accepted.clear();
+    QTest::keyClick(Typed(target), Qt::Key_Return);
+    if (accepted.isEmpty() || !cancelled.isEmpty())
+        faults << name + QStringLiteral(": Return in %1 did not press \"%2\"").arg(target == w ? QStringLiteral("the dialog") : Describe(target), acceptCaption);
+    return faults;
+}
+
+// The check itself: a dialog whose Return does nothing, a field that keeps
+// Return from the dialog and a Cancel button that Return passes by are found.
+TEST(ReturnCheck, ADialogThatReturnDoesNotAcceptIsFound) {
+    class Swallowing : public QLineEdit {
+    protected:
+        void keyPressEvent(QKeyEvent* e) override {
+            QLineEdit::keyPressEvent(e);
+            e->accept();
+        }
+    };
+    const struct {
+        const char* name;
+        bool okDefault, swallow, cancelAutoDefault;
+        int faultsAtFirst, faultsOnCancel;
+    } cases[] = {
+        {"OK the default", true, false, true, 0, 0},
+        {"no default button", false, false, false, 1, 1},
+        {"a field that keeps Return", true, true, true, 2, 0},
+        {"Cancel passes Return on", true, false, false, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int round : {0, 1}) {
+            QDialog d;
+            d.resize(300, 140);
+            QLineEdit* field = c.swallow ? new Swallowing : new QLineEdit;
+            field->setParent(&d);
+            field->setGeometry(10, 10, 200, 22);
+            auto* notes = new QPlainTextEdit(&d);
+            notes->setGeometry(10, 40, 200, 50);
+            auto* cancel = new QPushButton(QStringLiteral("Cancel"), &d);
+            cancel->setGeometry(100, 100, 80, 24);
+            auto* ok = new QPushButton(QStringLiteral("OK"), &d);
+            ok->setGeometry(190, 100, 80, 24);
+            for (QPushButton* b : {ok, cancel}) b->setAutoDefault(false);
+            ok->setDefault(c.okDefault);
+            cancel->setAutoDefault(c.cancelAutoDefault);
+            QObject::connect(ok, &QPushButton::clicked, &d, &QDialog::accept);
+            QObject::connect(cancel, &QPushButton::clicked, &d, &QDialog::reject);
+            d.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+            ProgramWindowsTest::Round() = {round, false};
+            const QStringList faults = ReturnFaults(&d, QStringLiteral("dialog"));
+            EXPECT_EQ(faults.size(), round == 0 ? c.faultsAtFirst : c.faultsOnCancel) << Lines(faults);
+            EXPECT_EQ(ProgramWindowsTest::Round().again, round == 0);
+        }
+    }
+    ProgramWindowsTest::Round() = {};
+}
+
 class FocusTest : public ProgramWindowsTest {
 protected:
     static QStringList Focus(QWidget* w, const QString& name) {
@@ -202,6 +406,11 @@ TEST_F(FocusTest, TabReachesEveryControlOfEveryPreferencesPage) {
 
 TEST_F(FocusTest, EscapeCancelsEveryDialogThatHasACancelButton) {
     const QStringList faults = OpenEveryWindow(EscapeFaults);
+    EXPECT_TRUE(faults.isEmpty()) << Lines(faults);
+}
+
+TEST_F(FocusTest, ReturnPressesTheAcceptingButtonOfEveryDialogThatHasACancelButton) {
+    const QStringList faults = OpenEveryWindow(ReturnFaults);
     EXPECT_TRUE(faults.isEmpty()) << Lines(faults);
 }
 

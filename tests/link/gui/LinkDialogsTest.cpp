@@ -102,7 +102,7 @@ TEST_F(DialogsTest, PortDialogShowsTheRememberedSettings) {
         EXPECT_TRUE(d.WirelessDataSizePM->isEnabled());
         EXPECT_EQ(d.WirelessDataSizePM->currentText(), "16");
         EXPECT_TRUE(d.NotAutoDisconnectCB->isChecked());
-        EXPECT_FALSE(d.OkPB->isDefault());
+        EXPECT_TRUE(d.OkPB->isDefault());
         EXPECT_TRUE(d.grab().save(ShotPath("port_settings.png")));
         d.ConnectTypePM->setCurrentIndex(0);
         EXPECT_FALSE(d.WirelessDataSizePM->isVisible());
@@ -152,25 +152,26 @@ TEST_F(DialogsTest, CancelLeavesTheSettingsFileByteIdentical) {
     EXPECT_FALSE(palette->engine().mSerialPort);
 }
 
-// Neither button is the cancel or the default button: Escape and Return end
-// nothing, and the dialog is then closed with Cancel.
-TEST_F(DialogsTest, EscapeAndReturnTriggerNeitherButton) {
+// A keyboard user ends the dialog by keys: Escape cancels, Return presses
+// OK; both were ignored, so only a click ended it.
+TEST_F(DialogsTest, EscapeCancelsAndReturnPressesOk) {
     const QByteArray before = fileBytes(Pref().mFile);
-    bool shownAfterEscape = false, shownAfterReturn = false;
-    const bool ok = runDialog([&](PortSettingWindow& d) {
+    bool ok = runDialog([&](PortSettingWindow& d) {
         d.PortPM->setCurrentIndex(2);
         // Where the user's key lands: the focused field, which leaves it to the dialog.
         QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_Escape);
-        shownAfterEscape = d.isVisible();
-        QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_Return);
-        shownAfterReturn = d.isVisible();
-        QTest::mouseClick(d.CancelPB, Qt::LeftButton);
     });
-    EXPECT_TRUE(shownAfterEscape);
-    EXPECT_TRUE(shownAfterReturn);
     EXPECT_FALSE(ok);
     EXPECT_EQ(fileBytes(Pref().mFile), before);
     EXPECT_EQ(Pref().mPortInfo, (SerialPortInfo{"ttyB", "/dev/ttyB", "/dev/ttyB"}));
+    ok = runDialog([&](PortSettingWindow& d) {
+        d.PortPM->setFocus(Qt::TabFocusReason);  // Tab selects the entry's text, which once held Return back
+        d.PortPM->setCurrentIndex(2);
+        d.PortPM->lineEdit()->selectAll();
+        QTest::keyClick(d.PortPM, Qt::Key_Return);
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(Pref().mPortInfo, (SerialPortInfo{"ttyC", "/dev/ttyC", "/dev/ttyC"}));
 }
 
 TEST_F(DialogsTest, ATypedDevicePathIsStoredAndTheNextCommandUsesIt) {

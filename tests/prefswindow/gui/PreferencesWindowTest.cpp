@@ -97,7 +97,8 @@ TEST_F(PreferencesWindowTest, OpeningShowsTheEditorTextPageAndTheTickPutsThePopu
     EXPECT_TRUE(w.SelLb[1]->selectedItems().isEmpty());
     EXPECT_EQ(w.shownPage(), w.Gb[0]);
     EXPECT_TRUE(w.OkPB->isDefault());
-    EXPECT_FALSE(w.CancelPB->isDefault() || w.CancelPB->autoDefault());
+    EXPECT_FALSE(w.CancelPB->isDefault());
+    EXPECT_TRUE(w.CancelPB->autoDefault()) << "Return with the keyboard on Cancel presses Cancel";
     EXPECT_EQ(rows(w.RoboPM), QStringList({"Default Type", "Custom Type 1", "Custom Type 2", "Custom Type 3", "",
                                            "Edit Robot Name..."}));
     auto* model = qobject_cast<QStandardItemModel*>(w.RoboPM->model());

@@ -231,26 +231,32 @@ TEST_F(PropoTest, RightClickOrAltClickEditsTheHelpTagAndSendsNothing) {
     EXPECT_EQ(pad.ValST->text(), "0");
 }
 
-TEST_F(PropoTest, HelpTagDialogFormAndEscape) {
+// Escape cancels the help-tag dialog, where it was bound to nothing; Return
+// in the key field stores, as OK does.
+TEST_F(PropoTest, HelpTagDialogFormEscapeAndReturn) {
     PropoWindow& pad = open();
-    bool checked = false;
-    QTimer::singleShot(50, [&] {
-        RCHelpTagWindow* d = RCHelpTagWindow::current();
-        if (!d) return;
-        checked = true;
-        EXPECT_EQ(d->windowTitle(), "Button Help Tag");
-        EXPECT_EQ(d->size(), QSize(300, 109));
-        EXPECT_EQ(d->KeyEF->text(), ",");
-        EXPECT_TRUE(d->PushButton1->isDefault());
-        SaveShot(*d, QStringLiteral("rc_help_tag.png"));
-        QTest::keyClick(d, Qt::Key_Escape);  // bound to nothing
-        EXPECT_TRUE(d->isVisible());
-        d->KeyEF->setText(QStringLiteral("comma key"));
-        d->PushButton1->click();
-    });
-    pad.StickBB_HelpTag(1);
-    EXPECT_TRUE(checked);
-    EXPECT_EQ(pad.StickBB[1]->toolTip(), "( comma key )");
+    const QString tagBefore = pad.StickBB[1]->toolTip();
+    for (bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "Return");
+        bool checked = false;
+        QTimer::singleShot(50, [&] {
+            RCHelpTagWindow* d = RCHelpTagWindow::current();
+            if (!d) return;
+            checked = true;
+            EXPECT_EQ(d->windowTitle(), "Button Help Tag");
+            EXPECT_EQ(d->size(), QSize(300, 109));
+            EXPECT_EQ(d->KeyEF->text(), ",");
+            EXPECT_TRUE(d->PushButton1->isDefault());
+            SaveShot(*d, QStringLiteral("rc_help_tag.png"));
+            d->KeyEF->setFocus();
+            d->KeyEF->setText(QStringLiteral("comma key"));
+            QTest::keyClick(d->KeyEF, escape ? Qt::Key_Escape : Qt::Key_Return);
+            EXPECT_FALSE(d->isVisible());
+        });
+        pad.StickBB_HelpTag(1);
+        EXPECT_TRUE(checked);
+        EXPECT_EQ(pad.StickBB[1]->toolTip(), escape ? tagBefore : QStringLiteral("( comma key )"));
+    }
 }
 
 // A key held on the pad sends its code again on every poll; once the line

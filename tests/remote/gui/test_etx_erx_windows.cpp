@@ -111,7 +111,7 @@ TEST_F(EtxErxWindowsTest, DialogOpensOnTheDefaultsAndOkWritesTheChoice) {
         EXPECT_FALSE(d.CtsCB->isChecked());
         EXPECT_FALSE(d.DtrCB->isChecked());
         EXPECT_FALSE(d.CancelPB1->isVisibleTo(&d));
-        EXPECT_FALSE(d.OkPB->isDefault());
+        EXPECT_TRUE(d.OkPB->isDefault());
         EXPECT_TRUE(d.grab().save(ShotPath("etxerx_settings.png")));
         d.BaudPM->setCurrentIndex(d.BaudPM->findText("57600"));
         QTest::mouseClick(d.OkPB, Qt::LeftButton);
@@ -123,7 +123,7 @@ TEST_F(EtxErxWindowsTest, DialogOpensOnTheDefaultsAndOkWritesTheChoice) {
         << text.toStdString();
 }
 
-TEST_F(EtxErxWindowsTest, CancelReturnAndEscapeLeaveTheSettingsFileAsItWas) {
+TEST_F(EtxErxWindowsTest, CancelAndEscapeLeaveTheSettingsFileAsItWasAndReturnStores) {
     Pref().mETxERxPortInfo = SerialPortInfo{"ttyRobot", "", ""};
     Pref().mETxERxBaudIndex = 99;  // not a row
     ASSERT_TRUE(Pref().WriteData());
@@ -135,9 +135,7 @@ TEST_F(EtxErxWindowsTest, CancelReturnAndEscapeLeaveTheSettingsFileAsItWas) {
             EXPECT_EQ(d.PortPM->currentIndex(), 1) << "the stored port's row";
             EXPECT_EQ(d.BaudPM->currentText(), "19200") << "an index outside the list";
             d.XonCB->setChecked(true);
-            QTest::keyClick(&d, Qt::Key_Return);
-            EXPECT_TRUE(d.isVisible()) << "Return neither stores nor closes";
-            if (escape) QTest::keyClick(&d, Qt::Key_Escape);
+            if (escape) QTest::keyClick(d.XonCB, Qt::Key_Escape);
             EXPECT_EQ(d.isVisible(), !escape);
             if (d.isVisible()) QTest::mouseClick(d.CancelPB, Qt::LeftButton);
         });
@@ -145,6 +143,14 @@ TEST_F(EtxErxWindowsTest, CancelReturnAndEscapeLeaveTheSettingsFileAsItWas) {
         EXPECT_FALSE(Pref().mETxERxXON);
         EXPECT_EQ(fileBytes(Pref().mFile), before);
     }
+    // Return presses OK, its default button; it neither stored nor closed.
+    const bool ok = runDialog([](ETXERXSettingWindow& d) {
+        d.XonCB->setChecked(true);
+        QTest::keyClick(d.XonCB, Qt::Key_Return);
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(Pref().mETxERxXON);
+    EXPECT_NE(fileBytes(Pref().mFile), before);
 }
 
 TEST_F(EtxErxWindowsTest, OkTakesThePortAsListedWhenTheDialogOpened) {

@@ -1,5 +1,6 @@
 #include "codewindow/editing/gui/GoToLineDialog.h"
 
+#include "app/widgets/DialogKeys.h"
 #include "codewindow/editing/Labels.h"
 #include "codewindow/editing/gui/SourceEditor.h"
 #include "platform/Localization.h"
@@ -23,13 +24,12 @@ GoToLineDialog::GoToLineDialog(SourceEditor* editor, QWidget* parent) : QDialog(
     mCancel = new QPushButton(KV7_TEXT("GoToLineWin.kCancel", "Cancel"));
     mGo->setFixedWidth(90);
     mCancel->setFixedWidth(90);
-    mGo->setDefault(true);
     mGo->setEnabled(false);
-    mCancel->setAutoDefault(false);
     grid->addWidget(label, 0, 0);
     grid->addWidget(mLine, 0, 1);
     grid->addWidget(mGo, 0, 2);
     grid->addWidget(mCancel, 1, 2);
+    dialogkeys::ReturnPresses(mGo);
     connect(mLine, &QLineEdit::textChanged, this, [this](const QString& t) { mGo->setEnabled(GoToLineAccepts(t)); });
     connect(mGo, &QPushButton::clicked, this, &GoToLineDialog::go);
     connect(mCancel, &QPushButton::clicked, this, &QDialog::reject);
