@@ -34,6 +34,15 @@ QString k非実行文に置換する() { return KV7_TEXT("CodeWindow.k非実行�
 QString k実行文に戻す() { return KV7_TEXT("CodeWindow.k実行文に戻す", "Turn the comment lines back into statements"); }
 QString k保存しない() { return KV7_TEXT("CodeWindow.k保存しない", "Don't Save"); }
 QString kを閉じる前にこの書類の変更内容を保存しますか() { return KV7_TEXT("CodeWindow.kを閉じる前にこの書類の変更内容を保存しますか", "Is the content of the change of this document preserved before it shuts?"); }
+QString SaveBeforeClosingQuestion(const QString& title) {
+    const QString sentence = kを閉じる前にこの書類の変更内容を保存しますか();
+    // Japanese runs on from the closing quote; "big.bas"Is the ... read as one word.
+    const QChar first = sentence.isEmpty() ? QChar(u' ') : sentence.front();
+    const QChar::Script script = first.script();
+    const bool runsOn = first.isSpace() || script == QChar::Script_Han || script == QChar::Script_Hiragana ||
+                        script == QChar::Script_Katakana;
+    return QStringLiteral(" \"") + title + QLatin1Char('"') + (runsOn ? QString() : QStringLiteral(" ")) + sentence;
+}
 QString kキャンセル() { return KV7_TEXT("CodeWindow.kキャンセル", "Cancel"); }
 QString k転送() { return KV7_TEXT("CodeWindow.k転送", "Send"); }
 QString kプログラム() { return KV7_TEXT("CodeWindow.kプログラム", "Program"); }

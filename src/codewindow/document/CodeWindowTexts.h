@@ -37,6 +37,9 @@ QString k非実行文に置換する();
 QString k実行文に戻す();
 QString k保存しない();
 QString kを閉じる前にこの書類の変更内容を保存しますか();
+// The close question with the window's title in quotes before it: " "walk.bas" Is the content ...",
+// the sentence apart from the name where the language writes blanks between words.
+QString SaveBeforeClosingQuestion(const QString& title);
 QString kキャンセル();
 QString k転送();
 QString kプログラム();

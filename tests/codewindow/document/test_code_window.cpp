@@ -199,7 +199,7 @@ TEST_F(CodeWindowTest, CloseQuestionAnswers) {
         EXPECT_EQ(CodeWindowRegistry::instance().open().contains(alive.data()) && alive, r.staysOpen) << r.what;
         ASSERT_FALSE(sink().messages.isEmpty()) << r.what;
         EXPECT_EQ(sink().messages.first().message,
-                  " \"" + title + "\"Is the content of the change of this document preserved before it shuts?");
+                  " \"" + title + "\" Is the content of the change of this document preserved before it shuts?");
         EXPECT_EQ(sink().beeps, 1) << r.what;
     }
 }

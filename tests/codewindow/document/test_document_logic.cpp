@@ -1,9 +1,14 @@
 // Names, hex listing and result rows of the code window.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "codewindow/document/BuildResult.h"
+#include "codewindow/document/CodeWindowTexts.h"
 #include "codewindow/document/DocumentNaming.h"
 #include "codewindow/document/ObjectHexListing.h"
+#include "platform/Localization.h"
 
 using namespace DocumentNaming;
 
@@ -25,6 +30,31 @@ TEST(UntitledNames, CounterAndTakenTitles) {
         EXPECT_EQ(MakeUntitledName(c, r.open), QString::fromLatin1(r.want));
         EXPECT_EQ(c, r.counterAfter);
     }
+}
+
+// The close question read "big.bas"Is the content ...: the English sentence
+// stands apart from the quoted name; the Japanese one runs on from it.
+TEST(CloseQuestion, TheSentenceStandsApartFromTheQuotedNameWhereTheLanguageWritesBlanks) {
+    using platform::Localization;
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("ja.txt")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("CodeWindow.kを閉じる前にこの書類の変更内容を保存しますか\tを閉じる前に保存しますか?\n");
+    f.close();
+    Localization::setTranslationFolder(dir.path());
+    const struct {
+        const char* language;
+        QString question;
+    } rows[] = {
+        {"en", QStringLiteral(" \"big.bas\" Is the content of the change of this document preserved before it shuts?")},
+        {"ja", QStringLiteral(" \"big.bas\"を閉じる前に保存しますか?")},
+    };
+    for (const auto& r : rows) {
+        Localization::setLanguage(QString::fromLatin1(r.language));
+        EXPECT_EQ(CodeWindowText::SaveBeforeClosingQuestion(QStringLiteral("big.bas")), r.question) << r.language;
+    }
+    Localization::setLanguage(QStringLiteral("en"));
+    Localization::setTranslationFolder(QString());
 }
 
 TEST(ObjectTitles, BaseNameStripping) {

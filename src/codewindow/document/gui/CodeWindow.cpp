@@ -341,7 +341,7 @@ int CodeWindow::AskSaveChanges() {
         explanation = QDir::toNativeSeparators(QFileInfo(mData->mFile).absoluteFilePath()) + QLatin1Char('\n') + explanation;
     return dazaRorirUtil::MsgDlg(
         1, k保存(), kキャンセル(), k保存しない(),
-        QStringLiteral(" \"") + mTitle + QStringLiteral("\"") + kを閉じる前にこの書類の変更内容を保存しますか(), explanation,
+        SaveBeforeClosingQuestion(mTitle), explanation,
         k保存());
 }
 
