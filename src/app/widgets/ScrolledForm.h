@@ -5,7 +5,9 @@
 // is, the control that Tab moves to scrolled into view. The window opens at
 // the form's size; the placement rule (OnScreen.h) can make it as small as
 // half of the form's least size each way, but never narrower than its menu
-// bar needs to show every menu. Every such form is made here.
+// bar needs to show every menu. Made lower than its form, it is as much
+// wider as the scroll bar beside the form takes (and narrower, higher), so
+// the form scrolls one way only. Every such form is made here.
 class QSize;
 class QWidget;
 

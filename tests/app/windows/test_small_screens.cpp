@@ -21,6 +21,8 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -116,6 +118,22 @@ protected:
                                 (p.top() - free.top() >= least.height() && free.width() >= least.width());
         if (w != palette() && frame.intersects(p) && aSideHolds)
             faults << QStringLiteral("%1: its frame %2 lies over the palette's %3").arg(name, RectText(frame), RectText(p));
+        // A form that scrolls one way shows whole the other way where the
+        // screen has room for the scroll bar. The bars as the area will
+        // show them, once it has laid itself out.
+        for (const QScrollArea* area : w->findChildren<QScrollArea*>()) {
+            if (!area->widget() || !area->isVisible()) continue;
+            const QSize form = area->widgetResizable() ? area->widget()->minimumSize() : area->widget()->size();
+            const QSize room = area->maximumViewportSize();
+            const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+            bool down = form.height() > room.height(), across = form.width() > room.width();
+            down = down || (across && form.height() > room.height() - bar);
+            across = across || (down && form.width() > room.width() - bar);
+            const int screenBar = qRound(bar * scale);
+            if (down && across && (free.right() - frame.right() >= screenBar || free.bottom() - frame.bottom() >= screenBar))
+                faults << QStringLiteral("%1: its form scrolls both ways in %2 with room for a bar on the screen's %3")
+                              .arg(name, RectText(frame), RectText(free));
+        }
         return faults;
     }
     Look Placed() {
