@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -40,6 +41,11 @@ constexpr QRect kKeyRect[33] = {
     {50, 184, 34, 14}, {86, 274, 21, 18}, {29, 252, 21, 18}, {57, 252, 21, 18}, {86, 252, 21, 18},
     {57, 274, 21, 18}, {57, 296, 21, 18},
 };
+
+// The keys as a reader meets them: the top row, the digit block, the cross
+// (above, left, centre, right, below) and the lower block, each left to right.
+constexpr int kReadingOrder[32] = {25, 19, 16, 1,  2,  3,  4,  5,  6,  7,  8,  9,  22, 10, 24, 11,
+                                   14, 26, 13, 12, 15, 21, 20, 28, 29, 30, 17, 31, 27, 18, 32, 23};
 
 QPointer<RemoconWindow>& thePad() {
     static QPointer<RemoconWindow> pad;
@@ -110,6 +116,15 @@ RemoconWindow::RemoconWindow()
         connect(key, &MyPicBtnClass::Action, this, [this, k] { IRRCnv_Action(k); });
         IRRCnv[k] = key;
     }
+    // Tab walks the keys in reading order and Space presses the one with the
+    // focus frame, so the remote is played without a mouse too.
+    MyPicBtnClass* previous = nullptr;
+    for (int k : kReadingOrder) {
+        IRRCnv[k]->setFocusPolicy(Qt::StrongFocus);
+        if (previous) setTabOrder(previous, IRRCnv[k]);
+        previous = IRRCnv[k];
+    }
+    IRRCnv[kReadingOrder[0]]->setFocus();
 
     SettingST = new QLabel(Pad);
     SettingST->setGeometry(17, 329, 100, 48);
@@ -176,6 +191,14 @@ void RemoconWindow::paintEvent(QPaintEvent*) {
     if (picture.isNull()) return;
     QPainter p(this);
     p.drawImage(Pad->pos(), picture);
+}
+
+// The menu key (or Shift+F10) opens the settings menu at the label that
+// shows them; a contextual click opens it where the mouse is.
+void RemoconWindow::contextMenuEvent(QContextMenuEvent* event) {
+    if (event->reason() != QContextMenuEvent::Keyboard) return;
+    ShowSettingMenu(SettingST->mapToGlobal(SettingST->rect().center()));
+    event->accept();
 }
 
 void RemoconWindow::mousePressEvent(QMouseEvent* event) {

@@ -8,6 +8,8 @@
 #include "app/widgets/TitleBar.h"
 #include "remote/gui/RemoconWindow.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
@@ -137,6 +139,48 @@ TEST_F(RemoconTest, SimulationFeedsTheVariableAndTheSlotsUntilTheClear) {
     EXPECT_TRUE(pad.ClearTimer->isActive());
     EXPECT_TRUE(emu.hostBytes().isEmpty());
     EXPECT_EQ(platform::recordingUiSink().beeps, 0);
+}
+
+// No key of the remote took the focus and its settings menu opened only for
+// the mouse: a keyboard user could neither press a key nor change the mode.
+TEST_F(RemoconTest, TheRemoteIsPlayedByKeyboard) {
+    RemoconWindow& pad = open();
+    pad.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&pad));
+    // Tab walks every key, in reading order from the top row on.
+    QList<int> walked;
+    for (int i = 0; i < 32; ++i) {
+        QWidget* focused = QApplication::focusWidget();
+        for (int k = 1; k <= 32; ++k)
+            if (focused == pad.IRRCnv[k]) walked << k;
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    EXPECT_EQ(walked.mid(0, 6), (QList<int>{25, 19, 16, 1, 2, 3}));
+    EXPECT_EQ(walked.mid(15, 5), (QList<int>{11, 14, 26, 13, 12})) << "the cross: above, left, centre, right, below";
+    QList<int> sorted = walked;
+    std::sort(sorted.begin(), sorted.end());
+    QList<int> all;
+    for (int k = 1; k <= 32; ++k) all << k;
+    EXPECT_EQ(sorted, all);
+
+    // Space presses the key with the focus frame.
+    pad.IRRCnv[7]->setFocus();
+    QTest::keyClick(pad.IRRCnv[7], Qt::Key_Space);
+    EXPECT_EQ(sim, (std::vector<SimCall>{{7, 1}}));
+
+    // The menu key opens the settings menu (the platform turns the key into
+    // a keyboard context-menu event for the focused key); its entries are
+    // chosen by keys.
+    bool shown = false;
+    kv7test::ChooseInNextPopup(QStringLiteral("Communication"), &shown);
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, pad.IRRCnv[7]->rect().center());
+    QApplication::sendEvent(pad.IRRCnv[7], &menuKey);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(pad.SettingST->text(), "Communication\nID=1\n#1 variable");
+    emu.clearTranscript();
+    QTest::keyClick(pad.IRRCnv[7], Qt::Key_Space);
+    ASSERT_TRUE(released());
+    EXPECT_EQ(emu.hostBytes().toHex(), "07");
 }
 
 }  // namespace
