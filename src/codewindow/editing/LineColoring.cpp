@@ -2,6 +2,7 @@
 
 #include "app/core/TextUtilModule.h"
 #include "codewindow/editing/Labels.h"
+#include "compiler/codegen/NumberText.h"
 
 #include <QVarLengthArray>
 
@@ -146,16 +147,11 @@ QStringList TokenizeLine(QStringView whole) {
 }
 
 bool IsNumericToken(QStringView t) {
-    int digits = 0, dots = 0;
-    for (QChar c : t) {
-        if (c >= u'0' && c <= u'9')
-            ++digits;
-        else if (c == u'.')
-            ++dots;
-        else
-            return false;
-    }
-    return digits > 0 && dots <= 1;
+    // The compiler's reader says what a number is, so that &H41 and &B101
+    // take the number colour as they are numbers to the compiler. A token
+    // holds no blank or sign: those are delimiters.
+    if (t.isEmpty() || t.front() == u' ' || t.front() == u'+' || t.front() == u'-') return false;
+    return codegen::IsNumber(t);
 }
 
 QList<ColorRun> ClassifyLine(QStringView line) {

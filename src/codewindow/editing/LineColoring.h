@@ -43,7 +43,8 @@ QStringList TokenizeLine(QStringView line);
 // declares a label (CodeDeclaresLabel), as the compiler reads it.
 QList<ColorRun> ClassifyLine(QStringView line);
 
-// Decimal integers and fractions ("12", "12.5", ".5", "3.").
+// A number as the compiler reads one: decimal integers, fractions and
+// exponents ("12", "12.5", ".5", "3.", "1E3"), and &H, &O and &B numbers.
 bool IsNumericToken(QStringView token);
 
 }  // namespace editing

@@ -158,6 +158,12 @@ const ClassifyCase kCases[] = {
     {"notice_word", "BEEP", "0:4:Notice"},
     {"unclosed_string_plain", "PRINT \"abc", "0:5:Keyword 5:5:Plain"},
     {"fraction_is_one_number", "12.5", "0:4:Number"},
+    // Numbers in another base are numbers to the compiler; they were plain.
+    {"hexadecimal_binary_octal_are_numbers", "A = &H41 + &b101 * &O17",
+     "0:2:Plain 2:1:Operator 3:1:Plain 4:4:Number 8:1:Plain 9:1:Operator 10:1:Plain 11:5:Number 16:1:Plain "
+     "17:1:Operator 18:1:Plain 19:4:Number"},
+    {"print_of_a_hexadecimal_number", "PRINT &HFF", "0:5:Keyword 5:1:Plain 6:4:Number"},
+    {"digits_outside_the_base_are_no_number", "A = &B102 + &HG", "0:2:Plain 2:1:Operator 3:7:Plain 10:1:Operator 11:4:Plain"},
     {"minus_is_operator", "-5", "0:1:Operator 1:1:Number"},
     {"blank_indent_restyled", "  GOTO X", "0:2:Plain 2:4:Keyword 6:2:Plain"},
     {"operators_all", "A=B+C*D", "0:1:Plain 1:1:Operator 2:1:Plain 3:1:Operator 4:1:Plain 5:1:Operator 6:1:Plain"},
@@ -195,6 +201,8 @@ TEST(Numeric, Forms) {
     EXPECT_FALSE(IsNumericToken(u"."));
     EXPECT_FALSE(IsNumericToken(u"1.2.3"));
     EXPECT_FALSE(IsNumericToken(u"G6A"));
+    for (const char16_t* number : {u"&H41", u"&hff", u"&B101", u"&O17", u"1E3", u"3."}) EXPECT_TRUE(IsNumericToken(number));
+    for (const char16_t* word : {u"&H", u"&B2", u"&X1", u"E3", u"1E"}) EXPECT_FALSE(IsNumericToken(word));
 }
 
 }  // namespace
