@@ -127,6 +127,35 @@ TEST_F(ValueEdit, RotationsGoInAsRadiansAndClosingAppliesAWaitingEdit) {
     EXPECT_DOUBLE_EQ(m.mBodyAngle.Y, robo3D::getRadian(3.5));
 }
 
+// By keyboard alone: Return in the value field, or on Close, ends the edit
+// as Close does and applies the value typed; Return did nothing.
+TEST_F(ValueEdit, ReturnInTheFieldOrOnCloseEndsTheEditAndAppliesIt) {
+    CountingModel& m = Counting();
+    const struct {
+        const char* where;
+        bool onClose;
+        const char* typed;
+        int slider;
+    } rows[] = {{"in the field", false, "2.5", 25}, {"on Close", true, "-1.5", -15}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.where);
+        PositionEditWindow* e = Open(4);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(e));
+        Type(e, r.typed);
+        QWidget* at = e->NumEF;
+        if (r.onClose) {
+            QTest::keyClick(e->NumEF, Qt::Key_Tab);
+            at = QApplication::focusWidget();
+            ASSERT_EQ(at, e->ClosePB) << "Tab leads from the field to Close";
+        }
+        QTest::keyClick(at, Qt::Key_Return);
+        Settle();
+        EXPECT_EQ(PositionEditWindow::Existing(), nullptr);
+        EXPECT_EQ(Slider(4)->value(), r.slider);
+        EXPECT_DOUBLE_EQ(m.mBodyAngle.Y, robo3D::getRadian(QString::fromLatin1(r.typed).toDouble()));
+    }
+}
+
 TEST_F(ValueEdit, WithNoModelItShowsAndSetsOnlyTheSlider) {
     for (CodeWindow* w : {code.data()}) {
         platform::recordingUiSink().answers = {2};

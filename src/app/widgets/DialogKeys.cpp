@@ -1,7 +1,9 @@
 #include "app/widgets/DialogKeys.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 
 namespace dialogkeys {
@@ -25,6 +27,28 @@ protected:
         return true;
     }
 };
+
+// A window that is no QDialog has no default button of its own: Return that
+// the controls pass on up to the window presses the accepting button there.
+class ReturnAccepts : public QObject {
+public:
+    ReturnAccepts(QWidget* window, QPushButton* accepting) : QObject(window), mWindow(window), mAccepting(accepting) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o != mWindow || e->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(e);
+        const bool plain = key->modifiers() == Qt::NoModifier ||
+                           (key->key() == Qt::Key_Enter && key->modifiers() == Qt::KeypadModifier);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || !plain) return false;
+        if (mAccepting && mAccepting->isVisible() && mAccepting->isEnabled()) mAccepting->click();
+        return true;
+    }
+
+private:
+    QWidget* mWindow;
+    QPointer<QPushButton> mAccepting;
+};
 }  // namespace
 
 void ReturnPresses(QPushButton* accepting) {
@@ -36,6 +60,7 @@ void ReturnPresses(QPushButton* accepting) {
         b->setAutoDefault(true);
     }
     accepting->setDefault(true);
+    if (!qobject_cast<QDialog*>(dialog)) dialog->installEventFilter(new ReturnAccepts(dialog, accepting));
     auto* toDialog = new ReturnToDialog(dialog);
     for (QComboBox* popup : dialog->findChildren<QComboBox*>()) popup->installEventFilter(toDialog);
 }

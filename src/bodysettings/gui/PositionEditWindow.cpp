@@ -1,6 +1,7 @@
 #include "bodysettings/gui/PositionEditWindow.h"
 #include "platform/Localization.h"
 
+#include "app/widgets/DialogKeys.h"
 #include "app/widgets/OnScreen.h"
 
 #include "app/widgets/UpDownArrows.h"
@@ -52,7 +53,6 @@ PositionEditWindow::PositionEditWindow()
     cf.setPixelSize(11);
     ClosePB->setFont(cf);
     ClosePB->setGeometry(88, 38, 60, 18);
-    ClosePB->setAutoDefault(false);
     static const int kLefts[] = {87, 108, 123, 138};
     for (int i = 0; i < 4; ++i) {
         uda[size_t(i)] = new UpDownArrows(this);
@@ -67,6 +67,8 @@ PositionEditWindow::PositionEditWindow()
         connect(uda[size_t(i)], &UpDownArrows::Down, this, [this, i] { uda_Step(i, -1); });
     }
     connect(&UpdateTimer, &QTimer::timeout, this, &PositionEditWindow::UpdateTimer_Action);
+    // The value typed, Return ends the edit as Close does.
+    dialogkeys::ReturnPresses(ClosePB);
 }
 
 void PositionEditWindow::ShowMe(PositionWindow* window, int index) {
