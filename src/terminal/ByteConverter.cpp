@@ -2,6 +2,9 @@
 
 #include "platform/Localization.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <limits>
 
 namespace terminal {
@@ -31,22 +34,18 @@ int baseOf(int row) {
     }
 }
 
-// Why a number row's text was not converted. Digits of the row's base at
-// its start that could not be read ran past 64 bits; digits behind a minus
-// sign make a negative number: both are out of range. Anything else holds
-// no number of the row's base.
+// Why a number row's text was not converted. Digits of the row's base
+// alone (blanks aside) ran past 64 bits, and behind a minus sign make a
+// negative number: both are out of range. Anything else holds no number of
+// the row's base.
 QString CnvProblem(const QString& text, int base) {
     const QString shown = text.trimmed();
-    qsizetype i = 0;
-    const auto skipBlanks = [&] {
-        while (i < text.size() && text.at(i).isSpace()) ++i;
-    };
-    skipBlanks();
-    if (i < text.size() && text.at(i) == QLatin1Char('-')) {
-        ++i;
-        skipBlanks();
-    }
-    if (i < text.size() && digitValue(text.at(i)) < base)
+    QString digits = shown;
+    digits.remove(QRegularExpression(QStringLiteral("\\s")));
+    if (digits.startsWith(QLatin1Char('-'))) digits.remove(0, 1);
+    const bool allDigits =
+        !digits.isEmpty() && std::all_of(digits.cbegin(), digits.cend(), [&](QChar c) { return digitValue(c) < base; });
+    if (allDigits)
         return KV7_TEXT("BinDecHexWin.kOutOfRange",
                         "\"%1\" is out of the converter's range: it takes whole numbers from 0 to "
                         "18446744073709551615 (hexadecimal FFFFFFFFFFFFFFFF).")
@@ -66,7 +65,7 @@ bool ReadCnvNumber(const QString& text, int base, quint64* n) {
     for (const QChar c : text) {
         if (c.isSpace()) continue;
         const int d = digitValue(c);
-        if (d >= base) break;
+        if (d >= base) return false;
         if (value > (kMax - static_cast<quint64>(d)) / static_cast<quint64>(base)) return false;
         value = value * static_cast<quint64>(base) + static_cast<quint64>(d);
         anyDigit = true;

@@ -14,8 +14,10 @@ enum CnvRow { kCnvBin, kCnvBinRvrs, kCnvDec, kCnvDecRvrs, kCnvHex, kCnvHexRvrs, 
 
 using CnvFields = std::array<QString, kCnvRows>;
 
-// Blanks are ignored and the leading digits of `base` count ("12ab" in
-// decimal is 12). False for a text without a digit or past 64 bits.
+// Blanks are ignored (digits may be grouped); every other character must be
+// a digit of `base`, as in the controller test window's fields: "12ab" in
+// decimal is no number, never 12. False for a text without a digit, with any
+// other character, or past 64 bits.
 bool ReadCnvNumber(const QString& text, int base, quint64* n);
 quint64 CnvComplement(quint64 n);
 // Upper-case hexadecimal / binary of `value`, zero-padded to 2 / 8 digits a byte.

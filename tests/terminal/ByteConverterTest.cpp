@@ -63,10 +63,11 @@ TEST(ByteConverter, ReadingIsExactInSixtyFourBits) {
         {"FFFFFFFFFFFFFFFF", 16, true, 0xFFFFFFFFFFFFFFFFull},
         {"1FFFFFFFFFFFFFFFF", 16, false, 0},
         {"1 000", 10, true, 1000},
-        {"  12ab", 10, true, 12},
+        {"  12ab", 10, false, 0},  // was 12: a text that is no number of the base is none
         {"12ab", 16, true, 0x12AB},
-        {"1012", 2, true, 5},
-        {"0x1F", 16, true, 0},  // the leading digits count, and "x" ends them
+        {"1012", 2, false, 0},
+        {"0x1F", 16, false, 0},  // was 0 without a word
+        {"1111 0000", 2, true, 0xF0},
         {"abc", 10, false, 0},
         {"", 10, false, 0},
         {"   ", 2, false, 0},
@@ -103,6 +104,9 @@ TEST(ByteConverter, ARefusedNumberSaysWhyNamingTheText) {
         {kCnvDec, "abc", "\"abc\" is no decimal number."},
         {kCnvHexRvrs, "-", "\"-\" is no hexadecimal number."},
         {kCnvDec, "", "\"\" is no decimal number."},
+        {kCnvDec, "12ab", "\"12ab\" is no decimal number."},
+        {kCnvHex, "0x1F", "\"0x1F\" is no hexadecimal number."},
+        {kCnvBin, "-102", "\"-102\" is no binary number."},
     };
     for (const auto& r : rows) {
         const CnvResult c = ConvertCnvRow(r.row, QString::fromUtf8(r.text));
