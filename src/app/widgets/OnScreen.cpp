@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
 #include <QList>
 #include <QPointer>
 #include <QRect>
@@ -132,6 +133,12 @@ bool Resizable(const QWidget* window) { return window->minimumSize() != window->
 const QWidget* PaletteBeside(const QWidget* window) {
     const auto* palette = dynamic_cast<const QWidget*>(dazaRorirUtil::gTw);
     if (!palette || palette == window || !palette->isVisible() || palette->isMinimized()) return nullptr;
+    // A message box the palette asks is its own: it opens over the palette,
+    // as any window's box over its window, not beside it over another
+    // window. The palette's dialogs, which the user works in, keep clear.
+    if (qobject_cast<const QMessageBox*>(window) && window->parentWidget() &&
+        window->parentWidget()->window() == palette)
+        return nullptr;
     return palette;
 }
 

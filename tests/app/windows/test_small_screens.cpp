@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QToolButton>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
@@ -26,15 +28,19 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 #include "app/widgets/LogWindow.h"
 #include "app/widgets/QtUiSink.h"
 #include "app/windows/ProgramWindows.h"
 #include "codewindow/editing/gui/SourceEditor.h"
+#include "link/gui/TestWindow.h"
 #include "platform/Log.h"
 #include "platform/UiSink.h"
 #include "prefswindow/gui/PreferencesWindow.h"
 #include "support/FileBytes.h"
+#include "terminal/ByteConverter.h"
+#include "terminal/gui/BinDecHexWin.h"
 #include "terminal/gui/TerminalWindow.h"
 
 using namespace programwindows;
@@ -310,6 +316,97 @@ TEST_F(SmallScreenTest, ABoxRightAfterADialogClosedOpensOverTheWindowThatOpenedT
             << "the box at " << RectText(box).toStdString() << ", the code window at " << RectText(asked).toStdString();
     }
     platform::UiSink::install(nullptr);
+}
+
+// A box a tool window asks when the user clicks on it opens over that
+// window: the palette's box was kept clear of the palette as if it were
+// another window, and stood over the code window below it.
+TEST_F(SmallScreenTest, ABoxAToolWindowAsksOpensOverThatWindow) {
+    Menu(palette(), QStringLiteral("FileNew"))();  // a window for a box to stray over
+    auto* transmit = dynamic_cast<TransmitWindow*>(palette());
+    ASSERT_NE(transmit, nullptr);
+    const auto testWindow = [this]() -> QWidget* {
+        Menu(palette(), QStringLiteral("ControllerTest"))();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* t = qobject_cast<TestWindow*>(w); t && t->isVisible()) return t;
+        return nullptr;
+    };
+    const auto converter = [this]() -> QWidget* {
+        Menu(palette(), QStringLiteral("ControllerTerminal"))();
+        terminal::TerminalWindow* term = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* t = qobject_cast<terminal::TerminalWindow*>(w); t && t->isVisible()) term = t;
+        if (!term || !QTest::qWaitForWindowExposed(term)) return nullptr;
+        Click(term->CalcUtilBB)();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* c = qobject_cast<terminal::BinDecHexWin*>(w); c && c->isVisible()) return c;
+        return nullptr;
+    };
+    const auto typeInto = [](QWidget* field, const QString& text) {
+        field->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, text);
+    };
+    const struct {
+        const char* what;
+        std::function<QWidget*()> open;
+        std::function<void(QWidget*)> click;
+    } rows[] = {
+        {"the palette's Delete Program", [&] { return palette(); },
+         [&](QWidget*) { Click(transmit->AccPort[0])(); }},
+        {"Command Test's Send Data with a word that is no byte", testWindow,
+         [&](QWidget* w) {
+             auto* t = static_cast<TestWindow*>(w);
+             typeInto(t->InputST, QStringLiteral("F2 G1"));
+             Click(t->PushButton7)();
+         }},
+        {"Command Test's calculator with a number past 64 bits", testWindow,
+         [&](QWidget* w) {
+             auto* t = static_cast<TestWindow*>(w);
+             typeInto(t->DecEF, QStringLiteral("99999999999999999999999"));
+             Click(t->PopupArrow1)();
+         }},
+        {"the converter's decimal row with a negative number", converter,
+         [&](QWidget* w) {
+             auto* c = static_cast<terminal::BinDecHexWin*>(w);
+             typeInto(c->CnvEF[terminal::kCnvDec], QStringLiteral("-5"));
+             Click(c->CnvPB[terminal::kCnvDec])();
+         }},
+    };
+    QtUiSink real;
+    platform::UiSink::install(&real);
+    // Uninstalled also when a row stops the test.
+    const std::unique_ptr<QtUiSink, void (*)(QtUiSink*)> uninstall(&real, [](QtUiSink*) { platform::UiSink::install(nullptr); });
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        QWidget* tool = row.open();
+        ASSERT_TRUE(tool && QTest::qWaitForWindowExposed(tool));
+        tool->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(tool));
+        const QRect asked = Frame(tool);
+        QRect box;
+        QWidget* owner = nullptr;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!b || !b->windowHandle() || !b->windowHandle()->isExposed()) return;
+            poll.stop();
+            box = Frame(b);
+            owner = b->parentWidget() ? b->parentWidget()->window() : nullptr;
+            QTest::keyClick(b, Qt::Key_Escape);
+        });
+        poll.start();
+        row.click(tool);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !poll.isActive(); }, 5000));
+        poll.stop();
+        ASSERT_FALSE(box.isNull()) << "no box";
+        EXPECT_EQ(owner, tool) << "the box is the window's own";
+        // Over it: centred, or moved only as far as the screen's edge or
+        // the palette needs (the palette itself lies along the top).
+        EXPECT_TRUE(box.contains(asked.center()) || asked.contains(box.center()))
+            << "the box at " << RectText(box).toStdString() << ", the window at " << RectText(asked).toStdString();
+    }
 }
 
 }  // namespace
