@@ -2,7 +2,10 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 
 namespace {
@@ -21,7 +24,29 @@ protected:
     }
 };
 
+// Ctrl+Tab, which a text field leaves alone, goes on as a plain Tab does.
+class CtrlTabAsTab : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) || !(key->modifiers() & Qt::ControlModifier))
+            return false;
+        QKeyEvent plain(QEvent::KeyPress, key->key(), key->modifiers() & ~Qt::ControlModifier);
+        QCoreApplication::sendEvent(watched, &plain);
+        return true;
+    }
+};
+
 }  // namespace
+
+void TabLeavesField(QPlainTextEdit* field) {
+    field->setTabChangesFocus(true);
+    field->installEventFilter(new CtrlTabAsTab(field));
+}
 
 void KeepTabLeadingOn() {
     static QPointer<QObject> leader;

@@ -8,3 +8,10 @@
 // From now on no list or table of the program keeps Tab to itself; the
 // program calls it once, at start-up.
 void KeepTabLeadingOn();
+
+class QPlainTextEdit;
+
+// A field of several lines that holds bytes typed in hexadecimal, where a
+// tab is no byte: Tab, Shift+Tab and Ctrl+Tab move the focus on (back) as in
+// a one-line field, and no tab is typed into it.
+void TabLeavesField(QPlainTextEdit* field);

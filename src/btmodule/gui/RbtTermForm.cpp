@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 
 #include "app/widgets/ScrolledForm.h"
+#include "app/widgets/TabKeys.h"
 #include "btmodule/gui/RbtTermWindow.h"
 #include "platform/Localization.h"
 
@@ -134,6 +135,7 @@ void RbtTermWindow::buildForm() {
     // Hex digits are one long word: looking for word boundaries to wrap at
     // made every keystroke in 64 KB of data take seconds.
     PakectDataEF->setWordWrapMode(QTextOption::WrapAnywhere);
+    TabLeavesField(PakectDataEF);
     auto* checksumLabel = label(f, KV7_TEXT("RbtTermWindow.kChecksumHeading", "Checksum"));
     checksumLabel->setAlignment(Qt::AlignCenter);
     checksumLabel->setGeometry(1, 298, 90, 16);  // centred where it was, room for a Japanese caption

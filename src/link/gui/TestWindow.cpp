@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -17,6 +16,7 @@
 #include "app/core/PreferClass.h"
 #include "app/core/dazaRorirUtil.h"
 #include "app/widgets/EditMenuFields.h"
+#include "app/widgets/TabKeys.h"
 #include "link/TransmitEngine.h"
 #include "link/gui/FormLayout.h"
 #include "link/gui/PortSettingWindow.h"
@@ -140,10 +140,7 @@ void TestWindow::buildForm() {
 
     InputST = place(new QPlainTextEdit(form), 306, 65, 394, 65);
     InputST->setPlainText(QStringLiteral("F2 0E 00 00 F2 0F 00 00 "));
-    // A tab is no byte: Tab, and Ctrl+Tab, move the focus on as in a
-    // one-line field.
-    InputST->setTabChangesFocus(true);
-    InputST->installEventFilter(this);
+    TabLeavesField(InputST);
     PushButton7 = place(new QPushButton(KV7_TEXT("TestWindow.kSendData", "Send Data"), form), 402, 141, 222, 20);
     label(form, KV7_TEXT("TestWindow.kResult", "Result:"), 306, 158, 88, 20);
     label(form, KV7_TEXT("TestWindow.kDataC", "Data:"), 312, 40, 46, 20);
@@ -245,17 +242,6 @@ void TestWindow::showConversion(QLineEdit* field, const Conversion& result) {
     if (result.refusal.isEmpty()) return;
     platform::Beep();
     tell(result.refusal);
-}
-
-bool TestWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == InputST && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && (key->modifiers() & Qt::ControlModifier)) {
-            focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
-            return true;
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 void TestWindow::PortPB_Action() {

@@ -74,7 +74,6 @@ public:
 
 protected:
     void changeEvent(QEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildForm();

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTableView>
 #include <QTextCursor>
 #include <QToolButton>
@@ -180,6 +181,27 @@ TEST_F(RbtTermWindowTest, PacketDataKeepsHexOnly) {
     EXPECT_EQ(sink().beeps, 1);
     EXPECT_EQ(w.RequestEF->text(), "02 52 03 0100 56 ab 03");
     QTest::keyClick(w.PakectDataEF, Qt::Key_Return);
+    EXPECT_EQ(sink().beeps, 2);
+    EXPECT_EQ(w.PakectDataEF->toPlainText(), "ab");
+    // A tab is no byte: Tab and Ctrl+Tab lead on, Shift+Tab back, as from a
+    // one-line field; Tab beeped and the keyboard never left the field.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const struct {
+        Qt::KeyboardModifiers keys;
+        bool on;
+    } tabs[] = {{Qt::NoModifier, true}, {Qt::ControlModifier, true}, {Qt::ShiftModifier, false},
+                {Qt::ControlModifier | Qt::ShiftModifier, false}};
+    QSet<QWidget*> reached[2];
+    for (const auto& t : tabs) {
+        SCOPED_TRACE(int(t.keys));
+        w.PakectDataEF->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w.PakectDataEF, Qt::Key_Tab, t.keys);
+        EXPECT_NE(QApplication::focusWidget(), w.PakectDataEF);
+        reached[t.on].insert(QApplication::focusWidget());
+    }
+    EXPECT_EQ(reached[0].size(), 1) << "Shift+Tab and Ctrl+Shift+Tab lead to the same control";
+    EXPECT_EQ(reached[1].size(), 1) << "Tab and Ctrl+Tab lead to the same control";
+    EXPECT_NE(reached[0], reached[1]) << "back is not on";
     EXPECT_EQ(sink().beeps, 2);
     EXPECT_EQ(w.PakectDataEF->toPlainText(), "ab");
 
