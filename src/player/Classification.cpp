@@ -52,7 +52,10 @@ QStringList BlankSeparated(const QString& text) {
             if (text.at(end) == QLatin1Char('"')) quoted = !quoted;
             ++end;
         }
-        words.append(text.mid(i, end - i));
+        // The compiler trims its tokens of every blank, the full-width blank
+        // of a Japanese input method too, but cuts them at the ASCII blank only.
+        const QString word = text.mid(i, end - i).trimmed();
+        if (!word.isEmpty()) words.append(word);
         i = end;
     }
     return words;
@@ -161,9 +164,11 @@ void rbSrcPlayerClass::ClassifyStatements() {
             mCmd.append(r);
             continue;
         }
-        const QString w1 = Field(c, u" ", 1);
-        const QString w2 = Field(c, u" ", 2);
-        const QString afterW1 = c.mid(w1.size() + 1);
+        // Trimmed of the full-width blank too, as the compiler trims its words.
+        const QString w1Written = Field(c, u" ", 1);
+        const QString w1 = w1Written.trimmed();
+        const QString w2 = Field(c, u" ", 2).trimmed();
+        const QString afterW1 = c.mid(w1Written.size() + 1);
         namespace pw = playerwords;
         pw::Word word = pw::WordOf(w1);
         // The two-word block words, read as the compiler reads them.

@@ -36,7 +36,9 @@ qsizetype FindThen(const QString& t) {
     qsizetype at = FindOutsideQuotes(t, then);
     while (at >= 0) {
         const qsizetype end = at + then.size();
-        if (end == t.size() || t.at(end) == QLatin1Char(' ')) return at + 1;
+        // Any blank ends the word, the full-width one too, as the compiler
+        // trims the statement behind it.
+        if (end == t.size() || t.at(end).isSpace()) return at + 1;
         at = FindOutsideQuotes(t, then, at + 1);
     }
     return -1;
