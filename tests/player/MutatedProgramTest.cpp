@@ -1,10 +1,12 @@
 // Generated programs of every statement with one word typed in or left out
-// of one line, as a user slips: each is refused by the compiler, or its
-// decompiled text says word for word what the slipped source says, and it
-// runs in the player as written and as decompiled alike. A line the
-// compiler takes with text it never encodes, or reads otherwise than the
-// player, shows as a word the decompiled line lacks, a refused Play, or
-// other RAM bytes, LCD text, servo positions, port writes or music.
+// of one line, or one line mistyped as a hand slips (a key beside the one
+// meant, a character dropped or doubled, a quote left out, ...): each is
+// refused by the compiler, or its decompiled text says word for word what
+// the slipped source says, and it runs in the player as written and as
+// decompiled alike. A line the compiler takes with text it never encodes,
+// or reads otherwise than the player, shows as a word the decompiled line
+// lacks, a refused Play, or other RAM bytes, LCD text, servo positions,
+// port writes or music.
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSet>
@@ -142,9 +144,16 @@ public:
 
     // One character of the line as a hand mistypes it: the key beside it, the
     // character dropped or doubled, a digit in a word (O for 0 and back, or
-    // one more), a quote left out.
+    // one more), a quote left out, a blank typed in full width (the input
+    // method left on).
     QString Typo(QString line) {
         if (line.trimmed().isEmpty()) return line;
+        if (Pick(0, 5) == 0 && line.contains(QLatin1Char(' '))) {
+            int blank = Pick(0, int(line.size()) - 1);
+            while (line.at(blank) != QLatin1Char(' ')) blank = (blank + 1) % int(line.size());
+            line[blank] = QChar(0x3000);
+            return line;
+        }
         int k = Pick(0, int(line.size()) - 1);
         while (line.at(k) == QLatin1Char(' ')) k = (k + 1) % int(line.size());
         switch (Pick(0, 4)) {

@@ -41,7 +41,16 @@ inline QString SlipFault(const QString& source, const CheckBuild& build, int tic
     const bool cutAlike = asWritten.started && asDecompiled.started && !asWritten.ended && !asDecompiled.ended &&
                           asWritten.fault.isEmpty() && asDecompiled.fault.isEmpty() &&
                           prefix(outputs(asWritten), outputs(asDecompiled)) && prefix(shown(asWritten), shown(asDecompiled));
-    if (EndedAlike(asWritten, asDecompiled) || sameEnd || cutAlike) return {};
+    // A long loop that one run ends in time and the other (a statement per
+    // motor costs a tick each) does not: the cut one has done what the
+    // ended one did first.
+    const auto cutBefore = [&](const Outcome& cut, const Outcome& ended) {
+        return cut.started && ended.started && !cut.ended && ended.ended && cut.fault.isEmpty() &&
+               ended.fault.isEmpty() && outputs(ended).mid(0, outputs(cut).size()) == outputs(cut) &&
+               shown(ended).mid(0, shown(cut).size()) == shown(cut);
+    };
+    const bool oneCut = cutBefore(asWritten, asDecompiled) || cutBefore(asDecompiled, asWritten);
+    if (EndedAlike(asWritten, asDecompiled) || sameEnd || cutAlike || oneCut) return {};
     return Difference(asWritten, asDecompiled, source, decompiled);
 }
 

@@ -39,6 +39,12 @@ const Slip kSlips[] = {
     {"PRINT X\" : 'c", false, "the comment is the text's too"},
     {"PRINT\t\"X\" : 'c", false, "a tab is a blank"},
     {"PRINT FORMAT\t(4,DEC,2)", false, "FORMAT and its parenthesis apart: a text"},
+    // A full-width blank, the input method left on: the compiler trims it
+    // from its words and tokens.
+    {"A = B +\u3000AD(0)", false, "the call behind the full-width blank is AD(0)"},
+    {"IF B = 1 THEN\u3000A = 1", false, "a one-line IF: the statement behind THEN and the blank"},
+    {"FOR A\u3000= 1 TO 3|NEXT A", false, "the FOR variable is A"},
+    {"GOTO\u3000P1", true, "GOTO and its label are one word: no statement"},
     // Declarations and blocks.
     {"DIM D; AS BYTE", false, "a name with a mark is a name"},
     {"IF C > 1 THEN|A = 1|ELSEIF C > 2 THEN|ELSE|A = 2|END IF", false, "an empty ELSEIF jumps to the end"},
