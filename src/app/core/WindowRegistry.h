@@ -10,7 +10,8 @@
 namespace dazaRorirUtil {
 
 // The window entries of the Window menu, in opening order: the code
-// windows, and the LCD while it exists. Every window's menu bar shows them
+// windows and the program's other windows while they show
+// (app/widgets/WindowEntries.h). Every window's menu bar shows them
 // after the menu's fixed items and follows every change.
 class WindowMenuList : public QObject {
     Q_OBJECT

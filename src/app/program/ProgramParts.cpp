@@ -35,10 +35,12 @@
 #include "simpanels/gui/SrcPlayerDefaultWindow.h"
 #include "app/widgets/OnScreen.h"
 #include "app/widgets/TabKeys.h"
+#include "app/widgets/WindowEntries.h"
 #include "servosetup/KV7ZeroPreferClass.h"
 #include "servosetup/gui/ServoProgramWindow.h"
 #include "servosetup/gui/ZeroPictures.h"
 #include "servosetup/gui/ZeroWindow.h"
+#include "snapshots/gui/SnaplistWindow.h"
 #include "app/widgets/WindowFront.h"
 
 #include <QCheckBox>
@@ -130,6 +132,10 @@ void InstallProgramParts(App& app) {
     onscreen::KeepEveryWindowOnScreen();
     KeepToolWindowsWithTheProgram();
     KeepTabLeadingOn();
+    // The palette and the snapshot list have Window-menu commands of their own.
+    ListEveryWindowInTheWindowMenu([](const QWidget* w) {
+        return w == dynamic_cast<const QWidget*>(dazaRorirUtil::gTw) || qobject_cast<const snapshots::SnaplistWindow*>(w);
+    });
     music::InstallSourcePlayerMusic();
     auto showMusic = [] {
         MusicWindow* w = MusicWindow::instance();

@@ -1,6 +1,5 @@
 #include "player/gui/LCDWindow.h"
 
-#include "app/core/WindowRegistry.h"
 #include "app/widgets/OnScreen.h"
 
 #include <QApplication>
@@ -96,10 +95,7 @@ LCDWindow::LCDWindow(QWidget* parent)
     const QSize smallest = display + QSize(frame + 2 * kMargin, frame + kMargin + kBottomMargin);
     setMinimumSize(smallest);
     resize(QSize(210, 82).expandedTo(smallest));
-    dazaRorirUtil::gWindowMenu.add(this, windowTitle());
 }
-
-LCDWindow::~LCDWindow() { dazaRorirUtil::CloseThisWindow(this); }
 
 void LCDWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);

@@ -3,10 +3,9 @@
 // display while the source player runs a program. One window serves every
 // code window: Shared() makes and shows it on first use, beside the code
 // window of the run; closing it discards it, and the next use makes a new,
-// empty one. It is listed in the Window menu while it exists, so a
-// minimised LCD can be brought back; a minimise holds for the rest of the
-// run, and a new run shows it again. The text lives in an LcdBuffer; the
-// list box only shows its rows.
+// empty one. A minimise holds for the rest of the run (the Window menu
+// brings it back), and a new run shows it again. The text lives in an
+// LcdBuffer; the list box only shows its rows.
 #include <QPointer>
 #include <QWidget>
 
@@ -22,7 +21,6 @@ public:
     static void NewRun(QWidget* runner);
 
     explicit LCDWindow(QWidget* parent = nullptr);
-    ~LCDWindow() override;
 
     void SetLocation(int x, int y);
     void PrintData(const QString& text);

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 
+#include "app/core/MenuMnemonics.h"
+#include "app/core/MenuTable.h"
 #include "app/widgets/OnScreen.h"
 #include "app/widgets/QtUiSink.h"
 #include "app/windows/ProgramWindows.h"
@@ -205,6 +208,90 @@ TEST_F(FloatingTest, TheLcdOfARunOpensBesideTheCodeWindowClearOfItAndOfThePalett
     EXPECT_EQ(frame.top(), codeFrame.top());
     EXPECT_EQ(frame.left(), codeFrame.right() + 1 + onscreen::kPaletteGap);
     platform::recordingUiSink().answers = QList<int>(4, 2);
+}
+
+// Whether the window manager lets the user minimise `w`.
+bool MinimisableByTheWindowManager(QWidget* w) {
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w->winId()), QStringLiteral("_NET_WM_ALLOWED_ACTIONS")});
+    return xprop.waitForFinished(20000) && xprop.readAllStandardOutput().contains("_NET_WM_ACTION_MINIMIZE");
+}
+
+// Whether the window manager has made `w` the active window.
+bool ActiveByTheWindowManager(QWidget* w) {
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
+    if (!xprop.waitForFinished(20000)) return false;
+    const QRegularExpressionMatch id = QRegularExpression(QStringLiteral("0x[0-9a-fA-F]+")).match(QString::fromLatin1(xprop.readAllStandardOutput()));
+    return id.hasMatch() && WId(id.captured().toULongLong(nullptr, 16)) == w->winId();
+}
+
+// A minimised Terminal could not be brought back from the program: only the
+// code windows and the LCD were listed in the Window menu. Every window the
+// window manager lets the user minimise is listed under its title while it
+// shows; its entry, chosen by keys on the palette's Window menu, brings it
+// forward restored; a window closed leaves the menu. A modal dialog is left
+// out, as while it runs no other window's menu opens; the palette and the
+// snapshot list have Window-menu commands of their own.
+TEST_F(FloatingTest, EveryWindowTheUserCanMinimiseComesBackFromTheWindowMenu) {
+    QWidget* p = palette();
+    ASSERT_NE(p, nullptr);
+    QStringList tried;
+    const Look comesBack = [&](QWidget* w, const QString& name) -> QStringList {
+        if (w == p || w->isModal() || w->inherits("snapshots::SnaplistWindow")) return {};
+        // The ETX/ERX responder has no frame: its own button minimises it.
+        auto* etx = qobject_cast<remote::ETXERXControlWindow*>(w);
+        if (!etx && !MinimisableByTheWindowManager(w)) return {name + QStringLiteral(": cannot be minimised")};
+        tried << name;
+        const QString title = w->windowTitle().remove(QStringLiteral("[*]"));
+        if (etx) QTest::mouseClick(etx->MinimiseBB, Qt::LeftButton);
+        else QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QString::number(w->winId())});
+        if (!QTest::qWaitFor([w] { return w->isMinimized(); }, 5000)) return {name + QStringLiteral(": not minimised")};
+        // The palette brought forward as the user does, through the window
+        // manager; the keys once it has made the palette the active window
+        // (a popup opened before that closes as the focus moves on).
+        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(p->winId())});
+        if (!QTest::qWaitFor([p] { return p->isActiveWindow() && ActiveByTheWindowManager(p); }, 5000))
+            return {name + QStringLiteral(": the palette is not active")};
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClick(target && target->window() == p ? target : p, Qt::Key_W, Qt::AltModifier);
+        QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }, 5000);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || menu != bar(p)->menuNamed(QStringLiteral("WindowMenu")))
+            return {name + QStringLiteral(": Alt+W opened no Window menu")};
+        // Down to the entry, as the user goes, then Return.
+        const auto onEntry = [&] {
+            return menu->activeAction() && dazaRorirUtil::WithoutMnemonic(menu->activeAction()->text()) == title;
+        };
+        for (qsizetype i = 0; i <= menu->actions().size() && !onEntry(); ++i) QTest::keyClick(menu, Qt::Key_Down);
+        if (!onEntry()) {
+            QStringList entries;
+            for (QAction* a : menu->actions()) entries << dazaRorirUtil::WithoutMnemonic(a->text());
+            QTest::keyClick(menu, Qt::Key_Escape);
+            w->showNormal();
+            return {name + QStringLiteral(": \"") + title + QStringLiteral("\" is not in the Window menu: ") +
+                    entries.join(QStringLiteral(", "))};
+        }
+        QTest::keyClick(menu, Qt::Key_Return);
+        if (!QTest::qWaitFor([w] { return w->isVisible() && !w->isMinimized(); }, 5000))
+            return {name + QStringLiteral(": its entry left it minimised")};
+        if (!QTest::qWaitForWindowActive(w, 5000)) return {name + QStringLiteral(": its entry did not bring it forward")};
+        return {};
+    };
+    QStringList faults = OpenEveryWindow(comesBack);
+    for (const char* name : {"Terminal", "Number converter", "BlueSMiRF panel", "RBT-001 terminal", "Command test",
+                             "Data monitor", "IR remote", "Stick pad", "Command reference", "Code window", "LCD", "Log",
+                             "ETX/ERX responder"})
+        EXPECT_TRUE(tried.contains(QString::fromLatin1(name))) << name << " was not tried: " << Lines(tried);
+    // Every window closed has left the menu: each entry is a window shown.
+    QStringList shown;
+    for (QWidget* w : ShownWindows()) shown << w->windowTitle().remove(QStringLiteral("[*]"));
+    QMenu* menu = bar(p)->menuNamed(QStringLiteral("WindowMenu"));
+    for (qsizetype i = dazaRorirUtil::kWindowMenuFixedItems; i < menu->actions().size(); ++i) {
+        const QString entry = dazaRorirUtil::WithoutMnemonic(menu->actions().at(i)->text());
+        if (!shown.contains(entry)) faults << QStringLiteral("\"") + entry + QStringLiteral("\" stays listed, closed");
+    }
+    EXPECT_TRUE(faults.isEmpty()) << Lines(faults);
 }
 
 // Another program's window, brought to the front as the user brings it (its
