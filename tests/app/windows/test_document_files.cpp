@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QTest>
@@ -28,6 +29,7 @@
 #include "platform/FileIdentity.h"
 #include "compiler/frontend/gui/ObjPrgWin.h"
 #include "support/BoxAnswers.h"
+#include "support/PopupChoice.h"
 
 using namespace programwindows;
 using dazaRorirUtil::InstanceChannel;
@@ -427,6 +429,31 @@ TEST_F(DocumentFilesTest, AnObjectFileOpenedAgainUnderAnotherNameBringsItsWindow
         EXPECT_EQ(windows(), 1) << name;
     }
     EXPECT_EQ(windowEntries(home("prog.obj")), 1);
+}
+
+// The editor's "Open object file of this source..." opened a second window
+// on an object file a window showed already.
+TEST_F(DocumentFilesTest, OpenObjectFileOfThisSourceBringsTheWindowThatShowsItForward) {
+    QPointer<CodeWindow> w = OpenSource(home("walk.bas"), "OUT 1,1\r\nEND\r\n");
+    ASSERT_TRUE(w);
+    const auto openObjectOfSource = [&] {
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->isActiveWindow(); }, 5000));
+        bool chosen = false;
+        kv7test::ChooseInNextPopup(QStringLiteral("Open object file of this source..."), &chosen);
+        const QPoint caret = w->DataEF->cursorRect().center();
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, caret, w->DataEF->viewport()->mapToGlobal(caret));
+        QApplication::sendEvent(w->DataEF->viewport(), &menuKey);
+        ASSERT_TRUE(chosen);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w->IsBuilding() && dazaRorirUtil::gCodeWinRef.front() != w; }, 20000));
+    };
+    openObjectOfSource();
+    ASSERT_EQ(windows(), 2);
+    QPointer<CodeWindow> object = qobject_cast<CodeWindow*>(dazaRorirUtil::gCodeWinRef.front());
+    ASSERT_TRUE(object && object->ObjectCodeBase());
+    openObjectOfSource();
+    EXPECT_EQ(windows(), 2);
+    EXPECT_EQ(dazaRorirUtil::gCodeWinRef.front(), object.data());
 }
 
 // Save As onto another name of a file another window holds (a link, a
