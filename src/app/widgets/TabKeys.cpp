@@ -2,16 +2,36 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextEdit>
 
 namespace {
 
+// Ctrl+Tab (with Shift: back) on a text field moves the focus on as a plain
+// Tab does from a one-line field, also from a text area whose Tab types a
+// tab; Qt leaves Ctrl+Tab alone there, so the keyboard had no way on.
+bool CtrlTabLeadsOn(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) || !(key->modifiers() & Qt::ControlModifier))
+        return false;
+    auto* plain = qobject_cast<QPlainTextEdit*>(watched);
+    auto* rich = qobject_cast<QTextEdit*>(watched);
+    if (!plain && !rich) return false;
+    const bool typesTab = plain ? !plain->tabChangesFocus() : !rich->tabChangesFocus();
+    const auto tabLeads = [&](bool on) { plain ? plain->setTabChangesFocus(on) : rich->setTabChangesFocus(on); };
+    if (typesTab) tabLeads(true);
+    QKeyEvent tab(QEvent::KeyPress, key->key(), key->modifiers() & ~Qt::ControlModifier);
+    QCoreApplication::sendEvent(watched, &tab);
+    if (typesTab) tabLeads(false);
+    return true;
+}
+
 // Every widget is polished once before it first shows: a table made at any
-// time, in any window, passes here.
+// time, in any window, passes here, and every key pressed in a text field.
 class TabLeader : public QObject {
 public:
     using QObject::QObject;
@@ -20,32 +40,23 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Polish)
             if (auto* view = qobject_cast<QAbstractItemView*>(watched)) view->setTabKeyNavigation(false);
-        return false;
+        return CtrlTabLeadsOn(watched, event);
     }
 };
 
-// Ctrl+Tab, which a text field leaves alone, goes on as a plain Tab does.
-class CtrlTabAsTab : public QObject {
+class CtrlTab : public QObject {
 public:
     using QObject::QObject;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress) return false;
-        auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) || !(key->modifiers() & Qt::ControlModifier))
-            return false;
-        QKeyEvent plain(QEvent::KeyPress, key->key(), key->modifiers() & ~Qt::ControlModifier);
-        QCoreApplication::sendEvent(watched, &plain);
-        return true;
-    }
+    bool eventFilter(QObject* watched, QEvent* event) override { return CtrlTabLeadsOn(watched, event); }
 };
 
 }  // namespace
 
 void TabLeavesField(QPlainTextEdit* field) {
     field->setTabChangesFocus(true);
-    field->installEventFilter(new CtrlTabAsTab(field));
+    field->installEventFilter(new CtrlTab(field));
 }
 
 void KeepTabLeadingOn() {

@@ -5,8 +5,9 @@
 // out of reach of the keyboard; the arrow keys walk its cells, and Tab in a
 // cell being typed into still goes on to the next cell.
 
-// From now on no list or table of the program keeps Tab to itself; the
-// program calls it once, at start-up.
+// From now on no list or table of the program keeps Tab to itself, and
+// Ctrl+Tab (Ctrl+Shift+Tab) leads on (back) from every text area, also one
+// whose Tab types a tab; the program calls it once, at start-up.
 void KeepTabLeadingOn();
 
 class QPlainTextEdit;

@@ -231,7 +231,7 @@ QString where(QWidget* w) {
     return name + QStringLiteral(" at %1,%2").arg(at.x()).arg(at.y());
 }
 
-// A text area whose Tab types a tab: its window leads on by another key.
+// A text area whose Tab types a tab: Ctrl+Tab leads on from it.
 bool keepsTab(QWidget* w) {
     if (auto* e = qobject_cast<QPlainTextEdit*>(w)) return !e->tabChangesFocus() && !e->isReadOnly();
     if (auto* e = qobject_cast<QTextEdit*>(w)) return !e->tabChangesFocus() && !e->isReadOnly();
@@ -270,13 +270,7 @@ QStringList TabFaults(QWidget* window) {
         if (QApplication::activeModalWidget() != modal)
             return {QStringLiteral("%1: Tab on %2 opened a window").arg(window->windowTitle(), where(focus))};
         reached.insert(focus);
-        if (keepsTab(focus)) {
-            QWidget* next = focus->nextInFocusChain();
-            while (next != focus && !tabStop(next, window)) next = next->nextInFocusChain();
-            next->setFocus(Qt::TabFocusReason);
-        } else {
-            QTest::keyClick(focus, Qt::Key_Tab);
-        }
+        QTest::keyClick(focus, Qt::Key_Tab, keepsTab(focus) ? Qt::ControlModifier : Qt::NoModifier);
     }
     QStringList faults;
     for (QWidget* w : tabStops(window))

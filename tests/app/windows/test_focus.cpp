@@ -24,6 +24,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include "app/widgets/TabKeys.h"
 #include "app/windows/ProgramWindows.h"
 #include "app/windows/WindowRules.h"
 #include "codewindow/editing/gui/SourceEditor.h"
@@ -130,9 +131,11 @@ TEST(EscapeCheck, ADialogWithACancelButtonThatEscapeLeavesOpenIsFound) {
     }
 }
 
-// The check itself: a table that Tab goes round inside is found, and Tab
-// past a text area that keeps Tab for typing leads on.
+// The check itself: a table that Tab goes round inside is found, and
+// Ctrl+Tab leads on past a text area that keeps Tab for typing, as the
+// program's start-up makes it do.
 TEST(TabCheck, AControlThatTabNeverLeavesIsFound) {
+    KeepTabLeadingOn();
     for (bool table : {false, true}) {
         SCOPED_TRACE(table ? "a table" : "a list");
         QWidget window;
