@@ -8,7 +8,8 @@ set -euo pipefail
 # (e2fsprogs) lets a test running as root make a folder unwritable; luac5.4
 # (lua5.4) is the yardstick of the compiler benchmark; the GStreamer tools
 # make the short movie the background window's test plays; openbox and
-# xdotool let the floating-window test click through a real window manager;
+# xdotool let the floating-window test click through a real window manager,
+# and libxcb1-dev lets the window tests wait until that manager caught up;
 # pdftotext (poppler-utils) reads a printout's text back; an install tells
 # the file manager of the program's entry through update-desktop-database
 # (desktop-file-utils); libqt6svg6 draws the program's icon; Qt's own dialogs
@@ -24,7 +25,7 @@ PACKAGES=(
   libsdl2-dev libfluidsynth-dev fluid-soundfont-gm
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick fonts-dejavu-core fonts-noto-cjk fonts-noto-mono
-  lua5.4 openbox xdotool poppler-utils desktop-file-utils
+  lua5.4 openbox xdotool libxcb1-dev poppler-utils desktop-file-utils
   gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 )
 

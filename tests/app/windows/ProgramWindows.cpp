@@ -1,9 +1,13 @@
 #include "app/windows/ProgramWindows.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
+#include <cstdlib>
+#include <cstring>
+#include <xcb/xcb.h>
 
 #include "app/widgets/LogWindow.h"
 #include "bodysettings/gui/PositionWindow.h"
@@ -32,14 +36,67 @@ namespace programwindows {
 bool OwnWindowManager::start() {
     mWm.start(QStringLiteral("openbox"), {});
     if (!mWm.waitForStarted(20000)) return false;
-    // Managing once it has set its check window on the root.
+    // Managing once it has set its check window on the root, and handling
+    // events once it answers.
     return QTest::qWaitFor(
-        [] {
-            QProcess xprop;
-            xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-            return xprop.waitForFinished(20000) && xprop.readAllStandardOutput().contains("window id");
+               [] {
+                   QProcess xprop;
+                   xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+                   return xprop.waitForFinished(20000) && xprop.readAllStandardOutput().contains("window id");
+               },
+               20000) &&
+           caughtUp();
+}
+
+bool OwnWindowManager::caughtUp() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11) return false;
+    xcb_connection_t* c = x11->connection();
+    const auto atom = [c](const char* name) {
+        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(r);
+        return a;
+    };
+    const xcb_atom_t request = atom("_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t extents = atom("_NET_FRAME_EXTENTS");
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    // A window of its own that is never shown: its answer comes to it alone.
+    const xcb_window_t probe = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, 0, nullptr);
+    const auto ask = [&] {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = probe;
+        message.type = request;
+        xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(c);
+    };
+    // A manager that has only just set its check window passes over a
+    // question sent before its event loop runs: it is asked again until it
+    // answers. Any answer comes after what was sent before the first.
+    ask();
+    QElapsedTimer sinceAsked;
+    sinceAsked.start();
+    const bool answered = QTest::qWaitFor(
+        [&] {
+            xcb_get_property_reply_t* r =
+                xcb_get_property_reply(c, xcb_get_property(c, 0, probe, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+            const bool set = r && r->type == XCB_ATOM_CARDINAL;
+            free(r);
+            if (!set && sinceAsked.elapsed() > 250) {
+                ask();
+                sinceAsked.restart();
+            }
+            return set;
         },
         20000);
+    xcb_destroy_window(c, probe);
+    xcb_flush(c);
+    return answered;
 }
 
 void OwnWindowManager::stop() {

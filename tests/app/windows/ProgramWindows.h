@@ -73,6 +73,11 @@ public:
     bool start();
     void stop();
     ~OwnWindowManager() { stop(); }
+    // Returns once the window manager has handled everything the display
+    // sent it before this call (a click's raise and focus, a window's move
+    // or map): it answers a new window's question for its frame only after
+    // those. False when it gave no answer.
+    static bool caughtUp();
 
 private:
     QProcess mWm;

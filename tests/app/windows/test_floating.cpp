@@ -39,20 +39,24 @@ QList<WId> Stacking() {
 }
 
 // A click on `w` as the user's pointer gives it, through the window manager.
+// The server takes the move and the click in the order they were sent (a
+// move awaited with --sync waited many seconds when the pointer was already
+// there, as a test clicks where an earlier one did).
 bool ClickThroughTheWindowManager(QWidget* w) {
     const QPoint at = w->mapToGlobal(w->rect().center());
-    return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+    return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
                                                          QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")}) == 0;
 }
 
 // Floating windows in `floating` below the document window after a click on it.
 QStringList SunkBelow(QWidget* document, QWidget* clickOn, const QList<QWidget*>& floating) {
     if (!ClickThroughTheWindowManager(clickOn)) return {QStringLiteral("xdotool failed")};
+    // The window manager raises the document as it handles the click. The
+    // document's activation is no sign of that: the focus can come first.
+    if (!OwnWindowManager::caughtUp()) return {QStringLiteral("the window manager did not answer")};
+    if (!QTest::qWaitFor([&] { return document->isActiveWindow(); }, 20000))
+        return {QStringLiteral("the click did not reach ") + document->windowTitle()};
     QStringList sunk;
-    // The window manager restacks after the click; wait until the document
-    // stands above every window that is not floating.
-    QTest::qWaitFor([&] { return Stacking().indexOf(document->winId()) >= 0 && document->isActiveWindow(); }, 5000);
-    QTest::qWait(0);
     const QList<WId> stack = Stacking();
     const qsizetype doc = stack.indexOf(document->winId());
     for (QWidget* f : floating)
@@ -74,7 +78,7 @@ protected:
     static CodeWindow* NewDocument(QWidget* palette) {
         Menu(palette, QStringLiteral("FileNew"))();
         auto* code = qobject_cast<CodeWindow*>(dazaRorirUtil::gCodeWinRef.front());
-        if (!code || !code->RobotPane || !QTest::qWaitForWindowExposed(code)) return nullptr;
+        if (!code || !code->RobotPane || !QTest::qWaitForWindowExposed(code, 20000)) return nullptr;
         return code;
     }
     OwnWindowManager mWm;
@@ -87,12 +91,15 @@ TEST_F(FloatingTest, APlainWindowSinksBehindADocumentClicked) {
     QWidget plain;
     plain.setWindowTitle(QStringLiteral("Plain"));
     plain.resize(200, 100);
-    plain.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
     // Over the document, clear of the spot clicked (its editor's middle),
-    // with room for the frame above it.
+    // with room for the frame above it. Placed before it is shown: moved
+    // later, it could still stand where the window manager first put it,
+    // over that spot, when the click came.
     const QPoint clicked = code->DataEF->mapToGlobal(code->DataEF->rect().center());
     plain.move(clicked + QPoint(-100, 40));
+    plain.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain, 20000));
+    ASSERT_TRUE(OwnWindowManager::caughtUp());
     EXPECT_EQ(SunkBelow(code, code->DataEF, {&plain}).size(), 1);
 }
 
@@ -102,7 +109,7 @@ QList<QWidget*> WindowsShownBy(const std::function<void()>& open) {
     open();
     QList<QWidget*> shown;
     for (QWidget* w : ShownWindows() - before)
-        if (QTest::qWaitForWindowExposed(w)) shown << w;
+        if (QTest::qWaitForWindowExposed(w, 20000)) shown << w;
     return shown;
 }
 
