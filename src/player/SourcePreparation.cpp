@@ -73,6 +73,18 @@ void SpaceSigns(QStringView plain, QString& out) {
     out += tail;
 }
 
+// A TAB outside a closed pair of double quotes is a blank; in one it is the
+// text's own, as the compiler keeps it there ("<TAB>" is 9).
+void TabsAsBlanks(QString& t) {
+    if (!t.contains(TextUtilModule::gTAB)) return;
+    const qsizetype lastQuote = t.lastIndexOf(QLatin1Char('"'));
+    bool quoted = false;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t.at(i) == QLatin1Char('"')) quoted = !quoted;
+        else if (t.at(i) == TextUtilModule::gTAB.at(0) && !(quoted && i < lastQuote)) t[i] = QLatin1Char(' ');
+    }
+}
+
 void CutAt(QString& t, QStringView mark) {
     const qsizetype at = FindOutsideQuotes(t, mark);
     if (at >= 0) t.truncate(at);
@@ -272,7 +284,7 @@ void rbSrcPlayerClass::PrepareSource(const QString& source) {
         if (!conditional.Code(t, mConstName, mConstValue)) continue;
         // A PRINT keeps its text as the compiler reads it (blanks and all).
         const QString printText = Find(t, u"PRINT") >= 0 ? CompilerCode(t) : QString();
-        t.replace(TextUtilModule::gTAB, QStringLiteral(" "));
+        TabsAsBlanks(t);
         CollapseBlanks(t);
         while (t.contains(QLatin1String(", "))) t.replace(QStringLiteral(", "), QStringLiteral(","));
 

@@ -45,6 +45,8 @@ const Slip kSlips[] = {
     {"IF B = 1 THEN\u3000A = 1", false, "a one-line IF: the statement behind THEN and the blank"},
     {"FOR A\u3000= 1 TO 3|NEXT A", false, "the FOR variable is A"},
     {"GOTO\u3000P1", true, "GOTO and its label are one word: no statement"},
+    // A TAB typed in quotes is the quoted character 9, outside them a blank.
+    {"IF \"\t\" = 9 THEN\tA = 1", false, "the TAB in the quotes is the text's own"},
     // Declarations and blocks.
     {"DIM D; AS BYTE", false, "a name with a mark is a name"},
     {"IF C > 1 THEN|A = 1|ELSEIF C > 2 THEN|ELSE|A = 2|END IF", false, "an empty ELSEIF jumps to the end"},
