@@ -129,19 +129,45 @@ QString WheelStepNumber(const QString& selected, int step) {
     return QString::number(qint64(std::clamp(v, 0.0, double(INT_MAX))));
 }
 
-DropPlace PlaceDrop(const EditBuffer& b, int at, const QString& dropped) {
+namespace {
+// A letter, digit or underscore: two of them side by side read as one word.
+bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+}  // namespace
+
+DropPlace PlaceDrop(const EditBuffer& b, int at, const QString& dropped, bool belowText) {
     QString text = dropped;
     text.replace(QLatin1String("\r\n"), QLatin1String("\r"));
     text.replace(u'\n', u'\r');
+    const int length = int(text.size());
+    if (text.isEmpty()) return {at, text, 0};
+    if (text.endsWith(u'\r')) {
+        if (!belowText) return {b.lineStart(b.lineAt(at)), text, length};
+        // Below the text: after its last line, which is ended first when
+        // it has no line end of its own.
+        const int end = b.textLength();
+        if (b.lineText(b.lineCount() - 1).isEmpty()) return {end, text, length};
+        return {end, u'\r' + text, length, 1};
+    }
     const int line = b.lineAt(at);
     const int lineStart = b.lineStart(line);
-    if (text.endsWith(u'\r')) return {lineStart, text, int(text.size())};
     const QString lineText = b.lineText(line);
     const QStringView before = QStringView(lineText).left(at - lineStart);
     const QStringView after = QStringView(lineText).mid(at - lineStart);
-    if (!text.isEmpty() && before.trimmed().isEmpty() && !after.trimmed().isEmpty())
-        return {at, text + u'\r' + before.toString(), int(text.size())};
-    return {at, text, int(text.size())};
+    if (before.trimmed().isEmpty() && !after.trimmed().isEmpty())
+        return {at, text + u'\r' + before.toString(), length};
+    const bool touchesBefore = !before.isEmpty() && IsWordChar(before.back()) && IsWordChar(text.front());
+    if (touchesBefore && after.trimmed().isEmpty()) {
+        // Right after the line's last word: on a line of its own below it,
+        // indented as that line.
+        qsizetype blanks = 0;
+        while (blanks < lineText.size() && (lineText[blanks] == u'\t' || lineText[blanks] == u' ')) ++blanks;
+        const QString lead = u'\r' + lineText.left(blanks);
+        return {at, lead + text, length, int(lead.size())};
+    }
+    const bool touchesAfter = !after.isEmpty() && IsWordChar(after.front()) && IsWordChar(text.back());
+    if (touchesBefore) text.prepend(u' ');
+    if (touchesAfter) text.append(u' ');
+    return {at, text, length, touchesBefore ? 1 : 0};
 }
 
 }  // namespace editing

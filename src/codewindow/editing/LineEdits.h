@@ -32,20 +32,26 @@ bool SelectionIsWholeLines(const EditBuffer& buffer);
 // caret line's indentation. The caret ends right after the statements.
 void InsertStatements(EditBuffer& buffer, const QString& statements);
 
-// Where a text dropped at offset `at` goes in, and what goes in. Whole lines
-// (a text that ends with a line end) land at the start of the line under
-// the drop point, so they stay whole lines. A text without a line end
-// dropped where only blanks stand before it on its line, ahead of that
-// line's first word, gets a line end and the blanks after it, so it is not
-// glued to that word ("MOVE G6A,100END"). Anywhere else it goes in as it is.
-// `text` has CR line ends; `length` is the length of the dropped text
-// itself, the part to select afterwards.
+// Where a text dropped at offset `at` goes in, and what goes in; the text
+// already there is never changed, and the dropped text is never glued to a
+// word. Whole lines (a text that ends with a line end) land at the start of
+// the line under the drop point, so they stay whole lines, or after the last
+// line when dropped below the text (`belowText`), a line end put before them
+// when that line has none. A text without a line end dropped where only
+// blanks stand before it on its line, ahead of that line's first word, gets
+// a line end and those blanks after it ("MOVE G6A,100END"); dropped right
+// after a line's last word, it goes on a line of its own below, indented as
+// that line ("WAITEND"). Anywhere else it gets a blank on a side where it
+// would touch a word ("MOVE G6A END,100"). `text` has CR line ends; the
+// dropped text itself, the part to select afterwards, is the `length`
+// characters from `at + lead`.
 struct DropPlace {
     int at = 0;
     QString text;
     int length = 0;
+    int lead = 0;
 };
-DropPlace PlaceDrop(const EditBuffer& buffer, int at, const QString& dropped);
+DropPlace PlaceDrop(const EditBuffer& buffer, int at, const QString& dropped, bool belowText = false);
 
 // The number an Alt+wheel step makes of a selected number: its whole part
 // plus the step, never below 0 (and never beyond the largest int). Empty

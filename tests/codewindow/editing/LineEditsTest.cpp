@@ -173,8 +173,10 @@ TEST(InsertStatements, StandOnLinesOfTheirOwnAtTheCaret) {
 }
 
 // A statement dropped at the start of a line was glued to the line's first
-// word ("MOVE G6A,100END"), and lines dropped inside a line split it.
-TEST(PlaceDrop, StatementsAtALineStartAndWholeLinesLandOnLinesOfTheirOwn) {
+// word ("MOVE G6A,100END"), one dropped after a line's last word to that word
+// ("WAITEND"), lines dropped inside a line split it, and lines dropped below
+// an unended last line were glued to it.
+TEST(PlaceDrop, ADroppedTextIsNeverGluedToAWordAndWholeLinesStayWhole) {
     const struct {
         const char* what;
         const char* before;
@@ -182,6 +184,7 @@ TEST(PlaceDrop, StatementsAtALineStartAndWholeLinesLandOnLinesOfTheirOwn) {
         const char* dropped;
         const char* after;
         int selStart;
+        bool below = false;  // dropped below the text
     } rows[] = {
         {"a statement at a line's start", "WAIT\nEND", 5, "MOVE G6A,100", "WAIT\nMOVE G6A,100\nEND", 5},
         {"a statement after a line's tabs", "\tWAIT", 1, "SPEED 5", "\tSPEED 5\n\tWAIT", 1},
@@ -194,17 +197,27 @@ TEST(PlaceDrop, StatementsAtALineStartAndWholeLinesLandOnLinesOfTheirOwn) {
         {"lines at the end of the last line", "A\nEND", 5, "WAIT\n", "A\nWAIT\nEND", 2},
         {"lines after the last line end", "END\n", 4, "WAIT\n", "END\nWAIT\n", 4},
         {"lines from another program", "A\nEND", 3, "WAIT\r\nDELAY 5\r\n", "A\nWAIT\nDELAY 5\nEND", 2},
+        {"a statement right after the last word", "\tWAIT\nB", 5, "END", "\tWAIT\n\tEND\nB", 7},
+        {"a statement after the last word of the last line", "WAIT", 4, "END", "WAIT\nEND", 5},
+        {"a statement after the last word and blanks", "WAIT\t", 5, "END", "WAIT\tEND", 5},
+        {"a statement right before a word", "MOVE G6A,100", 5, "X", "MOVE X G6A,100", 5},
+        {"a statement right after a word", "MOVE G6A,100", 4, "X", "MOVE X G6A,100", 5},
+        {"a statement inside a word", "MOVE G6A", 2, "X", "MO X VE G6A", 3},
+        {"a word right before a value", "MOVE G6A,100", 9, "X", "MOVE G6A,X 100", 9},
+        {"a value after a comma at a line's end", "MOVE G6A,", 9, "100", "MOVE G6A,100", 9},
+        {"lines below an unended last line", "A\nEND", 5, "WAIT\n", "A\nEND\nWAIT\n", 6, true},
+        {"lines below an ended last line", "A\nEND\n", 6, "WAIT\n", "A\nEND\nWAIT\n", 6, true},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
         StringBuffer b(crs(r.before));
-        const DropPlace place = PlaceDrop(b, r.at, QString::fromUtf8(r.dropped));
+        const DropPlace place = PlaceDrop(b, r.at, QString::fromUtf8(r.dropped), r.below);
         b.setSelection(place.at, 0);
         b.replaceSelection(place.text);
         EXPECT_EQ(b.text(), crs(r.after));
-        EXPECT_EQ(place.at, r.selStart);
+        EXPECT_EQ(place.at + place.lead, r.selStart);
         QString dropped = QString::fromUtf8(r.dropped);
         dropped.replace(QLatin1String("\r\n"), QLatin1String("\r")).replace(u'\n', u'\r');
-        EXPECT_EQ(b.text().mid(place.at, place.length), dropped) << "the dropped text is what is selected";
+        EXPECT_EQ(b.text().mid(place.at + place.lead, place.length), dropped) << "the dropped text is what is selected";
     }
 }

@@ -351,27 +351,42 @@ TEST_F(EditorTest, ADropFromAnotherProgramGoesInAtTheDropPointAndKeepsTheSelecti
 }
 
 // A pose dropped from another program at the start of a line was glued to
-// the line's first word: "MOVE G6A,100END".
-TEST_F(EditorTest, APoseDroppedAtALineStartStandsOnALineOfItsOwn) {
+// the line's first word ("MOVE G6A,100END"), one dropped right after a
+// line's last word to that word ("WAITMOVE G6A,100"), and lines dropped
+// below an unended last line were glued to it.
+TEST_F(EditorTest, ADroppedStatementIsNeverGluedToAWord) {
     editor.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    const char* source = "\tWAIT\n\tSPEED 5\nEND";
+    enum Where { Inside, LineStart, Below };
     const struct {
         const char* what;
         const char* text;
-        int dropLine;      // dropped at the start of this line, or
-        const char* into;  // inside the line at this text
-        QStringList lines;  // the lines from dropLine on afterwards
+        Where where;
+        int at;  // the offset dropped at (Inside, LineStart)
+        const char* after;
     } drops[] = {
-        {"a statement", "MOVE G6A,100", 14, "", {"MOVE G6A,100", "\tREMARK end of sample"}},
-        {"whole lines", "MOVE G6A,100\r\nWAIT\r\n", 13, "\tGOTO MAIN", {"MOVE G6A,100", "WAIT", "\tGOTO MAIN"}},
+        {"at a line's start", "MOVE G6A,100", LineStart, 6, "\tWAIT\nMOVE G6A,100\n\tSPEED 5\nEND"},
+        {"right before the first word", "MOVE G6A,100", Inside, 7, "\tWAIT\n\tMOVE G6A,100\n\tSPEED 5\nEND"},
+        {"in a gap, right after a word", "MOVE G6A,100", Inside, 12, "\tWAIT\n\tSPEED MOVE G6A,100 5\nEND"},
+        {"in a gap, right before a word", "MOVE G6A,100", Inside, 13, "\tWAIT\n\tSPEED MOVE G6A,100 5\nEND"},
+        {"right after the last word", "MOVE G6A,100", Inside, 5, "\tWAIT\n\tMOVE G6A,100\n\tSPEED 5\nEND"},
+        {"right after the last line's last word", "MOVE G6A,100", Inside, 18,
+         "\tWAIT\n\tSPEED 5\nEND\nMOVE G6A,100"},
+        {"whole lines between lines", "MOVE G6A,100\r\nWAIT\r\n", Inside, 9,
+         "\tWAIT\nMOVE G6A,100\nWAIT\n\tSPEED 5\nEND"},
+        {"whole lines below an unended last line", "MOVE G6A,100\r\nWAIT\r\n", Below, 0,
+         "\tWAIT\n\tSPEED 5\nEND\nMOVE G6A,100\nWAIT\n"},
     };
     for (const auto& d : drops) {
         SCOPED_TRACE(d.what);
-        editor.setSourceText(crs(kSample));
-        const int at = *d.into ? offsetOf(d.into) + 2 : editor.lineStart(d.dropLine);
+        editor.setSourceText(crs(source));
         QTextCursor c(editor.document());
-        c.setPosition(at);
-        const QPoint point = *d.into ? editor.cursorRect(c).center() : editor.cursorRect(c).topLeft() + QPoint(1, 2);
+        c.setPosition(d.where == Below ? editor.textLength() : d.at);
+        const QRect caret = editor.cursorRect(c);
+        const QPoint point = d.where == Inside      ? caret.center()
+                             : d.where == LineStart ? caret.topLeft() + QPoint(1, 2)
+                                                    : QPoint(caret.left(), caret.bottom() + 3 * caret.height());
         QMimeData mime;
         mime.setText(QString::fromLatin1(d.text));
         QDragEnterEvent enter(point, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
@@ -379,10 +394,36 @@ TEST_F(EditorTest, APoseDroppedAtALineStartStandsOnALineOfItsOwn) {
         QDropEvent drop(QPointF(point), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(editor.viewport(), &drop);
         ASSERT_TRUE(drop.isAccepted());
-        QStringList lines;
-        for (int l = d.dropLine; l < d.dropLine + d.lines.size(); ++l) lines << editor.lineText(l);
-        EXPECT_EQ(lines, d.lines);
+        EXPECT_EQ(editor.text(), crs(d.after));
+        QString dropped = QString::fromLatin1(d.text);
+        dropped.replace(QLatin1String("\r\n"), QLatin1String("\r"));
+        dropped.replace(u'\r', QChar::ParagraphSeparator);
+        EXPECT_EQ(editor.textCursor().selectedText(), dropped) << "the dropped text is selected";
     }
+}
+
+// Lines moved by a drag within the editor come back with one undo, and the
+// undo's redo moves them again.
+TEST_F(EditorTest, OneUndoTakesBackAWholeMove) {
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    const QString source = crs("\tWAIT\n\tSPEED 5\nEND");
+    editor.setSourceText(source);
+    editor.undoTimerTick();  // the pause after opening: snapshot
+    editor.setSelection(0, 6);  // "\tWAIT" and its line end
+    QTextCursor c(editor.document());
+    c.setPosition(editor.textLength());
+    const QRect caret = editor.cursorRect(c);
+    const QPoint below(caret.left(), caret.bottom() + 3 * caret.height());
+    QMimeData lines;
+    lines.setText(editor.textCursor().selection().toPlainText());
+    EXPECT_EQ(editor.dropFrom(editor.viewport(), &lines, below), Qt::MoveAction);
+    const QString moved = crs("\tSPEED 5\nEND\n\tWAIT\n");
+    EXPECT_EQ(editor.text(), moved);
+    QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor.text(), source);
+    QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor.text(), moved) << "the undo toggles";
 }
 
 TEST_F(EditorTest, AnEditorThatMayNotBeEditedRefusesEveryEdit) {

@@ -195,19 +195,22 @@ Qt::DropAction SourceEditor::dropFrom(QObject* source, const QMimeData* m, const
         if (!DropTextAccepted(t)) return Qt::IgnoreAction;
     }
     int to = cursorForPosition(at).position();
-    // Whole lines land as whole lines, a statement at a line's start on a
-    // line of its own; the dropped text is selected afterwards.
-    const auto putIn = [this, &t](int point) {
-        const DropPlace place = PlaceDrop(*this, point, t);
+    QTextCursor end(document());
+    end.movePosition(QTextCursor::End);
+    const bool belowText = at.y() > cursorRect(end).bottom();
+    // Whole lines land as whole lines, and a statement is never glued to a
+    // word; the dropped text is selected afterwards.
+    const auto putIn = [this, &t, belowText](int point) {
+        const DropPlace place = PlaceDrop(*this, point, t, belowText);
         setSelection(place.at, 0);
         replaceSelection(place.text);
-        setSelection(place.at, place.length);
+        setSelection(place.at + place.lead, place.length);
     };
     if (from == this && toDocument(t) == toDocument(textCursor().selectedText())) {
         // Moved within the editor: the selection is taken out and put in
         // at the drop point; dropped onto itself it stays.
         const int start = selStart(), length = selLength();
-        const int landing = PlaceDrop(*this, to, t).at;
+        const int landing = PlaceDrop(*this, to, t, belowText).at;
         if (landing >= start && landing <= start + length) return Qt::IgnoreAction;
         replaceSelection(QString());
         if (to >= start + length) to -= length;
