@@ -1,6 +1,7 @@
 #include "app/core/InstanceChannel.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -8,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 #include <utility>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -30,6 +33,44 @@ namespace {
 // A real folder (not a link) of this user that no one else may enter.
 bool OwnClosedFolder(const struct stat& st) {
     return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
+}
+
+// Held from a launch's try to connect until it listens: two launches at the
+// same instant (two files opened together from the file manager) would
+// otherwise both find no program, and the second would remove the socket
+// the first had just made. The lock file lies beside the socket, in the
+// folder only the user may enter, and stays there: a lock file removed
+// while another launch waits on it could be held by two at once.
+class LaunchLock {
+public:
+    explicit LaunchLock(const QString& socketName) {
+        const QByteArray native = QFile::encodeName(socketName + QStringLiteral(".lock"));
+        mFd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (mFd < 0) return;
+        // A holder only connects or makes its socket. One that is stopped
+        // (in a debugger) is waited for this long; then the launch goes on
+        // as it would without the lock.
+        constexpr int kWaitMs = 5000;
+        QElapsedTimer waited;
+        waited.start();
+        while (::flock(mFd, LOCK_EX | LOCK_NB) != 0) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || waited.elapsed() > kWaitMs) break;
+            ::usleep(1000);
+        }
+    }
+    ~LaunchLock() {
+        if (mFd >= 0) ::close(mFd);  // and with it the lock
+    }
+    LaunchLock(const LaunchLock&) = delete;
+    LaunchLock& operator=(const LaunchLock&) = delete;
+
+private:
+    int mFd = -1;
+};
+
+void NoSocket(const QString& reason) {
+    platform::Log::error(QStringLiteral("listen"), QStringLiteral("InstanceChannel"),
+                         QStringLiteral("no hand-over socket: ") + reason);
 }
 }  // namespace
 
@@ -85,7 +126,10 @@ bool InstanceChannel::forwardToRunning(const QStringList& absolutePaths, int tim
     if (name.isEmpty()) return false;
     QLocalSocket socket;
     socket.connectToServer(name);
-    if (!socket.waitForConnected(timeoutMs)) return false;
+    return socket.waitForConnected(timeoutMs) && send(socket, absolutePaths, timeoutMs);
+}
+
+bool InstanceChannel::send(QLocalSocket& socket, const QStringList& absolutePaths, int timeoutMs) {
     QByteArray message;
     for (const QString& p : absolutePaths) message += p.toUtf8() + '\n';
     message += '\n';  // an empty line ends the message
@@ -99,12 +143,32 @@ bool InstanceChannel::forwardToRunning(const QStringList& absolutePaths, int tim
 bool InstanceChannel::listen() {
     QString why;
     const QString name = serverName(&why);
-    const auto failed = [](const QString& reason) {
-        platform::Log::error(QStringLiteral("listen"), QStringLiteral("InstanceChannel"),
-                             QStringLiteral("no hand-over socket: ") + reason);
+    if (name.isEmpty()) {
+        NoSocket(why);
         return false;
-    };
-    if (name.isEmpty()) return failed(why);
+    }
+    LaunchLock lock(name);
+    return takeSocket(name);
+}
+
+InstanceChannel::Launch InstanceChannel::handOverOrListen(const QStringList& absolutePaths, int timeoutMs) {
+    QString why;
+    const QString name = serverName(&why);
+    if (name.isEmpty()) {
+        NoSocket(why);
+        return Launch::Alone;
+    }
+    QLocalSocket socket;
+    {
+        LaunchLock lock(name);
+        socket.connectToServer(name);
+        if (!socket.waitForConnected(timeoutMs)) return takeSocket(name) ? Launch::Listening : Launch::Alone;
+    }
+    // Once connected the socket is in place: the files go over without the lock.
+    return send(socket, absolutePaths, timeoutMs) ? Launch::HandedOver : Launch::Alone;
+}
+
+bool InstanceChannel::takeSocket(const QString& name) {
     // A program that still answers there is running (perhaps busy): its
     // socket stays. Only a socket left behind by a program that ended is
     // replaced.
@@ -114,7 +178,11 @@ bool InstanceChannel::listen() {
         if (probe.waitForConnected(kProbeMs)) return false;
         QFile::remove(name);
     }
-    if (!mServer.listen(name, &why)) return failed(name + QStringLiteral(": ") + why);
+    QString why;
+    if (!mServer.listen(name, &why)) {
+        NoSocket(name + QStringLiteral(": ") + why);
+        return false;
+    }
     return true;
 }
 

@@ -30,6 +30,13 @@ public:
     // Listens for later launches; false when the socket cannot be made or a
     // running program still answers on it (its socket is never removed).
     bool listen();
+    // A launch's first step: hands the files to the running program or,
+    // when none answers, listens in its place. Launches at the same instant
+    // take turns here, so exactly one of them listens and the others hand
+    // their files to it. Alone: neither (no socket can be had, or a program
+    // answered but did not take the files).
+    enum class Launch { HandedOver, Listening, Alone };
+    Launch handOverOrListen(const QStringList& absolutePaths, int timeoutMs = 2000);
     static constexpr int kProbeMs = 500;
 
     // Limits of one message; a peer that sends more is cut off.
@@ -46,6 +53,8 @@ signals:
     void filesReceived(const QStringList& absolutePaths);
 
 private:
+    static bool send(QLocalSocket& socket, const QStringList& absolutePaths, int timeoutMs);
+    bool takeSocket(const QString& name);  // the launch lock held
     void onConnection(qintptr descriptor);
     void drop(QLocalSocket* socket);
     platform::LocalListener mServer;

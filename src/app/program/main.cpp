@@ -20,21 +20,27 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     platform::Localization::installToolkitTranslation();
 
-    const QStringList files = dazaRorirUtil::AbsolutePaths(QApplication::arguments().mid(1), QDir::currentPath());
-    // A program already runs: it opens the files, and this launch ends.
-    if (dazaRorirUtil::InstanceChannel::forwardToRunning(files)) return 0;
-
     QtUiSink sink;
     platform::UiSink::install(&sink);
     QtChoosers choosers;
     platform::Choosers::install(&choosers);
     LogWindow::install();
 
+    const QStringList files = dazaRorirUtil::AbsolutePaths(QApplication::arguments().mid(1), QDir::currentPath());
+    // A program already runs: it opens the files, and this launch ends.
+    // Otherwise this one listens before it builds its windows, so a launch
+    // at the same instant hands its files here; they open once the event
+    // loop runs.
+    dazaRorirUtil::InstanceChannel channel;
+    if (channel.handOverOrListen(files) == dazaRorirUtil::InstanceChannel::Launch::HandedOver) {
+        platform::Choosers::install(nullptr);
+        platform::UiSink::install(nullptr);
+        return 0;
+    }
+
     App kv7;
     InstallProgramParts(kv7);
-    dazaRorirUtil::InstanceChannel channel;
     QObject::connect(&channel, &dazaRorirUtil::InstanceChannel::filesReceived, &kv7, &App::openHandedOver);
-    channel.listen();
     for (const QString& f : files) kv7.opener().Event_OpenDocument(f);
 
     int early = -1;

@@ -7,14 +7,19 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <atomic>
 #include <cstring>
-#include <memory>
 #include <functional>
+#include <latch>
+#include <memory>
+#include <mutex>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -372,6 +377,96 @@ TEST(InstanceChannel, SilentConnectionsAreClosedAndTheirNumberBounded) {
             ::close(fd);
         }
     });
+}
+
+// Two files opened together from the file manager start two launches at
+// the same instant, with no program running. Each found no program, each
+// removed the "stale" socket and listened: one ended on a path the other had
+// removed, so one file opened in a program no later launch could reach.
+TEST(InstanceChannel, LaunchesAtTheSameInstantMakeOneProgramThatGetsEveryFile) {
+    constexpr int kLaunches = 8;
+    constexpr int kRounds = 40;
+    const struct {
+        const char* what;
+        bool staleSocket;  // left behind by a program that ended
+    } rows[] = {{"a fresh runtime folder", false}, {"a socket left behind", true}};
+    for (const auto& r : rows) {
+        for (int round = 0; round < kRounds; ++round) {
+            SCOPED_TRACE(testing::Message() << r.what << ", round " << round);
+            QTemporaryDir temp;
+            ASSERT_TRUE(temp.isValid());
+            const QString runtime = temp.filePath(QStringLiteral("run"));
+            ASSERT_TRUE(QDir().mkpath(runtime));
+            ASSERT_EQ(::chmod(QFile::encodeName(runtime).constData(), 0700), 0);
+            WithFolders(runtime, temp.path(), [&] {
+                const QString name = InstanceChannel::serverName();
+                if (r.staleSocket) {
+                    const int ended = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+                    sockaddr_un a {};
+                    a.sun_family = AF_UNIX;
+                    const QByteArray native = QFile::encodeName(name);
+                    std::memcpy(a.sun_path, native.constData(), size_t(native.size()));
+                    ASSERT_EQ(::bind(ended, reinterpret_cast<const sockaddr*>(&a), sizeof(a)), 0);
+                    ::close(ended);  // its file stays, and no one answers there
+                }
+                std::latch start(kLaunches);
+                std::atomic<bool> stop{false};
+                std::atomic<int> listening{0}, handedOver{0}, finished{0}, winner{-1};
+                std::mutex lock;
+                QStringList received;
+                QList<QThread*> launches;
+                for (int i = 0; i < kLaunches; ++i) {
+                    launches << QThread::create([&, i] {
+                        InstanceChannel channel;
+                        QObject::connect(&channel, &InstanceChannel::filesReceived, [&](const QStringList& p) {
+                            const std::lock_guard<std::mutex> hold(lock);
+                            received += p;
+                        });
+                        start.arrive_and_wait();
+                        const auto launch = channel.handOverOrListen({QStringLiteral("/tmp/launch-%1.bas").arg(i)});
+                        ++finished;
+                        if (launch == InstanceChannel::Launch::HandedOver) ++handedOver;
+                        if (launch != InstanceChannel::Launch::Listening) return;
+                        ++listening;
+                        winner = i;
+                        // A program: it serves later launches until the test ends.
+                        QEventLoop loop;
+                        QTimer poll;
+                        QObject::connect(&poll, &QTimer::timeout, [&] {
+                            if (stop) loop.quit();
+                        });
+                        poll.start(5);
+                        loop.exec();
+                    });
+                    launches.last()->start();
+                }
+                (void)QTest::qWaitFor([&] { return finished == kLaunches; }, 20000);
+                // A later launch still finds the program.
+                const bool later = InstanceChannel::forwardToRunning({QStringLiteral("/tmp/later.bas")});
+                (void)QTest::qWaitFor([&] {
+                    const std::lock_guard<std::mutex> hold(lock);
+                    return received.size() >= kLaunches;
+                }, 5000);
+                stop = true;
+                for (QThread* t : launches) {
+                    t->wait();
+                    delete t;
+                }
+                EXPECT_EQ(finished, kLaunches);
+                EXPECT_EQ(listening, 1);
+                EXPECT_EQ(handedOver, kLaunches - 1);
+                EXPECT_TRUE(later);
+                QStringList expected{QStringLiteral("/tmp/later.bas")};
+                for (int i = 0; i < kLaunches; ++i)
+                    if (i != winner) expected << QStringLiteral("/tmp/launch-%1.bas").arg(i);
+                received.sort();
+                expected.sort();
+                EXPECT_EQ(received.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString())
+                    << "every other launch's file reached the one program";
+            });
+            if (HasFailure()) return;
+        }
+    }
 }
 
 // Messages no launch sends: each is dropped or cut off, and the channel
