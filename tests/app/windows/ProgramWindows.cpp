@@ -342,8 +342,20 @@ QStringList ProgramWindowsTest::OpenEveryWindow(const Look& look) {
         return QStringList();
     });
     faults += Open(QStringLiteral("Controller information"), [tw] {
+        // The window opens once the emulator's answer is in; being modal, it
+        // can be looked at and closed by Open() within the same pass of
+        // events that showed it, before a look from here. So what is waited
+        // for is that it was shown, not that it is still open.
+        struct ShownWatch : QObject {
+            bool shown = false;
+            bool eventFilter(QObject* o, QEvent* e) override {
+                if (e->type() == QEvent::Show && qobject_cast<CntlrInfoWindow*>(o)) shown = true;
+                return false;
+            }
+        } watch;
+        qApp->installEventFilter(&watch);
         Click(tw->AccPort[4])();
-        EXPECT_TRUE(QTest::qWaitFor([] { return CntlrInfoWindow::current() && CntlrInfoWindow::current()->isVisible(); }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return watch.shown; }, 20000));
     }, look);
     faults += PadWindows(look);
     return faults;
