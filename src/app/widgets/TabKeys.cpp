@@ -6,7 +6,10 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTextEdit>
+
+#include <algorithm>
 
 namespace {
 
@@ -38,9 +41,22 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Polish)
+        if (event->type() == QEvent::Polish) {
             if (auto* view = qobject_cast<QAbstractItemView*>(watched)) view->setTabKeyNavigation(false);
+            // A form that scrolls: Tab goes to its controls, each scrolled
+            // into view as it is reached; the scroll area itself was one more
+            // stop that showed no focus.
+            if (auto* area = qobject_cast<QScrollArea*>(watched); area && HasTabStops(area->widget()))
+                area->setFocusPolicy(Qt::NoFocus);
+        }
         return CtrlTabLeadsOn(watched, event);
+    }
+
+private:
+    static bool HasTabStops(const QWidget* form) {
+        if (!form) return false;
+        const QList<QWidget*> controls = form->findChildren<QWidget*>();
+        return std::any_of(controls.cbegin(), controls.cend(), [](const QWidget* c) { return c->focusPolicy() & Qt::TabFocus; });
     }
 };
 

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QSignalBlocker>
 #include <QStackedWidget>
@@ -229,6 +230,12 @@ void PreferencesWindow::setCommonPage(int i, QWidget* page) {
     Gb[i]->deleteLater();
     Gb[i] = page;
     if (shown) PageArea->setCurrentWidget(page);
+    // Tab reads the page before Cancel and OK, as on the per-type pages: a
+    // page made later joined the end of the order, after OK.
+    if (QWidget* last = previousInFocusChain(); last && last != OkPB) {
+        setTabOrder(last, CancelPB);
+        setTabOrder(CancelPB, OkPB);
+    }
 }
 
 QWidget* PreferencesWindow::shownPage() const { return PageArea->currentWidget(); }

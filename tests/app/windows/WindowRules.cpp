@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTest>
 #include <QTextEdit>
@@ -104,6 +105,13 @@ bool takesText(QWidget* w) {
 
 // A control the form keeps outside the window: the user never sees it.
 bool parked(QWidget* w) {
+    // In a form that scrolls, a control out of sight is scrolled into view as
+    // it is reached: parked only outside the form.
+    for (QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(p); area && area->widget() && area->widget()->isAncestorOf(w)) {
+            const QWidget* form = area->widget();
+            return !QRect(QPoint(0, 0), form->size()).intersects(QRect(w->mapTo(form, QPoint(0, 0)), w->size()));
+        }
     QWidget* window = w->window();
     return !QRect(QPoint(0, 0), window->size()).intersects(QRect(w->mapTo(window, QPoint(0, 0)), w->size()));
 }
@@ -273,7 +281,14 @@ QStringList TabFaults(QWidget* window) {
         QTest::keyClick(focus, Qt::Key_Tab, keepsTab(focus) ? Qt::ControlModifier : Qt::NoModifier);
     }
     QStringList faults;
-    for (QWidget* w : tabStops(window))
+    // A scroll area holding a form of controls is a stop that shows no focus.
+    const QList<QWidget*> stops = tabStops(window);
+    for (QWidget* w : reached)
+        if (auto* area = qobject_cast<QScrollArea*>(w);
+            area && area->widget() &&
+            std::any_of(stops.cbegin(), stops.cend(), [area](QWidget* c) { return area->widget()->isAncestorOf(c); }))
+            faults << QStringLiteral("%1: Tab stops on %2, which shows no focus, besides its controls").arg(window->windowTitle(), where(w));
+    for (QWidget* w : stops)
         if (!reached.contains(w))
             faults << QStringLiteral("%1: Tab never reaches %2 (it stays among %3 controls, last on %4)")
                           .arg(window->windowTitle(), where(w))

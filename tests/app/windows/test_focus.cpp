@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QScrollArea>
+#include <QStackedWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
@@ -128,6 +130,33 @@ TEST(EscapeCheck, ADialogWithACancelButtonThatEscapeLeavesOpenIsFound) {
         d->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
         EXPECT_EQ(EscapeFaults(d.get(), QStringLiteral("dialog")).size(), stubborn ? 1 : 0);
+    }
+}
+
+// The check itself: a scroll area that takes Tab besides the controls of
+// its form, showing no focus, is found.
+TEST(TabCheck, AScrollAreaThatIsAStopBesideItsControlsIsFound) {
+    for (bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "a stop of its own" : "no stop");
+        QWidget window;
+        window.resize(300, 200);
+        auto* first = new QLineEdit(&window);
+        first->setGeometry(10, 10, 100, 22);
+        auto* area = new QScrollArea(&window);
+        area->setGeometry(10, 40, 200, 100);
+        auto* form = new QWidget;
+        form->resize(180, 200);
+        (new QLineEdit(form))->setGeometry(10, 10, 100, 22);
+        area->setWidget(form);
+        window.show();
+        // Set after the show: the program's start-up, run earlier in this
+        // process, sets it as the area is polished.
+        area->setFocusPolicy(stop ? Qt::StrongFocus : Qt::NoFocus);
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        first->setFocus();
+        const QStringList faults = windowrules::TabFaults(&window);
+        EXPECT_EQ(faults.size(), stop ? 1 : 0) << Lines(faults);
     }
 }
 
@@ -400,6 +429,24 @@ TEST_F(FocusTest, TabReachesEveryControlOfEveryPreferencesPage) {
                 for (int down = 0; down < row; ++down) QTest::keyClick(list, Qt::Key_Down);
                 const QString page = list->currentItem() ? list->currentItem()->text() : QString::number(row);
                 for (const QString& f : windowrules::TabFaults(w)) found << page + QStringLiteral(": ") + f;
+            }
+        }
+        // The page is read before Cancel and OK: on from the lists, Tab
+        // reaches a control of the page first; a page made after the window
+        // came after OK.
+        for (QListWidget* list : prefs->SelLb) {
+            for (int row = 0; row < list->count(); ++row) {
+                list->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(list, Qt::Key_Home);
+                for (int down = 0; down < row; ++down) QTest::keyClick(list, Qt::Key_Down);
+                const QString page = list->currentItem() ? list->currentItem()->text() : QString::number(row);
+                prefs->SelLb[1]->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(prefs->SelLb[1], Qt::Key_Tab);
+                QWidget* next = QApplication::focusWidget();
+                if (!next || !prefs->PageArea->isAncestorOf(next))
+                    found << page + QStringLiteral(": Tab from the lists goes to ") +
+                                 (next ? QString::fromLatin1(next->metaObject()->className()) : QStringLiteral("nothing")) +
+                                 QStringLiteral(", not to the page");
             }
         }
         return found;
