@@ -186,6 +186,10 @@ TEST_F(FloatingTest, ANewRunShowsTheMinimisedLcdAndTheCodeWindowKeepsTheKeys) {
 TEST_F(FloatingTest, TheLcdOfARunOpensBesideTheCodeWindowClearOfItAndOfThePalette) {
     CodeWindow* code = NewDocument(palette());
     ASSERT_TRUE(code);
+    // The user types and presses F5 in the code window the window manager
+    // has made active: the run's shortcut belongs to the active window.
+    code->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(code));
     for (const char* line : {"LCDINIT", "PRINT \"HELLO\""}) {
         QTest::keyClicks(code->DataEF, QString::fromLatin1(line));
         QTest::keyClick(code->DataEF, Qt::Key_Return);
@@ -200,14 +204,17 @@ TEST_F(FloatingTest, TheLcdOfARunOpensBesideTheCodeWindowClearOfItAndOfThePalett
             return lcd && lcd->windowHandle() && lcd->windowHandle()->isExposed();
         },
         20000));
+    // The frames as the window system has them: a widget's own idea of its
+    // frame can lag behind the window manager's framing of it.
+    const auto frameOf = [](QWidget* w) { return w->windowHandle()->frameGeometry(); };
     // Framed, and left where the window manager put it.
     QRect frame, last;
     QTest::qWaitFor([&] {
         last = frame;
-        frame = lcd->frameGeometry();
+        frame = frameOf(lcd);
         return lcd->windowHandle()->frameMargins().top() > 0 && frame == last;
     }, 5000);
-    const QRect codeFrame = code->frameGeometry(), paletteFrame = palette()->frameGeometry();
+    const QRect codeFrame = frameOf(code), paletteFrame = frameOf(palette());
     EXPECT_FALSE(frame.intersects(codeFrame)) << "the LCD over the code window";
     EXPECT_FALSE(frame.intersects(paletteFrame)) << "the LCD over the palette";
     EXPECT_TRUE(lcd->screen()->availableGeometry().contains(frame));
