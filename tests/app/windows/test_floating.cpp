@@ -195,6 +195,11 @@ TEST_F(FloatingTest, TheLcdOfARunOpensBesideTheCodeWindowClearOfItAndOfThePalett
         QTest::keyClick(code->DataEF, Qt::Key_Return);
     }
     QTest::keyClicks(code->DataEF, QStringLiteral("END"));
+    // F5 is the window's shortcut: it runs once the window the user types
+    // in is the active one, which the manager makes it some time after it
+    // is shown.
+    code->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(code, 20000));
     QTest::keyClick(code->DataEF, Qt::Key_F5);
     LCDWindow* lcd = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
