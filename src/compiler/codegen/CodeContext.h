@@ -10,8 +10,6 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-#include <QVarLengthArray>
-#include <algorithm>
 #include <memory>
 #include <optional>
 

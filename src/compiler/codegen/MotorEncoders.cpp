@@ -30,7 +30,7 @@ bool numberField(const codegen::CommaFields& fields, int index, const QString& c
     const QStringView f = index >= 1 && index <= fields.size() ? codegen::Trimmed(fields[index - 1]) : QStringView();
     value = 0;
     if (f.isEmpty() && allowEmpty) return true;
-    if (!codegen::IsSignedNumber(f, &value)) {
+    if (!codegen::IsNumber(f, &value)) {
         AddIssue(issues, CannotUseParam(cmd, f.toString(), index));
         return false;
     }

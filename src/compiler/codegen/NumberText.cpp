@@ -106,7 +106,6 @@ qsizetype NumberLength(QStringView text) { return scanNumber(text, nullptr); }
 
 bool IsNumber(const QString& text, double* value) { return IsNumber(QStringView(text), value); }
 
-bool IsSignedNumber(QStringView text, double* value) { return IsNumber(text, value); }
 
 bool IsNumber(QStringView text, double* value) { return wholeNumber(Trimmed(text), value); }
 

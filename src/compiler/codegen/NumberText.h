@@ -33,11 +33,10 @@ int LeadingInt(QStringView text);
 // How many characters of the text (without blanks before it) the number it
 // begins with takes; 0 when it begins with none.
 qsizetype NumberLength(QStringView text);
-// True when the whole trimmed text reads as one number; *value gets it.
+// True when the whole trimmed text reads as one number (a sign set apart
+// from its digits too); *value gets it.
 bool IsNumber(const QString& text, double* value = nullptr);
 bool IsNumber(QStringView text, double* value = nullptr);
-// The same (the reader takes a sign set apart from its digits).
-bool IsSignedNumber(QStringView text, double* value = nullptr);
 // Integer part of a value, saturated to the int range.
 int ToInt(double value);
 // A whole number exactly, as 64 bits: decimal with an optional sign joined

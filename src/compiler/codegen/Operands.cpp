@@ -157,7 +157,7 @@ Classified classify(CodeContext& doc, QStringView whole, ObjBuffer* out) {
     const QStringView text = whole.left(wordEnd(whole));
     r.rest = codegen::Trimmed(whole.mid(text.size()));
     doc.Read(text);
-    if (mayBeNumber(text) && (plainDigits(text, &r.number) || codegen::IsSignedNumber(text, &r.number))) {
+    if (mayBeNumber(text) && (plainDigits(text, &r.number) || codegen::IsNumber(text, &r.number))) {
         r.kind = OperandKind::Number;
         r.value = codegen::ToInt(r.number);
         // The language has whole numbers only: a fraction would be dropped.
@@ -201,7 +201,7 @@ qsizetype operandLength(const CodeContext& doc, QStringView whole) {
         return quotedLength(whole);
     const qsizetype word = wordEnd(whole);
     const QStringView text = whole.left(word);
-    if (mayBeNumber(text) && codegen::IsSignedNumber(text)) return word;
+    if (mayBeNumber(text) && codegen::IsNumber(text)) return word;
     if (doc.FindVariableOperand(text).match != VariableOperand::None) return word;
     if (const FunctionInfo* f = functionOf(whole)) return callEnd(whole, *f);
     return word;
@@ -279,7 +279,7 @@ bool appendUnchecked(CodeContext& doc, QStringView t, ObjBuffer& out) {
     // Most such operands are small numbers, which need no range report.
     double v = 0;
     if (mayBeNumber(t) && !(t.size() <= 5 && plainDigits(t, &v) && v <= 0xFFFF)) {
-        if (codegen::IsSignedNumber(t, &v)) {
+        if (codegen::IsNumber(t, &v)) {
             const int value = codegen::ToInt(v);
             if (value < 0 || value > 0xFFFF)
                 doc.SrcError(QLatin1Char('"') + t.toString() + QStringLiteral("\" ") +
@@ -540,7 +540,7 @@ QByteArray ElemImdValue(CodeContext& doc, const QString& text) { return ElemObjV
 bool ReportWideConstant(CodeContext& doc, const QString& text) {
     const QStringView t = QStringView(text).trimmed();
     double v = 0;
-    if (!codegen::IsSignedNumber(t, &v)) return false;
+    if (!codegen::IsNumber(t, &v)) return false;
     const int value = codegen::ToInt(v);
     if (value >= 0 && value <= 0xFFFF) return false;
     doc.SrcError(QLatin1Char('"') + t.toString() + QStringLiteral("\" ") + codegen::OutOfRange(QString(), 0, 0xFFFF),
