@@ -1,6 +1,5 @@
 // The executor's dispatch and its statements of control flow, timing, sound,
 // and SERVO, and the checks made of every record before a run.
-#include <cmath>
 #include <string_view>
 #include <unordered_map>
 
@@ -195,13 +194,8 @@ namespace {
 // The language has whole numbers only: a number with a fraction is refused
 // where the compiler reads it as a value, instead of running as its whole part.
 void CheckWholeNumbers(const QStringList& words) {
-    for (qsizetype k = 1; k < words.size(); ++k) {
-        double v = 0;
-        if (WholeNumber(words.at(k), &v) && v != std::trunc(v))
-            throw PlayerFault(KV7_TEXT("rbSrcPlayerClass.kNoWholeNumber", "\"%1\" is no whole number")
-                                  .arg(words.at(k))
-                                  .toStdString());
-    }
+    for (qsizetype k = 1; k < words.size(); ++k)
+        if (HasFraction(words.at(k))) throw PlayerFault(NoWholeNumber(words.at(k)).toStdString());
 }
 }  // namespace
 

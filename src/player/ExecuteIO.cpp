@@ -1,7 +1,6 @@
 // The executor's statements of expressions, ports, motion and display: CALC,
 // the port and memory inputs and outputs, ETX and ERX, DIR, MOVE,
 // FOOTGROUNDING and the LCD statements with PRINT FORMAT.
-#include <cmath>
 #include <limits>
 
 #include "app/core/dazaRorirUtil.h"
@@ -61,11 +60,8 @@ QString PlayerExecutor::PrintText(rbSrcPlayerClass& p, const rbLinePlayerClass& 
         const QString kind = ParamField(args, 2);
         const QString width = ParamField(args, 3);
         // Value and width are whole numbers, read as the compiler reads them (&H3 is 3).
-        for (const QString& number : {value, width}) {
-            double exact = 0;
-            if (codegen::IsNumber(number, &exact) && exact != std::trunc(exact))
-                throw PlayerFault(QStringLiteral("\"%1\" is no whole number").arg(number).toStdString());
-        }
+        for (const QString& number : {value, width})
+            if (HasFraction(number)) throw PlayerFault(NoWholeNumber(number).toStdString());
         const int w = qBound(0, codegen::LeadingInt(width), kMaxFormatWidth);
         const QStringList words{QString(), value};
         Evaluation e(p, words, checkOnly);

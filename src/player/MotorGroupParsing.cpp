@@ -2,8 +2,6 @@
 // GETMOTORSET become one table of 24 channel values, and consecutive lines of
 // the same command that name different groups join into one statement, so
 // the four lines of a motion run as one move of all servos.
-#include <cmath>
-
 #include "compiler/codegen/InstructionSet.h"
 #include "player/PlayerText.h"
 #include "player/PlayerWords.h"
@@ -36,9 +34,8 @@ void WriteValues(const rbLinePlayerClass& q, int firstOperand, int firstChannel,
         const int c = firstChannel + k;
         if (c >= rbSrcPlayerClass::kChannels) break;
         const QString text = q.mPrm.value(firstOperand + k);
-        double v = 0;
-        if (WholeNumber(text, &v) && v != std::trunc(v))
-            throw PlayerFault(QStringLiteral("\"%1\" is no whole number in line %2").arg(text).arg(q.mLine).toStdString());
+        if (HasFraction(text))
+            throw PlayerFault((NoWholeNumber(text) + QStringLiteral(" in line %1").arg(q.mLine)).toStdString());
         // A direction other than 0 is the one bit the compiled DIR holds.
         into.mAngle[c] = every ? (TextToNumber(text) != 0 ? 1 : 0) : TextToNumber(text);
         into.mAngleGiven[c] = every || !text.trimmed().isEmpty();

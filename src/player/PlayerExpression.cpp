@@ -6,8 +6,6 @@
 // RND, PEEK(65), ...), read with the compiler's function table. The player
 // evaluates the same sequence; a condition is one or more comparisons (or
 // bare values, true when not 0) joined by AND, OR or XOR from left to right.
-#include <cmath>
-
 #include "compiler/codegen/InstructionSet.h"
 #include "platform/Localization.h"
 #include "player/PlayerExecutor.h"
@@ -148,9 +146,7 @@ qint32 PlayerExecutor::Evaluation::Operand(int& i, int end, bool skip) {
     ++i;
     // The language has whole numbers only: a number with a fraction is
     // refused where it is read as a value, as the compiler refuses it.
-    double number = 0;
-    if (WholeNumber(t, &number) && number != std::trunc(number))
-        Fault(QStringLiteral("\"%1\" is no whole number").arg(t));
+    if (HasFraction(t)) Fault(NoWholeNumber(t));
     // A name is looked up when the statement runs (an undeclared one is the
     // compiler's error and the running statement's fault).
     if (skip || checkOnly) return 0;

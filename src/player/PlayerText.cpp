@@ -1,6 +1,9 @@
 #include "player/PlayerText.h"
 
 #include "compiler/codegen/NumberText.h"
+#include "platform/Localization.h"
+
+#include <cmath>
 
 namespace playertext {
 
@@ -102,5 +105,14 @@ bool PrefixedInteger(const QString& text, qint64* value) {
 double TextToNumber(const QString& text) { return codegen::LeadingNumber(text.trimmed()); }
 
 bool WholeNumber(const QString& text, double* value) { return codegen::IsNumber(text, value); }
+
+bool HasFraction(const QString& text) {
+    double v = 0;
+    return WholeNumber(text, &v) && v != std::trunc(v);
+}
+
+QString NoWholeNumber(const QString& number) {
+    return KV7_TEXT("rbSrcPlayerClass.kNoWholeNumber", "\"%1\" is no whole number").arg(number);
+}
 
 }  // namespace playertext

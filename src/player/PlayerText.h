@@ -39,5 +39,10 @@ double TextToNumber(const QString& text);
 bool PrefixedInteger(const QString& text, qint64* value);
 // True when the whole trimmed text is one number; *value gets it.
 bool WholeNumber(const QString& text, double* value);
+// The language has whole numbers only: true when the text is one number
+// with a fraction, which every reader of a value refuses with the message
+// NoWholeNumber names it in.
+bool HasFraction(const QString& text);
+QString NoWholeNumber(const QString& number);
 
 }  // namespace playertext
