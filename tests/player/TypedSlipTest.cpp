@@ -66,4 +66,31 @@ TEST(TypedSlips, EachIsRefusedOrSaysAndDoesWhatItWasWrittenAs) {
     }
 }
 
+// The word-for-word compare the slips are judged by lets spelling pass and
+// nothing else: were it to take any two texts as the same, a slip that
+// compiles to another meaning would pass on its runs alone.
+TEST(TypedSlips, TheWordCompareTellsSpellingFromMeaning) {
+    struct Pair {
+        const char* source;
+        const char* decompiled;
+        bool same;
+    };
+    const Pair pairs[] = {
+        {"DIM A AS BYTE|A = &H10", "DIM B0 AS BYTE|B0 = 16", true},
+        {"WAIT 100", "DELAY 100", true},
+        {"DIM A AS BYTE|a = a + 1 'c", "DIM B0 AS BYTE|B0 = B0 + 1", true},
+        {"DIM A AS BYTE|A = 1 + 2", "DIM B0 AS BYTE|B0 = 1 - 2", false},
+        {"OUT 1, 1", "OUT 1", false},
+        {"DELAY 100", "DELAY 101", false},
+        {"DIM A AS BYTE|DIM B AS BYTE|A = B", "DIM B0 AS BYTE|DIM B1 AS BYTE|B0 = B0", false},
+        {"DIM A AS BYTE|A = 1", "DIM B0 AS INTEGER|B0 = 1", false},
+    };
+    for (const Pair& pair : pairs) {
+        SCOPED_TRACE(std::string(pair.source) + " / " + pair.decompiled);
+        const QString source = QString::fromUtf8(pair.source).replace(QLatin1Char('|'), QLatin1Char('\r'));
+        const QString decompiled = QString::fromUtf8(pair.decompiled).replace(QLatin1Char('|'), QLatin1Char('\r'));
+        EXPECT_EQ(spelling::Difference(source, decompiled).isEmpty(), pair.same);
+    }
+}
+
 }  // namespace
