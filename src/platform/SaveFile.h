@@ -10,9 +10,4 @@ namespace platform {
 // False with the reason in *error when the file could not be written whole.
 bool SaveFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
-// True when both names lead to one file on disk (through a link, a second
-// hard link or another spelling of the path), so a tool never writes its
-// output over the file it reads. False when either does not exist.
-bool SameFile(const QString& a, const QString& b);
-
 }  // namespace platform
