@@ -59,13 +59,11 @@ const QHash<QString, QString>& defaults() {
     return table;
 }
 
-// Pairs: an item name line, then its address line.
-int PairShape(const QStringList&, qsizetype) { return 1; }
-
-// The file is the user's own and never written here; it is read at each
-// choice of a link, and its damage is told once.
+// Pairs: an item name line, then its address line. The file is the user's
+// own and never written here; it is read at each choice of a link, and its
+// damage is told once.
 SettingsFile& linkFile() {
-    static SettingsFile file({kMaxLinkFileSize, PairShape, false});
+    static SettingsFile file({kMaxLinkFileSize, SettingsFile::PairShape, false});
     return file;
 }
 

@@ -135,6 +135,8 @@ QStringList SettingsFile::DecodeProblems(const Decoded& d) {
 
 SettingsFile::SettingsFile(Format format) : mFormat(std::move(format)) {}
 
+int SettingsFile::PairShape(const QStringList&, qsizetype) { return 1; }
+
 void SettingsFile::setPath(const QString& path) {
     if (path == mPath) return;
     mPath = path;

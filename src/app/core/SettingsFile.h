@@ -46,6 +46,8 @@ public:
     // of value lines that follow it when it is a key line, -1 when it is no
     // key (the readers drop such a line by itself).
     using Shape = std::function<int(const QStringList& lines, qsizetype at)>;
+    // Pairs: every other line is a key line, known or not, with one value line.
+    static int PairShape(const QStringList& lines, qsizetype at);
 
     struct Format {
         qint64 maxBytes = 1024 * 1024;

@@ -128,12 +128,9 @@ QString GetSnapPreferFolder() {
 
 namespace {
 
-// Pairs: every other line is a key line, known or not.
-int PairShape(const QStringList&, qsizetype) { return 1; }
-
 dazaRorirUtil::SettingsFile& SnapFile() {
     // Twelve short pairs; anything far larger is no snapshot settings file.
-    static dazaRorirUtil::SettingsFile file({64 * 1024, PairShape});
+    static dazaRorirUtil::SettingsFile file({64 * 1024, dazaRorirUtil::SettingsFile::PairShape});
     return file;
 }
 
