@@ -120,6 +120,12 @@ bool Initialize() {
     }
     gRbDB = kConnection;
     QSqlDatabase db = database();
+    const auto fail = [&db] {
+        db = QSqlDatabase();  // the handle goes before its connection does
+        Close();
+        gReadOnlyReason.clear();
+        return false;
+    };
     QSqlError error;
     bool exists = false;
     // SQLite opens lazily: a folder or a damaged file in the file's place
@@ -138,19 +144,13 @@ bool Initialize() {
                            "The command database %1 cannot be made: its folder cannot be written, and no installed "
                            "database was found.");
         DbUtil::DisplayDatabaseError(false, db, error, consequence.arg(QDir::toNativeSeparators(openPath)));
-        db = QSqlDatabase();  // the handle goes before its connection does
-        Close();
-        gReadOnlyReason.clear();
-        return false;
+        return fail();
     }
     if (!exists && (!gReadOnlyReason.isEmpty() || !CreateDatabaseFile())) {
         if (!gReadOnlyReason.isEmpty())
             showMessage(KV7_TEXT("RbDB.kNoTable", "The command database %1 holds no command table.")
                             .arg(QDir::toNativeSeparators(openPath)));
-        db = QSqlDatabase();
-        Close();
-        gReadOnlyReason.clear();
-        return false;
+        return fail();
     }
     return true;
 }
