@@ -1,7 +1,6 @@
 #include "app/core/PreferClass.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include "app/core/GamePadChoice.h"
