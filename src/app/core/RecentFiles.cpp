@@ -13,8 +13,9 @@ RecentFileList gRecent;
 
 namespace {
 qsizetype indexOfFile(const QStringList& entries, const QString& path) {
+    const platform::FileIdentity wanted(path);
     for (qsizetype i = 0; i < entries.size(); ++i)
-        if (platform::SameFile(entries.at(i), path)) return i;
+        if (platform::FileIdentity(entries.at(i)) == wanted) return i;
     return -1;
 }
 }  // namespace
