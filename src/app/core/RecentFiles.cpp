@@ -1,6 +1,5 @@
 #include "app/core/RecentFiles.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include "app/core/PreferClass.h"
