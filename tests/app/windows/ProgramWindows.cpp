@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QtMath>
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
@@ -103,6 +105,65 @@ void OwnWindowManager::stop() {
     if (mWm.state() == QProcess::NotRunning) return;
     mWm.terminate();
     mWm.waitForFinished(20000);
+}
+
+QString RectText(const QRect& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+QString XOutput(const QString& tool, QWidget* w, const QStringList& more) {
+    QProcess p;
+    p.start(tool, QStringList{QStringLiteral("-id"), QString::number(w->winId())} + more);
+    return p.waitForFinished(20000) ? QString::fromLatin1(p.readAllStandardOutput()) : QString();
+}
+
+namespace {
+
+// The window's frame as the window manager drew it, in the screen's own
+// pixels: the window's place and size from the X server, the frame's edges
+// from the window manager. Empty when the window is not framed. `inside`,
+// when given, takes the window's own place and size from the server.
+QRect XFrame(QWidget* w, QRect* inside) {
+    const QRegularExpressionMatch extents =
+        QRegularExpression(QStringLiteral(R"(= (\d+), (\d+), (\d+), (\d+))"))
+            .match(XOutput(QStringLiteral("xprop"), w, {QStringLiteral("_NET_FRAME_EXTENTS")}));
+    if (!extents.hasMatch()) return {};
+    const QString info = XOutput(QStringLiteral("xwininfo"), w);
+    const auto field = [&](const char* name) {
+        return QRegularExpression(QString::fromLatin1(name) + QStringLiteral(R"(:\s+(-?\d+))")).match(info).captured(1).toInt();
+    };
+    const int left = extents.captured(1).toInt(), right = extents.captured(2).toInt();
+    const int top = extents.captured(3).toInt(), bottom = extents.captured(4).toInt();
+    const QRect client(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"));
+    if (inside) *inside = client;
+    return client.adjusted(-left, -top, right, bottom);
+}
+
+}  // namespace
+
+// The frame once the window manager has framed the window and left it in
+// place. A frame read twice alike is not yet that: a manager slow to
+// answer leaves the window as it first mapped it, and the window changes
+// its size again once it learns where it was put. So each look comes after
+// the manager has caught up with what the window asked, and the frame
+// counts once the window's own idea of its place and size is the server's.
+QRect Frame(QWidget* w) {
+    QRect frame, last;
+    QTest::qWaitFor([&] {
+        last = frame;
+        if (!OwnWindowManager::caughtUp()) return false;
+        QRect inside;
+        frame = XFrame(w, &inside);
+        const qreal scale = w->devicePixelRatioF();
+        // Scaled, a size the server has in odd pixels is one pixel off.
+        const QRect g = w->geometry();
+        const int off = qCeil(scale);
+        const bool same = qAbs(qRound(g.x() * scale) - inside.x()) <= off && qAbs(qRound(g.y() * scale) - inside.y()) <= off &&
+                          qAbs(qRound(g.width() * scale) - inside.width()) <= off &&
+                          qAbs(qRound(g.height() * scale) - inside.height()) <= off;
+        return !frame.isEmpty() && frame == last && same;
+    }, 20000);
+    return frame;
 }
 
 QStringList ProgramWindowsTest::OpenTheWindowsOfTheMenusAndButtons(const Look& look) {

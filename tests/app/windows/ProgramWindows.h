@@ -83,6 +83,18 @@ private:
     QProcess mWm;
 };
 
+// "x,y wxh", for a fault's text.
+QString RectText(const QRect& r);
+
+// The output of a tool (xprop, xwininfo) run on the window `w`.
+QString XOutput(const QString& tool, QWidget* w, const QStringList& more = {});
+
+// The window's frame as the window manager drew it, in the screen's own
+// pixels, read from the X server once the window manager (an
+// OwnWindowManager) has caught up and the window's own place and size are
+// the server's. Empty when the window is not framed.
+QRect Frame(QWidget* w);
+
 class ProgramWindowsTest : public StartedProgram {
 protected:
     using Look = std::function<QStringList(QWidget*, const QString&)>;

@@ -209,17 +209,10 @@ TEST_F(FloatingTest, TheLcdOfARunOpensBesideTheCodeWindowClearOfItAndOfThePalett
             return lcd && lcd->windowHandle() && lcd->windowHandle()->isExposed();
         },
         20000));
-    // The frames as the window system has them: a widget's own idea of its
-    // frame can lag behind the window manager's framing of it.
-    const auto frameOf = [](QWidget* w) { return w->windowHandle()->frameGeometry(); };
-    // Framed, and left where the window manager put it.
-    QRect frame, last;
-    QTest::qWaitFor([&] {
-        last = frame;
-        frame = frameOf(lcd);
-        return lcd->windowHandle()->frameMargins().top() > 0 && frame == last;
-    }, 5000);
-    const QRect codeFrame = frameOf(code), paletteFrame = frameOf(palette());
+    // The frames as the window system has them, once the window manager
+    // has framed the LCD and left it where it put it: a widget's own idea
+    // of its frame can lag behind the window manager's framing of it.
+    const QRect frame = Frame(lcd), codeFrame = Frame(code), paletteFrame = Frame(palette());
     EXPECT_FALSE(frame.intersects(codeFrame)) << "the LCD over the code window";
     EXPECT_FALSE(frame.intersects(paletteFrame)) << "the LCD over the palette";
     EXPECT_TRUE(lcd->screen()->availableGeometry().contains(frame));
@@ -231,9 +224,7 @@ TEST_F(FloatingTest, TheLcdOfARunOpensBesideTheCodeWindowClearOfItAndOfThePalett
 
 // Whether the window manager lets the user minimise `w`.
 bool MinimisableByTheWindowManager(QWidget* w) {
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w->winId()), QStringLiteral("_NET_WM_ALLOWED_ACTIONS")});
-    return xprop.waitForFinished(20000) && xprop.readAllStandardOutput().contains("_NET_WM_ACTION_MINIMIZE");
+    return XOutput(QStringLiteral("xprop"), w, {QStringLiteral("_NET_WM_ALLOWED_ACTIONS")}).contains(QStringLiteral("_NET_WM_ACTION_MINIMIZE"));
 }
 
 // Whether the window manager has made `w` the active window.
@@ -454,13 +445,6 @@ TEST_F(FloatingTest, AModalDialogOpensAboveTheFloatingWindows) {
     EXPECT_TRUE(above.isEmpty()) << Lines(above);
 }
 
-// The window's X properties as xprop prints them.
-QString WindowProperties(QWidget* w, const QStringList& names) {
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), QStringList{QStringLiteral("-id"), QString::number(w->winId())} + names);
-    return xprop.waitForFinished(20000) ? QString::fromLatin1(xprop.readAllStandardOutput()) : QString();
-}
-
 // The find window was a plain window, which window managers give zoom and
 // minimise buttons; it asks for a close box only, as a tool window.
 TEST_F(FloatingTest, TheFindWindowAsksForItsCloseBoxOnly) {
@@ -469,7 +453,7 @@ TEST_F(FloatingTest, TheFindWindowAsksForItsCloseBoxOnly) {
     ASSERT_TRUE(code);
     const QList<QWidget*> shown = WindowsShownBy(Menu(code, QStringLiteral("EditFind")));
     ASSERT_EQ(shown.size(), 1);
-    const QString props = WindowProperties(shown[0], {QStringLiteral("_NET_WM_WINDOW_TYPE"), QStringLiteral("_MOTIF_WM_HINTS")});
+    const QString props = XOutput(QStringLiteral("xprop"), shown[0], {QStringLiteral("_NET_WM_WINDOW_TYPE"), QStringLiteral("_MOTIF_WM_HINTS")});
     EXPECT_TRUE(props.contains("_NET_WM_WINDOW_TYPE_UTILITY")) << props.toStdString();
     // The motif hints: flags, functions, decorations (minimise 0x20, zoom 0x40).
     const QRegularExpressionMatch hints =
