@@ -7,6 +7,7 @@
 #include <QStyle>
 
 #include "app/core/PreferClass.h"
+#include "app/widgets/DialogKeys.h"
 #include "platform/Localization.h"
 #include "platform/UiSink.h"
 
@@ -51,7 +52,7 @@ DiplomaticWindow::DiplomaticWindow(QWidget* parent)
     PushButton2->setFont(font(12));
     // Return presses "Agree", or the button the keyboard is on: a user who
     // reads the notice can go on by keyboard alone. Escape chooses neither.
-    PushButton1->setDefault(true);
+    dialogkeys::ReturnPresses(PushButton1);
     auto* staticText1 = new QLabel(this);
     staticText1->setGeometry(80, 14, 365, 191);
     staticText1->setFont(font(11));
