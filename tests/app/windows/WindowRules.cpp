@@ -156,10 +156,6 @@ QStringList textsOf(QWidget* window, const std::function<bool(const QString&)>& 
 
 QStringList JapaneseTexts(QWidget* window) { return textsOf(window, HasJapanese); }
 
-bool ReadsAsEnglish(const QString& text, const QSet<QString>& alsoNames) {
-    return !HasJapanese(text) && HoldsEnglishWords(text, alsoNames);
-}
-
 bool HoldsEnglishWords(const QString& text, const QSet<QString>& alsoNames) {
     QString t = text;
     t.remove(QRegularExpression(QStringLiteral("&(?=[^&])")));
@@ -245,10 +241,6 @@ bool keepsTab(QWidget* w) {
     if (auto* e = qobject_cast<QTextEdit*>(w)) return !e->tabChangesFocus() && !e->isReadOnly();
     return false;
 }
-
-}  // namespace
-
-namespace {
 
 QList<QWidget*> tabStops(QWidget* window) {
     QList<QWidget*> stops;

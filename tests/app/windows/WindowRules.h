@@ -22,12 +22,11 @@ bool HasJapanese(const QString& text);
 // word's meaning in English.
 QStringList JapaneseTexts(QWidget* window);
 
-// True when `text` reads as English: a word with small letters, not a
-// name the program carries in every language (KV7Basic, BlueSMiRF, units)
-// nor one of `alsoNames`; commands and registers in capitals (MOVE, G6A,
-// OK), file names and numbers are no language.
-bool ReadsAsEnglish(const QString& text, const QSet<QString>& alsoNames = {});
-// The same for a text that also holds Japanese: an English word within it.
+// True when `text` (Japanese in it or not) holds an English word: a word
+// with small letters, not a name the program carries in every language
+// (KV7Basic, BlueSMiRF, units) nor one of `alsoNames`; commands and
+// registers in capitals (MOVE, G6A, OK), file names and numbers are no
+// language.
 bool HoldsEnglishWords(const QString& text, const QSet<QString>& alsoNames = {});
 // The interface texts of `window` (as JapaneseTexts reads them, a field's
 // content aside) that hold an English word; `names` are data shown as they are
