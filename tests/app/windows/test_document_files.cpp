@@ -29,6 +29,7 @@
 #include "platform/FileIdentity.h"
 #include "compiler/frontend/gui/ObjPrgWin.h"
 #include "support/BoxAnswers.h"
+#include "support/FileBytes.h"
 #include "support/PopupChoice.h"
 
 using namespace programwindows;
@@ -58,10 +59,6 @@ protected:
         ASSERT_TRUE(f.resize(size));  // costs the disk nothing
     }
     static qsizetype windows() { return dazaRorirUtil::gCodeWinRef.open().size(); }
-    static QByteArray contents(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<not there>");
-    }
     CodeWindow* OpenSource(const QString& path, const QByteArray& bytes);
     struct Told {
         QString text;
@@ -190,18 +187,18 @@ TEST_F(DocumentFilesTest, ASaveOverAnOutsideChangeAsksAndKeepTheFileLeavesItAndT
     QStringList told = kv7test::AnswerBoxesByKeys(Menu(w, QStringLiteral("FileSave")), {QStringLiteral("Keep the File")});
     ASSERT_EQ(told.size(), 1);
     EXPECT_EQ(told[0], QStringLiteral("\"ext.bas\" was changed by another program since this window read it."));
-    EXPECT_EQ(contents(path), outside) << "the other program's lines are kept";
+    EXPECT_EQ(testsupport::FileBytes(path), outside) << "the other program's lines are kept";
     EXPECT_TRUE(w->isWindowModified());
 
     told = kv7test::AnswerBoxesByKeys(Menu(w, QStringLiteral("FileSave")), {QStringLiteral("Overwrite")});
     EXPECT_EQ(told.size(), 1) << "asked again";
-    EXPECT_EQ(contents(path), QByteArray("OUT 1,1\r\nEND\r\n' typed"));
+    EXPECT_EQ(testsupport::FileBytes(path), QByteArray("OUT 1,1\r\nEND\r\n' typed"));
     EXPECT_FALSE(w->isWindowModified());
     // Written by the window itself: the next save asks nothing.
     QTest::keyClicks(w->DataEF, QStringLiteral("!"));
     ASSERT_TRUE(QTest::qWaitFor([w] { return w->isWindowModified(); }, 20000));
     EXPECT_TRUE(kv7test::AnswerBoxesByKeys(Menu(w, QStringLiteral("FileSave")), {}).isEmpty());
-    EXPECT_EQ(contents(path), QByteArray("OUT 1,1\r\nEND\r\n' typed!"));
+    EXPECT_EQ(testsupport::FileBytes(path), QByteArray("OUT 1,1\r\nEND\r\n' typed!"));
 }
 
 TEST_F(DocumentFilesTest, AWindowActivatedAfterAnOutsideChangeOffersToReloadAndAsksFirstWhenUnsaved) {
@@ -277,7 +274,7 @@ TEST_F(DocumentFilesTest, AVanishedSourceIsNotReplacedByTheMarkerAndTheWindowBec
     ASSERT_TRUE(w && w->isVisible());
     told = kv7test::AnswerBoxesByKeys(Menu(w, QStringLiteral("FileSave")), {});
     EXPECT_TRUE(told.isEmpty());
-    EXPECT_EQ(contents(path), QByteArray("OUT 1,1\r\nEND\r\n"));
+    EXPECT_EQ(testsupport::FileBytes(path), QByteArray("OUT 1,1\r\nEND\r\n"));
     EXPECT_FALSE(w->isWindowModified());
 }
 
@@ -305,7 +302,7 @@ TEST_F(DocumentFilesTest, SaveAsOntoAFileAnotherWindowHoldsAsksAndClosesThatWind
     QStringList told = kv7test::AnswerBoxesByKeys(Menu(b, QStringLiteral("FileSaveAs")), {replace, QStringLiteral("Cancel")});
     ASSERT_EQ(told.size(), 2);
     EXPECT_EQ(told[1], QStringLiteral("\"a.bas\" is open in another window."));
-    EXPECT_EQ(contents(home("a.bas")), QByteArray("OUT 1,1\r\n")) << "refused: nothing written";
+    EXPECT_EQ(testsupport::FileBytes(home("a.bas")), QByteArray("OUT 1,1\r\n")) << "refused: nothing written";
     EXPECT_TRUE(a && a->isVisible());
 
     TypeIntoNextFileDialog(home("a.bas"));
@@ -313,7 +310,7 @@ TEST_F(DocumentFilesTest, SaveAsOntoAFileAnotherWindowHoldsAsksAndClosesThatWind
     ASSERT_EQ(told.size(), 2);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(!a || !a->isVisible()) << "the other window closed";
-    EXPECT_EQ(contents(home("a.bas")), QByteArray("OUT 2,2\r\n"));
+    EXPECT_EQ(testsupport::FileBytes(home("a.bas")), QByteArray("OUT 2,2\r\n"));
     EXPECT_EQ(windows(), 1);
     EXPECT_EQ(b->windowTitle().remove(QStringLiteral("[*]")), QStringLiteral("a.bas"));
 }
@@ -487,8 +484,8 @@ TEST_F(DocumentFilesTest, SaveAsOntoAnyNameOfAFileAnotherWindowHoldsAsks) {
         EXPECT_EQ(told[1], QLatin1String(c.told)) << c.name;
         EXPECT_TRUE(c.holder && c.holder->isVisible()) << c.name;
     }
-    EXPECT_EQ(contents(home("deep/walk.bas")), QByteArray("OUT 1,1\r\n"));
-    EXPECT_EQ(contents(home("prog.obj")), QByteArray(40, '\x01'));
+    EXPECT_EQ(testsupport::FileBytes(home("deep/walk.bas")), QByteArray("OUT 1,1\r\n"));
+    EXPECT_EQ(testsupport::FileBytes(home("prog.obj")), QByteArray(40, '\x01'));
     EXPECT_EQ(windows(), 3);
 }
 
@@ -502,7 +499,7 @@ TEST_F(DocumentFilesTest, NoOutputIsWrittenOverTheInputItWasMadeFrom) {
     ASSERT_TRUE(QFile::link(source, home("walk.obj")));
     Menu(w, QStringLiteral("CompileMakeObject"))();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w->IsBuilding(); }, 20000));
-    EXPECT_EQ(contents(source), QByteArray("OUT 1,1\r\nEND\r\n"));
+    EXPECT_EQ(testsupport::FileBytes(source), QByteArray("OUT 1,1\r\nEND\r\n"));
     QStringList rows;
     for (int i = 0; i < w->InfoLB->count(); ++i) rows << w->InfoLB->item(i)->text();
     EXPECT_TRUE(rows.join(QLatin1Char('\n')).contains(QStringLiteral("it is the source file walk.bas itself")))
@@ -510,7 +507,7 @@ TEST_F(DocumentFilesTest, NoOutputIsWrittenOverTheInputItWasMadeFrom) {
     ASSERT_TRUE(QFile::remove(home("walk.obj")));
     Menu(w, QStringLiteral("CompileMakeObject"))();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w->IsBuilding(); }, 20000));
-    const QByteArray object = contents(home("walk.obj"));
+    const QByteArray object = testsupport::FileBytes(home("walk.obj"));
     ASSERT_FALSE(object.startsWith("OUT")) << "the object file is written";
 
     // Decompile: the text saved under back.bas, a link to the object file.
@@ -533,7 +530,7 @@ TEST_F(DocumentFilesTest, NoOutputIsWrittenOverTheInputItWasMadeFrom) {
         kv7test::AnswerBoxesByKeys(Menu(shown, QStringLiteral("FileSave")), {QStringLiteral("&Yes"), QString()});
     ASSERT_EQ(told.size(), 2);
     EXPECT_EQ(told[1], QStringLiteral("\"back.bas\" is the object file this text was decompiled from."));
-    EXPECT_EQ(contents(home("walk.obj")), object);
+    EXPECT_EQ(testsupport::FileBytes(home("walk.obj")), object);
 }
 
 // "walk.v2" was saved as it was typed: File > Open did not list it.
@@ -545,7 +542,7 @@ TEST_F(DocumentFilesTest, ANameWithADotIsSavedWithTheSourceExtension) {
     ASSERT_TRUE(QTest::qWaitFor([w] { return w->isWindowModified(); }, 20000));
     TypeIntoNextFileDialog(home("walk.v2"));
     Menu(w, QStringLiteral("FileSave"))();
-    EXPECT_EQ(contents(home("walk.v2.bas")), QByteArray("END"));
+    EXPECT_EQ(testsupport::FileBytes(home("walk.v2.bas")), QByteArray("END"));
     EXPECT_FALSE(QFile::exists(home("walk.v2")));
     EXPECT_EQ(w->windowTitle().remove(QStringLiteral("[*]")), QStringLiteral("walk.v2.bas"));
 }
