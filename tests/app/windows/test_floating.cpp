@@ -353,11 +353,8 @@ TEST_F(FloatingTest, AnotherProgramsWindowGoesAboveTheFloatingWindows) {
 
 // The window manager's frame around `w`: left, right, top, bottom.
 QList<int> FrameExtents(QWidget* w) {
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w->winId()), QStringLiteral("_NET_FRAME_EXTENTS")});
-    if (!xprop.waitForFinished(20000)) return {};
     QList<int> extents;
-    const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
+    const QString out = XOutput(QStringLiteral("xprop"), w, {QStringLiteral("_NET_FRAME_EXTENTS")});
     for (const QRegularExpressionMatch& m : QRegularExpression(QStringLiteral("\\b\\d+\\b")).globalMatch(out.section(QLatin1Char('='), 1)))
         extents << m.captured().toInt();
     return extents;
