@@ -40,11 +40,7 @@ SearchBox::SearchBox(SourceEditor* editor, QWidget* parent) : QComboBox(parent),
     connect(&mSearchSoon, &QTimer::timeout, this, &SearchBox::SearchBoxTextChange);
     mPaintGrace.setSingleShot(true);
     mPaintGrace.setInterval(kPaintGraceMs);
-    connect(&mPaintGrace, &QTimer::timeout, this, [this] {
-        if (!mWaitingForPaint) return;
-        mWaitingForPaint = false;
-        mSearchSoon.start();
-    });
+    connect(&mPaintGrace, &QTimer::timeout, this, [this] { mSearchSoon.start(); });
     mSlice.setSingleShot(true);
     mSlice.setInterval(0);
     connect(&mSlice, &QTimer::timeout, this, &SearchBox::searchSlice);
@@ -68,19 +64,17 @@ void SearchBox::searchAfterPaint() {
     mSearchSoon.stop();
     mSlice.stop();
     if (!lineEdit()->isVisible()) {
-        mWaitingForPaint = false;
+        mPaintGrace.stop();
         mSearchSoon.start();
         return;
     }
-    mWaitingForPaint = true;
     mPaintGrace.start();
 }
 
 bool SearchBox::eventFilter(QObject* watched, QEvent* event) {
     // The paint of the new text runs now; the search starts in the next
     // pass of the event loop, after the window has been put on the screen.
-    if (watched == lineEdit() && event->type() == QEvent::Paint && mWaitingForPaint) {
-        mWaitingForPaint = false;
+    if (watched == lineEdit() && event->type() == QEvent::Paint && waitingForPaint()) {
         mPaintGrace.stop();
         mSearchSoon.start();
     }
@@ -92,7 +86,6 @@ void SearchBox::SearchBoxTextChange() {
     mSearchSoon.stop();
     mPaintGrace.stop();
     mSlice.stop();
-    mWaitingForPaint = false;
     try {
         emit resultsCleared();
         const QString word = currentText();

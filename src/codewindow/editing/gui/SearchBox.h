@@ -30,7 +30,7 @@ public:
     void searchTimerTick();      // tests call the 2-second tick directly
     bool searchTimerActive() const { return mSearchTimer.isActive(); }
     // A change whose search has not run or not ended yet.
-    bool searchPending() const { return mWaitingForPaint || mSearchSoon.isActive() || mSlice.isActive(); }
+    bool searchPending() const { return waitingForPaint() || mSearchSoon.isActive() || mSlice.isActive(); }
 
 signals:
     void resultsCleared();                      // InfoLBClear
@@ -46,6 +46,8 @@ protected:
 private:
     void searchAfterPaint();
     void searchSlice();
+    // A change waits for the box to paint its text while the grace runs.
+    bool waitingForPaint() const { return mPaintGrace.isActive(); }
     SourceEditor* mEditor;
     IncrementalSearch mRun;
     SearchWordMemory mSearchWord;
@@ -54,7 +56,6 @@ private:
     QTimer mSearchSoon;      // 0 ms: the search, once the new text is painted
     QTimer mPaintGrace;      // a box that is not painted still searches
     QTimer mSlice;           // 0 ms: the next slice of the search under way
-    bool mWaitingForPaint = false;
 };
 
 }  // namespace editing
