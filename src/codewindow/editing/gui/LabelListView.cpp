@@ -57,7 +57,9 @@ void LabelListModel::writeRows(int first, const QList<LabelRow>& rows) {
         mChangedFrom = mChangedFrom < 0 ? i : std::min(mChangedFrom, i);
         mChangedTo = std::max(mChangedTo, i);
     }
-    if (!mShowTimer.isActive()) mShowTimer.start();
+    // A rescan that finds the rows the list shows has nothing to tell it.
+    const bool waiting = mChangedFrom >= 0 || !mPending.isEmpty();
+    if (waiting && !mShowTimer.isActive()) mShowTimer.start();
 }
 
 void LabelListModel::truncate(int count) {
