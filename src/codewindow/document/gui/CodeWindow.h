@@ -111,11 +111,6 @@ public:
     // page and answers whether it could.
     bool PaintSourcePages(QPaintDevice& device, double blockWidth, double blockHeight,
                           const std::function<bool()>& newPage = {}, int fromPage = 1, int toPage = 0);
-    // The print's copy of the text, laid out in blocks of that size.
-    void LayOutPrint(QTextDocument& doc, double blockWidth, double blockHeight) const;
-    // Those pages of a copy LayOutPrint has laid out in blocks of that size.
-    static bool PaintLaidOutPages(QPaintDevice& device, QTextDocument& doc, double blockWidth, double blockHeight,
-                                  const std::function<bool()>& newPage, int fromPage, int toPage);
 
     // --- state ---
     QString Title() const { return mTitle; }
@@ -197,6 +192,11 @@ protected:
 
 private:
     void buildForm();
+    // The print's copy of the text, laid out in blocks of that size.
+    void LayOutPrint(QTextDocument& doc, double blockWidth, double blockHeight) const;
+    // Those pages of a copy LayOutPrint has laid out in blocks of that size.
+    static bool PaintLaidOutPages(QPaintDevice& device, QTextDocument& doc, double blockWidth, double blockHeight,
+                                  const std::function<bool()>& newPage, int fromPage, int toPage);
     void layoutStrips();
     void placeStaggered();
     bool CancelClose();   // true: keep the window open
