@@ -1,23 +1,11 @@
 #include "terminal/ByteConverter.h"
 
+#include "link/tools/TestCommands.h"
 #include "platform/Localization.h"
-
-#include <QRegularExpression>
-
-#include <algorithm>
-#include <limits>
 
 namespace terminal {
 
 namespace {
-
-int digitValue(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9') return u - '0';
-    if (u >= 'a' && u <= 'z') return u - 'a' + 10;
-    if (u >= 'A' && u <= 'Z') return u - 'A' + 10;
-    return 99;
-}
 
 QString padded(QString digits, int width) {
     if (digits.size() < width) digits.prepend(QString(width - digits.size(), QLatin1Char('0')));
@@ -34,44 +22,36 @@ int baseOf(int row) {
     }
 }
 
-// Why a number row's text was not converted. Digits of the row's base
-// alone (blanks aside) ran past 64 bits, and behind a minus sign make a
-// negative number: both are out of range. Anything else holds no number of
-// the row's base.
-QString CnvProblem(const QString& text, int base) {
-    const QString shown = text.trimmed();
-    QString digits = shown;
-    digits.remove(QRegularExpression(QStringLiteral("\\s")));
-    if (digits.startsWith(QLatin1Char('-'))) digits.remove(0, 1);
-    const bool allDigits =
-        !digits.isEmpty() && std::all_of(digits.cbegin(), digits.cend(), [&](QChar c) { return digitValue(c) < base; });
-    if (allDigits)
-        return KV7_TEXT("BinDecHexWin.kOutOfRange",
-                        "\"%1\" is out of the converter's range: it takes whole numbers from 0 to "
-                        "18446744073709551615 (hexadecimal FFFFFFFFFFFFFFFF).")
-            .arg(shown);
+// A number row's text read as every typed number is (linktools), with its
+// blanks dropped first so digits may be grouped. A minus sign is out of
+// range even before a zero: the converter takes no sign.
+linktools::TypedNumber readCnv(const QString& text, int base) {
+    QString digits;
+    for (const QChar c : text)
+        if (!c.isSpace()) digits += c;
+    linktools::TypedNumber n = linktools::ReadTypedNumber(digits, base);
+    if (n.kind == linktools::TypedNumber::Kind::Number && digits.startsWith(QLatin1Char('-')))
+        n = {linktools::TypedNumber::Kind::Negative};
+    return n;
+}
+
+// Why a number row's text, read as `n`, was not converted: past 64 bits or
+// negative is out of range; anything else holds no number of the row's base.
+QString CnvProblem(const linktools::TypedNumber& n, const QString& text, int base) {
+    using Kind = linktools::TypedNumber::Kind;
+    if (n.kind == Kind::Negative || n.kind == Kind::TooLarge) return linktools::ConverterRangeRefusal(text);
     const QString kind = base == 2    ? KV7_TEXT("BinDecHexWin.kBinary", "binary")
                          : base == 16 ? KV7_TEXT("BinDecHexWin.kHexadecimal", "hexadecimal")
                                       : KV7_TEXT("BinDecHexWin.kDecimal", "decimal");
-    return KV7_TEXT("BinDecHexWin.kNoNumber", "\"%1\" is no %2 number.").arg(shown, kind);
+    return KV7_TEXT("BinDecHexWin.kNoNumber", "\"%1\" is no %2 number.").arg(text.trimmed(), kind);
 }
 
 }  // namespace
 
 bool ReadCnvNumber(const QString& text, int base, quint64* n) {
-    constexpr quint64 kMax = std::numeric_limits<quint64>::max();
-    quint64 value = 0;
-    bool anyDigit = false;
-    for (const QChar c : text) {
-        if (c.isSpace()) continue;
-        const int d = digitValue(c);
-        if (d >= base) return false;
-        if (value > (kMax - static_cast<quint64>(d)) / static_cast<quint64>(base)) return false;
-        value = value * static_cast<quint64>(base) + static_cast<quint64>(d);
-        anyDigit = true;
-    }
-    if (!anyDigit) return false;
-    if (n) *n = value;
+    const linktools::TypedNumber r = readCnv(text, base);
+    if (r.kind != linktools::TypedNumber::Kind::Number) return false;
+    if (n) *n = r.value;
     return true;
 }
 
@@ -97,11 +77,12 @@ CnvResult ConvertCnvRow(int row, const QString& text) {
         r.ok = true;
         return r;
     }
-    quint64 n = 0;
-    if (!ReadCnvNumber(text, baseOf(row), &n)) {
-        r.problem = CnvProblem(text, baseOf(row));
+    const linktools::TypedNumber read = readCnv(text, baseOf(row));
+    if (read.kind != linktools::TypedNumber::Kind::Number) {
+        r.problem = CnvProblem(read, text, baseOf(row));
         return r;
     }
+    const quint64 n = read.value;
     const bool complementRow = row == kCnvBinRvrs || row == kCnvDecRvrs || row == kCnvHexRvrs;
     const quint64 v = complementRow ? CnvComplement(n) : n;
     const quint64 c = complementRow ? n : CnvComplement(n);

@@ -224,21 +224,21 @@ QString ResultDump(const QByteArray& data) {
     return HexDump(data, 8, 4, QString(), dazaRorirUtil::gEOM, QStringLiteral(" "), QStringLiteral(" "));
 }
 
-namespace {
-
-QString outOfRange(const QString& text) {
+QString ConverterRangeRefusal(const QString& text) {
     return KV7_TEXT("TestWindow.kOutOfRange",
                     "\"%1\" is out of the converter's range: it takes whole numbers from 0 to "
                     "18446744073709551615 (hexadecimal FFFFFFFFFFFFFFFF).")
         .arg(text.trimmed());
 }
 
+namespace {
+
 // The number to convert, or why it is refused.
 std::optional<quint64> converterNumber(const QString& text, int base, QString* refusal) {
     const TypedNumber n = ReadTypedNumber(text, base);
     if (n.kind == TypedNumber::Kind::Number) return n.value;
     *refusal = n.kind == TypedNumber::Kind::Negative || n.kind == TypedNumber::Kind::TooLarge
-                   ? outOfRange(text)
+                   ? ConverterRangeRefusal(text)
                    : NumberRefusal(n, KV7_TEXT("TestWindow.kNumberToConvert", "The number to convert"), text, base,
                                    0, std::numeric_limits<quint64>::max());
     return std::nullopt;

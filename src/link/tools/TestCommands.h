@@ -94,6 +94,9 @@ struct Conversion {
     QString refusal;
 };
 Conversion DecimalToHex(const QString& decimalText);
+// Why `text` is refused by a converter (here and the byte converter's) as a
+// number below 0 or past 64 bits.
+QString ConverterRangeRefusal(const QString& text);
 Conversion HexToDecimal(const QString& hexText);
 
 // "name", "name / Wirelessly" or "name / BlueSMiRF"; empty without a port.
